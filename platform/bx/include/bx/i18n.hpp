@@ -1,0 +1,18 @@
+#pragma once
+// UTF-8 <-> UTF-16 conversion used across the platform. Invalid input never throws: bad UTF-8
+// sequences and lone surrogates become U+FFFD.
+#include <string>
+#include <string_view>
+
+namespace bx {
+namespace i18n {
+
+std::string to_string(std::u16string_view text);
+std::u16string to_ustring(std::string_view text);
+
+// Appends the conversion to an existing buffer (no temporary string).
+void append_utf8(std::string& out, std::u16string_view text);
+void append_utf16(std::u16string& out, std::string_view text);
+
+} // namespace i18n
+} // namespace bx
