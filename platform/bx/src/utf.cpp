@@ -5,8 +5,9 @@ namespace i18n {
 
 namespace {
 constexpr char16_t kReplacement = 0xFFFD;
+} // namespace
 
-void putUtf8(std::string& out, char32_t cp) {
+void append_code_point(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -23,7 +24,16 @@ void putUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
-} // namespace
+
+void append_code_point(std::u16string& out, char32_t cp) {
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(cp));
+    }
+}
 
 void append_utf8(std::string& out, std::u16string_view text) {
     const std::size_t n = text.size();
@@ -45,7 +55,7 @@ void append_utf8(std::string& out, std::u16string_view text) {
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             cp = kReplacement;
         }
-        putUtf8(out, cp);
+        append_code_point(out, cp);
     }
 }
 
@@ -84,13 +94,7 @@ void append_utf16(std::u16string& out, std::string_view text) {
             ++i;
             continue;
         }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
+        append_code_point(out, cp);
         i += len;
     }
 }

@@ -14,5 +14,9 @@ std::u16string to_ustring(std::string_view text);
 void append_utf8(std::string& out, std::u16string_view text);
 void append_utf16(std::u16string& out, std::string_view text);
 
+// Appends one code point (at most U+10FFFF, not a surrogate) in UTF-8 or UTF-16.
+void append_code_point(std::string& out, char32_t cp);
+void append_code_point(std::u16string& out, char32_t cp);
+
 } // namespace i18n
 } // namespace bx

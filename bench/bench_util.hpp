@@ -1,0 +1,73 @@
+#pragma once
+// Shared helpers of the benchmark programs: timing, memory use and the report lines.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace bench {
+
+class Timer {
+public:
+    Timer() : fStart(std::chrono::steady_clock::now()) {}
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point fStart;
+};
+
+// Runs `fn` `repeats` times and returns the fastest run in seconds (the first run also warms the
+// page cache).
+template <class Fn>
+double bestOf(int repeats, Fn&& fn) {
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        Timer t;
+        fn();
+        const double s = t.seconds();
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+inline long long fileSize(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// Peak resident set size of the process so far, in MiB.
+inline double peakRssMiB() {
+    struct rusage ru;
+    ::getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+// Current resident set size, in MiB.
+inline double currentRssMiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+inline double mbPerSecond(long long bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
+
+// One report line: "<label>  <MB/s> MB/s  <seconds> s  peak RSS <MiB> MiB".
+inline void report(const std::string& label, long long bytes, double seconds) {
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  peak RSS %7.1f MiB\n", label.c_str(), mbPerSecond(bytes, seconds),
+                seconds, peakRssMiB());
+    std::fflush(stdout);
+}
+
+inline void header(const std::string& path, long long bytes) {
+    std::printf("%s (%.1f MB)\n", path.c_str(), static_cast<double>(bytes) / 1e6);
+    std::fflush(stdout);
+}
+
+} // namespace bench

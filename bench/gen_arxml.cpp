@@ -1,0 +1,375 @@
+// Writes the benchmark inputs.
+//
+//   gen_arxml synthetic <out.arxml> [megabytes]
+//       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100): nested
+//       AR-PACKAGES of data types, compu methods, units and sender-receiver interfaces, each with
+//       UUID, LONG-NAME, DESC, CATEGORY and ADMIN-DATA. Deterministic: the same size gives the same
+//       bytes.
+//   gen_arxml repeat <in.arxml> <out.arxml> <count>
+//       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
+//       packages get the suffix _001, _002, ..., the absolute references into them are renamed
+//       alike, and UUIDs are altered per copy, so the result stays one consistent model.
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Output {
+public:
+    explicit Output(const std::string& path) : fFile(std::fopen(path.c_str(), "wb")) {
+        if (!fFile) {
+            std::perror(path.c_str());
+            std::exit(1);
+        }
+        fBuf.reserve(kFlush + 4096);
+    }
+    ~Output() {
+        flush();
+        if (std::fclose(fFile) != 0) {
+            std::perror("close");
+            std::exit(1);
+        }
+    }
+    Output& operator<<(const std::string& s) {
+        fBuf += s;
+        check();
+        return *this;
+    }
+    Output& operator<<(const char* s) {
+        fBuf += s;
+        check();
+        return *this;
+    }
+    Output& operator<<(char c) {
+        fBuf.push_back(c);
+        return *this;
+    }
+    Output& operator<<(std::uint64_t v) {
+        fBuf += std::to_string(v);
+        return *this;
+    }
+    void write(const char* data, std::size_t n) {
+        fBuf.append(data, n);
+        check();
+    }
+    std::uint64_t written() const { return fWritten + fBuf.size(); }
+
+private:
+    static constexpr std::size_t kFlush = 1 << 20;
+    void check() {
+        if (fBuf.size() >= kFlush) flush();
+    }
+    void flush() {
+        if (!fBuf.empty() && std::fwrite(fBuf.data(), 1, fBuf.size(), fFile) != fBuf.size()) {
+            std::perror("write");
+            std::exit(1);
+        }
+        fWritten += fBuf.size();
+        fBuf.clear();
+    }
+    std::FILE* fFile;
+    std::string fBuf;
+    std::uint64_t fWritten = 0;
+};
+
+// SplitMix64 with a fixed seed: deterministic UUIDs and variations.
+struct Random {
+    std::uint64_t state = 0x5EEDC0DE2024ULL;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+};
+
+std::string uuid(Random& rnd) {
+    std::uint64_t hi = rnd.next(), lo = rnd.next();
+    hi = (hi & ~0xF000ULL) | 0x4000ULL;                       // version 4
+    lo = (lo & ~(0xC000ULL << 48)) | (0x8000ULL << 48);       // RFC 4122 variant
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
+                  static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),
+                  static_cast<unsigned>(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
+    return buf;
+}
+
+std::string indent(int level) { return std::string(static_cast<std::size_t>(level) * 2, ' '); }
+
+class Synthetic {
+public:
+    Synthetic(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
+
+    void run() {
+        fOut << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd\">\n"
+                "  <AR-PACKAGES>\n";
+        // Top packages of four sub-packages each, one per element family, until the size is reached.
+        for (std::uint64_t top = 0; top == 0 || fOut.written() < fTarget; ++top) {
+            const std::string topName = "Bench_" + std::to_string(top);
+            openPackage(2, topName, "Benchmark package " + std::to_string(top));
+            fOut << indent(4) << "<AR-PACKAGES>\n";
+            const char* families[] = {"Units", "CompuMethods", "DataTypes", "Interfaces"};
+            for (int f = 0; f < 4; ++f) {
+                openPackage(5, families[f], std::string(families[f]) + " of " + topName);
+                fOut << indent(7) << "<ELEMENTS>\n";
+                for (int i = 0; i < kPerPackage; ++i) element(f, 8, topName, i);
+                fOut << indent(7) << "</ELEMENTS>\n";
+                closePackage(5);
+            }
+            fOut << indent(4) << "</AR-PACKAGES>\n";
+            closePackage(2);
+        }
+        fOut << "  </AR-PACKAGES>\n</AUTOSAR>\n";
+    }
+
+private:
+    static constexpr int kPerPackage = 40;
+
+    void identifiableHead(int level, const std::string& tag, const std::string& name, const std::string& text,
+                          const char* category) {
+        const std::string in = indent(level);
+        fOut << in << '<' << tag << " UUID=\"" << uuid(fRnd) << "\">\n";
+        fOut << in << "  <SHORT-NAME>" << name << "</SHORT-NAME>\n";
+        fOut << in << "  <LONG-NAME>\n" << in << "    <L-4 L=\"EN\">" << text << "</L-4>\n" << in << "  </LONG-NAME>\n";
+        fOut << in << "  <DESC>\n"
+             << in << "    <L-2 L=\"EN\">" << text << ": generated for the reader benchmark &amp; kept small &lt;"
+             << std::to_string(fRnd.next() % 1000) << "&gt;.</L-2>\n"
+             << in << "  </DESC>\n";
+        if (category) fOut << in << "  <CATEGORY>" << category << "</CATEGORY>\n";
+        fOut << in << "  <ADMIN-DATA>\n" << in << "    <SDGS>\n" << in << "      <SDG GID=\"Bench\">\n";
+        fOut << in << "        <SD GID=\"Origin\">gen_arxml</SD>\n";
+        fOut << in << "        <SD GID=\"Serial\">" << std::to_string(fSerial++) << "</SD>\n";
+        fOut << in << "      </SDG>\n" << in << "    </SDGS>\n" << in << "  </ADMIN-DATA>\n";
+    }
+
+    void openPackage(int level, const std::string& name, const std::string& text) {
+        identifiableHead(level, "AR-PACKAGE", name, text, "STANDARD");
+    }
+    void closePackage(int level) { fOut << indent(level) << "</AR-PACKAGE>\n"; }
+
+    void element(int family, int level, const std::string& top, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        switch (family) {
+        case 0:
+            identifiableHead(level, "UNIT", "Unit_" + n, "Unit " + n, nullptr);
+            fOut << in << "  <DISPLAY-NAME>u" << n << "</DISPLAY-NAME>\n";
+            fOut << in << "  <FACTOR-SI-TO-UNIT>" << std::to_string(1 + i % 7) << "</FACTOR-SI-TO-UNIT>\n";
+            fOut << in << "  <OFFSET-SI-TO-UNIT>0</OFFSET-SI-TO-UNIT>\n";
+            fOut << in << "</UNIT>\n";
+            break;
+        case 1:
+            identifiableHead(level, "COMPU-METHOD", "CM_" + n, "Linear scaling " + n, "LINEAR");
+            fOut << in << "  <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
+            fOut << in << "  <COMPU-INTERNAL-TO-PHYS>\n" << in << "    <COMPU-SCALES>\n" << in << "      <COMPU-SCALE>\n";
+            fOut << in << "        <LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">0</LOWER-LIMIT>\n";
+            fOut << in << "        <UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << std::to_string(255 + i) << "</UPPER-LIMIT>\n";
+            fOut << in << "        <COMPU-RATIONAL-COEFFS>\n";
+            fOut << in << "          <COMPU-NUMERATOR>\n" << in << "            <V>" << std::to_string(i % 13)
+                 << "</V>\n" << in << "            <V>0.125</V>\n" << in << "          </COMPU-NUMERATOR>\n";
+            fOut << in << "          <COMPU-DENOMINATOR>\n" << in << "            <V>1</V>\n" << in
+                 << "          </COMPU-DENOMINATOR>\n";
+            fOut << in << "        </COMPU-RATIONAL-COEFFS>\n";
+            fOut << in << "      </COMPU-SCALE>\n" << in << "    </COMPU-SCALES>\n" << in << "  </COMPU-INTERNAL-TO-PHYS>\n";
+            fOut << in << "</COMPU-METHOD>\n";
+            break;
+        case 2:
+            identifiableHead(level, "APPLICATION-PRIMITIVE-DATA-TYPE", "ADT_" + n, "Application type " + n, "VALUE");
+            fOut << in << "  <SW-DATA-DEF-PROPS>\n" << in << "    <SW-DATA-DEF-PROPS-VARIANTS>\n" << in
+                 << "      <SW-DATA-DEF-PROPS-CONDITIONAL>\n";
+            fOut << in << "        <SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>\n";
+            fOut << in << "        <COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/" << top << "/CompuMethods/CM_" << n
+                 << "</COMPU-METHOD-REF>\n";
+            fOut << in << "        <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
+            fOut << in << "      </SW-DATA-DEF-PROPS-CONDITIONAL>\n" << in << "    </SW-DATA-DEF-PROPS-VARIANTS>\n"
+                 << in << "  </SW-DATA-DEF-PROPS>\n";
+            fOut << in << "</APPLICATION-PRIMITIVE-DATA-TYPE>\n";
+            break;
+        default:
+            identifiableHead(level, "SENDER-RECEIVER-INTERFACE", "SRI_" + n, "Interface " + n, nullptr);
+            fOut << in << "  <IS-SERVICE>false</IS-SERVICE>\n";
+            fOut << in << "  <DATA-ELEMENTS>\n";
+            for (int d = 0; d < 2; ++d) {
+                const std::string dn = std::to_string(d);
+                fOut << in << "    <VARIABLE-DATA-PROTOTYPE UUID=\"" << uuid(fRnd) << "\">\n";
+                fOut << in << "      <SHORT-NAME>DE_" << dn << "</SHORT-NAME>\n";
+                fOut << in << "      <TYPE-TREF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/" << top << "/DataTypes/ADT_"
+                     << std::to_string((i + d) % kPerPackage) << "</TYPE-TREF>\n";
+                fOut << in << "    </VARIABLE-DATA-PROTOTYPE>\n";
+            }
+            fOut << in << "  </DATA-ELEMENTS>\n";
+            fOut << in << "</SENDER-RECEIVER-INTERFACE>\n";
+            break;
+        }
+    }
+
+    Output& fOut;
+    std::uint64_t fTarget;
+    Random fRnd;
+    std::uint64_t fSerial = 0;
+};
+
+// ---- repeat -------------------------------------------------------------------------------
+
+struct Scan {
+    XML_Parser parser = nullptr;
+    std::vector<std::string> stack;
+    std::size_t innerBegin = 0, innerEnd = 0; // content of the root's AR-PACKAGES
+    bool inTopShortName = false;
+    struct Name {
+        std::size_t off, len;
+        std::string text;
+    };
+    std::vector<Name> topNames;
+};
+
+void XMLCALL scanStart(void* data, const XML_Char* name, const XML_Char**) {
+    Scan* s = static_cast<Scan*>(data);
+    s->stack.emplace_back(name);
+    if (s->stack.size() == 2 && s->stack[1] == "AR-PACKAGES")
+        s->innerBegin = static_cast<std::size_t>(XML_GetCurrentByteIndex(s->parser) + XML_GetCurrentByteCount(s->parser));
+    s->inTopShortName = s->stack.size() == 4 && s->stack[1] == "AR-PACKAGES" && s->stack[2] == "AR-PACKAGE" &&
+                        s->stack[3] == "SHORT-NAME";
+    if (s->inTopShortName)
+        s->topNames.push_back(
+            {static_cast<std::size_t>(XML_GetCurrentByteIndex(s->parser) + XML_GetCurrentByteCount(s->parser)), 0, {}});
+}
+
+void XMLCALL scanEnd(void* data, const XML_Char*) {
+    Scan* s = static_cast<Scan*>(data);
+    if (s->stack.size() == 2 && s->stack[1] == "AR-PACKAGES")
+        s->innerEnd = static_cast<std::size_t>(XML_GetCurrentByteIndex(s->parser));
+    if (s->inTopShortName) {
+        Scan::Name& n = s->topNames.back();
+        n.len = static_cast<std::size_t>(XML_GetCurrentByteIndex(s->parser)) - n.off;
+    }
+    s->inTopShortName = false;
+    s->stack.pop_back();
+}
+
+void XMLCALL scanChars(void* data, const XML_Char* text, int len) {
+    Scan* s = static_cast<Scan*>(data);
+    if (s->inTopShortName) s->topNames.back().text.append(text, static_cast<std::size_t>(len));
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int repeat(const std::string& in, const std::string& outPath, int count) {
+    std::ifstream f(in, std::ios::binary);
+    if (!f) {
+        std::perror(in.c_str());
+        return 1;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string src = ss.str();
+
+    Scan scan;
+    scan.parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(scan.parser, &scan);
+    XML_SetElementHandler(scan.parser, &scanStart, &scanEnd);
+    XML_SetCharacterDataHandler(scan.parser, &scanChars);
+    if (XML_Parse(scan.parser, src.data(), static_cast<int>(src.size()), XML_TRUE) != XML_STATUS_OK) {
+        std::cerr << in << ":" << XML_GetCurrentLineNumber(scan.parser) << ": "
+                  << XML_ErrorString(XML_GetErrorCode(scan.parser)) << "\n";
+        return 1;
+    }
+    XML_ParserFree(scan.parser);
+    if (scan.innerEnd <= scan.innerBegin || scan.topNames.empty()) {
+        std::cerr << in << ": no top-level AR-PACKAGES found\n";
+        return 1;
+    }
+
+    // Edits applied to every copy, in file order: what to replace and how (0 name, 1 reference
+    // to a top package, 2 UUID value).
+    struct Edit {
+        std::size_t off, len;
+        int kind;
+    };
+    std::vector<Edit> edits;
+    for (const Scan::Name& n : scan.topNames) {
+        edits.push_back({n.off, n.len, 0});
+        const std::string ref = ">/" + n.text;
+        for (std::size_t p = src.find(ref, scan.innerBegin); p != std::string::npos && p < scan.innerEnd;
+             p = src.find(ref, p + 1)) {
+            const char after = src[p + ref.size()];
+            if (after == '/' || after == '<') edits.push_back({p + 2, n.text.size(), 1});
+        }
+    }
+    const std::string uuidAttr = " UUID=\"";
+    for (std::size_t p = src.find(uuidAttr, scan.innerBegin); p != std::string::npos && p < scan.innerEnd;
+         p = src.find(uuidAttr, p + 1)) {
+        const std::size_t v = p + uuidAttr.size();
+        const std::size_t e = src.find('"', v);
+        edits.push_back({v, e - v, 2});
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.off < b.off; });
+
+    Output out(outPath);
+    out.write(src.data(), scan.innerBegin);
+    char suffix[16];
+    for (int copy = 1; copy <= count; ++copy) {
+        std::snprintf(suffix, sizeof suffix, "_%03d", copy);
+        std::size_t pos = scan.innerBegin;
+        for (const Edit& e : edits) {
+            out.write(src.data() + pos, e.off - pos);
+            std::string value = src.substr(e.off, e.len);
+            if (e.kind == 2) {
+                // A UUID keeps its form: the first three hex digits carry the copy number.
+                if (value.size() >= 3 && isHex(value[0]) && isHex(value[1]) && isHex(value[2])) {
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "%03x", copy);
+                    value.replace(0, 3, hex);
+                } else {
+                    value += suffix;
+                }
+            } else {
+                value += suffix;
+            }
+            out << value;
+            pos = e.off + e.len;
+        }
+        out.write(src.data() + pos, scan.innerEnd - pos);
+    }
+    out.write(src.data() + scan.innerEnd, src.size() - scan.innerEnd);
+    return 0;
+}
+
+int usage() {
+    std::cerr << "usage: gen_arxml synthetic <out.arxml> [megabytes]\n"
+                 "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string mode = argv[1];
+    if (mode == "synthetic") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        Synthetic(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
+    if (mode == "repeat" && argc == 5) {
+        const int count = std::atoi(argv[4]);
+        if (count < 1 || count > 999) return usage();
+        return repeat(argv[2], argv[3], count);
+    }
+    return usage();
+}
