@@ -1,0 +1,15 @@
+#pragma once
+// Everything of Krel's object model in one include.
+#include "Krel/CooperativeVisitor.hpp"
+#include "Krel/Domain.hpp"
+#include "Krel/Exception.hpp"
+#include "Krel/FilteredSequence.hpp"
+#include "Krel/Log.hpp"
+#include "Krel/Meta.hpp"
+#include "Krel/Object.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/String.hpp"
+#include "Krel/Transaction.hpp"
+#include "Krel/UserMessage.hpp"
+#include "Krel/Uuid.hpp"
+#include "Krel/Values.hpp"

@@ -1,0 +1,120 @@
+#pragma once
+// Krel::String: the UTF-16 text of the model. A handle on a shared, reference-counted text that is
+// copied on write, so copying a string (into a property, a sequence, a message) costs one count.
+// Texts given as `const char*` or `std::string` are read as UTF-8; invalid UTF-8 and lone surrogates
+// become U+FFFD, and no conversion throws.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Krel {
+
+namespace internal {
+struct StringRep {
+    std::atomic<std::int32_t> refs{1};
+    std::u16string text;
+    mutable std::string* utf8 = nullptr; // c_str() cache, dropped on change
+};
+} // namespace internal
+
+class String {
+public:
+    using size_type = std::size_t;
+    using value_type = char16_t;
+    using const_iterator = const char16_t*;
+    static constexpr size_type npos = std::u16string::npos;
+
+    String() noexcept = default;
+    String(const String& other) noexcept;
+    String(String&& other) noexcept : fRep(other.fRep) { other.fRep = nullptr; }
+    String& operator=(const String& other) noexcept;
+    String& operator=(String&& other) noexcept;
+    ~String();
+
+    String(const std::u16string& text);
+    String(std::u16string&& text);
+    String(const char16_t* text);
+    String(const char16_t* text, size_type length);
+    explicit String(std::u16string_view text);
+    String(const std::string& utf8);
+    String(const char* utf8);
+    static String fromUtf8(std::string_view utf8);
+
+    // A copy, so that `const std::u16string& s = f();` stays safe; str() and view() do not copy (they
+    // are valid while this string lives unchanged).
+    operator std::u16string() const { return str(); }
+    const std::u16string& str() const noexcept;
+    std::u16string_view view() const noexcept { return fRep ? std::u16string_view(fRep->text) : std::u16string_view(); }
+
+    bool empty() const noexcept { return !fRep || fRep->text.empty(); }
+    size_type size() const noexcept { return fRep ? fRep->text.size() : 0; }
+    size_type length() const noexcept { return size(); }
+    const char16_t* data() const noexcept { return str().data(); }
+    char16_t operator[](size_type i) const { return fRep->text[i]; }
+    const_iterator begin() const noexcept { return data(); }
+    const_iterator end() const noexcept { return data() + size(); }
+
+    size_type find(const String& s, size_type pos = 0) const noexcept { return view().find(s.view(), pos); }
+    size_type find(char16_t c, size_type pos = 0) const noexcept { return view().find(c, pos); }
+    size_type find(const char16_t* s, size_type pos = 0) const noexcept { return view().find(s, pos); }
+    size_type rfind(const String& s, size_type pos = npos) const noexcept { return view().rfind(s.view(), pos); }
+    size_type rfind(char16_t c, size_type pos = npos) const noexcept { return view().rfind(c, pos); }
+    size_type rfind(const char16_t* s, size_type pos = npos) const noexcept { return view().rfind(s, pos); }
+    String substr(size_type pos = 0, size_type n = npos) const;
+
+    String& operator+=(const String& s);
+    String& operator+=(char16_t c);
+    String& operator+=(const char16_t* s);
+    String& operator+=(const char* utf8);
+    void clear() noexcept;
+
+    int compare(const String& other) const noexcept { return view().compare(other.view()); }
+    bool equalsUtf8(std::string_view utf8) const noexcept;
+
+    // UTF-8 views. c_str() stays valid while this string is unchanged.
+    std::string to_string() const;
+    const char* c_str() const;
+
+    std::size_t hash() const noexcept { return std::hash<std::u16string_view>()(view()); }
+
+private:
+    void makeUnique();
+    internal::StringRep* fRep = nullptr;
+};
+
+inline bool operator==(const String& a, const String& b) noexcept { return a.view() == b.view(); }
+inline bool operator!=(const String& a, const String& b) noexcept { return !(a == b); }
+inline bool operator==(const String& a, const char* b) noexcept { return a.equalsUtf8(b ? std::string_view(b) : std::string_view()); }
+inline bool operator!=(const String& a, const char* b) noexcept { return !(a == b); }
+inline bool operator==(const char* a, const String& b) noexcept { return b == a; }
+inline bool operator!=(const char* a, const String& b) noexcept { return !(b == a); }
+inline bool operator==(const String& a, const char16_t* b) noexcept { return a.view() == std::u16string_view(b); }
+inline bool operator!=(const String& a, const char16_t* b) noexcept { return !(a == b); }
+inline bool operator==(const char16_t* a, const String& b) noexcept { return b == a; }
+inline bool operator!=(const char16_t* a, const String& b) noexcept { return !(b == a); }
+inline bool operator==(const String& a, const std::u16string& b) noexcept { return a.view() == std::u16string_view(b); }
+inline bool operator!=(const String& a, const std::u16string& b) noexcept { return !(a == b); }
+inline bool operator==(const std::u16string& a, const String& b) noexcept { return b == a; }
+inline bool operator!=(const std::u16string& a, const String& b) noexcept { return !(b == a); }
+inline bool operator<(const String& a, const String& b) noexcept { return a.view() < b.view(); }
+inline bool operator>(const String& a, const String& b) noexcept { return b < a; }
+inline bool operator<=(const String& a, const String& b) noexcept { return !(b < a); }
+inline bool operator>=(const String& a, const String& b) noexcept { return !(a < b); }
+
+String operator+(const String& a, const String& b);
+String operator+(const String& a, const char* b);
+String operator+(const char* a, const String& b);
+String operator+(const String& a, const char16_t* b);
+String operator+(const char16_t* a, const String& b);
+String operator+(const String& a, char16_t b);
+
+} // namespace Krel
+
+namespace std {
+template <>
+struct hash<Krel::String> {
+    std::size_t operator()(const Krel::String& s) const noexcept { return s.hash(); }
+};
+} // namespace std

@@ -1,0 +1,298 @@
+#pragma once
+// The records behind Krel's handles. Private to the library.
+//
+// Layout choices, for imports of millions of objects:
+// - an object is one allocation: its header followed by one 16-byte slot per stored property;
+// - every stored property has one slot number, the same in every class that has it (slots are
+//   coloured over the class graph when a metamodel is defined), so a typed accessor indexes directly;
+// - role names map to properties through per-class hash maps built once;
+// - references keep back-links on their targets, so reverse lookups and destroy() need no walk.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Krel/FilteredSequence.hpp"
+#include "Krel/Meta.hpp"
+#include "Krel/Object.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/internal/Value.hpp"
+
+namespace Krel {
+namespace internal {
+
+enum class TK : std::uint8_t { Class, String, Integer, Real, Double, Boolean, Enumeration, DataSize };
+
+struct TypeDesc : Interface {
+    TypeDesc() : Interface(Interface::TypeKind) {}
+    TK tk = TK::Class;
+    std::string name;           // simple name
+    std::string qualifiedName;  // script name
+    String nameU;
+    String qualifiedNameU;
+    std::string domain;         // "foundation", "Krel", ...
+    String packageUri;
+};
+
+struct EnumDesc : TypeDesc {
+    std::vector<std::pair<String, std::int32_t>> literals;
+    std::unordered_map<std::u16string, std::int32_t> byName;
+    const String* nameOf(std::int32_t value) const {
+        for (const auto& l : literals)
+            if (l.second == value)
+                return &l.first;
+        return nullptr;
+    }
+};
+
+enum class Derivation : std::uint8_t {
+    None, Filter, Inverse, Container, Union, UnionOfSubsets, Select, Function, SequenceFunction,
+    Content, ExternalIds, ExternalToolInfos
+};
+
+struct ClassDesc;
+struct PropertyDesc;
+
+struct AssociationDesc : Interface {
+    AssociationDesc() : Interface(Interface::AssociationKind) {}
+    const PropertyDesc* ends[2] = {nullptr, nullptr};
+};
+
+struct PropertyDesc : Interface {
+    PropertyDesc() : Interface(Interface::PropertyKind) {}
+    std::string name;
+    String nameU;
+    std::string qualifiedName;
+    String qualifiedNameU;
+    const ClassDesc* owner = nullptr;
+    const TypeDesc* type = nullptr;
+    meta::PropertyKind kind = meta::PropertyKind::Attribute;
+    std::int32_t lower = 0;
+    std::int32_t upper = 1;
+    bool ordered = true;
+    bool composite = false;
+    bool derived = false;
+    bool classTyped = false;
+    std::vector<const PropertyDesc*> subsets;
+    std::vector<const PropertyDesc*> redefines;
+    std::vector<std::string> extensions;
+    std::int32_t slot = -1;
+    // Derivation.
+    Derivation derivation = Derivation::None;
+    std::string rule;
+    std::vector<const PropertyDesc*> sources;
+    const PropertyDesc* selectAttribute = nullptr;
+    std::int32_t selectValue = 0;
+    meta::DerivedFunction function = nullptr;
+    meta::DerivedSequenceFunction sequenceFunction = nullptr;
+    // Associations and opposites.
+    AssociationDesc* association = nullptr;
+    const PropertyDesc* opposite = nullptr;
+    const PropertyDesc* containerOf = nullptr;  // a reference that is the container view of this containment
+    Value defaultValue;
+
+    bool multi() const { return upper != 1; }
+    bool stored() const { return !derived && !containerOf; }
+};
+
+// Role name -> property of one class: the hot path of reading. A flat open-addressing table over a
+// short FNV-1a hash, filled once when the class is defined.
+class RoleTable {
+public:
+    void build(const std::vector<const PropertyDesc*>& props);
+    const PropertyDesc* find(std::u16string_view role) const noexcept;
+    const PropertyDesc* find(std::string_view role) const noexcept;
+
+private:
+    struct Entry {
+        std::uint64_t hash = 0;
+        const PropertyDesc* property = nullptr;
+    };
+    std::vector<Entry> fEntries;  // size a power of two, at least twice the properties
+};
+
+struct ClassDesc : TypeDesc {
+    bool isAbstract = false;
+    std::uint32_t index = 0;
+    std::vector<const ClassDesc*> supers;
+    std::vector<PropertyDesc*> own;
+    std::vector<const PropertyDesc*> all;
+    RoleTable roles;
+    std::vector<std::uint64_t> conforms;  // bit set over class indexes
+    std::uint32_t slotCount = 0;
+    std::vector<const PropertyDesc*> stored;     // properties with a slot
+    std::vector<const PropertyDesc*> composite;  // composite stored, in `all` order (content order)
+
+    bool conformsTo(const ClassDesc* other) const noexcept {
+        if (!other)
+            return false;
+        const std::size_t w = other->index / 64;
+        return w < conforms.size() && ((conforms[w] >> (other->index % 64)) & 1u) != 0;
+    }
+    const PropertyDesc* find(std::string_view n) const noexcept { return roles.find(n); }
+    const PropertyDesc* find(std::u16string_view n) const noexcept { return roles.find(n); }
+};
+
+struct ModelRep;
+struct SeqRep;
+
+struct ToolInfoEntry {
+    String tool;
+    String id;
+};
+
+struct BackLink {
+    struct ObjectRecord* referrer;
+    const PropertyDesc* property;
+};
+
+struct ObjectRecord : Interface {
+    ObjectRecord() : Interface(Interface::ObjectKind) {}
+    const ClassDesc* cls = nullptr;
+    ModelRep* model = nullptr;
+    ObjectRecord* container = nullptr;
+    const PropertyDesc* containingProp = nullptr;
+    ObjectRecord* prev = nullptr;  // model list, creation order
+    ObjectRecord* next = nullptr;
+    std::vector<ToolInfoEntry>* toolInfo = nullptr;
+    std::vector<BackLink>* backLinks = nullptr;
+    std::uint64_t preorder = 0;
+    std::uint64_t numberedEpoch = 0;
+    std::uint32_t siblingIndex = 0;
+    std::uint32_t slotCount = 0;
+
+    Value* slots() noexcept { return reinterpret_cast<Value*>(this + 1); }
+    Value& slot(const PropertyDesc* p) noexcept { return slots()[p->slot]; }
+};
+static_assert(sizeof(ObjectRecord) % alignof(Value) == 0, "slots follow the header");
+
+struct ValueRep : Interface {
+    ValueRep() : Interface(Interface::ValueKind) {}
+    const TypeDesc* type = nullptr;
+    Value value;
+};
+
+struct JournalEntry {
+    ClassObject object;
+    const PropertyDesc* property = nullptr;  // null: tool information
+    String tool;
+    bool hadToolInfo = false;
+    Value old;  // old slot (with its set flag) or old tool text
+};
+
+struct ModelRep : Interface {
+    ModelRep() : Interface(Interface::ModelKind) {}
+    ObjectRecord* top = nullptr;
+    ObjectRecord* head = nullptr;
+    ObjectRecord* tail = nullptr;
+    std::size_t count = 0;
+    std::uint64_t structureEpoch = 1;
+    std::uint64_t numberedEpoch = 0;
+    int transactionDepth = 0;
+    std::vector<JournalEntry> journal;
+    bool dying = false;
+};
+
+struct ValueHash {
+    std::size_t operator()(const Value& v) const noexcept;
+};
+struct ValueEq {
+    bool operator()(const Value& a, const Value& b) const noexcept { return valuesEqual(a, b); }
+};
+
+struct SeqRep : Interface {
+    enum class Mode : std::uint8_t { Standalone, Property, Snapshot, Filtered, Detached };
+    SeqRep() : Interface(Interface::SequenceKind) {}
+    Mode mode = Mode::Standalone;
+    bool unique = false;
+    ::Krel::SequenceKind seqKind = ::Krel::SequenceKind::Indexed;
+    ObjectRecord* owner = nullptr;           // Property
+    const PropertyDesc* property = nullptr;  // Property
+    const TypeDesc* elementType = nullptr;
+    std::vector<Value> items;
+    std::unique_ptr<std::unordered_set<Value, ValueHash, ValueEq>> index;
+    std::uint64_t version = 0;
+    // Filtered.
+    SeqRep* source = nullptr;
+    const filtered_sequence_internal::VTable* vtable = nullptr;
+    void* filterList = nullptr;
+    std::vector<Value> cache;
+    std::uint64_t cacheVersion = ~std::uint64_t(0);
+    std::uint64_t cacheMutation = ~std::uint64_t(0);
+
+    bool holdsObjects() const { return mode == Mode::Standalone || mode == Mode::Snapshot; }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Registry of types.
+
+struct Registry {
+    std::unordered_map<std::string, TypeDesc*> types;
+    std::unordered_map<std::u16string, TypeDesc*> typesU;
+    std::vector<ClassDesc*> classes;
+    std::vector<std::pair<std::string, void (*)()>> loaders;
+    std::vector<bool> loaded;
+    std::unordered_map<std::string, std::string> domains;
+    std::vector<std::string> prefixes;
+    std::unordered_map<std::string, meta::DerivedFunction> functions;
+    std::unordered_map<std::string, meta::DerivedSequenceFunction> sequenceFunctions;
+    ClassDesc* root = nullptr;
+    TypeDesc* stringType = nullptr;
+    TypeDesc* integerType = nullptr;
+    TypeDesc* realType = nullptr;
+    TypeDesc* doubleType = nullptr;
+    TypeDesc* booleanType = nullptr;
+};
+Registry& registry();
+const TypeDesc* findTypeDesc(std::string_view scriptName);
+const TypeDesc* findTypeDescU(const String& scriptName);
+
+// ---------------------------------------------------------------------------------------------------
+// Core operations (Object.cpp).
+
+// Counts every change of a property anywhere; filtered views recompute when it moves.
+extern std::uint64_t gMutationCount;
+
+ObjectRecord* liveRecord(const Interface* rep, const char* function);
+ObjectRecord* createRecord(ModelRep* model, const ClassDesc* cls);
+const PropertyDesc* propertyOf(const ObjectRecord* rec, std::string_view role);
+const PropertyDesc* propertyOf(const ObjectRecord* rec, std::u16string_view role);
+const PropertyDesc* checkedProperty(const ObjectRecord* rec, const PropertyDesc* p);
+
+// Generic reads: a single value (None when unset) and the values as a sequence record.
+Value getSingle(ObjectRecord* rec, const PropertyDesc* p);
+SeqRep* getValuesSeq(ObjectRecord* rec, const PropertyDesc* p);  // refs 0 for snapshots
+bool isSetProp(ObjectRecord* rec, const PropertyDesc* p);
+void setSingle(ObjectRecord* rec, const PropertyDesc* p, const Value& v);
+void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& v);
+void unsetProp(ObjectRecord* rec, const PropertyDesc* p);
+void setFromObject(ObjectRecord* rec, const PropertyDesc* p, const Interface* value);
+bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, const String& text);
+Value evaluateDerivedSingle(ObjectRecord* rec, const PropertyDesc* p);
+SeqRep* evaluateDerivedMulti(ObjectRecord* rec, const PropertyDesc* p);
+SeqRep* propertySeq(ObjectRecord* rec, const PropertyDesc* p);
+void removeFromPropertySeq(SeqRep* s, std::size_t index);
+void contentOf(ObjectRecord* rec, std::vector<ObjectRecord*>& out);
+std::vector<ObjectRecord*> referrersOf(ObjectRecord* target, const PropertyDesc* p);
+void ensureNumbered(ModelRep* model);
+Value defaultFor(const PropertyDesc* p);
+
+SeqRep* newSnapshot(const TypeDesc* elementType);
+// Membership for unique sequences: a scan while short, a hash index once long.
+bool seqContainsValue(SeqRep* s, const Value& v);
+void snapshotPush(SeqRep* s, const Value& v);
+
+// Text conversion by type (TextConversion.cpp). False when the text does not convert.
+bool convertText(const TypeDesc* type, const String& text, Value& out);
+ValueRep* newValueRep(const TypeDesc* type, const Value& v);
+String valueText(const TypeDesc* type, const Value& v);
+const char* typeNameOf(const TypeDesc* t);
+
+// Transactions (Transaction.cpp).
+void journalSlot(ObjectRecord* rec, const PropertyDesc* p);
+void journalToolInfo(ObjectRecord* rec, const String& tool);
+
+} // namespace internal
+} // namespace Krel

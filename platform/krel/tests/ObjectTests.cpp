@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include "TestModel.hpp"
+
+using namespace testmodel;
+using Krel::ClassObject;
+using Krel::String;
+using Krel::ValueObject;
+
+namespace {
+
+const char* kNullRef = "Cannot access NULL ref. Use isValid() before calling methods";
+
+ClassObject named(const Krel::Model& m, const char* cls, const char* name) {
+    ClassObject o = make(m, cls);
+    o.set("Name", ValueObject(name));
+    return o;
+}
+
+} // namespace
+
+TEST(Handles, NullAndDeadHandlesTestSafelyAndAssertOnAccess) {
+    ClassObject null;
+    EXPECT_FALSE(null.isValid());
+    EXPECT_TRUE(null.isNull());
+    EXPECT_EQ(null.identity(), 0u);
+    EXPECT_EQ(Krel::getClassName(null), "Krel.ClassObject");
+    EXPECT_EQ(assertionMessage([&] { null.getMetaClass(); }), kNullRef);
+    EXPECT_EQ(assertionMessage([&] { null.get("Name"); }), kNullRef);
+    EXPECT_EQ(assertionMessage([] { Krel::Model().getTopObject(); }), kNullRef);
+
+    Krel::Model m = newModel();
+    ClassObject node = named(m, "Node", "n");
+    ClassObject copy = node;
+    node.destroy();
+    EXPECT_FALSE(node.isValid());
+    EXPECT_FALSE(copy.isValid());
+    EXPECT_FALSE(copy.isNull());
+    EXPECT_EQ(Krel::getClassName(copy), "Krel.ClassObject");
+    EXPECT_EQ(assertionMessage([&] { copy.get("Name"); }), kNullRef);
+    EXPECT_EQ(assertionMessage([&] { copy.destroy(); }), kNullRef);
+    EXPECT_EQ(m.objectCount(), 1u);
+}
+
+TEST(Handles, IdentityIsACreationSerialSharedByCopies) {
+    Krel::Model m = newModel();
+    ClassObject a = make(m, "Node");
+    ClassObject b = make(m, "Node");
+    ClassObject a2 = a;
+    EXPECT_EQ(a.identity(), a2.identity());
+    EXPECT_LT(a.identity(), b.identity());
+    EXPECT_TRUE(a == a2);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(a < b);
+    const Krel::ImmutableClassObject ia = a;
+    EXPECT_EQ(ClassObject(ia).identity(), a.identity());
+}
+
+TEST(Handles, ConversionsBetweenObjectKinds) {
+    Krel::Model m = newModel();
+    ClassObject node = make(m, "Node");
+    Krel::Object asObject = node;
+    EXPECT_TRUE(asObject.isClassObject());
+    EXPECT_FALSE(ValueObject(asObject).isValid());
+    EXPECT_EQ(ClassObject(asObject), node);
+
+    const ValueObject v(Krel::Integer(5));
+    Krel::Object vo = v;
+    EXPECT_TRUE(vo.isValueObject());
+    EXPECT_TRUE(ClassObject(vo).isNull());
+    EXPECT_EQ(ValueObject(vo).asInteger(), 5);
+    EXPECT_EQ(v.toString(), "5");
+    EXPECT_EQ(Krel::getClassName(v), "Krel.Integer");
+}
+
+TEST(Handles, ModelLivesWhileAnyOfItsObjectsIsHeld) {
+    ClassObject child;
+    {
+        Krel::Model m = newModel();
+        child = named(m, "Node", "kept");
+        m.getTopObject().set("children", child);
+    }
+    ASSERT_TRUE(child.isValid());
+    EXPECT_EQ(Krel::getName(child), "kept");
+    Krel::Model again = child.getModel();
+    EXPECT_EQ(again.getTopObject().getValues("children").size(), 1u);
+    EXPECT_EQ(Krel::Model(again.getTopObject()), again);
+    EXPECT_TRUE(Krel::Model(child).isNull());
+}
+
+TEST(Handles, LinksIntoAnotherModelKeepThatModelAlive) {
+    Krel::Model a = newModel();
+    ClassObject holder = make(a, "Node");
+    ClassObject foreignChild;
+    {
+        Krel::Model b = newModel();
+        ClassObject target = named(b, "Node", "target in b");
+        foreignChild = named(b, "Leaf", "child from b");
+        holder.set("target", target);
+        holder.set("kids", foreignChild);
+    }
+    ASSERT_TRUE(ClassObject(holder.get("target")).isValid());
+    EXPECT_EQ(Krel::getName(ClassObject(holder.get("target"))), "target in b");
+    EXPECT_EQ(foreignChild.getContainer(), holder);
+    EXPECT_NE(foreignChild.getModel(), a);
+    holder.destroy();  // releases both links
+    EXPECT_FALSE(foreignChild.isValid());
+}
+
+TEST(Meta, AllPropertiesFollowFrameworkOrder) {
+    std::vector<std::string> names;
+    for (const Krel::ImmutableProperty& p : cls("Both").getAllProperties())
+        names.push_back(p.name());
+    const std::vector<std::string> expected = {
+        "content", "externalId", "externalToolInfo", "Name", "count", "ratio", "flag", "color", "size", "tags",
+        "dims", "kids", "target", "targets", "referrers", "owner", "leaves", "reds", "label", "owned", "factor",
+        "extra", "own", "parts"};
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(cls("Both").getProperty("nothing").isValid());
+    EXPECT_EQ(prop("Both", "Name").getQualifiedName(), "Test.model.core.Named.Name");
+}
+
+TEST(Meta, ClassesConformAndListTheirBases) {
+    EXPECT_TRUE(cls("Both").conformsTo(cls("Mixin")));
+    EXPECT_TRUE(cls("Both").conformsTo(cls("Named")));
+    EXPECT_TRUE(cls("Leaf").conformsTo(ClassObject::MetaClass()));
+    EXPECT_FALSE(cls("Node").conformsTo(cls("Leaf")));
+    EXPECT_FALSE(cls("Node").conformsTo(Krel::ImmutableClass()));
+    const auto supers = cls("Both").getSuperClasses();
+    ASSERT_EQ(supers.size(), 2u);
+    EXPECT_EQ(supers[0], cls("Node"));
+    EXPECT_EQ(supers[1], cls("Mixin"));
+    EXPECT_EQ(cls("Named").getSuperClasses().at(0), ClassObject::MetaClass());
+    EXPECT_EQ(ClassObject::MetaClass().getQualifiedName(), "Krel.ClassObject");
+    EXPECT_TRUE(ClassObject::MetaClass().getProperty("content").isDerived());
+    EXPECT_TRUE(ClassObject::MetaClass().getProperty("content").isComposite());
+    EXPECT_TRUE(prop("Node", "tags").hasExtension("extension_krel_hide_in_dalv"));
+    EXPECT_FALSE(prop("Node", "count").getAssociation().isValid());
+    EXPECT_TRUE(prop("Node", "target").getAssociation().isValid());
+    EXPECT_EQ(prop("Both", "parts").getSubsettedProperties().at(0), prop("Node", "owned"));
+    EXPECT_TRUE(Krel::isDataType(prop("Node", "color").getType()));
+    EXPECT_FALSE(Krel::isDataType(prop("Node", "kids").getType()));
+}
+
+TEST(Meta, AbstractAndUnknownClassesAreNotCreated) {
+    Krel::Model m = newModel();
+    EXPECT_TRUE(make(m, "Named").isNull());
+    EXPECT_TRUE(m.createObject(String("Test.model.core.Nothing")).isNull());
+    EXPECT_TRUE(m.createObject(String("Test.model.core.Leaf")).isValid());
+}
+
+TEST(Properties, SetStateIsApartFromTheValue) {
+    Krel::Model m = newModel();
+    ClassObject n = make(m, "Node");
+    EXPECT_FALSE(n.isSet("Name"));
+    EXPECT_TRUE(n.get("Name").isNull());
+    EXPECT_TRUE(n.getValues("Name").empty());
+    n.set("Name", ValueObject(""));
+    EXPECT_TRUE(n.isSet("Name"));
+    ASSERT_EQ(n.getValues("Name").size(), 1u);
+    EXPECT_EQ(ValueObject(n.get("Name")).asString(), "");
+    n.set("Name", ValueObject("first"));
+    n.set("Name", ValueObject("last"));
+    EXPECT_EQ(Krel::getName(n), "last");
+    n.unset("Name");
+    EXPECT_FALSE(n.isSet("Name"));
+    EXPECT_EQ(Krel::getName(n), "");
+    n.set("Name", Krel::Object());
+    EXPECT_FALSE(n.isSet("Name"));
+}
+
+TEST(Properties, UnknownRolesAndWrongTypesAssert) {
+    Krel::Model m = newModel();
+    ClassObject n = make(m, "Node");
+    ClassObject root = m.getTopObject();
+    EXPECT_EQ(assertionMessage([&] { n.get("name"); }), "Invalid property name for class Test.model.core.Node");
+    EXPECT_EQ(assertionMessage([&] { n.set(String(u"nope"), ValueObject("x")); }),
+              "Invalid property nope for class Test.model.core.Node");
+    EXPECT_EQ(assertionMessage([&] { n.set("target", root); }),
+              "Type mismatch for property target: Test.model.core.Root is not a Test.model.core.Node");
+    EXPECT_EQ(assertionMessage([&] { n.set("count", ValueObject("7")); }),
+              "Type mismatch for property count: Krel.String is not a Krel.Integer");
+    EXPECT_EQ(assertionMessage([&] { root.get(prop("Node", "count")); }),
+              "Invalid property Test.model.core.Node.count for class Test.model.core.Root");
+}
+
+TEST(Properties, ContainmentMovesTheObject) {
+    Krel::Model m = newModel();
+    ClassObject a = make(m, "Node");
+    ClassObject b = make(m, "Node");
+    ClassObject c = make(m, "Leaf");
+    a.set("kids", c);
+    EXPECT_EQ(c.getContainer(), a);
+    EXPECT_EQ(c.getContainingProperty(), prop("Node", "kids"));
+    b.set("kids", c);
+    EXPECT_TRUE(a.getValues("kids").empty());
+    EXPECT_EQ(c.getContainer(), b);
+    b.set("kids", c);  // already there: unchanged
+    EXPECT_EQ(b.getValues("kids").size(), 1u);
+
+    // A single-valued containment replaces its child; the old child is detached, not destroyed.
+    ClassObject root = m.getTopObject();
+    root.set("single", a);
+    root.set("single", b);
+    EXPECT_TRUE(a.isValid());
+    EXPECT_TRUE(a.getContainer().isNull());
+    EXPECT_EQ(b.getContainer(), root);
+    EXPECT_NE(assertionMessage([&] { c.set("kids", b); }).find("inside itself"), std::string::npos);
+
+    const auto content = root.getContent();
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(content[0], b);
+}
+
+TEST(Properties, ContentFollowsPropertyThenSequenceOrder) {
+    Krel::Model m = newModel();
+    ClassObject both = make(m, "Both");
+    ClassObject k1 = make(m, "Node"), k2 = make(m, "Node"), p1 = make(m, "Leaf");
+    both.set("parts", p1);
+    both.set("kids", k2);
+    both.set("kids", k1);
+    const auto content = both.getContent();
+    ASSERT_EQ(content.size(), 3u);
+    EXPECT_EQ(content[0], k2);
+    EXPECT_EQ(content[1], k1);
+    EXPECT_EQ(content[2], p1);
+}
+
+TEST(Properties, ReverseLookupsComeInContainmentPreOrder) {
+    Krel::Model m = newModel();
+    ClassObject root = m.getTopObject();
+    ClassObject target = named(m, "Node", "t");
+    ClassObject first = named(m, "Node", "first"), second = named(m, "Node", "second"), inner = named(m, "Leaf", "inner");
+    root.set("children", first);
+    first.set("kids", inner);
+    root.set("children", second);
+    // Linked in reverse order of the tree.
+    second.set("target", target);
+    inner.set("target", target);
+    first.set("target", target);
+    std::vector<String> names;
+    for (const ClassObject& r : target.getReferrers(prop("Node", "target")))
+        names.push_back(Krel::getName(r));
+    EXPECT_EQ(names, (std::vector<String>{"first", "inner", "second"}));
+    const Krel::Sequence<Krel::Object> derived = target.getValues("referrers");
+    ASSERT_EQ(derived.size(), 3u);
+    EXPECT_EQ(derived[1], inner);
+
+    // Moving an object reorders the answer.
+    root.set("children", inner);
+    names.clear();
+    for (const ClassObject& r : target.getReferrers(prop("Node", "target")))
+        names.push_back(Krel::getName(r));
+    EXPECT_EQ(names, (std::vector<String>{"first", "second", "inner"}));
+}
+
+TEST(Properties, DestroyRemovesTheObjectEverywhere) {
+    Krel::Model m = newModel();
+    ClassObject root = m.getTopObject();
+    ClassObject a = make(m, "Node"), b = make(m, "Node"), doomed = make(m, "Node"), kid = make(m, "Leaf");
+    root.set("children", doomed);
+    doomed.set("kids", kid);
+    a.set("target", doomed);
+    a.set("targets", doomed);
+    a.set("targets", b);
+    kid.set("target", b);
+    const Krel::Sequence<Krel::Object> kids = doomed.getValues("kids");
+    doomed.destroy();
+    EXPECT_FALSE(a.isSet("target"));
+    ASSERT_EQ(a.getValues("targets").size(), 1u);
+    EXPECT_EQ(a.getValues("targets")[0], b);
+    EXPECT_TRUE(root.getValues("children").empty());
+    EXPECT_FALSE(kid.isValid());
+    EXPECT_TRUE(b.getReferrers(prop("Node", "target")).empty());
+    EXPECT_FALSE(kids.isValid());
+    EXPECT_EQ(m.objectCount(), 3u);
+}
+
+TEST(Properties, DerivedRules) {
+    Krel::Model m = newModel();
+    ClassObject both = named(m, "Both", "b");
+    ClassObject red = make(m, "Node"), leaf = make(m, "Leaf"), part = make(m, "Leaf");
+    leaf.set("color", ValueObject::makeEnumeration(prop("Node", "color").getType(), 1));
+    both.set("kids", red);
+    both.set("kids", leaf);
+    both.set("parts", part);
+    EXPECT_EQ(ClassObject(leaf.get("owner")), both);
+    ASSERT_EQ(both.getValues("leaves").size(), 1u);
+    EXPECT_EQ(both.getValues("leaves")[0], leaf);
+    ASSERT_EQ(both.getValues("reds").size(), 1u);
+    EXPECT_EQ(both.getValues("reds")[0], red);
+    EXPECT_EQ(ValueObject(both.get("label")).asString(), "<b>");
+    ASSERT_EQ(both.getValues("owned").size(), 1u);
+    EXPECT_EQ(both.getValues("owned")[0], part);
+    // Derived lists are snapshots: appending stores nothing, and so does setting the property.
+    both.getValues("leaves").append(make(m, "Leaf"));
+    both.set("owned", make(m, "Leaf"));
+    EXPECT_EQ(both.getValues("leaves").size(), 1u);
+    EXPECT_TRUE(both.getValues("leaves").isReadOnly());
+}
+
+TEST(Properties, UnsetValuesReadAsTheirDefaultsThroughTyping) {
+    Krel::Model m = newModel();
+    ClassObject n = make(m, "Node");
+    // Generic reads of unset properties give null handles; setting and reading back gives the value.
+    EXPECT_TRUE(n.get("factor").isNull());
+    n.set("factor", ValueObject(Krel::Real(2.5)));
+    EXPECT_EQ(ValueObject(n.get("factor")).asReal(), 2.5);
+    n.set("ratio", ValueObject(Krel::Integer(3)));  // an integer widens to a real
+    EXPECT_EQ(ValueObject(n.get("ratio")).asReal(), 3.0);
+    n.set("size", ValueObject::makeDataSize(prop("Node", "size").getType(), 8, 2));
+    EXPECT_EQ(ValueObject(n.get("size")).toString(), "8:2");
+}
+
+TEST(ToolInfo, OneTextPerToolReplacedOnWrite) {
+    Krel::Model m = newModel();
+    ClassObject n = make(m, "Node");
+    EXPECT_EQ(n.getExternalToolInfo("ARXML").getExternalId(), "");
+    EXPECT_EQ(n.getExternalToolInfo("ARXML").getToolName(), "ARXML");
+    n.setExternalToolInfo(Krel::ExternalToolInfo("ARXML", "uuid-1"));
+    n.addExternalToolInfo(Krel::ExternalToolInfo("ARXML_X", "other"));
+    n.setExternalToolInfo(Krel::ExternalToolInfo("ARXML", "uuid-2"));
+    EXPECT_EQ(n.getExternalToolInfo("ARXML").getExternalId(), "uuid-2");
+    EXPECT_EQ(n.getExternalToolInfos().size(), 2u);
+    EXPECT_EQ(n.getValues("externalId").size(), 2u);
+    EXPECT_EQ(ValueObject(n.getValues("externalToolInfo")[1]).asString(), "ARXML_X=other");
+}
+
+TEST(Domain, ScriptNamesFactoriesAndUris) {
+    define();
+    Krel::DomainRegistry& reg = Krel::DomainRegistry::instance();
+    EXPECT_EQ(reg.getDomainCanonicalUri("Krel"), "urn:krel");
+    EXPECT_EQ(reg.getDomainCanonicalUri("core"), "urn:test:core");
+    EXPECT_EQ(reg.getDomainCanonicalUri("Velmora"), "");
+    EXPECT_TRUE(reg.findClass("Test.model.core.Color").isEnumeration());
+    EXPECT_FALSE(reg.findClass("Test.model.core.Missing").isValid());
+    EXPECT_EQ(Krel::getPackageUri(cls("Node")), "urn:test:core");
+    EXPECT_EQ(Krel::getPackageUri(ClassObject::MetaClass()), "urn:krel");
+
+    Krel::Model m = newModel();
+    Krel::FactoryObject f = reg.createFactory(Krel::getPackageUri(cls("Node")), m);
+    ClassObject leaf = f.create("Test.model.core.Leaf");
+    ASSERT_TRUE(leaf.isValid());
+    EXPECT_EQ(leaf.getModel(), m);
+    EXPECT_TRUE(leaf.getContainer().isNull());
+    EXPECT_TRUE(f.create("Test.model.core.Missing").isNull());
+    EXPECT_EQ(f.createValue("Test.model.core.Color", "Blue").asEnumeration(), 2);
+    EXPECT_EQ(f.createValue("Krel.Integer", "-12").asInteger(), -12);
+    Krel::testing::LogCapture log;
+    EXPECT_TRUE(f.createValue("Krel.Integer", "x").isNull());
+
+    const auto info = Krel::DeviantRegistry::getVariantInfo(leaf.getInterface());
+    EXPECT_EQ(ClassObject(info.interface, info.deviant), leaf);
+    EXPECT_EQ(Krel::DeviantRegistry::getId(leaf.getInterface(), Krel::Deviant(), true).identity, leaf.identity());
+    EXPECT_EQ(Krel::DeviantRegistry::getScriptClassName(leaf.getInterface(), true), "Test.model.core.ImmutableLeaf");
+}
+
+TEST(Domain, ContainerOppositeReferenceMovesTheObject) {
+    Krel::Model m = newModel();
+    // A throwaway metamodel: Box owns Item* in "items"; Item.box is the container view.
+    static bool defined = false;
+    if (!defined) {
+        defined = true;
+        using Krel::meta::PropertyKind;
+        static const Krel::meta::PropertySpec box[] = {
+            {"items", PropertyKind::Containment, "Test.opp.x.Item", 0, -1, true, nullptr, nullptr, false, nullptr}};
+        static const Krel::meta::PropertySpec item[] = {
+            {"box", PropertyKind::Reference, "Test.opp.x.Box", 0, 1, true, nullptr, nullptr, false, nullptr}};
+        static const Krel::meta::ClassSpec classes[] = {{"Test.opp.x.Box", nullptr, false, box, 1},
+                                                        {"Test.opp.x.Item", nullptr, false, item, 1}};
+        Krel::meta::define({"Test.opp.", nullptr, 0, nullptr, 0, nullptr, 0, classes, 2});
+        auto& reg = Krel::DomainRegistry::instance();
+        Krel::meta::setContainerOpposite(reg.findClass("Test.opp.x.Item").getProperty("box"),
+                                         reg.findClass("Test.opp.x.Box").getProperty("items"));
+    }
+    ClassObject b1 = m.createObject(String("Test.opp.x.Box"));
+    ClassObject b2 = m.createObject(String("Test.opp.x.Box"));
+    ClassObject it = m.createObject(String("Test.opp.x.Item"));
+    it.set("box", b1);
+    EXPECT_EQ(b1.getValues("items").size(), 1u);
+    EXPECT_EQ(ClassObject(it.get("box")), b1);
+    b2.set("items", it);
+    EXPECT_EQ(ClassObject(it.get("box")), b2);
+    EXPECT_TRUE(b1.getValues("items").empty());
+    it.unset("box");
+    EXPECT_TRUE(it.getContainer().isNull());
+    EXPECT_FALSE(it.isSet("box"));
+}
+
+TEST(Performance, ManyObjectsAndPropertiesStayCheap) {
+    // A smoke check of the hot path: creation, placement and attribute setting by role name.
+    Krel::Model m = newModel();
+    ClassObject root = m.getTopObject();
+    const ClassObject parent = make(m, "Node");
+    root.set("children", parent);
+    const String name(u"n");
+    for (int i = 0; i < 20000; ++i) {
+        ClassObject n = make(m, "Leaf");
+        parent.set("kids", n);
+        n.setFromText(String(u"Name"), name);
+        n.setFromText("count", String(u"12"));
+        n.setFromText("flag", String(u"true"));
+    }
+    EXPECT_EQ(parent.getValues("kids").size(), 20000u);
+    EXPECT_EQ(m.objectCount(), 20002u);
+}

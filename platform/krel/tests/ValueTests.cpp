@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "Tamsk/TypeInfo.hpp"
+#include "TestModel.hpp"
+
+using Krel::String;
+
+TEST(Strings, Utf8AndUtf16RoundTrip) {
+    const String s("Grüße € 𝄞");
+    EXPECT_EQ(s.size(), 10u);  // the clef is a surrogate pair
+    EXPECT_EQ(s[8], 0xD834);
+    EXPECT_EQ(s[9], 0xDD1E);
+    EXPECT_EQ(s.to_string(), "Grüße € 𝄞");
+    EXPECT_STREQ(s.c_str(), "Grüße € 𝄞");
+    EXPECT_TRUE(s == "Grüße € 𝄞");
+    EXPECT_FALSE(s == "grüße € 𝄞");
+    EXPECT_EQ(String(u"x") + "ä", String(u"xä"));
+}
+
+TEST(Strings, InvalidInputBecomesReplacementCharacters) {
+    EXPECT_EQ(String("a\xff" "b"), String(u"a\uFFFDb"));
+    EXPECT_EQ(String("\xe2\x82"), String(u"\uFFFD\uFFFD"));
+    const char16_t lone[] = {u'a', 0xD800, u'b', 0};
+    EXPECT_EQ(String(lone).to_string(), "a\xef\xbf\xbd" "b");
+}
+
+TEST(Strings, ComparisonAndSearch) {
+    const String s(u"a/b/c");
+    EXPECT_TRUE(String("") == "");
+    EXPECT_FALSE(String("") == "a");
+    EXPECT_TRUE(String() == String(""));
+    EXPECT_TRUE(String("ab") < String("b"));
+    EXPECT_EQ(s.find(u'/'), 1u);
+    EXPECT_EQ(s.rfind(u'/'), 3u);
+    EXPECT_EQ(s.substr(2), "b/c");
+    String copy = s;
+    copy += u"/d";
+    EXPECT_EQ(s, "a/b/c");  // copy on write
+    EXPECT_EQ(copy, "a/b/c/d");
+    const std::u16string& copied = String(u"tmp") + u"!";  // a copy: no reference into a temporary
+    EXPECT_EQ(copied, u"tmp!");
+    EXPECT_EQ(s.str(), u"a/b/c");
+    EXPECT_EQ(std::hash<String>()(s), std::hash<String>()(String("a/b/c")));
+}
+
+TEST(Numbers, RealFromStringAcceptsStrictDecimalTextOnly) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case good[] = {{"08", 8},     {"1.5e3", 1500}, {"-2", -2},     {"+.5", 0.5},      {"3.", 3},
+                         {"1E-2", 0.01}, {"0", 0},       {"-0.0", -0.0}, {"1e400", HUGE_VAL}, {"1e-400", 0}};
+    for (const Case& c : good) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Krel::Real::fromString(c.text).value(), c.value);
+    }
+    for (const char* bad : {"", " 1", "1 ", "0x10", "1,5", "inf", "INF", "-Inf", "nan", ".", "e5", "1e", "1e+", "--1", "1.2.3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Krel::Real::fromString(bad), Krel::Exception);
+    }
+}
+
+TEST(Numbers, RealToStringIsShortestRoundTrip) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0.0, "0"},         {-0.0, "-0"},        {8.0, "8"},
+                          {0.125, "0.125"},   {0.1, "0.1"},        {1.0 / 3, "0.3333333333333333"},
+                          {123.5, "123.5"},   {1e16, "10000000000000000"}, {1e17, "1e+17"},
+                          {1.5e20, "1.5e+20"}, {1e-4, "0.0001"},   {1e-5, "1e-05"},
+                          {-2.5e-7, "-2.5e-07"}, {1e100, "1e+100"}, {std::numeric_limits<double>::infinity(), "inf"},
+                          {-std::numeric_limits<double>::infinity(), "-inf"}, {std::nan(""), "nan"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Krel::Real(c.value).toString(), c.text);
+        EXPECT_EQ(Krel::Double(c.value).toString(), c.text);
+    }
+    EXPECT_EQ(Krel::Integer(-42).toString(), "-42");
+    EXPECT_EQ(Krel::Boolean(true).toString(), "true");
+    std::ostringstream os;
+    os << Krel::Boolean(false) << ' ' << Krel::Integer(-7) << ' ' << Krel::Real(0.5);
+    EXPECT_EQ(os.str(), "false -7 0.5");
+    EXPECT_EQ(Krel::Boolean::getTypeInfo().convertToString(true), "true");
+}
+
+TEST(Numbers, TextToValueByPropertyTypeWithFailureLog) {
+    using namespace testmodel;
+    Krel::Model m = newModel();
+    Krel::ClassObject n = make(m, "Node");
+    struct Case {
+        const char* role;
+        const char* text;
+        bool converts;
+        const char* stored;  // the value text afterwards
+    };
+    const Case cases[] = {
+        {"Name", " any text ", true, " any text "},
+        {"count", "-17", true, "-17"},
+        {"count", "+5", true, "5"},
+        {"count", "1.5e3", false, "5"},
+        {"count", "", false, "5"},
+        {"count", "9223372036854775808", false, "5"},
+        {"count", "-9223372036854775808", true, "-9223372036854775808"},
+        {"ratio", "1.5e3", true, "1500"},
+        {"ratio", "-Inf", false, "1500"},
+        {"flag", "1", true, "true"},
+        {"flag", "false", true, "false"},
+        {"flag", "TRUE", false, "false"},
+        {"color", "Green", true, "Green"},
+        {"color", "", false, "Green"},
+        {"color", "green", false, "Green"},
+        {"size", "16", true, "16"},
+        {"size", "16:1", false, "16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " <- '" + c.text + "'");
+        Krel::testing::LogCapture log;
+        EXPECT_EQ(n.setFromText(c.role, c.text), c.converts);
+        EXPECT_EQ(n.get(c.role).toString(), c.stored);
+        const auto warnings = log.texts(Krel::LogWarning);
+        if (c.converts) {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], std::string("Cannot convert '") + c.text + "' to " +
+                                       prop("Node", c.role).getType().getQualifiedName().to_string() +
+                                       " for property " + c.role + " of Test.model.core.Node");
+        }
+    }
+    // Derived and class-typed properties are not set from text.
+    EXPECT_FALSE(n.setFromText("label", "x"));
+    EXPECT_FALSE(n.setFromText("target", "/a/b"));
+}
+
+TEST(Numbers, ValueEquality) {
+    using Krel::ImmutableValueObject;
+    using Krel::ValueObject;
+    EXPECT_TRUE(ImmutableValueObject(ValueObject(Krel::Real(1.5))) == ImmutableValueObject(ValueObject(Krel::Double(1.5))));
+    EXPECT_FALSE(ImmutableValueObject(ValueObject(Krel::Real(std::nan("")))) ==
+                 ImmutableValueObject(ValueObject(Krel::Real(std::nan("")))));
+    EXPECT_FALSE(ImmutableValueObject(ValueObject(Krel::Integer(1))) == ImmutableValueObject(ValueObject(Krel::Real(1.0))));
+    EXPECT_TRUE(ImmutableValueObject(ValueObject("a")) == ImmutableValueObject(ValueObject(String(u"a"))));
+}
