@@ -1,0 +1,49 @@
+#pragma once
+// Krel::Serializer::Resolver: the objects of an import by id, for reference resolution.
+//
+// The XMI reader registers every object an element Context creates or matches under the Context's
+// value, at once, so resolveReference answers during the parse for everything read so far. Readers
+// register objects they make themselves (proxies) the same way.
+//
+// Objects imported earlier: while a read runs, the reader gives the resolver the domain it reads
+// into and the merger's tool id. An id the resolver does not know is then looked up in that domain:
+// first as an external id stored under the tool id (a UUID), then as a qualified name — the names of
+// the named objects on the containment path below the top object's children (the AUTOSAR root),
+// "/" + "/"-joined, a "." inside a name also separating ("/Pkg/Types/Speed"). The domain index is
+// built on the first such miss and dropped when the read ends.
+#include <cstddef>
+#include <memory>
+
+#include "Krel/Object.hpp"
+
+namespace Krel {
+namespace Serializer {
+
+class Resolver {
+public:
+    Resolver();
+    virtual ~Resolver();
+    Resolver(const Resolver&) = delete;
+    Resolver& operator=(const Resolver&) = delete;
+
+    // Afterwards resolveReference(id) answers with object; a later registration replaces an earlier one.
+    void registerElement(const String& id, const ClassObject& object);
+    // The live object registered under exactly that text (no normalisation); else, while a domain is
+    // attached, the domain's object with that UUID or qualified name; else null.
+    ClassObject resolveReference(const String& id) const;
+    // Only what was registered, without the domain.
+    ClassObject findRegistered(const String& id) const;
+    std::size_t registeredCount() const;
+
+    // The domain for ids not registered (set by the reader for the duration of a read). A null model
+    // detaches it.
+    void attachDomain(const Model& model, const String& toolId);
+    void detachDomain();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> fImpl;
+};
+
+} // namespace Serializer
+} // namespace Krel

@@ -1,0 +1,83 @@
+#pragma once
+// Krel::Serializer::Transformer: the polymorphic base of the readers' and writers' transformers.
+//
+// Reading. The XMI reader offers every start of an element to the enter rules (preTransforms), every
+// end of an element and every text node to the leave rules (postTransforms). A rule is a pattern
+// Context and a handler; per event exactly one rule runs: the LAST one in its list whose pattern
+// matches the event (Context::matches: each of roleName, uri, parentRoleName, parentUri empty or
+// equal), so an empty pattern is a catch-all that runs only when nothing later matches, and a rule
+// added later overrides an equal one until it is removed. The reader copies the winning handler and
+// calls the copy: a handler may add and remove rules, its own included; the change applies from the
+// next event on. The sequence a handler returns is materialised at once (see XmiReader.hpp).
+//
+// Text nodes (isTextNode, the character data between child elements) are offered only when the leave
+// rule they would reach names a parent (non-empty parentRoleName): "content of that parent" rules.
+//
+// Writing. multiFileMode is the pass flag of the two-pass write (XmiWriter.hpp): clear during the
+// first pass, whose output is discarded, set during the second, which writes the file.
+#include <utility>
+#include <vector>
+
+#include <boost/function.hpp>
+
+#include "Krel/Object.hpp"
+#include "Krel/Serializer/Context.hpp"
+#include "Krel/Serializer/ContextSequence.hpp"
+#include "Krel/Serializer/Reference.hpp"
+
+namespace Krel {
+namespace Serializer {
+
+class Transformer {
+public:
+    using RuleFunction = boost::function<ContextSequence(const Context&)>;
+    using Rule = std::pair<Context, RuleFunction>;
+    using RuleList = std::vector<Rule>;
+    using CreatorHook = boost::function<void(const Context&, ClassObject)>;
+    using LinkerHook = boost::function<LinkedElement(const String&, const Reference&)>;
+    using PostModelHook = boost::function<void(Model)>;
+
+    Transformer();
+    virtual ~Transformer();
+    Transformer(const Transformer&) = delete;
+    Transformer& operator=(const Transformer&) = delete;
+
+    // The pass flag of writing; false at construction. Kept as the first data member.
+    bool multiFileMode = false;
+
+    // Enter and leave rules, in registration order. May also be edited directly.
+    RuleList preTransforms;
+    RuleList postTransforms;
+
+    // The hooks of a read (unset: the creator and post-model hooks do nothing, the linker resolves the
+    // reference's value with the file's resolver, proxies are dropped).
+    // Creator: once per object an element Context created or matched, when its entry is closed.
+    CreatorHook compositeHandler;
+    // Linker: once per reference, after all files and after the proxies.
+    LinkerHook referenceHandler;
+    // Proxy resolver: once per proxy reference, after all files, in recording order.
+    LinkerHook proxyReferenceHandler;
+    // Post-model transform: once per read, after references are resolved.
+    PostModelHook modelPostProcessor;
+
+    // Append copies at the end of the list.
+    void addPreTransform(const Context& pattern, const RuleFunction& handler);
+    void addPostTransform(const Context& pattern, const RuleFunction& handler);
+    // Walk the list from the back and erase the first rule whose Context == the given one; no equal
+    // Context, no change. Return whether one was erased.
+    bool removeLastPreTransform(const Context& pattern);
+    bool removeLastPostTransform(const Context& pattern);
+    bool removePreTransform(const Context& pattern) { return removeLastPreTransform(pattern); }
+    bool removePostTransform(const Context& pattern) { return removeLastPostTransform(pattern); }
+
+    void setCreator(const CreatorHook& hook) { compositeHandler = hook; }
+    void setLinker(const LinkerHook& hook) { referenceHandler = hook; }
+    void setProxyResolver(const LinkerHook& hook) { proxyReferenceHandler = hook; }
+    void setPostModelTransform(const PostModelHook& hook) { modelPostProcessor = hook; }
+
+    // The index of the rule that runs for the event (the last matching one); -1 when none matches.
+    static long findRule(const RuleList& rules, const Context& event);
+};
+
+} // namespace Serializer
+} // namespace Krel

@@ -1,0 +1,126 @@
+#include "Krel/Serializer/Context.hpp"
+
+#include "ContextInternal.hpp"
+
+namespace Krel {
+namespace Serializer {
+
+namespace internal {
+
+ContextData::ContextData(const ContextData& o)
+    : kinds(o.kinds), matchMask(o.matchMask), matchReady(o.matchReady), roleKey(o.roleKey), parentKey(o.parentKey),
+      value(o.value), roleName(o.roleName), typeName(o.typeName), typeUri(o.typeUri), uri(o.uri),
+      parentRoleName(o.parentRoleName), parentTypeName(o.parentTypeName), parentTypeUri(o.parentTypeUri),
+      parentUri(o.parentUri), location(o.location), attributes(o.attributes) {}
+
+const ContextData& emptyContextData() noexcept {
+    static const ContextData empty;
+    return empty;
+}
+
+} // namespace internal
+
+void Context::makeUnique() {
+    internal::ContextData* copy = fData ? new internal::ContextData(*fData) : new internal::ContextData;
+    release();
+    fData = copy;
+}
+
+void Context::destroy(internal::ContextData* data) noexcept { delete data; }
+
+void Context::detach() {
+    if (fData && fData->refs.load(std::memory_order_acquire) != 1) makeUnique();
+}
+
+void Context::setKind(std::uint16_t k, bool on) {
+    internal::ContextData& d = edit();
+    d.kinds = on ? static_cast<std::uint16_t>(d.kinds | k) : static_cast<std::uint16_t>(d.kinds & ~k);
+}
+
+void Context::setKinds(std::uint16_t kinds) { edit().kinds = kinds; }
+
+void Context::clearKinds() {
+    if (kinds() != 0) edit().kinds = 0;
+}
+
+void Context::addAttribute(const String& uri, const String& name, const String& value) {
+    edit().attributes.emplace_back(uri, name, value);
+}
+
+String Context::attribute(const String& name) const {
+    for (const XmlAttribute& a : data().attributes)
+        if (a.name == name) return a.value;
+    return String();
+}
+
+void Context::setParent(const Context& parent) {
+    // Read first: the parent may share this Context's record.
+    const internal::ContextData& p = parent.data();
+    String uri = p.uri, role = p.roleName, typeUri = p.typeUri, typeName = p.typeName;
+    internal::ContextData& d = edit();
+    d.parentUri = std::move(uri);
+    d.parentRoleName = std::move(role);
+    d.parentTypeUri = std::move(typeUri);
+    d.parentTypeName = std::move(typeName);
+}
+
+void Context::setElement(const String& value) {
+    internal::ContextData& d = edit();
+    d.value = value;
+    d.kinds = ElementKind;
+}
+
+bool Context::isEmpty() const noexcept {
+    const internal::ContextData& d = data();
+    return d.kinds == 0 && d.value.empty() && d.roleName.empty() && d.typeName.empty() && d.typeUri.empty() &&
+           d.uri.empty() && d.parentRoleName.empty() && d.parentTypeName.empty() && d.parentTypeUri.empty() &&
+           d.parentUri.empty();
+}
+
+bool Context::matches(const Context& event) const noexcept {
+    if (!fData) return true;
+    return internal::patternMatches(fData, internal::eventKey(event.data()));
+}
+
+std::string Context::toString() const {
+    const internal::ContextData& d = data();
+    std::string s;
+    if (d.kinds & ElementKind) s += (d.kinds & EndElementKind) ? "ENDELEMENT " : "ELEMENT ";
+    if (d.kinds & AttributeKind) s += "ATTR ";
+    if (d.kinds & ReferenceKind) s += "REF ";
+    if (d.kinds & MultiValuedKind) s += "MULTI ";
+    if (d.kinds & ExternalKind) s += "EXTERNAL ";
+    s += "value=";
+    s += d.value.to_string();
+    s += ", roleName=";
+    s += d.roleName.to_string();
+    s += ", typeName=";
+    s += d.typeName.to_string();
+    s += ", uri=";
+    s += d.uri.to_string();
+    s += ", parentRoleName=";
+    s += d.parentRoleName.to_string();
+    s += ", parentTypeName=";
+    s += d.parentTypeName.to_string();
+    s += ", parentUri=";
+    s += d.parentUri.to_string();
+    return s;
+}
+
+bool Context::operator==(const Context& o) const noexcept {
+    if (fData == o.fData) return true;
+    const internal::ContextData& a = data();
+    const internal::ContextData& b = o.data();
+    const bool patternA = a.kinds == 0, patternB = b.kinds == 0;
+    if (patternA && patternB)
+        return a.roleName == b.roleName && a.uri == b.uri && a.parentRoleName == b.parentRoleName &&
+               a.parentUri == b.parentUri;
+    if (patternA) return matches(o);
+    if (patternB) return o.matches(*this);
+    return a.kinds == b.kinds && a.value == b.value && a.roleName == b.roleName && a.typeName == b.typeName &&
+           a.typeUri == b.typeUri && a.uri == b.uri && a.parentRoleName == b.parentRoleName &&
+           a.parentTypeName == b.parentTypeName && a.parentTypeUri == b.parentTypeUri && a.parentUri == b.parentUri;
+}
+
+} // namespace Serializer
+} // namespace Krel

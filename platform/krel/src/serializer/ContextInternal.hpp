@@ -1,0 +1,92 @@
+#pragma once
+// Private to the serializer: direct access to Context records, and the fast rule match the reader
+// runs for every event.
+#include <cstdint>
+#include <string_view>
+
+#include "Krel/Serializer/Context.hpp"
+#include "Krel/Serializer/Transformer.hpp"
+
+namespace Krel {
+namespace Serializer {
+namespace internal {
+
+// FNV-1a over UTF-16 code units: the key of role names in pattern matching.
+inline std::uint64_t hashText(std::u16string_view text) noexcept {
+    std::uint64_t h = 1469598103934665603ull;
+    for (char16_t c : text) {
+        h ^= static_cast<std::uint64_t>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+inline bool sameText(const String& a, const String& b) noexcept {
+    const std::u16string_view x = a.view(), y = b.view();
+    return x.size() == y.size() && (x.data() == y.data() || x == y);
+}
+
+enum : std::uint8_t { MatchRole = 1, MatchUri = 2, MatchParentRole = 4, MatchParentUri = 8 };
+
+struct ContextAccess {
+    static ContextData* data(const Context& c) noexcept { return c.fData; }
+    // Adopts a record with one reference already counted for the Context.
+    static Context adopt(ContextData* d) noexcept {
+        Context c;
+        c.fData = d;
+        return c;
+    }
+    static ContextData& edit(Context& c) { return c.edit(); }
+};
+
+inline void ensureMatchKeys(const ContextData& d) noexcept {
+    if (d.matchReady) return;
+    std::uint8_t m = 0;
+    if (!d.roleName.empty()) m |= MatchRole;
+    if (!d.uri.empty()) m |= MatchUri;
+    if (!d.parentRoleName.empty()) m |= MatchParentRole;
+    if (!d.parentUri.empty()) m |= MatchParentUri;
+    d.matchMask = m;
+    d.roleKey = hashText(d.roleName.view());
+    d.parentKey = hashText(d.parentRoleName.view());
+    d.matchReady = true;
+}
+
+// The four fields of an event a pattern is matched against, with the keys of the two names.
+struct EventKey {
+    const String* roleName;
+    const String* uri;
+    const String* parentRoleName;
+    const String* parentUri;
+    std::uint64_t roleKey;
+    std::uint64_t parentKey;
+};
+
+inline EventKey eventKey(const ContextData& d) noexcept {
+    ensureMatchKeys(d);
+    return EventKey{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, d.roleKey, d.parentKey};
+}
+
+inline bool patternMatches(const ContextData* p, const EventKey& e) noexcept {
+    if (!p) return true;
+    ensureMatchKeys(*p);
+    const std::uint8_t m = p->matchMask;
+    if (m == 0) return true;
+    if ((m & MatchRole) && (p->roleKey != e.roleKey || !sameText(p->roleName, *e.roleName))) return false;
+    if ((m & MatchParentRole) && (p->parentKey != e.parentKey || !sameText(p->parentRoleName, *e.parentRoleName)))
+        return false;
+    if ((m & MatchUri) && !sameText(p->uri, *e.uri)) return false;
+    if ((m & MatchParentUri) && !sameText(p->parentUri, *e.parentUri)) return false;
+    return true;
+}
+
+// The last rule whose pattern matches; -1 when none.
+inline long findRule(const Transformer::RuleList& rules, const EventKey& e) noexcept {
+    for (std::size_t i = rules.size(); i-- > 0;)
+        if (patternMatches(ContextAccess::data(rules[i].first), e)) return static_cast<long>(i);
+    return -1;
+}
+
+} // namespace internal
+} // namespace Serializer
+} // namespace Krel

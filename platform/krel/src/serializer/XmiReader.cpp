@@ -1,0 +1,686 @@
+#include "Krel/Serializer/XmiReader.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ContextInternal.hpp"
+#include "Krel/Exception.hpp"
+#include "Krel/Interface.hpp"
+#include "Krel/Log.hpp"
+#include "Krel/Merger.hpp"
+#include "Krel/Serializer/Resolver.hpp"
+#include "Krel/Serializer/Transformer.hpp"
+#include "Krel/UserMessage.hpp"
+#include "Tamsk/Uri.hpp"
+#include "Tamsk/XmlReader.hpp"
+#include "bx/i18n.hpp"
+
+namespace Krel {
+namespace Serializer {
+
+using internal::ContextAccess;
+using internal::ContextData;
+using internal::EventKey;
+
+XmiReader::XmiReader(const XmiReaderSettings& settings) : fSettings(settings) {}
+XmiReader::~XmiReader() = default;
+Tamsk::XmlReader* XmiReader::getReader() const { return nullptr; }
+
+namespace {
+
+const String kEmptyText;
+const std::uint64_t kEmptyKey = internal::hashText(std::u16string_view());
+
+// An interned XML name or namespace: its UTF-16 text, shared by every event that carries it, and its
+// match key.
+struct Name {
+    std::string utf8;
+    String text;
+    std::uint64_t key = 0;
+};
+
+class NameTable {
+public:
+    NameTable() { fEmpty.key = kEmptyKey; }
+
+    const Name* get(std::string_view utf8) {
+        if (utf8.empty()) return &fEmpty;
+        if (fLast && fLast->utf8 == utf8) return fLast;
+        auto it = fIndex.find(utf8);
+        if (it == fIndex.end()) {
+            fNames.emplace_back();
+            Name& n = fNames.back();
+            n.utf8.assign(utf8.data(), utf8.size());
+            n.text = String::fromUtf8(utf8);
+            n.key = internal::hashText(n.text.view());
+            it = fIndex.emplace(std::string_view(n.utf8), &n).first;
+        }
+        fLast = it->second;
+        return fLast;
+    }
+    const Name* empty() const { return &fEmpty; }
+
+private:
+    Name fEmpty;
+    std::deque<Name> fNames;
+    std::unordered_map<std::string_view, const Name*> fIndex;
+    const Name* fLast = nullptr;
+};
+
+// The direct text of elements is mostly indentation; short blank texts are shared instead of being
+// converted and allocated again for every end event.
+class BlankTexts {
+public:
+    String get(const std::string& utf8) {
+        if (utf8.empty()) return String();
+        if (utf8.size() > kMaxLength || !isBlank(utf8)) return String::fromUtf8(utf8);
+        std::uint64_t h = 1469598103934665603ull;
+        for (char c : utf8) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        Slot& s = fSlots[h % kSlots];
+        if (s.key != utf8) {
+            s.key = utf8;
+            s.text = String::fromUtf8(utf8);
+        }
+        return s.text;
+    }
+
+private:
+    static constexpr std::size_t kMaxLength = 96;
+    static constexpr std::size_t kSlots = 64;
+    static bool isBlank(const std::string& s) {
+        for (char c : s)
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return false;
+        return true;
+    }
+    struct Slot {
+        std::string key;
+        String text;
+    };
+    Slot fSlots[kSlots];
+};
+
+// Remembers the objects whose creator hook ran in this read: a bitmap over the creation serials of
+// objects made during the read, a set for older ones.
+class HookedObjects {
+public:
+    explicit HookedObjects(std::uint64_t base) : fBase(base) {}
+    // True the first time for an object.
+    bool first(std::uint64_t id) {
+        if (id < fBase) return fOld.insert(id).second;
+        const std::uint64_t bit = id - fBase;
+        const std::size_t word = static_cast<std::size_t>(bit / 64);
+        if (word >= fBits.size()) fBits.resize(std::max<std::size_t>(word + 1, fBits.size() * 2), 0);
+        const std::uint64_t mask = 1ull << (bit % 64);
+        if (fBits[word] & mask) return false;
+        fBits[word] |= mask;
+        return true;
+    }
+
+private:
+    std::uint64_t fBase;
+    std::vector<std::uint64_t> fBits;
+    std::unordered_set<std::uint64_t> fOld;
+};
+
+struct FileWiring {
+    Resolver* resolver = nullptr;
+    Merger* merger = nullptr;
+};
+
+// An open entry of materialisation: an object (with the element Context that opened it) or a
+// placeholder (null object).
+struct Entry {
+    ClassObject object;
+    Context context;
+};
+
+struct Recorded {
+    Reference reference;
+    std::size_t file;
+    Tamsk::Location eventLocation;
+};
+
+// One open XML element of the parse.
+struct Level {
+    const Name* role = nullptr;
+    const Name* ns = nullptr;
+    Context event;          // its start event, turned into its end event at the end
+    std::string text;       // its direct character data, UTF-8
+    bool runOpen = false;   // a text run is being collected
+    std::size_t runBegin = 0;
+    unsigned runLine = 0;
+};
+
+void resetEventData(ContextData& d) {
+    d.value = kEmptyText;
+    d.typeName = kEmptyText;
+    d.typeUri = kEmptyText;
+    d.parentTypeName = kEmptyText;
+    d.parentTypeUri = kEmptyText;
+    d.attributes.clear();
+    d.matchReady = false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// One read: everything it needs lives here, so nothing stays behind when it ends or fails.
+
+class ReadSession {
+public:
+    ReadSession(TransformingXmiReader::Impl& reader, Transformer* transformer, Model model)
+        : fReader(reader), fTransformer(transformer), fModel(std::move(model)), fTop(fModel.getTopObject()),
+          fHooked(Krel::internal::nextIdentity()) {}
+
+    void wire(const Sequence<String>& files);
+    void initializeMergers();
+    void teardownMergers();
+    void abortMergers() noexcept;
+    void parseFile(std::size_t index);
+    void resolveReferences();
+    void postProcess();
+    std::size_t fileCount() const { return fFiles.size(); }
+
+private:
+    // Parse events.
+    void onStart(Tamsk::XmlReader& xr);
+    void onEnd(Tamsk::XmlReader& xr);
+    void onCharacters(Tamsk::XmlReader& xr);
+    void endTextRun(Level& level);
+    void dispatch(const Transformer::RuleList& rules, const EventKey& key, const Context& event);
+
+    // Materialisation.
+    void materialise(const ContextSequence& contexts);
+    void materialise(const Context& c);
+    void openElement(const Context& c);
+    void closeEntry();
+    void setAttribute(const Context& c);
+    void recordReference(const Context& c, const ClassObject& object, bool proxy);
+    void closeRemaining();
+    ImmutableProperty propertyOf(const ClassObject& object, const String& role);
+
+    void apply(const LinkedElement& link, const Recorded& r, bool proxy);
+
+    TransformingXmiReader::Impl& fReader;
+    Transformer* fTransformer;
+    Model fModel;
+    ClassObject fTop;
+
+    std::vector<std::string> fFiles;
+    std::vector<FileWiring> fWiring;
+    std::vector<Merger*> fMergers;  // distinct, in order of registration and use
+    std::vector<Resolver*> fResolvers;
+    boost::shared_ptr<Resolver> fDefaultResolver;
+    boost::shared_ptr<Merger> fDefaultMerger;
+
+    // The file being parsed.
+    std::size_t fFile = 0;
+    FileWiring fCurrent;
+    Tamsk::XmlReader* fXml = nullptr;
+    std::vector<Level> fLevels;
+    std::size_t fDepth = 0;
+    std::vector<Entry> fEntries;
+
+    NameTable fTags;  // element and attribute names
+    NameTable fUris;  // namespaces
+    BlankTexts fBlanks;
+    HookedObjects fHooked;
+    std::vector<Recorded> fProxies;
+    std::vector<Recorded> fReferences;
+};
+
+struct TransformingXmiReader::Impl {
+    Model initialModel;
+    std::vector<Transformer*> transformers;
+    std::vector<std::pair<std::u16string, boost::shared_ptr<Resolver>>> resolvers;
+    std::vector<std::pair<std::u16string, boost::shared_ptr<Merger>>> mergers;
+    Tamsk::XmlReader* current = nullptr;
+    bool reading = false;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Wiring and lifecycle.
+
+namespace {
+template <class T>
+T* lookUp(const std::vector<std::pair<std::u16string, boost::shared_ptr<T>>>& list, const std::u16string& uri) {
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i].first == uri) return list[i].second.get();
+    return list.empty() ? nullptr : list.front().second.get();
+}
+
+template <class T>
+void addDistinct(std::vector<T*>& list, T* item) {
+    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+} // namespace
+
+void ReadSession::wire(const Sequence<String>& files) {
+    for (const auto& m : fReader.mergers) addDistinct(fMergers, m.second.get());
+    for (const auto& r : fReader.resolvers) addDistinct(fResolvers, r.second.get());
+    const std::size_t n = files.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const String file = files.at(i);
+        fFiles.push_back(file.to_string());
+        const std::u16string uri = bx::i18n::to_ustring(Tamsk::Uri::fromLocalFileOrUri(file.str()).toString());
+        FileWiring w{lookUp(fReader.resolvers, uri), lookUp(fReader.mergers, uri)};
+        if (!w.resolver) {
+            if (!fDefaultResolver) fDefaultResolver.reset(new Resolver);
+            w.resolver = fDefaultResolver.get();
+            addDistinct(fResolvers, w.resolver);
+        }
+        if (!w.merger) {
+            if (!fDefaultMerger) fDefaultMerger.reset(new Merger(fModel, fTop, String()));
+            w.merger = fDefaultMerger.get();
+            addDistinct(fMergers, w.merger);
+        }
+        fWiring.push_back(w);
+    }
+    // Ids the resolvers do not know are looked up among the objects of earlier imports, with the tool
+    // id of the merger that serves the same file.
+    for (Resolver* r : fResolvers) {
+        String toolId;
+        for (const FileWiring& w : fWiring)
+            if (w.resolver == r) {
+                toolId = w.merger->getToolId();
+                break;
+            }
+        r->attachDomain(fModel, toolId);
+    }
+}
+
+void ReadSession::initializeMergers() {
+    for (Merger* m : fMergers) m->initializeImpl();
+}
+
+void ReadSession::teardownMergers() {
+    for (Merger* m : fMergers) m->teardownImpl();
+    for (Resolver* r : fResolvers) r->detachDomain();
+}
+
+void ReadSession::abortMergers() noexcept {
+    for (Merger* m : fMergers) {
+        try {
+            m->abortImpl();
+        } catch (...) {
+            // The exception that ended the read goes on; a second one from the clean-up is dropped.
+        }
+    }
+    for (Resolver* r : fResolvers) r->detachDomain();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Parsing.
+
+void ReadSession::parseFile(std::size_t index) {
+    fFile = index;
+    fCurrent = fWiring[index];
+    Tamsk::XmlReader xr(fFiles[index]);
+    struct Current {
+        TransformingXmiReader::Impl& reader;
+        ReadSession& session;
+        Current(TransformingXmiReader::Impl& r, ReadSession& s, Tamsk::XmlReader* x) : reader(r), session(s) {
+            reader.current = x;
+            session.fXml = x;
+        }
+        ~Current() {
+            reader.current = nullptr;
+            session.fXml = nullptr;
+        }
+    } current(fReader, *this, &xr);
+    fDepth = 0;
+    fEntries.clear();
+    while (xr.hasNext()) {
+        switch (xr.next()) {
+        case Tamsk::XmlReader::StartElement:
+            onStart(xr);
+            break;
+        case Tamsk::XmlReader::EndElement:
+            onEnd(xr);
+            break;
+        case Tamsk::XmlReader::Characters:
+            onCharacters(xr);
+            break;
+        default:
+            break;
+        }
+    }
+    closeRemaining();
+}
+
+void ReadSession::dispatch(const Transformer::RuleList& rules, const EventKey& key, const Context& event) {
+    const long i = internal::findRule(rules, key);
+    if (i < 0) return;
+    // A copy: the handler may add or remove rules, its own included.
+    const Transformer::RuleFunction handler = rules[static_cast<std::size_t>(i)].second;
+    if (!handler) return;
+    const ContextSequence result = handler(event);
+    materialise(result);
+}
+
+void ReadSession::onStart(Tamsk::XmlReader& xr) {
+    if (fDepth > 0) endTextRun(fLevels[fDepth - 1]);
+    if (fDepth == fLevels.size()) fLevels.emplace_back();
+    const Level* parent = fDepth > 0 ? &fLevels[fDepth - 1] : nullptr;
+    Level& level = fLevels[fDepth++];
+    level.role = fTags.get(xr.getLocalName());
+    level.ns = fUris.get(xr.getNamespaceUri());
+    level.text.clear();
+    level.runOpen = false;
+
+    // The record of the previous element at this depth is reused unless a handler kept it.
+    if (!level.event.isUnique() || !ContextAccess::data(level.event))
+        level.event = ContextAccess::adopt(new ContextData);
+    ContextData& d = *ContextAccess::data(level.event);
+    resetEventData(d);
+    d.kinds = Context::ElementKind;
+    d.roleName = level.role->text;
+    d.uri = level.ns->text;
+    const Name* parentRole = parent ? parent->role : fTags.empty();
+    d.parentRoleName = parentRole->text;
+    d.parentUri = parent ? parent->ns->text : kEmptyText;
+    const int attributes = xr.getAttributeCount();
+    for (int i = 0; i < attributes; ++i)
+        d.attributes.emplace_back(fUris.get(xr.getAttributeNamespace(i))->text,
+                                  fTags.get(xr.getAttributeLocalName(i))->text,
+                                  String::fromUtf8(xr.getAttributeValue(i).view()));
+    d.location = xr.getLocation();
+
+    const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
+    dispatch(fTransformer->preTransforms, key, level.event);
+}
+
+void ReadSession::onEnd(Tamsk::XmlReader& xr) {
+    Level& level = fLevels[fDepth - 1];
+    endTextRun(level);
+    // Copied first when a handler kept the start event.
+    ContextData& d = ContextAccess::edit(level.event);
+    d.kinds = Context::ElementKind | Context::EndElementKind;
+    d.value = fBlanks.get(level.text);
+    d.location = xr.getLocation();
+    const Name* parentRole = fDepth > 1 ? fLevels[fDepth - 2].role : fTags.empty();
+    const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
+    dispatch(fTransformer->postTransforms, key, level.event);
+    --fDepth;
+}
+
+void ReadSession::onCharacters(Tamsk::XmlReader& xr) {
+    if (fDepth == 0) return;
+    Level& level = fLevels[fDepth - 1];
+    if (!level.runOpen) {
+        level.runOpen = true;
+        level.runBegin = level.text.size();
+        level.runLine = xr.getLineNumber();
+    }
+    const Tamsk::XmlStringRef text = xr.getText();
+    level.text.append(text.data(), text.size());
+}
+
+void ReadSession::endTextRun(Level& level) {
+    if (!level.runOpen) return;
+    level.runOpen = false;
+    // A text node has no tag; it is offered when the leave rule it reaches names its parent.
+    const EventKey key{&kEmptyText, &level.ns->text, &level.role->text, &level.ns->text, kEmptyKey, level.role->key};
+    const Transformer::RuleList& rules = fTransformer->postTransforms;
+    const long i = internal::findRule(rules, key);
+    if (i < 0 || rules[static_cast<std::size_t>(i)].first.parentRoleName().empty()) return;
+    Context node = ContextAccess::adopt(new ContextData);
+    ContextData& d = *ContextAccess::data(node);
+    d.kinds = Context::TextNodeKind;
+    d.value = String::fromUtf8(std::string_view(level.text).substr(level.runBegin));
+    d.uri = level.ns->text;
+    d.parentRoleName = level.role->text;
+    d.parentUri = level.ns->text;
+    d.location = fXml->getLocation();
+    d.location.setLine(level.runLine);
+    dispatch(rules, key, node);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Materialisation.
+
+void ReadSession::materialise(const ContextSequence& contexts) {
+    for (const Context& c : contexts) materialise(c);
+}
+
+void ReadSession::materialise(const Context& c) {
+    const std::uint16_t k = c.kinds();
+    if (k == 0) return;
+    if (k & Context::ReferenceKind) {
+        // A link marked as element end records nothing and closes nothing.
+        if (k & Context::EndElementKind) return;
+        const ClassObject object = fEntries.empty() ? ClassObject() : fEntries.back().object;
+        recordReference(c, object, (k & Context::ProxyKind) != 0);
+        return;
+    }
+    if (k & Context::AttributeKind) {
+        setAttribute(c);
+        return;
+    }
+    if (k & Context::ValueElementKind) {
+        if (!(k & Context::EndElementKind)) setAttribute(c);
+        return;
+    }
+    if (k & Context::ElementKind) {
+        if (k & Context::EndElementKind)
+            closeEntry();
+        else
+            openElement(c);
+    }
+}
+
+ImmutableProperty ReadSession::propertyOf(const ClassObject& object, const String& role) {
+    const ImmutableClass cls = object.getMetaClass();
+    const ImmutableProperty p = cls.getProperty(role);
+    if (!p.isValid())
+        assertionFailed("krel/serializer/XmiReader", __LINE__, __PRETTY_FUNCTION__, "Invalid property %s for class %s",
+                        role.c_str(), cls.getQualifiedName().c_str());
+    return p;
+}
+
+void ReadSession::openElement(const Context& c) {
+    const Entry* parent = fEntries.empty() ? nullptr : &fEntries.back();
+    ImmutableProperty property;
+    if (parent && parent->object.isValid()) {
+        property = propertyOf(parent->object, c.roleName());
+        if (isDataType(property.getType())) {
+            // An element on a value property carries the value; it opens no object.
+            fCurrent.merger->setProperty(parent->object, property, c.value());
+            fEntries.push_back(Entry{ClassObject(), c});
+            return;
+        }
+    }
+    if (c.typeName().empty()) {
+        krelLogError("Element context without type name for role %s; nothing created", c.roleName().c_str());
+        fEntries.push_back(Entry{ClassObject(), c});
+        return;
+    }
+    const ClassObject object = fCurrent.merger->createObject(fModel, c.typeUri(), c.typeName(), c.value());
+    if (!object.isValid()) {
+        krelLogError("Cannot create an object of type %s (id '%s')", c.typeName().c_str(), c.value().c_str());
+        fEntries.push_back(Entry{ClassObject(), c});
+        return;
+    }
+    if (!c.value().empty()) fCurrent.resolver->registerElement(c.value(), object);
+    if (parent) {
+        if (parent->object.isValid())
+            fCurrent.merger->setProperty(parent->object, property, object);
+        else
+            krelLogDebug("Object of type %s under a placeholder stays unplaced", c.typeName().c_str());
+    }
+    fEntries.push_back(Entry{object, c});
+}
+
+void ReadSession::closeEntry() {
+    if (fEntries.empty()) {
+        krelLogWarning("End context with nothing open ignored in %s", fFiles[fFile].c_str());
+        return;
+    }
+    const Entry entry = std::move(fEntries.back());
+    fEntries.pop_back();
+    if (!entry.object.isValid() || !fHooked.first(entry.object.identity())) return;
+    if (fTransformer->compositeHandler) {
+        const Transformer::CreatorHook hook = fTransformer->compositeHandler;
+        hook(entry.context, entry.object);
+    }
+}
+
+void ReadSession::setAttribute(const Context& c) {
+    const ClassObject object = fEntries.empty() ? ClassObject() : fEntries.back().object;
+    if (!object.isValid()) {
+        krelLogDebug("Attribute %s without an open object dropped", c.roleName().c_str());
+        return;
+    }
+    const ImmutableProperty property = propertyOf(object, c.roleName());
+    if (property.isDerived()) return;
+    if (!isDataType(property.getType())) {
+        recordReference(c, object, false);
+        return;
+    }
+    fCurrent.merger->setProperty(object, property, c.value());
+}
+
+void ReadSession::recordReference(const Context& c, const ClassObject& object, bool proxy) {
+    if (!proxy && !object.isValid()) {
+        krelLogDebug("Reference %s without an open object dropped", c.value().c_str());
+        return;
+    }
+    Recorded r;
+    r.reference.object = object;
+    if (object.isValid()) r.reference.property = object.getMetaClass().getProperty(c.roleName());
+    r.reference.roleName = c.roleName();
+    r.reference.value = c.value();
+    r.reference.typeName = c.typeName();
+    r.reference.location = c.location();
+    r.file = fFile;
+    if (fXml) r.eventLocation = fXml->getLocation();
+    (proxy ? fProxies : fReferences).push_back(std::move(r));
+}
+
+void ReadSession::closeRemaining() {
+    if (fEntries.empty()) return;
+    krelLogWarning("Unbalanced context sequence at end of %s: %d open", fFiles[fFile].c_str(),
+                   static_cast<int>(fEntries.size()));
+    while (!fEntries.empty()) closeEntry();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// After all files.
+
+void ReadSession::apply(const LinkedElement& link, const Recorded& r, bool proxy) {
+    if (link.isComplete()) {
+        fWiring[r.file].merger->setProperty(link.object, link.property, link.target);
+        return;
+    }
+    const Reference& ref = r.reference;
+    if (proxy || link.target.isValid() || ref.value.empty()) {
+        krelLogDebug("Unresolved reference %s", ref.value.c_str());
+        return;
+    }
+    // The target found no object: the user should see what was dropped.
+    UserMessage::MessageStream* stream = krelGetMessageStream();
+    if (!stream) return;
+    const Tamsk::Location& where = ref.location.isEmpty() ? r.eventLocation : ref.location;
+    UserMessage message(UserMessage::Warning, "Krel serializer unresolvedReference", "Krel",
+                        String(u"Unresolved reference '") + ref.value + u"' (" + ref.roleName + u")",
+                        "Krel:serializer");
+    message.file = where.getFileName();
+    message.line = static_cast<int>(where.getLine());
+    stream->addMessage(message);
+}
+
+void ReadSession::resolveReferences() {
+    // Proxies first: plain references name the ports and types they create.
+    for (std::size_t i = 0; i < fProxies.size(); ++i) {
+        if (!fTransformer->proxyReferenceHandler) break;
+        const Transformer::LinkerHook hook = fTransformer->proxyReferenceHandler;
+        const Recorded& r = fProxies[i];
+        apply(hook(r.reference.value, r.reference), r, true);
+    }
+    for (std::size_t i = 0; i < fReferences.size(); ++i) {
+        const Recorded& r = fReferences[i];
+        if (fTransformer->referenceHandler) {
+            const Transformer::LinkerHook hook = fTransformer->referenceHandler;
+            apply(hook(r.reference.value, r.reference), r, false);
+        } else {
+            const ClassObject target = fWiring[r.file].resolver->resolveReference(r.reference.value);
+            apply(LinkedElement(r.reference.object, r.reference.property, target), r, false);
+        }
+    }
+}
+
+void ReadSession::postProcess() {
+    if (fTransformer->modelPostProcessor) {
+        const Transformer::PostModelHook hook = fTransformer->modelPostProcessor;
+        hook(fModel);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TransformingXmiReader::TransformingXmiReader(const XmiReaderSettings& settings)
+    : XmiReader(settings), fImpl(new Impl) {}
+
+TransformingXmiReader::~TransformingXmiReader() = default;
+
+Tamsk::XmlReader* TransformingXmiReader::getReader() const { return fImpl->current; }
+
+Model TransformingXmiReader::createInitialModel() { return fImpl->initialModel; }
+
+void TransformingXmiReader::setInitialModel(const Model& model) { fImpl->initialModel = model; }
+
+void TransformingXmiReader::addTransformer(Transformer* transformer) {
+    if (transformer) fImpl->transformers.push_back(transformer);
+}
+
+void TransformingXmiReader::addResolver(const std::u16string& uri, const boost::shared_ptr<Resolver>& resolver) {
+    fImpl->resolvers.emplace_back(uri, resolver);
+}
+
+void TransformingXmiReader::addMerger(const std::u16string& uri, const boost::shared_ptr<Merger>& merger) {
+    fImpl->mergers.emplace_back(uri, merger);
+}
+
+Object TransformingXmiReader::read(const Sequence<String>& files) {
+    KREL_ASSERT(!fImpl->reading, "XMI read started while another read of the same reader runs");
+    struct Running {
+        Impl& impl;
+        explicit Running(Impl& i) : impl(i) { impl.reading = true; }
+        ~Running() {
+            impl.reading = false;
+            impl.current = nullptr;
+        }
+    } running(*fImpl);
+
+    const Model model = createInitialModel();
+    KREL_ASSERT(model.isValid(), "No model to read into");
+    if (fImpl->transformers.size() > 1)
+        krelLogWarning("XMI reader has %d transformers; only the last one appended is driven",
+                       static_cast<int>(fImpl->transformers.size()));
+    // Without a transformer nothing is created; the files are still parsed (and checked).
+    Transformer none;
+    Transformer* transformer = fImpl->transformers.empty() ? &none : fImpl->transformers.back();
+
+    ReadSession session(*fImpl, transformer, model);
+    try {
+        session.wire(files);
+        session.initializeMergers();
+        for (std::size_t i = 0; i < session.fileCount(); ++i) session.parseFile(i);
+        session.resolveReferences();
+        session.postProcess();
+        session.teardownMergers();
+    } catch (...) {
+        session.abortMergers();
+        throw;
+    }
+    return model.getTopObject();
+}
+
+} // namespace Serializer
+} // namespace Krel

@@ -1,0 +1,536 @@
+#include "Krel/Serializer/XmiWriter.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "Krel/Exception.hpp"
+#include "Krel/Log.hpp"
+#include "Krel/Serializer/Transformer.hpp"
+#include "Tamsk/Exception.hpp"
+#include "Tamsk/XmlEscape.hpp"
+#include "Tamsk/XmlFragment.hpp"
+#include "Tamsk/XmlReader.hpp"
+#include "bx/i18n.hpp"
+
+namespace Krel {
+namespace Serializer {
+
+XmiWriter::XmiWriter(const XmiWriterSettings& settings) : fSettings(settings) {}
+XmiWriter::~XmiWriter() = default;
+
+bool isWritableMixedContent(std::u16string_view text, const MixedContentFilter& filter, std::string* reason) {
+    if (!filter) return Tamsk::isWellFormedFragment(text, reason);
+    std::u16string document;
+    document.reserve(text.size() + 7);
+    document += u"<x>";
+    document += text;
+    document += u"</x>";
+    try {
+        Tamsk::XmlReader r(document, Tamsk::XmlReaderSettings(), "mixed content");
+        std::string name;
+        while (r.hasNext()) {
+            if (r.next() != Tamsk::XmlReader::StartElement || r.getDepth() < 2) continue;
+            name.clear();
+            if (!r.getPrefix().empty()) {
+                name.append(r.getPrefix().data(), r.getPrefix().size());
+                name += ':';
+            }
+            name.append(r.getLocalName().data(), r.getLocalName().size());
+            MixedContentElement element;
+            element.name = name;
+            element.depth = r.getDepth() - 1;
+            for (int i = 0, n = r.getAttributeCount(); i < n; ++i)
+                element.attributes.emplace_back(r.getAttributeLocalName(i).view(), r.getAttributeValue(i).view());
+            if (!filter(element)) {
+                if (reason) *reason = "element " + name + " is not allowed here";
+                return false;
+            }
+        }
+    } catch (const Tamsk::Exception& e) {
+        if (reason) *reason = e.what();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr std::size_t kFlushAt = 256 * 1024;
+
+bool isNameChar(char16_t c, bool first) {
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u':' || c >= 0x80) return true;
+    return !first && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.');
+}
+
+bool isXmlName(std::u16string_view name) {
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (!isNameChar(name[i], i == 0)) return false;
+    return true;
+}
+
+// The output file of pass 2: a temporary file beside the target, renamed over it on success and
+// removed otherwise.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() { discard(); }
+
+    bool open(const std::string& target, std::string& error) {
+        fTarget = target;
+        std::vector<char> name(target.begin(), target.end());
+        static const char kSuffix[] = ".tmp-XXXXXX";
+        name.insert(name.end(), kSuffix, kSuffix + sizeof kSuffix);
+        fFd = ::mkstemp(name.data());
+        if (fFd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        fPath = name.data();
+        // The permissions a newly created target would have, or those of the file it replaces.
+        struct stat st;
+        mode_t mode;
+        if (::stat(target.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fFd, mode);
+        return true;
+    }
+
+    bool write(const char* data, std::size_t size, std::string& error) {
+        while (size > 0) {
+            const ssize_t n = ::write(fFd, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = std::strerror(errno);
+                return false;
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool commit(std::string& error) {
+        if (::fsync(fFd) != 0 && errno != EINVAL) {
+            error = std::strerror(errno);
+            return false;
+        }
+        const int fd = fFd;
+        fFd = -1;
+        if (::close(fd) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (::rename(fPath.c_str(), fTarget.c_str()) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        fPath.clear();
+        return true;
+    }
+
+    void discard() noexcept {
+        if (fFd >= 0) ::close(fFd);
+        fFd = -1;
+        if (!fPath.empty()) ::unlink(fPath.c_str());
+        fPath.clear();
+    }
+
+private:
+    int fFd = -1;
+    std::string fPath;
+    std::string fTarget;
+};
+
+} // namespace
+
+struct TransformingXmiWriter::Impl {
+    explicit Impl(TransformingXmiWriter& o, Transformer* t) : owner(o), transformer(t) {}
+
+    TransformingXmiWriter& owner;
+    Transformer* transformer;
+    ContextSequenceCreator creator;
+    MixedContentFilter mixedFilter;
+    bool writing = false;
+
+    enum class Sink { None, Discard, File };
+    Sink sink = Sink::None;
+
+    // Pass-2 output state.
+    struct Open {
+        String tag;
+        bool startOpen;    // "<TAG ..." written, ">" not yet
+        bool hasChildren;  // a child element or comment was written on its own line
+        bool noIndent;     // mixed content: no whitespace may be added inside
+    };
+    TemporaryFile* file = nullptr;
+    std::string target;
+    std::string buffer;
+    std::vector<Open> open;
+    bool rootWritten = false;
+    bool rootClosed = false;
+    std::size_t replaced = 0;
+
+    bool run(const String& path, const ClassObject& object);
+    void offer(const ClassObject& object);
+    void beginFile();
+    bool finishFile(TemporaryFile& tmp);
+
+    // Rendering (pass 2 only).
+    void pre(const Context& c);
+    void post(const Context& c);
+    void startElement(const Context& c);
+    void valueElement(const Context& c);
+    void attribute(const Context& c);
+    void comment(const Context& c);
+    void mixedContent(const Context& c);
+    void endElement(const Context& c);
+    void beginItem();
+    void appendName(const String& name);
+    void appendTripleAttributes(const Context& c);
+    [[noreturn]] void fail(const std::string& message);
+    void flush(bool force);
+};
+
+void TransformingXmiWriter::Impl::fail(const std::string& message) {
+    owner.failed = true;
+    throw Exception(message);
+}
+
+void TransformingXmiWriter::Impl::flush(bool force) {
+    if (buffer.empty() || (!force && buffer.size() < kFlushAt) || owner.failed || !file) return;
+    std::string error;
+    if (!file->write(buffer.data(), buffer.size(), error)) {
+        owner.failed = true;
+        krelLogError("Cannot write %s: %s", target.c_str(), error.c_str());
+    }
+    buffer.clear();
+}
+
+void TransformingXmiWriter::Impl::appendName(const String& name) {
+    if (!isXmlName(name.view())) fail(formatText("Invalid XML name '%s'", name.c_str()));
+    bx::i18n::append_utf8(buffer, name.view());
+}
+
+void TransformingXmiWriter::Impl::appendTripleAttributes(const Context& c) {
+    for (const XmlAttribute& a : c.attributes()) {
+        buffer += ' ';
+        appendName(a.name);
+        buffer += "=\"";
+        replaced += Tamsk::xml::appendEscapedAttribute(buffer, a.value.view());
+        buffer += '"';
+    }
+}
+
+// Starts an item (element, value element, comment, mixed content) inside the innermost open element:
+// closes its start tag and, unless mixed content forbids it, puts the item on its own line.
+void TransformingXmiWriter::Impl::beginItem() {
+    if (open.empty()) return;
+    Open& parent = open.back();
+    if (parent.startOpen) {
+        buffer += '>';
+        parent.startOpen = false;
+    }
+    if (parent.noIndent) return;
+    buffer += '\n';
+    buffer.append(2 * open.size(), ' ');
+    parent.hasChildren = true;
+}
+
+void TransformingXmiWriter::Impl::startElement(const Context& c) {
+    if (rootClosed) fail("Content after the document element");
+    beginItem();
+    const bool noIndent = !open.empty() && open.back().noIndent;
+    buffer += '<';
+    appendName(c.roleName());
+    appendTripleAttributes(c);
+    open.push_back(Open{c.roleName(), true, false, noIndent});
+    rootWritten = true;
+}
+
+void TransformingXmiWriter::Impl::valueElement(const Context& c) {
+    if (rootClosed) fail("Content after the document element");
+    beginItem();
+    buffer += '<';
+    appendName(c.roleName());
+    appendTripleAttributes(c);
+    if (c.value().empty()) {
+        buffer += "/>";
+    } else {
+        buffer += '>';
+        replaced += Tamsk::xml::appendEscapedText(buffer, c.value().view());
+        buffer += "</";
+        appendName(c.roleName());
+        buffer += '>';
+    }
+    if (open.empty()) {
+        // A value element as the document element.
+        buffer += '\n';
+        rootWritten = rootClosed = true;
+    }
+}
+
+void TransformingXmiWriter::Impl::attribute(const Context& c) {
+    if (open.empty() || !open.back().startOpen) {
+        krelLogError("Attribute %s comes after the start tag of its element was closed; not written",
+                     c.roleName().c_str());
+        return;
+    }
+    buffer += ' ';
+    appendName(c.roleName());
+    buffer += "=\"";
+    replaced += Tamsk::xml::appendEscapedAttribute(buffer, c.value().view());
+    buffer += '"';
+}
+
+void TransformingXmiWriter::Impl::comment(const Context& c) {
+    beginItem();
+    buffer += "<!--";
+    replaced += Tamsk::xml::appendEscapedComment(buffer, c.value().view());
+    buffer += "-->";
+    if (open.empty()) buffer += '\n';
+}
+
+void TransformingXmiWriter::Impl::mixedContent(const Context& c) {
+    if (rootClosed) fail("Content after the document element");
+    if (open.empty()) {
+        krelLogError("Mixed content outside the document element; not written");
+        return;
+    }
+    Open& parent = open.back();
+    if (parent.startOpen) {
+        buffer += '>';
+        parent.startOpen = false;
+    }
+    parent.noIndent = true;
+    std::string reason;
+    if (isWritableMixedContent(c.value().view(), mixedFilter, &reason)) {
+        bx::i18n::append_utf8(buffer, c.value().view());
+    } else {
+        krelLogWarning("Mixed content written as text in %s (%s): %s", parent.tag.c_str(), reason.c_str(),
+                       c.value().c_str());
+        replaced += Tamsk::xml::appendEscapedText(buffer, c.value().view());
+    }
+}
+
+void TransformingXmiWriter::Impl::endElement(const Context& c) {
+    if (open.empty()) fail(formatText("Unbalanced end element %s", c.roleName().c_str()));
+    Open& top = open.back();
+    if (top.tag != c.roleName()) fail(formatText("Unbalanced end element %s", c.roleName().c_str()));
+    if (top.startOpen) {
+        buffer += "/>";
+    } else {
+        if (top.hasChildren && !top.noIndent) {
+            buffer += '\n';
+            buffer.append(2 * (open.size() - 1), ' ');
+        }
+        buffer += "</";
+        bx::i18n::append_utf8(buffer, top.tag.view());
+        buffer += '>';
+    }
+    open.pop_back();
+    if (open.empty()) {
+        buffer += '\n';
+        rootClosed = true;
+    }
+}
+
+void TransformingXmiWriter::Impl::pre(const Context& c) {
+    const std::uint16_t k = c.kinds();
+    if (k & Context::ElementKind) {
+        if (k & Context::EndElementKind) {
+            if (!(k & Context::ValueElementKind)) endElement(c);
+        } else if (k & Context::ValueElementKind) {
+            valueElement(c);
+        } else {
+            startElement(c);
+        }
+    } else if (k & Context::AttributeKind) {
+        attribute(c);
+    } else if (k & Context::CommentKind) {
+        comment(c);
+    } else if (k & Context::MixedContentKind) {
+        mixedContent(c);
+    }
+    flush(false);
+}
+
+void TransformingXmiWriter::Impl::post(const Context& c) {
+    const std::uint16_t k = c.kinds();
+    if (!(k & Context::ElementKind) || (k & Context::ValueElementKind)) return;
+    endElement(c);
+    flush(false);
+}
+
+void TransformingXmiWriter::Impl::offer(const ClassObject& object) {
+    VisitableContext visitable;
+    const ContextSequence result = creator(ImmutableClassObject(object), visitable);
+    if (result.empty()) return;
+    owner.serializeContextsPre(result);
+    // Close what the sequence opened and left open, innermost first.
+    std::vector<const Context*> opened;
+    for (const Context& c : result) {
+        const std::uint16_t k = c.kinds();
+        if (!(k & Context::ElementKind) || (k & Context::ValueElementKind)) continue;
+        if (k & Context::EndElementKind) {
+            if (!opened.empty()) opened.pop_back();
+        } else {
+            opened.push_back(&c);
+        }
+    }
+    ContextSequence ends;
+    for (std::size_t i = opened.size(); i-- > 0;) {
+        Context end = *opened[i];
+        end.setIsEndElement(true);
+        ends.addContext(end);
+    }
+    owner.serializeContextsPost(ends);
+}
+
+void TransformingXmiWriter::Impl::beginFile() {
+    buffer.clear();
+    buffer.reserve(kFlushAt + 4096);
+    open.clear();
+    rootWritten = rootClosed = false;
+    replaced = 0;
+    buffer += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+}
+
+bool TransformingXmiWriter::Impl::finishFile(TemporaryFile& tmp) {
+    if (owner.failed) return false;
+    if (!open.empty()) {
+        krelLogError("Export of %s ended with %d elements still open; the file is not written", target.c_str(),
+                     static_cast<int>(open.size()));
+        owner.failed = true;
+        return false;
+    }
+    if (!rootWritten) {
+        krelLogDebug("Export of %s produced no document element; no file is written", target.c_str());
+        return false;
+    }
+    flush(true);
+    if (owner.failed) return false;
+    if (replaced > 0)
+        krelLogWarning("%d characters that XML does not allow were written as U+FFFD in %s", static_cast<int>(replaced),
+                       target.c_str());
+    std::string error;
+    if (!tmp.commit(error)) {
+        owner.failed = true;
+        krelLogError("Cannot write %s: %s", target.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool TransformingXmiWriter::Impl::run(const String& path, const ClassObject& object) {
+    if (!transformer) {
+        krelLogError("XMI writer without a transformer cannot write %s", path.c_str());
+        return false;
+    }
+    if (writing) {
+        krelLogError("XMI writer asked to write %s while it is writing", path.c_str());
+        return false;
+    }
+    if (!creator) {
+        krelLogError("XMI writer without a context sequence creator cannot write %s", path.c_str());
+        return false;
+    }
+    if (!object.isValid() || path.empty()) return false;
+
+    struct Writing {
+        Impl& impl;
+        explicit Writing(Impl& i) : impl(i) { impl.writing = true; }
+        ~Writing() {
+            impl.writing = false;
+            impl.sink = Sink::None;
+            impl.file = nullptr;
+            impl.open.clear();
+            std::string().swap(impl.buffer);
+        }
+    } writingScope(*this);
+
+    // Pass 1: the writers place and name elements; the output is discarded.
+    transformer->multiFileMode = false;
+    owner.failed = false;
+    sink = Sink::Discard;
+    offer(object);
+    if (owner.failed) {
+        krelLogError("Export of %s failed in its first pass", path.c_str());
+        return false;
+    }
+
+    // Pass 2: the file.
+    transformer->multiFileMode = true;
+    sink = Sink::File;
+    target = path.to_string();
+    TemporaryFile tmp;
+    std::string error;
+    if (!tmp.open(target, error)) {
+        owner.failed = true;
+        krelLogError("Cannot write %s: %s", target.c_str(), error.c_str());
+        return false;
+    }
+    file = &tmp;
+    beginFile();
+    offer(object);
+    return finishFile(tmp);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TransformingXmiWriter::TransformingXmiWriter(const XmiWriterSettings& settings, Transformer* transformer)
+    : XmiWriter(settings), fImpl(new Impl(*this, transformer)) {}
+
+TransformingXmiWriter::~TransformingXmiWriter() = default;
+
+bool TransformingXmiWriter::write(const String& path, const Model& model) {
+    if (!model.isValid()) return false;
+    return fImpl->run(path, model.getTopObject());
+}
+
+bool TransformingXmiWriter::writeObject(const String& path, const ClassObject& object) {
+    return fImpl->run(path, object);
+}
+
+void TransformingXmiWriter::setContextSequenceCreator(const ContextSequenceCreator& creator) {
+    fImpl->creator = creator;
+}
+
+void TransformingXmiWriter::setMixedContentFilter(const MixedContentFilter& filter) { fImpl->mixedFilter = filter; }
+
+Transformer* TransformingXmiWriter::getTransformer() const noexcept { return fImpl->transformer; }
+
+bool TransformingXmiWriter::isWriting() const noexcept { return fImpl->writing; }
+
+void TransformingXmiWriter::serializeContextsPre(const ContextSequence& contexts) {
+    if (failed || fImpl->sink != Impl::Sink::File) return;
+    for (const Context& c : contexts) {
+        fImpl->pre(c);
+        if (failed) return;
+    }
+}
+
+void TransformingXmiWriter::serializeContextsPost(const ContextSequence& contexts) {
+    if (failed || fImpl->sink != Impl::Sink::File) return;
+    for (const Context& c : contexts) {
+        fImpl->post(c);
+        if (failed) return;
+    }
+}
+
+} // namespace Serializer
+} // namespace Krel
