@@ -90,3 +90,32 @@ TEST(Feature, UnregisteredWhenDestroyedAndUnknownNamesAreNull) {
 }
 
 } // namespace
+
+// Host services: array groups and message texts.
+#include "bx/BaseMsgID.hpp"
+#include "bx/MessageCatalog.hpp"
+#include "yv/yvsvServices.hpp"
+#include "zq/Array.hpp"
+
+#include <boost/shared_ptr.hpp>
+
+namespace {
+
+TEST(YvServices, ArrayDestroyerFreesEveryArrayOfTheGroupAndSkipsNullSlots) {
+    // Run under the sanitizer build, a leak or a double free shows here.
+    boost::shared_ptr<zqArray_tag*> group(new zqArray_tag*[3](), yvsvZqArrayDestroyer(3));
+    group.get()[0] = zq::makeDouble(1);
+    group.get()[2] = zq::makeStruct({{"A", zq::makeText(std::string("a"))}});
+    EXPECT_EQ(yvsvZqArrayDestroyer(3).slotCount(), 3u);
+    yvsvZqArrayDestroyer(0)(nullptr);
+}
+
+TEST(YvServices, MessageTextIsTheCatalogText) {
+    const resource_core::BaseMsgID id("Y:cat", "k", {1LL});
+    EXPECT_EQ(yvsvGetMessageFromMessageIDAsUString(id, true), u"Y:cat:k(1)");
+    bx::i18n::MessageCatalog::registerText("Y:cat:k", u"value {1}");
+    EXPECT_EQ(yvsvGetMessageFromMessageIDAsUString(id, true), u"value 1");
+    bx::i18n::MessageCatalog::removeText("Y:cat:k");
+}
+
+} // namespace

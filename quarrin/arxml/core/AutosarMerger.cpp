@@ -1,0 +1,80 @@
+#include "arxml/core/AutosarMerger.hpp"
+
+#include "arxml/core/MessageBuilders.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Krel/Log.hpp"
+#include "Tamsk/Exception.hpp"
+
+namespace mmArplatform {
+
+AutosarMerger::AutosarMerger(Krel::Model model, Krel::ClassObject root, const Krel::String& toolId)
+    : Krel::Merger(model, root, toolId), model(model) {}
+
+AutosarMerger::~AutosarMerger() = default;
+
+Krel::String AutosarMerger::getExternalId(Krel::ClassObject object) { return Krel::Merger::getExternalId(object); }
+
+Krel::String AutosarMerger::getExternalId(Krel::ClassObject object, bool fromCreated) {
+    if (!fromCreated) return getExternalId(object);
+    return createdIds[object];
+}
+
+Krel::Sequence<Krel::String> AutosarMerger::getMultiValuedExternalId(Krel::ClassObject object) {
+    const Krel::String uuid = object.getExternalToolInfo(getToolId()).getExternalId();
+    const Krel::String qname(Utils::getAutosarQualifiedName(object));
+    Krel::Sequence<Krel::String> ids = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
+    if (uuid.empty() && qname.empty()) {
+        // The root, packages and the domain may be anonymous; anything else must be identifiable.
+        const Krel::String className = Krel::getClassName(object);
+        const bool anonymousAllowed = className == "Velmora.metamodel.arplatform.common.AUTOSAR" ||
+                                      className == "Velmora.metamodel.arplatform.common.Package" ||
+                                      className == "Velmora.metamodel.foundation.Domain";
+        KREL_ASSERT_AT("arxml/AutosarMerger", 46, anonymousAllowed, "%s has neither UUID nor qualified name",
+                       className.c_str());
+    }
+    if (!uuid.empty()) ids.append(uuid);
+    if (!qname.empty()) ids.append(qname);
+    return ids;
+}
+
+Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel::String& elementTypeNsUri,
+                                                  const Krel::String& elementTypeName,
+                                                  const Krel::String& externalId) {
+    krelLogInfo("createObjectImpl: type = '%s', externalId = '%s'", elementTypeName.c_str(), externalId.c_str());
+    Krel::ClassObject result;
+    if (elementTypeName == "Velmora.metamodel.foundation.Domain" && externalId == "AUTOSAR")
+        result = this->model.getTopObject(); // the ARXML root is the domain the import goes into
+    else
+        result = Krel::Merger::createObjectImpl(model, elementTypeNsUri, elementTypeName, externalId);
+    KREL_ASSERT_AT("arxml/AutosarMerger", 70, result.isValid(),
+                   "Failed to create object with elementTypeNsUri=%s, elementTypeName=%s, externalId=%s",
+                   elementTypeNsUri.c_str(), elementTypeName.c_str(), externalId.c_str());
+    if (externalId.find(u'/') != Krel::String::npos) {
+        // A path id: hand the tool information read for the tool id back to the object.
+        const Krel::ExternalToolInfo info = result.getExternalToolInfo(getToolId());
+        if (!info.getExternalId().empty()) result.addExternalToolInfo(info);
+    }
+    createdIds[result] = externalId;
+    return result;
+}
+
+bool AutosarMerger::setValueProperty(Krel::ClassObject object, const Krel::ImmutableProperty& property,
+                                     const Krel::ValueObject& value) {
+    try {
+        object.set(property, Krel::Object(value));
+        return true;
+    } catch (const Tamsk::Exception& e) {
+        Utils::pushMsg(Krel::UserMessage::Warning,
+                       qdk::autosar::xmlReaderNotValueObject2(Krel::getName(object).to_string(),
+                                                              property.getName().to_string(), e.what()));
+    } catch (const Krel::UnImplementedException& e) {
+        Utils::pushMsg(Krel::UserMessage::Warning,
+                       qdk::autosar::xmlReaderNotValueObject2(Krel::getName(object).to_string(),
+                                                              property.getName().to_string(), e.GetMessageTxt()));
+    }
+    return false;
+}
+
+} // namespace mmArplatform

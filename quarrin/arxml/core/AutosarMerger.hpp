@@ -1,0 +1,44 @@
+#pragma once
+// The merge policy of AUTOSAR imports: an object is known by its external id under the merger's
+// tool id (its UUID when UUIDs are used) and by its AUTOSAR qualified name; the ARXML root maps
+// onto the existing domain; every object the merger hands out remembers the id it was asked for.
+#include <map>
+
+#include "Krel/Object.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/Merger.hpp"
+
+namespace mmArplatform {
+
+class AutosarMerger : public Krel::Merger {
+public:
+    // The importer passes the domain's model, the domain and the tool id ("ARXML" with UUIDs).
+    AutosarMerger(Krel::Model model, Krel::ClassObject root, const Krel::String& toolId);
+    ~AutosarMerger() override;
+
+    // The base class's external id of the object.
+    Krel::String getExternalId(Krel::ClassObject object) override;
+    // With fromCreated, the id the object was created or returned under (empty, and remembered as
+    // empty, for an object this merger never handed out); else the virtual getExternalId.
+    Krel::String getExternalId(Krel::ClassObject object, bool fromCreated);
+    // The UUID stored under the tool id, then the AUTOSAR qualified name, each when not empty. An
+    // object with neither is a broken invariant, except the AUTOSAR root, packages and the domain.
+    Krel::Sequence<Krel::String> getMultiValuedExternalId(Krel::ClassObject object) override;
+
+    // Sets a value property; a failure of the framework becomes the warning
+    // "xmlReaderNotValueObject2" and the answer false.
+    bool setValueProperty(Krel::ClassObject object, const Krel::ImmutableProperty& property,
+                          const Krel::ValueObject& value);
+
+    // The ARXML root element (class "Velmora.metamodel.foundation.Domain", id "AUTOSAR") gives the
+    // domain the merger was made for; everything else the base policy's object. The id asked for is
+    // remembered for the object.
+    Krel::ClassObject createObjectImpl(Krel::Model model, const Krel::String& elementTypeNsUri,
+                                       const Krel::String& elementTypeName, const Krel::String& externalId) override;
+
+private:
+    Krel::Model model;
+    std::map<Krel::ClassObject, Krel::String> createdIds;
+};
+
+} // namespace mmArplatform

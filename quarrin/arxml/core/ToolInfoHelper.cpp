@@ -1,0 +1,91 @@
+#include "arxml/core/ToolInfoHelper.hpp"
+
+namespace mmArplatform {
+
+namespace {
+
+enum class InfoClass { Plain, Ib, Identifiable, Options, Generic };
+
+// The class that views the text of a kind; the three package-option kinds are options only when
+// read from an object.
+InfoClass classOf(const Krel::String& kind, bool fromObject) {
+    if (kind == "IB_INFO") return InfoClass::Ib;
+    if (kind == "IDENTIFIABLE_INFO") return InfoClass::Identifiable;
+    if (kind == "SwCalibrationAccessDefault" || kind == "CompuMethodDirection" || kind == "SwBaseTypePackage")
+        return InfoClass::Options;
+    if (kind == "DataConstraintPackage" || kind == "DataTypeMappingPackage" || kind == "InternalDataConstraintExport")
+        return fromObject ? InfoClass::Options : InfoClass::Plain;
+    if (kind == "CompuMethodInfo" || kind == "SwBaseTypeInfo" || kind == "HandleInvalidInfo")
+        return InfoClass::Generic;
+    return InfoClass::Plain;
+}
+
+boost::shared_ptr<ExternalInfo> make(InfoClass cls, const Krel::String& text) {
+    switch (cls) {
+    case InfoClass::Ib:
+        return boost::shared_ptr<ExternalInfo>(new ExternalInfo_ib(text));
+    case InfoClass::Identifiable:
+        return boost::shared_ptr<ExternalInfo>(new ExternalInfo_identifiable(text));
+    case InfoClass::Options:
+        return boost::shared_ptr<ExternalInfo>(new ExternalInfo_XmlOptions(text));
+    case InfoClass::Generic:
+        return boost::shared_ptr<ExternalInfo>(new ExternalInfo_Generic(text));
+    case InfoClass::Plain:
+        break;
+    }
+    return boost::shared_ptr<ExternalInfo>(new ExternalInfo(text));
+}
+
+} // namespace
+
+std::u16string ToolInfoHelper::getToolInfoName(const Krel::ClassObject&, const std::u16string& kind) {
+    return kind.empty() ? std::u16string(u"ARXML") : u"ARXML_" + kind;
+}
+
+Krel::ExternalToolInfo ToolInfoHelper::getToolInfo(const Krel::ClassObject& object, const std::u16string& kind) {
+    return object.getExternalToolInfo(getToolInfoName(object, kind));
+}
+
+boost::shared_ptr<ExternalInfo> ToolInfoHelper::getExternalInfo(const Krel::ClassObject& object,
+                                                                const Krel::String& kind) {
+    boost::shared_ptr<ExternalInfo> info = make(classOf(kind, true), getToolInfo(object, kind).getExternalId());
+    if (auto* identifiable = dynamic_cast<ExternalInfo_identifiable*>(info.get()))
+        identifiable->setOwnerName(Krel::getName(object));
+    return info;
+}
+
+boost::shared_ptr<ExternalInfo> ToolInfoHelper::getExternalInfo(const Krel::String& kind) {
+    return make(classOf(kind, false), Krel::String());
+}
+
+void ToolInfoHelper::setExternalInfo(const Krel::ClassObject& object, const Krel::String& kind,
+                                     const std::u16string& text) {
+    object.setExternalToolInfo(Krel::ExternalToolInfo(getToolInfoName(object, kind), text));
+}
+
+std::u16string ToolInfoHelper::getUuid(const Krel::ClassObject& object, const Krel::String& kind) {
+    return getExternalInfo(object, kind)->getUuid().str();
+}
+
+void ToolInfoHelper::setUuid(const Krel::ClassObject& object, const Krel::String& kind, const std::u16string& uuid) {
+    boost::shared_ptr<ExternalInfo> info = getExternalInfo(object, kind);
+    info->setUuid(uuid);
+    storeExternalInfo(object, kind, info);
+}
+
+void ToolInfoHelper::storeExternalInfo(const Krel::ClassObject& object, const Krel::String& kind,
+                                       const boost::shared_ptr<ExternalInfo>& info) {
+    setExternalInfo(object, kind, info->str().str());
+}
+
+void ToolInfoHelper::setExternalInfoObject(const Krel::ClassObject& object, const Krel::String& kind,
+                                           const boost::shared_ptr<ExternalInfo_identifiable>& info) {
+    storeExternalInfo(object, kind, info);
+}
+
+void ToolInfoHelper::setExternalInfoObject(const Krel::ClassObject& object, const Krel::String& kind,
+                                           const boost::shared_ptr<ExternalInfo_Generic>& info) {
+    storeExternalInfo(object, kind, info);
+}
+
+} // namespace mmArplatform

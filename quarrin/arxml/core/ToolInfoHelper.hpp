@@ -1,0 +1,46 @@
+#pragma once
+// Access to the external tool information kept on model objects. Every text is stored under the
+// tool-info name of a kind: "ARXML" for the empty kind, else "ARXML_" + kind. The kind also picks
+// the class of the view (see getExternalInfo). Nothing is cached: every read goes to the object.
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "Krel/Object.hpp"
+#include "arxml/core/ExternalInfo.hpp"
+
+namespace mmArplatform {
+
+class ToolInfoHelper {
+public:
+    // The object is not used.
+    static std::u16string getToolInfoName(const Krel::ClassObject& object, const std::u16string& kind);
+    static Krel::ExternalToolInfo getToolInfo(const Krel::ClassObject& object, const std::u16string& kind);
+
+    // A new view on the text stored under the kind (empty when none), never null:
+    //   "IB_INFO" ExternalInfo_ib; "IDENTIFIABLE_INFO" ExternalInfo_identifiable;
+    //   "SwCalibrationAccessDefault", "CompuMethodDirection", "SwBaseTypePackage",
+    //   "DataConstraintPackage", "DataTypeMappingPackage", "InternalDataConstraintExport"
+    //   ExternalInfo_XmlOptions; "CompuMethodInfo", "SwBaseTypeInfo", "HandleInvalidInfo"
+    //   ExternalInfo_Generic; any other kind a plain ExternalInfo.
+    static boost::shared_ptr<ExternalInfo> getExternalInfo(const Krel::ClassObject& object, const Krel::String& kind);
+    // A new, empty view for the kind; as above, except that "DataConstraintPackage",
+    // "DataTypeMappingPackage" and "InternalDataConstraintExport" give a plain ExternalInfo.
+    static boost::shared_ptr<ExternalInfo> getExternalInfo(const Krel::String& kind);
+
+    // Stores the text under the kind, replacing what was there.
+    static void setExternalInfo(const Krel::ClassObject& object, const Krel::String& kind, const std::u16string& text);
+    static std::u16string getUuid(const Krel::ClassObject& object, const Krel::String& kind);
+    // Reads the view of the kind, sets its UUID and stores its text form (for option kinds that is
+    // the parsed option, for IB_INFO the qualified name: their setUuid does not change it).
+    static void setUuid(const Krel::ClassObject& object, const Krel::String& kind, const std::u16string& uuid);
+    static void storeExternalInfo(const Krel::ClassObject& object, const Krel::String& kind,
+                                  const boost::shared_ptr<ExternalInfo>& info);
+    // The readers' form of storeExternalInfo.
+    static void setExternalInfoObject(const Krel::ClassObject& object, const Krel::String& kind,
+                                      const boost::shared_ptr<ExternalInfo_identifiable>& info);
+    static void setExternalInfoObject(const Krel::ClassObject& object, const Krel::String& kind,
+                                      const boost::shared_ptr<ExternalInfo_Generic>& info);
+};
+
+} // namespace mmArplatform

@@ -1,0 +1,239 @@
+// Utils: AUTOSAR qualified names, identifiers, checksums and the small numeric helpers.
+#include "quarrin/arxml/Utils.hpp"
+
+#include "arxml/core/Testing.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Krel/Object.hpp"
+#include "Tamsk/MessageDigest.hpp"
+#include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
+#include "Velmora/metamodel/arplatform/common/Package.hpp"
+#include "Velmora/metamodel/foundation/NamedElement.hpp"
+#include "Velmora/metamodel/types/EnumerationLiteral.hpp"
+#include "Velmora/metamodel/types/FixedPoint.hpp"
+#include "bx/i18n.hpp"
+#include "saltrim/fxpDataTypeProp.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+#include <random>
+
+namespace mmArplatform {
+
+namespace {
+
+namespace common = Velmora::metamodel::arplatform::common;
+namespace foundation = Velmora::metamodel::foundation;
+namespace types = Velmora::metamodel::types;
+
+// Character classes per UTF-16 code unit: ASCII below 128, the process locale's wide classes above.
+bool isLetter(char16_t c) {
+    if (c < 128) return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return std::iswalpha(static_cast<std::wint_t>(c)) != 0;
+}
+bool isDigit(char16_t c) {
+    if (c < 128) return c >= u'0' && c <= u'9';
+    return std::iswdigit(static_cast<std::wint_t>(c)) != 0;
+}
+bool isSpace(char16_t c) {
+    if (c < 128) return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return std::iswspace(static_cast<std::wint_t>(c)) != 0;
+}
+
+// Runs of "_" become one "_".
+void collapseUnderscores(std::u16string& text) {
+    std::u16string::iterator out = text.begin();
+    bool lastWasUnderscore = false;
+    for (char16_t c : text) {
+        if (c == u'_' && lastWasUnderscore) continue;
+        lastWasUnderscore = c == u'_';
+        *out++ = c;
+    }
+    text.erase(out, text.end());
+}
+
+std::function<std::uint32_t()>& seedSource() {
+    static std::function<std::uint32_t()> source;
+    return source;
+}
+
+constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
+
+bool withinTolerance(double a, double b) { return std::fabs(a - b) <= std::min(std::fabs(a), std::fabs(b)) * kEpsilon; }
+
+} // namespace
+
+namespace testing {
+ScopedRandomSeeds::ScopedRandomSeeds(std::function<std::uint32_t()> seeds) : fPrevious(std::move(seedSource())) {
+    seedSource() = std::move(seeds);
+}
+ScopedRandomSeeds::~ScopedRandomSeeds() { seedSource() = std::move(fPrevious); }
+} // namespace testing
+
+std::u16string Utils::getAutosarQualifiedName(const Krel::ClassObject& element) {
+    const Krel::ImmutableClass autosar = common::AUTOSAR::MetaClass();
+    const Krel::ImmutableClass package = common::Package::MetaClass();
+    const Krel::ImmutableClass cls = element.getMetaClass();
+    if (cls == autosar) return std::u16string();
+    if (cls != package) {
+        // An element needs a package between itself and the root to have a path.
+        for (Krel::ClassObject c = element.getContainer(); c.isValid(); c = c.getContainer()) {
+            const Krel::ImmutableClass containerClass = c.getMetaClass();
+            if (containerClass == autosar) return std::u16string();
+            if (containerClass == package) break;
+        }
+    }
+    if (cls == types::EnumerationLiteral::MetaClass())
+        return getAutosarQualifiedName(element.getContainer()) + u"_" + Krel::getName(element).str();
+
+    const foundation::NamedElement named(element);
+    if (!named.isValid()) return std::u16string();
+    std::u16string name = named.qualifiedName().str();
+    KREL_ASSERT_AT("arxml/Utils", __LINE__, !name.empty(), "Empty qualified name for named element %s of type %s",
+                   Krel::getName(element).c_str(), Krel::getClassName(element).c_str());
+    std::replace(name.begin(), name.end(), u'.', u'/');
+    const std::size_t slash = name.find(u'/');
+    if (slash != std::u16string::npos) name.erase(0, slash);
+    return name;
+}
+
+bool Utils::isValidCIdentifier(const std::u16string& text) {
+    static const std::u16string kAlphabet = u"ABCDEFGHIHJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    if (text.empty()) return false;
+    if (text[0] >= u'0' && text[0] <= u'9') return false;
+    return text.find_first_not_of(kAlphabet) == std::u16string::npos;
+}
+
+void Utils::i_convertToValidChars(const std::u16string& text, std::u16string& out) {
+    std::size_t i = 0;
+    if (text.empty() || !isLetter(text[0])) {
+        out += u'x';
+        i = 1;
+    }
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (isSpace(c)) {
+            out += u'_';
+        } else if (isLetter(c) || isDigit(c) || c == u'_') {
+            out += c;
+        } else {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(c));
+            for (const char* h = hex; *h; ++h) out += static_cast<char16_t>(*h);
+        }
+    }
+}
+
+std::u16string Utils::makeShort(const std::u16string& name, unsigned int maxLength) {
+    if (name.empty()) return name;
+    std::u16string converted;
+    i_convertToValidChars(name, converted);
+    if (converted.size() <= maxLength) return converted;
+    return createArIdentifier(name, maxLength, false);
+}
+
+std::u16string Utils::createArIdentifier(const std::u16string& name, unsigned int maxLength, bool randomPart) {
+    std::u16string text = name;
+    if (randomPart) {
+        char number[64];
+        std::snprintf(number, sizeof number, "%.32f", random(0.0, 1.0));
+        std::string checksum;
+        i_checksum(bx::i18n::to_ustring(number), checksum);
+        text += bx::i18n::to_ustring(checksum);
+    }
+    std::u16string converted;
+    i_convertToValidChars(text, converted);
+    if (converted.size() > maxLength) {
+        std::string checksum;
+        i_checksum(converted, checksum);
+        // Room for "_" and 16 checksum digits; a limit below 17 keeps only those.
+        converted.resize(std::max(maxLength, 17u) - 17u);
+        converted += u'_';
+        converted += bx::i18n::to_ustring(checksum.substr(0, 16));
+    }
+    collapseUnderscores(converted);
+    return converted;
+}
+
+void Utils::i_checksum(const std::u16string& text, std::string& out) {
+    Tamsk::MessageDigest digest(Tamsk::MessageDigest::MD5);
+    digest.addData(bx::i18n::to_string(text));
+    for (std::uint8_t byte : digest.result()) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
+        out += hex;
+    }
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+double Utils::random(double low, double high) {
+    std::uint32_t seed;
+    if (seedSource()) {
+        seed = seedSource()();
+    } else {
+        std::random_device device("/dev/urandom");
+        seed = device();
+    }
+    std::mt19937 generator(seed);
+    const double u = std::generate_canonical<double, 53>(generator);
+    return low + (high - low) * u;
+}
+
+std::u16string Utils::fileNameToIdentifier(const std::u16string& name) {
+    std::u16string text = name;
+    for (char16_t& c : text)
+        if (!isLetter(c) && !isDigit(c)) c = u'_';
+    const std::size_t first = text.find_first_not_of(u'_');
+    if (first != std::u16string::npos) text.erase(0, first);
+    return text;
+}
+
+bool Utils::tolerantIsEqual(double a, double b) { return withinTolerance(a, b); }
+
+void Utils::createIntegerValue(double& offset, double& factor, double& denominator) {
+    // A coefficient below 1 in magnitude (not zero, not NaN) asks to be scaled up to 1.
+    auto scaleOf = [](double v) { return v != 0.0 && std::fabs(v) < 1.0 ? 1.0 / std::fabs(v) : 1.0; };
+    const double scale = std::max({scaleOf(offset), scaleOf(factor), scaleOf(denominator)});
+    if (scale > 1.0) {
+        offset *= scale;
+        factor *= scale;
+        denominator *= scale;
+    }
+    for (double* value : {&offset, &factor, &denominator}) {
+        const double rounded = std::round(*value);
+        if (withinTolerance(rounded, *value)) *value = rounded;
+    }
+}
+
+bool Utils::getSwBaseTypeAttribs(const std::vector<std::pair<std::u16string, std::u16string>>& attribs,
+                                 Krel::String& size, Krel::String& encoding, Krel::String& category,
+                                 Krel::String& nativeDeclaration) {
+    for (const auto& pair : attribs) {
+        if (pair.first == u"Size")
+            size = pair.second;
+        else if (pair.first == u"Encoding")
+            encoding = pair.second;
+        else if (pair.first == u"Category")
+            category = pair.second;
+        else if (pair.first == u"NativeDeclaration")
+            nativeDeclaration = pair.second;
+    }
+    return !attribs.empty();
+}
+
+void Utils::convertFixedPointToFxpDTProp(const types::ImmutableFixedPoint& type, fxpDataTypeProp& properties) {
+    properties.isSigned = type.IsSigned() ? 1 : 0;
+    properties.wordLength = type.size().getValue();
+    properties.fractionLength = type.slopeExponent().getValue();
+    properties.slopeAdjustmentFactor = type.slopeFactor();
+    properties.bias = type.bias();
+}
+
+void Utils::convertFixedPointToFxpDTProp(const types::FixedPoint& type, fxpDataTypeProp& properties) {
+    convertFixedPointToFxpDTProp(types::ImmutableFixedPoint(type), properties);
+}
+
+} // namespace mmArplatform
