@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmark inputs and programs, then runs the XML reading benchmark on both inputs.
+# Builds the benchmark inputs and programs, then runs the XML reading benchmarks on both inputs: the
+# raw XML reader (bench_xml) and the XMI reader building a model (bench_serializer).
 #   bench/run.sh [build-dir]          (default: <repo>/build)
 # The same as `cmake --build <build-dir> --target bench`.
 set -euo pipefail
@@ -8,5 +9,10 @@ dir="${1:-$root/build}"
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" --target bench-data bench_xml
-"$dir/bench/bench_xml" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"
+cmake --build "$dir" --target bench-data bench_xml bench_serializer
+data="$dir/bench/data"
+"$dir/bench/bench_xml" "$data/synthetic_100mb.arxml" "$data/PortPrototypeBlueprint_x64.arxml"
+"$dir/bench/bench_serializer" "$data/synthetic_100mb.arxml" "$data/PortPrototypeBlueprint_x64.arxml"
+# The AUTOSAR 4.0 import of both inputs against the expat baseline (bench_import).
+cmake --build "$dir" --target bench_import
+"$dir/bench/bench_import" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"

@@ -1,17 +1,43 @@
 #include "Krel/Serializer/Context.hpp"
 
 #include "ContextInternal.hpp"
+#include "bx/i18n.hpp"
 
 namespace Krel {
 namespace Serializer {
 
 namespace internal {
 
+String textFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) return String();
+    std::u16string out;
+    out.resize(utf8.size());
+    const std::size_t n = utf8.size();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    char16_t* o = &out[0];
+    std::size_t i = 0;
+    while (i < n && in[i] < 0x80) {
+        o[i] = in[i];
+        ++i;
+    }
+    out.resize(i);
+    if (i < n) bx::i18n::append_utf16(out, utf8.substr(i));
+    return String(std::move(out));
+}
+
 ContextData::ContextData(const ContextData& o)
     : kinds(o.kinds), matchMask(o.matchMask), matchReady(o.matchReady), roleKey(o.roleKey), parentKey(o.parentKey),
-      value(o.value), roleName(o.roleName), typeName(o.typeName), typeUri(o.typeUri), uri(o.uri),
+      value(valueOf(o)), roleName(o.roleName), typeName(o.typeName), typeUri(o.typeUri), uri(o.uri),
       parentRoleName(o.parentRoleName), parentTypeName(o.parentTypeName), parentTypeUri(o.parentTypeUri),
       parentUri(o.parentUri), location(o.location), attributes(o.attributes) {}
+
+void resolvePendingValue(const ContextData& data) noexcept {
+    // Never called for the shared empty record (it has no pending value), so the cast is safe.
+    ContextData& d = const_cast<ContextData&>(data);
+    d.value = textFromUtf8(d.pendingValue);
+    d.pendingValue.clear();
+    d.valuePending = false;
+}
 
 const ContextData& emptyContextData() noexcept {
     static const ContextData empty;
@@ -72,7 +98,7 @@ void Context::setElement(const String& value) {
 
 bool Context::isEmpty() const noexcept {
     const internal::ContextData& d = data();
-    return d.kinds == 0 && d.value.empty() && d.roleName.empty() && d.typeName.empty() && d.typeUri.empty() &&
+    return d.kinds == 0 && valueOf(d).empty() && d.roleName.empty() && d.typeName.empty() && d.typeUri.empty() &&
            d.uri.empty() && d.parentRoleName.empty() && d.parentTypeName.empty() && d.parentTypeUri.empty() &&
            d.parentUri.empty();
 }
@@ -91,7 +117,7 @@ std::string Context::toString() const {
     if (d.kinds & MultiValuedKind) s += "MULTI ";
     if (d.kinds & ExternalKind) s += "EXTERNAL ";
     s += "value=";
-    s += d.value.to_string();
+    s += valueOf(d).to_string();
     s += ", roleName=";
     s += d.roleName.to_string();
     s += ", typeName=";
@@ -117,7 +143,7 @@ bool Context::operator==(const Context& o) const noexcept {
                a.parentUri == b.parentUri;
     if (patternA) return matches(o);
     if (patternB) return o.matches(*this);
-    return a.kinds == b.kinds && a.value == b.value && a.roleName == b.roleName && a.typeName == b.typeName &&
+    return a.kinds == b.kinds && valueOf(a) == valueOf(b) && a.roleName == b.roleName && a.typeName == b.typeName &&
            a.typeUri == b.typeUri && a.uri == b.uri && a.parentRoleName == b.parentRoleName &&
            a.parentTypeName == b.parentTypeName && a.parentTypeUri == b.parentTypeUri && a.parentUri == b.parentUri;
 }

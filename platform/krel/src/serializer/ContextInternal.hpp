@@ -2,6 +2,7 @@
 // Private to the serializer: direct access to Context records, and the fast rule match the reader
 // runs for every event.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "Krel/Serializer/Context.hpp"
@@ -21,10 +22,19 @@ inline std::uint64_t hashText(std::u16string_view text) noexcept {
     return h;
 }
 
-inline bool sameText(const String& a, const String& b) noexcept {
-    const std::u16string_view x = a.view(), y = b.view();
-    return x.size() == y.size() && (x.data() == y.data() || x == y);
+inline bool sameText(std::u16string_view x, std::u16string_view y) noexcept {
+    return x.size() == y.size() &&
+           (x.data() == y.data() || std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0);
 }
+inline bool sameText(const String& a, const String& b) noexcept { return sameText(a.view(), b.view()); }
+
+// Assigns unless the target already shares the text (siblings share most names).
+inline void assignText(String& target, const String& text) {
+    if (target.view().data() != text.view().data() || target.size() != text.size()) target = text;
+}
+
+// UTF-8 (valid, as the parser delivers it) to text, with a fast path for ASCII.
+String textFromUtf8(std::string_view utf8);
 
 enum : std::uint8_t { MatchRole = 1, MatchUri = 2, MatchParentRole = 4, MatchParentUri = 8 };
 

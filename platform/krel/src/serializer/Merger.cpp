@@ -38,7 +38,20 @@ struct Merger::Impl {
     ImmutableClass namedElement;
     bool namedElementLooked = false;
 
+    // The class of the previous creation: readers mostly create runs of one type.
+    String lastName;
+    ImmutableClass lastClass;
+
     ImmutableClass classFor(const String& scriptName) {
+        const std::u16string_view a = scriptName.view(), b = lastName.view();
+        if (a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size() * 2) == 0))
+            return lastClass;
+        lastClass = lookUpClass(scriptName);
+        lastName = scriptName;
+        return lastClass;
+    }
+
+    ImmutableClass lookUpClass(const String& scriptName) {
         auto it = classes.find(scriptName);
         if (it != classes.end()) return it->second;
         ImmutableClass cls = DomainRegistry::instance().findClass(scriptName);

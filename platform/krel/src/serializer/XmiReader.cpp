@@ -51,58 +51,38 @@ public:
 
     const Name* get(std::string_view utf8) {
         if (utf8.empty()) return &fEmpty;
-        if (fLast && fLast->utf8 == utf8) return fLast;
+        // A small direct-mapped cache in front of the hash table: documents use few names.
+        const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+        const std::size_t n = utf8.size();
+        const std::size_t slot = (n * 7 + b[0] * 3 + b[n - 1] * 5 + b[n / 2]) % kCacheSlots;
+        const Name* cached = fCache[slot];
+        if (cached && cached->utf8.size() == n && std::memcmp(cached->utf8.data(), b, n) == 0) return cached;
+        const Name* found = lookUp(utf8);
+        fCache[slot] = found;
+        return found;
+    }
+    const Name* empty() const { return &fEmpty; }
+
+private:
+    static constexpr std::size_t kCacheSlots = 512;
+
+    const Name* lookUp(std::string_view utf8) {
         auto it = fIndex.find(utf8);
         if (it == fIndex.end()) {
             fNames.emplace_back();
             Name& n = fNames.back();
             n.utf8.assign(utf8.data(), utf8.size());
-            n.text = String::fromUtf8(utf8);
+            n.text = internal::textFromUtf8(utf8);
             n.key = internal::hashText(n.text.view());
             it = fIndex.emplace(std::string_view(n.utf8), &n).first;
         }
-        fLast = it->second;
-        return fLast;
+        return it->second;
     }
-    const Name* empty() const { return &fEmpty; }
 
-private:
     Name fEmpty;
     std::deque<Name> fNames;
     std::unordered_map<std::string_view, const Name*> fIndex;
-    const Name* fLast = nullptr;
-};
-
-// The direct text of elements is mostly indentation; short blank texts are shared instead of being
-// converted and allocated again for every end event.
-class BlankTexts {
-public:
-    String get(const std::string& utf8) {
-        if (utf8.empty()) return String();
-        if (utf8.size() > kMaxLength || !isBlank(utf8)) return String::fromUtf8(utf8);
-        std::uint64_t h = 1469598103934665603ull;
-        for (char c : utf8) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        Slot& s = fSlots[h % kSlots];
-        if (s.key != utf8) {
-            s.key = utf8;
-            s.text = String::fromUtf8(utf8);
-        }
-        return s.text;
-    }
-
-private:
-    static constexpr std::size_t kMaxLength = 96;
-    static constexpr std::size_t kSlots = 64;
-    static bool isBlank(const std::string& s) {
-        for (char c : s)
-            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return false;
-        return true;
-    }
-    struct Slot {
-        std::string key;
-        String text;
-    };
-    Slot fSlots[kSlots];
+    const Name* fCache[kCacheSlots] = {};
 };
 
 // Remembers the objects whose creator hook ran in this read: a bitmap over the creation serials of
@@ -138,6 +118,16 @@ struct FileWiring {
 struct Entry {
     ClassObject object;
     Context context;
+    ImmutableClass cls;  // the object's class
+};
+
+// A property found by (class, role), with what materialisation asks of it.
+struct PropertySlot {
+    const void* cls = nullptr;
+    String role;
+    ImmutableProperty property;
+    bool derived = false;
+    bool dataType = false;  // a value property
 };
 
 struct Recorded {
@@ -157,12 +147,18 @@ struct Level {
     unsigned runLine = 0;
 };
 
+void clearText(String& s) {
+    if (!s.empty()) s.clear();
+}
+
 void resetEventData(ContextData& d) {
-    d.value = kEmptyText;
-    d.typeName = kEmptyText;
-    d.typeUri = kEmptyText;
-    d.parentTypeName = kEmptyText;
-    d.parentTypeUri = kEmptyText;
+    clearText(d.value);
+    d.valuePending = false;
+    d.pendingValue.clear();
+    clearText(d.typeName);
+    clearText(d.typeUri);
+    clearText(d.parentTypeName);
+    clearText(d.parentTypeUri);
     d.attributes.clear();
     d.matchReady = false;
 }
@@ -203,7 +199,7 @@ private:
     void setAttribute(const Context& c);
     void recordReference(const Context& c, const ClassObject& object, bool proxy);
     void closeRemaining();
-    ImmutableProperty propertyOf(const ClassObject& object, const String& role);
+    const PropertySlot& propertyOf(const ImmutableClass& cls, const String& role);
 
     void apply(const LinkedElement& link, const Recorded& r, bool proxy);
 
@@ -227,9 +223,12 @@ private:
     std::size_t fDepth = 0;
     std::vector<Entry> fEntries;
 
+    // Properties by (class, role), looked up in the class once.
+    static constexpr std::size_t kPropertySlots = 64;
+    PropertySlot fProperties[kPropertySlots];
+
     NameTable fTags;  // element and attribute names
     NameTable fUris;  // namespaces
-    BlankTexts fBlanks;
     HookedObjects fHooked;
     std::vector<Recorded> fProxies;
     std::vector<Recorded> fReferences;
@@ -380,16 +379,16 @@ void ReadSession::onStart(Tamsk::XmlReader& xr) {
     ContextData& d = *ContextAccess::data(level.event);
     resetEventData(d);
     d.kinds = Context::ElementKind;
-    d.roleName = level.role->text;
-    d.uri = level.ns->text;
+    internal::assignText(d.roleName, level.role->text);
+    internal::assignText(d.uri, level.ns->text);
     const Name* parentRole = parent ? parent->role : fTags.empty();
-    d.parentRoleName = parentRole->text;
-    d.parentUri = parent ? parent->ns->text : kEmptyText;
+    internal::assignText(d.parentRoleName, parentRole->text);
+    internal::assignText(d.parentUri, parent ? parent->ns->text : kEmptyText);
     const int attributes = xr.getAttributeCount();
     for (int i = 0; i < attributes; ++i)
         d.attributes.emplace_back(fUris.get(xr.getAttributeNamespace(i))->text,
                                   fTags.get(xr.getAttributeLocalName(i))->text,
-                                  String::fromUtf8(xr.getAttributeValue(i).view()));
+                                  internal::textFromUtf8(xr.getAttributeValue(i).view()));
     d.location = xr.getLocation();
 
     const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
@@ -402,7 +401,12 @@ void ReadSession::onEnd(Tamsk::XmlReader& xr) {
     // Copied first when a handler kept the start event.
     ContextData& d = ContextAccess::edit(level.event);
     d.kinds = Context::ElementKind | Context::EndElementKind;
-    d.value = fBlanks.get(level.text);
+    // The text is converted when a handler first reads it.
+    clearText(d.value);
+    if (!level.text.empty()) {
+        d.pendingValue.swap(level.text);
+        d.valuePending = true;
+    }
     d.location = xr.getLocation();
     const Name* parentRole = fDepth > 1 ? fLevels[fDepth - 2].role : fTags.empty();
     const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
@@ -433,7 +437,7 @@ void ReadSession::endTextRun(Level& level) {
     Context node = ContextAccess::adopt(new ContextData);
     ContextData& d = *ContextAccess::data(node);
     d.kinds = Context::TextNodeKind;
-    d.value = String::fromUtf8(std::string_view(level.text).substr(level.runBegin));
+    d.value = internal::textFromUtf8(std::string_view(level.text).substr(level.runBegin));
     d.uri = level.ns->text;
     d.parentRoleName = level.role->text;
     d.parentUri = level.ns->text;
@@ -475,36 +479,46 @@ void ReadSession::materialise(const Context& c) {
     }
 }
 
-ImmutableProperty ReadSession::propertyOf(const ClassObject& object, const String& role) {
-    const ImmutableClass cls = object.getMetaClass();
+const PropertySlot& ReadSession::propertyOf(const ImmutableClass& cls, const String& role) {
+    const std::u16string_view r = role.view();
+    std::size_t h = reinterpret_cast<std::uintptr_t>(cls.desc()) >> 4;
+    if (!r.empty()) h ^= r.size() * 31u ^ static_cast<std::size_t>(r.front()) * 7u ^ static_cast<std::size_t>(r.back()) * 131u;
+    PropertySlot& slot = fProperties[h % kPropertySlots];
+    if (slot.cls == cls.desc() && internal::sameText(slot.role, role)) return slot;
     const ImmutableProperty p = cls.getProperty(role);
     if (!p.isValid())
         assertionFailed("krel/serializer/XmiReader", __LINE__, __PRETTY_FUNCTION__, "Invalid property %s for class %s",
                         role.c_str(), cls.getQualifiedName().c_str());
-    return p;
+    slot.cls = cls.desc();
+    slot.role = role;
+    slot.property = p;
+    slot.derived = p.isDerived();
+    slot.dataType = isDataType(p.getType());
+    return slot;
 }
 
 void ReadSession::openElement(const Context& c) {
     const Entry* parent = fEntries.empty() ? nullptr : &fEntries.back();
     ImmutableProperty property;
     if (parent && parent->object.isValid()) {
-        property = propertyOf(parent->object, c.roleName());
-        if (isDataType(property.getType())) {
+        const PropertySlot& slot = propertyOf(parent->cls, c.roleName());
+        property = slot.property;
+        if (slot.dataType) {
             // An element on a value property carries the value; it opens no object.
             fCurrent.merger->setProperty(parent->object, property, c.value());
-            fEntries.push_back(Entry{ClassObject(), c});
+            fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
             return;
         }
     }
     if (c.typeName().empty()) {
         krelLogError("Element context without type name for role %s; nothing created", c.roleName().c_str());
-        fEntries.push_back(Entry{ClassObject(), c});
+        fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
         return;
     }
     const ClassObject object = fCurrent.merger->createObject(fModel, c.typeUri(), c.typeName(), c.value());
     if (!object.isValid()) {
         krelLogError("Cannot create an object of type %s (id '%s')", c.typeName().c_str(), c.value().c_str());
-        fEntries.push_back(Entry{ClassObject(), c});
+        fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
         return;
     }
     if (!c.value().empty()) fCurrent.resolver->registerElement(c.value(), object);
@@ -514,7 +528,7 @@ void ReadSession::openElement(const Context& c) {
         else
             krelLogDebug("Object of type %s under a placeholder stays unplaced", c.typeName().c_str());
     }
-    fEntries.push_back(Entry{object, c});
+    fEntries.push_back(Entry{object, c, object.getMetaClass()});
 }
 
 void ReadSession::closeEntry() {
@@ -524,26 +538,24 @@ void ReadSession::closeEntry() {
     }
     const Entry entry = std::move(fEntries.back());
     fEntries.pop_back();
-    if (!entry.object.isValid() || !fHooked.first(entry.object.identity())) return;
-    if (fTransformer->compositeHandler) {
-        const Transformer::CreatorHook hook = fTransformer->compositeHandler;
-        hook(entry.context, entry.object);
-    }
+    if (!entry.object.isValid() || !fTransformer->compositeHandler || !fHooked.first(entry.object.identity())) return;
+    const Transformer::CreatorHook hook = fTransformer->compositeHandler;
+    hook(entry.context, entry.object);
 }
 
 void ReadSession::setAttribute(const Context& c) {
-    const ClassObject object = fEntries.empty() ? ClassObject() : fEntries.back().object;
-    if (!object.isValid()) {
+    const Entry* entry = fEntries.empty() ? nullptr : &fEntries.back();
+    if (!entry || !entry->object.isValid()) {
         krelLogDebug("Attribute %s without an open object dropped", c.roleName().c_str());
         return;
     }
-    const ImmutableProperty property = propertyOf(object, c.roleName());
-    if (property.isDerived()) return;
-    if (!isDataType(property.getType())) {
-        recordReference(c, object, false);
+    const PropertySlot& slot = propertyOf(entry->cls, c.roleName());
+    if (slot.derived) return;
+    if (!slot.dataType) {
+        recordReference(c, entry->object, false);
         return;
     }
-    fCurrent.merger->setProperty(object, property, c.value());
+    fCurrent.merger->setProperty(entry->object, slot.property, c.value());
 }
 
 void ReadSession::recordReference(const Context& c, const ClassObject& object, bool proxy) {
@@ -553,7 +565,10 @@ void ReadSession::recordReference(const Context& c, const ClassObject& object, b
     }
     Recorded r;
     r.reference.object = object;
-    if (object.isValid()) r.reference.property = object.getMetaClass().getProperty(c.roleName());
+    if (object.isValid()) {
+        const ImmutableClass cls = object.getMetaClass();
+        r.reference.property = cls.getProperty(c.roleName());
+    }
     r.reference.roleName = c.roleName();
     r.reference.value = c.value();
     r.reference.typeName = c.typeName();

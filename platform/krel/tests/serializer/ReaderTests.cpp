@@ -210,6 +210,30 @@ TEST_F(ReadTest, Events_StartEndAndTextNodesCarryTheirFields) {
     EXPECT_EQ(pieces[2].value(), "\ntwo <three> four");  // CDATA joins the run, a comment does not split it
 }
 
+TEST_F(ReadTest, Events_EndTextOfSiblingsIsTheirOwn) {
+    std::vector<std::string> texts;
+    transformer->addPostTransform(pattern("a"), [&](const Context& c) {
+        texts.push_back(c.value().to_string());  // read at once, the event not kept
+        return none();
+    });
+    read({dir.file("f.xml", "<r><a>one</a><a>t\xc3\xa9\xe2\x82\xac</a><a/><a><b>x</b></a></r>")});
+    // The last <a> has only a child, no text of its own.
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "t\xc3\xa9\xe2\x82\xac", "", ""}));
+}
+
+TEST(Resolver, LaterRegistrationWinsAndDeadObjectsAreNotAnswered) {
+    Krel::Model model = newModel();
+    Resolver r;
+    const ClassObject a = model.createObject(cls(kItemType)), b = model.createObject(cls(kItemType));
+    r.registerElement("x", a);
+    r.registerElement("x", b);
+    EXPECT_TRUE(r.resolveReference("x") == b);
+    EXPECT_FALSE(r.resolveReference("X").isValid());  // exact text, no normalisation
+    b.destroy();
+    EXPECT_FALSE(r.resolveReference("x").isValid());
+    EXPECT_EQ(r.registeredCount(), 1u);
+}
+
 TEST_F(ReadTest, Materialise_NestsAcrossResultsAndConvertsAttributesByPropertyType) {
     addTreeRules(*transformer);
     Krel::testing::LogCapture log;

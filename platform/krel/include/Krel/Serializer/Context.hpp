@@ -14,6 +14,7 @@
 // order) is the rule match (matches()); event vs event compares all nine text fields and all kind
 // flags (location and attributes are not compared).
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,25 @@ struct XmlAttribute {
 namespace internal {
 struct ContextAccess;
 
+// Small blocks for the records an import makes by the million (Contexts, the arrays of short
+// sequences): per-thread free lists by size, so that making and dropping them costs no malloc.
+void* allocateSmall(std::size_t bytes);
+void freeSmall(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct SmallAllocator {
+    using value_type = T;
+    SmallAllocator() noexcept = default;
+    template <class U>
+    SmallAllocator(const SmallAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateSmall(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeSmall(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const SmallAllocator<U>&) const noexcept { return true; }
+    template <class U>
+    bool operator!=(const SmallAllocator<U>&) const noexcept { return false; }
+};
+
 // The shared record behind a Context. Its layout is visible only so that the getters are inline.
 struct ContextData {
     std::atomic<std::int32_t> refs{1};
@@ -59,13 +79,25 @@ struct ContextData {
     String parentUri;
     Tamsk::Location location;
     std::vector<XmlAttribute> attributes;
+    // The value of a reader end event, as the parser delivered it (UTF-8), until it is first read:
+    // most end events are offered to rules that never look at their text.
+    std::string pendingValue;
+    bool valuePending = false;
 
     ContextData() = default;
     ContextData(const ContextData& o);
     ContextData& operator=(const ContextData&) = delete;
+    static void* operator new(std::size_t bytes) { return allocateSmall(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { freeSmall(block, bytes); }
 };
 
 const ContextData& emptyContextData() noexcept;
+// Converts a pending value into `value`.
+void resolvePendingValue(const ContextData& data) noexcept;
+inline const String& valueOf(const ContextData& d) noexcept {
+    if (d.valuePending) resolvePendingValue(d);
+    return d.value;
+}
 } // namespace internal
 
 class Context {
@@ -107,7 +139,7 @@ public:
     ~Context() { release(); }
 
     // Text fields.
-    const String& value() const noexcept { return data().value; }
+    const String& value() const noexcept { return internal::valueOf(data()); }
     const String& roleName() const noexcept { return data().roleName; }
     const String& typeName() const noexcept { return data().typeName; }
     const String& typeUri() const noexcept { return data().typeUri; }
@@ -199,6 +231,7 @@ private:
     // The data, unshared and with its match keys forgotten, ready to change.
     internal::ContextData& edit() {
         if (!fData || fData->refs.load(std::memory_order_acquire) != 1) makeUnique();
+        if (fData->valuePending) internal::resolvePendingValue(*fData);
         fData->matchReady = false;
         return *fData;
     }

@@ -12,10 +12,11 @@ namespace Serializer {
 
 class ContextSequence {
 public:
+    using List = std::vector<Context, internal::SmallAllocator<Context>>;
     using value_type = Context;
-    using iterator = std::vector<Context>::iterator;
-    using const_iterator = std::vector<Context>::const_iterator;
-    using const_reverse_iterator = std::vector<Context>::const_reverse_iterator;
+    using iterator = List::iterator;
+    using const_iterator = List::const_iterator;
+    using const_reverse_iterator = List::const_reverse_iterator;
 
     ContextSequence() = default;
 
@@ -65,7 +66,7 @@ public:
     ContextSequence reversed() const;
 
 private:
-    std::vector<Context> fContexts;
+    List fContexts;
     std::size_t fElementCount = 0;
 };
 

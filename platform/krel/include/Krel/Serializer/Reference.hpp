@@ -1,6 +1,8 @@
 #pragma once
 // The records of reference resolution: a Reference the reader recorded while reading, and the
 // LinkedElement a linker or proxy hook answers with.
+#include <utility>
+
 #include "Krel/Object.hpp"
 #include "Tamsk/Location.hpp"
 

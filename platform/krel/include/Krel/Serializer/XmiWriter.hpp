@@ -28,7 +28,10 @@
 // - element end: "</TAG>", or "/>" while the start tag is still open. An end that does not match the
 //   innermost open element sets failed and throws "Unbalanced end element %s". Empty end sequences
 //   and ends of value elements do nothing.
-// - content after the document element sets failed and throws "Content after the document element".
+// - an element, value element or mixed content after the document element sets failed and throws
+//   "Content after the document element" (a comment may follow it); mixed content outside any
+//   element is dropped with an error in the log.
+// - names (tags, attribute names) must be XML names; another sets failed and throws "Invalid XML name".
 // While failed is set (I/O error, the rules above, or set by the caller), nothing more is written and
 // nothing more is thrown.
 #include <memory>

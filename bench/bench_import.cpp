@@ -1,0 +1,120 @@
+// Import speed: the AUTOSAR 4.0 import of each file into a fresh domain, against the plain expat
+// parse of the same file (the baseline). Each import runs in a child process of its own, so that its
+// peak resident set size is the import's alone.
+//
+//   bench_import [--repeat N] <file.arxml>...
+#include "bench_util.hpp"
+#include "reader_passes.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Krel/Object.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/Serializer/XmiReaderFactory.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
+
+namespace {
+
+struct ImportRun {
+    double seconds = 0;
+    double peakRssMiB = 0;
+    long long objects = 0;
+};
+
+ImportRun importOnce(const std::string& path) {
+    namespace f = Velmora::metamodel::foundation;
+    ImportRun run;
+    bench::Timer timer;
+    {
+        Krel::Model model = Krel::Model::create(f::Domain::MetaClass());
+        Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
+        files.append(Krel::String(path));
+        Krel::Serializer::XmiReaderFactory factory;
+        mmArplatform::ArxmlImporter().read(files, f::Domain(model.getTopObject()), factory,
+                                           mmArplatform::ArxmlImporterOptions());
+        run.seconds = timer.seconds();
+        run.peakRssMiB = bench::peakRssMiB();
+        run.objects = static_cast<long long>(model.objectCount());
+    }
+    return run;
+}
+
+// The import in a child process; the fastest of `repeats` runs, with the peak RSS of that child.
+ImportRun importInChild(const std::string& path, int repeats) {
+    ImportRun best;
+    best.seconds = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            std::perror("pipe");
+            std::exit(1);
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            ImportRun run;
+            try {
+                run = importOnce(path);
+            } catch (const std::exception& e) {
+                std::cerr << path << ": " << e.what() << "\n";
+                ::_exit(1);
+            }
+            if (::write(fds[1], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        ImportRun run;
+        const bool got = ::read(fds[0], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::cerr << path << ": import failed\n";
+            std::exit(1);
+        }
+        if (run.seconds < best.seconds) best = run;
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int repeats = 3;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeats = std::atoi(argv[++i]);
+        else
+            files.emplace_back(argv[i]);
+    }
+    if (files.empty() || repeats < 1) {
+        std::cerr << "usage: bench_import [--repeat N] <file.arxml>...\n";
+        return 2;
+    }
+    for (const std::string& path : files) {
+        const long long bytes = bench::fileSize(path);
+        if (bytes < 0) {
+            std::perror(path.c_str());
+            return 1;
+        }
+        bench::header(path, bytes);
+        const double baseline = bench::bestOf(repeats, [&] { bench::expatPass(path); });
+        bench::report("expat baseline", bytes, baseline);
+        const ImportRun run = importInChild(path, repeats);
+        std::printf("  %-28s %9.1f MB/s  %8.3f s  peak RSS %7.1f MiB (%.2fx file)  %lld objects\n", "import (AUTOSAR 4.0)",
+                    bench::mbPerSecond(bytes, run.seconds), run.seconds, run.peakRssMiB,
+                    run.peakRssMiB * 1024.0 * 1024.0 / static_cast<double>(bytes), run.objects);
+        std::printf("  %-28s %9.2fx the baseline's time\n", "ratio", run.seconds / baseline);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,226 @@
+#include "HostImport.hpp"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "Krel/Domain.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/Serializer/XmiReaderFactory.hpp"
+#include "Tamsk/XmlReader.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
+
+namespace arxmlhost {
+
+namespace {
+
+const char* const kAutosar4Namespace = "http://autosar.org/schema/r4.0";
+const char* const kAutosarNamespace = "http://autosar.org";
+const char* const kAutosar3Releases[] = {"2.1.0", "2.1.1", "2.1.2", "2.1.4", "3.0.0", "3.0.1", "3.0.2", "3.0.3",
+                                         "3.0.4", "3.0.6", "3.1.0", "3.1.1", "3.1.2", "3.1.4", "3.2.1", "3.2.2"};
+const char* const kScriptPrefix = "Velmora.metamodel.";
+
+bool isAutosar3Namespace(const std::string& uri) {
+    if (uri == kAutosarNamespace) return true;
+    for (const char* release : kAutosar3Releases)
+        if (uri == std::string(kAutosarNamespace) + "/" + release) return true;
+    return false;
+}
+
+// The value of a report line's "key=" field ("" when absent); fields end at ";".
+std::string field(const std::string& line, const std::string& key) {
+    std::size_t at = line.find(key + "=");
+    if (at == std::string::npos) return std::string();
+    at += key.size() + 1;
+    const std::size_t end = line.find(';', at);
+    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+std::string className(const Krel::ClassObject& object) {
+    std::string name = object.getMetaClass().getQualifiedName().to_string();
+    if (name.compare(0, std::char_traits<char>::length(kScriptPrefix), kScriptPrefix) == 0)
+        name.erase(0, std::char_traits<char>::length(kScriptPrefix));
+    return name;
+}
+
+void appendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (const unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string nameOf(const Krel::ClassObject& object) {
+    const Krel::ImmutableProperty name = object.getMetaClass().getProperty("Name");
+    if (!name.isValid() || !object.isSet(name)) return std::string();
+    return Krel::ValueObject(object.get(name)).asString().to_string();
+}
+
+bool hasName(const Krel::ClassObject& object) {
+    const Krel::ImmutableProperty name = object.getMetaClass().getProperty("Name");
+    return name.isValid() && object.isSet(name);
+}
+
+void dumpObject(std::string& out, const Krel::ClassObject& object, const std::string& role, int depth) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += role + ": " + className(object);
+    if (hasName(object)) {
+        out += ' ';
+        appendJsonString(out, nameOf(object));
+    }
+    const Krel::ImmutableClass cls = object.getMetaClass();
+    std::vector<std::pair<std::string, Krel::ClassObject>> children;
+    for (std::size_t i = 0, n = cls.propertyCount(); i < n; ++i) {
+        const Krel::ImmutableProperty property = cls.propertyAt(i);
+        if (property.isDerived() || !object.isSet(property)) continue;
+        const std::string propertyName = property.name();
+        if (property.isComposite()) {
+            for (const Krel::Object& child : object.getValues(property))
+                if (child.isClassObject()) children.emplace_back(propertyName, Krel::ClassObject(child));
+            continue;
+        }
+        if (Krel::isDataType(property.getType())) {
+            if (propertyName == "Name") continue;
+            const bool text = property.getType().getQualifiedName() == Krel::String("Krel.String");
+            for (const Krel::Object& value : object.getValues(property)) {
+                out += ' ' + propertyName + '=';
+                if (text)
+                    appendJsonString(out, Krel::ValueObject(value).asString().to_string());
+                else
+                    out += Krel::ValueObject(value).toString().to_string();
+            }
+            continue;
+        }
+        for (const Krel::Object& target : object.getValues(property)) {
+            if (!target.isClassObject()) continue;
+            const Krel::ClassObject targetObject(target);
+            const std::string path = autosarPath(targetObject);
+            out += ' ' + propertyName + "->" + (path.empty() ? "#" + className(targetObject) : path);
+        }
+    }
+    out += '\n';
+    for (const auto& child : children) dumpObject(out, child.second, child.first, depth + 1);
+}
+
+} // namespace
+
+Schema chooseSchema(const std::string& file) {
+    // The root element's name and prefix; the report then gives the namespace declared for it.
+    std::string rootName;
+    std::string rootPrefix;
+    {
+        Tamsk::XmlReader reader(file);
+        while (reader.hasNext()) {
+            if (reader.next() == Tamsk::XmlReader::StartElement) {
+                rootName = reader.getLocalName().toString();
+                rootPrefix = reader.getPrefix().toString();
+                break;
+            }
+        }
+    }
+    if (rootName != "AUTOSAR") return Schema::NotAutosar;
+    mmArplatform::ArxmlImporter importer;
+    const Krel::Sequence<Krel::String> report = importer.getAttributes(Krel::String(file).str());
+    for (const Krel::String& entry : report) {
+        const std::string line = entry.to_string();
+        if (line.compare(0, 3, "ns:") != 0 || field(line, "nsPfx") != rootPrefix) continue;
+        const std::string uri = field(line, "nsUri");
+        if (uri == kAutosar4Namespace) return Schema::Autosar4;
+        if (isAutosar3Namespace(uri)) return Schema::Autosar3;
+        return Schema::NotAutosar;
+    }
+    return Schema::NotAutosar;
+}
+
+MessageCollector::MessageCollector() : fPrevious(krelSetMessageStream(this)) {}
+
+MessageCollector::~MessageCollector() { krelSetMessageStream(fPrevious); }
+
+void MessageCollector::addMessage(const Krel::UserMessage& message) { fMessages.push_back(message); }
+
+std::string formatMessage(const Krel::UserMessage& message) {
+    std::string id = message.getClassifier();
+    for (char& c : id)
+        if (c == ' ') c = ':';
+    std::string line;
+    if (!message.getFile().empty() || message.getLine() != 0)
+        line = message.getFile() + ":" + std::to_string(message.getLine()) + ": ";
+    line += message.getType() == Krel::UserMessage::Warning ? "warning: " : "error: ";
+    line += id + ": " + message.getText().to_string();
+    return line;
+}
+
+Krel::ClassObject createDomain() {
+    return Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass()).getTopObject();
+}
+
+void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid) {
+    Krel::Sequence<Krel::String> list = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
+    for (const std::string& file : files) list.append(Krel::String(file));
+    Krel::Serializer::XmiReaderFactory factory;
+    mmArplatform::ArxmlImporter importer;
+    importer.read(list, Velmora::metamodel::foundation::Domain(domain), factory, mmArplatform::ArxmlImporterOptions(true, useUuid));
+}
+
+std::string summary(const Krel::ClassObject& domain) {
+    std::vector<std::string> packages;
+    std::map<std::string, long> counts;
+    std::vector<Krel::ClassObject> stack{domain};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back();
+        stack.pop_back();
+        const std::string cls = className(object);
+        ++counts[cls];
+        if (cls == "arplatform.common.Package") packages.push_back(autosarPath(object));
+        const Krel::Sequence<Krel::ClassObject> content = object.getContent();
+        for (std::size_t i = content.size(); i-- > 0;) stack.push_back(content.at(i));
+    }
+    std::ostringstream out;
+    out << "packages: " << packages.size() << "\n";
+    for (const std::string& path : packages) out << "  " << path << "\n";
+    out << "objects by class:\n";
+    for (const auto& entry : counts) out << "  " << entry.first << " " << entry.second << "\n";
+    return out.str();
+}
+
+std::string dump(const Krel::ClassObject& domain) {
+    std::string out;
+    dumpObject(out, domain, "Domain", 0);
+    return out;
+}
+
+std::string autosarPath(const Krel::ClassObject& object) {
+    std::vector<std::string> parts;
+    for (Krel::ClassObject c = object; c.isValid(); c = c.getContainer()) {
+        const std::string cls = className(c);
+        if (cls == "arplatform.common.AUTOSAR" || cls == "foundation.Domain") break;
+        if (!hasName(c)) {
+            if (c == object) return std::string();
+            continue;
+        }
+        parts.push_back(nameOf(c));
+    }
+    std::string path;
+    for (std::size_t i = parts.size(); i-- > 0;) path += "/" + parts[i];
+    return path;
+}
+
+} // namespace arxmlhost

@@ -1,0 +1,54 @@
+#pragma once
+// The host side of an ARXML import, as the host's AUTOSAR tooling does it: choose the reader of each
+// file from its root-attribute report, import into a domain, collect the user messages, and show
+// what the import made (a summary, or the containment tree).
+#include <string>
+#include <vector>
+
+#include "Krel/Object.hpp"
+#include "Krel/UserMessage.hpp"
+
+namespace arxmlhost {
+
+// The schema family a file's root-attribute report names.
+enum class Schema { Autosar4, Autosar3, NotAutosar };
+
+// Chooses by the namespace of the file's root element: the AUTOSAR 4.0 namespace, one of the
+// seventeen 2.x/3.x namespaces, or neither (also when the root is not named AUTOSAR). Throws what
+// the XML reader throws for a missing or malformed file.
+Schema chooseSchema(const std::string& file);
+
+// Keeps the user messages pushed while it lives (and installs itself as the message stream).
+class MessageCollector : public Krel::UserMessage::MessageStream {
+public:
+    MessageCollector();
+    ~MessageCollector() override;
+    void addMessage(const Krel::UserMessage& message) override;
+    const std::vector<Krel::UserMessage>& messages() const { return fMessages; }
+
+private:
+    std::vector<Krel::UserMessage> fMessages;
+    Krel::UserMessage::MessageStream* fPrevious;
+};
+
+// "file:line: error|warning: <id>: text" (without "file:line: " when the message has no position).
+std::string formatMessage(const Krel::UserMessage& message);
+
+// A new model whose top object is a Domain.
+Krel::ClassObject createDomain();
+
+// Imports the files into the domain with the AUTOSAR 4.0 reader (one read, one fresh factory).
+void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid);
+
+// The packages (qualified names, in model order) and the number of objects per class.
+std::string summary(const Krel::ClassObject& domain);
+
+// The containment tree: "Domain: foundation.Domain \"AUTOSAR\"", then one object a line, indented
+// two blanks a level: "role: package.Class \"Name\"" followed by " role=value" for each set value
+// property and " role->/A/B" for each reference target, in the metamodel's property order.
+std::string dump(const Krel::ClassObject& domain);
+
+// The AUTOSAR path of an object below the AUTOSAR root ("/A/B"); empty for unnamed objects.
+std::string autosarPath(const Krel::ClassObject& object);
+
+} // namespace arxmlhost
