@@ -46,7 +46,9 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
     Krel::ClassObject result;
     if (elementTypeName == "Velmora.metamodel.foundation.Domain" && externalId == "AUTOSAR")
         result = this->model.getTopObject(); // the ARXML root is the domain the import goes into
-    else
+    else if (elementTypeName == "Velmora.metamodel.arplatform.common.AUTOSAR")
+        result = existingAutosarRoot(); // the domain keeps one AUTOSAR root across imports
+    if (!result.isValid())
         result = Krel::Merger::createObjectImpl(model, elementTypeNsUri, elementTypeName, externalId);
     KREL_ASSERT_AT("arxml/AutosarMerger", 70, result.isValid(),
                    "Failed to create object with elementTypeNsUri=%s, elementTypeName=%s, externalId=%s",
@@ -58,6 +60,20 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
     }
     createdIds[result] = externalId;
     return result;
+}
+
+Krel::ClassObject AutosarMerger::existingAutosarRoot() const {
+    // The root has no identity of its own without a stored UUID (its qualified name is empty), so
+    // a later import would otherwise add a second root beside the first.
+    const Krel::ClassObject domain = model.getTopObject();
+    const Krel::ImmutableProperty roots = domain.getMetaClass().getProperty("RootPackage");
+    if (!roots.isValid()) return Krel::ClassObject();
+    for (const Krel::Object& root : domain.getValues(roots)) {
+        const Krel::ClassObject object(root);
+        if (object.isValid() && Krel::getClassName(object) == "Velmora.metamodel.arplatform.common.AUTOSAR")
+            return object;
+    }
+    return Krel::ClassObject();
 }
 
 bool AutosarMerger::setValueProperty(Krel::ClassObject object, const Krel::ImmutableProperty& property,

@@ -37,6 +37,8 @@ public:
                                        const Krel::String& elementTypeName, const Krel::String& externalId) override;
 
 private:
+    // The AUTOSAR root the domain already holds, or null.
+    Krel::ClassObject existingAutosarRoot() const;
     Krel::Model model;
     std::map<Krel::ClassObject, Krel::String> createdIds;
 };

@@ -1,0 +1,103 @@
+// The AUTOSAR 4.0 read transformer: construction of the shell and its implementation, the checks when
+// an import's state is destroyed, and the reader's static data.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <exception>
+
+#include <boost/bind/bind.hpp>
+
+#include "Krel/Domain.hpp"
+#include "Krel/Exception.hpp"
+#include "arxml/reader/InstanceRefKeyMap.hpp"
+#include "arxml/reader/ReaderNames.hpp"
+#include "yv/YvFeature.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+
+// The short name given to value specifications that have none.
+extern const std::u16string valueSpecDummyShortName;
+// The name given to inline implementation types.
+extern const std::u16string inlinedTypeName;
+const std::u16string valueSpecDummyShortName = u"!VALUE-SPEC-DUMMY-SHORT-NAME!";
+const std::u16string inlinedTypeName = u"!INLINED_TYPE!";
+
+namespace {
+
+// Read by nothing in the library; the host shows it in its feature list.
+YvFeature fAutosarDictionary("AUTOSARDictionary", "Support for AUTOSAR Shared Dictionary",
+                             "arxml/ArxmlReadTransformer4p0", "Ostrinex [AUTOSAR]", 1663052, 0, nullptr);
+
+
+// A root rule: calls the handler on the implementation, without the depth-counting wrapper of the
+// scoped rules.
+struct RootRule {
+    Impl* impl;
+    Impl::Handler handler;
+    Krel::Serializer::ContextSequence operator()(const Krel::Serializer::Context& context) const {
+        return (impl->*handler)(context);
+    }
+};
+
+} // namespace
+
+ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation::Domain domain,
+                                                 Krel::Serializer::Resolver* resolver, Krel::Merger* merger,
+                                                 const ArxmlImporterOptions& options) {
+    impl.reset(new ArxmlReadTransformerImpl(domain, resolver, merger, *this, options));
+    Impl* i = impl.get();
+    using namespace boost::placeholders;
+    setCreator(boost::bind(&Impl::handleComposites, i, _1, _2));
+    setLinker(boost::bind(&Impl::handleReferences, i, _1, _2));
+    setProxyResolver(boost::bind(&Impl::handleProxyReferences, i, _1, _2));
+    setPostModelTransform(boost::bind(&Impl::postProcessModel, i, _1));
+
+    // The empty Context matches every element: these count the depth of elements no rule takes.
+    addPreTransform(Krel::Serializer::Context(), RootRule{i, &Impl::enterContext});
+    addPostTransform(Krel::Serializer::Context(), RootRule{i, &Impl::leaveContext});
+    const Krel::Serializer::Context root =
+        i->createAutosarContext(names::kTagAutosar, names::kAutosarNamespace, Krel::String(), Krel::String());
+    addPreTransform(root, RootRule{i, &Impl::processAutosar});
+    addPostTransform(root, RootRule{i, &Impl::postProcessAutosar});
+}
+
+ArxmlReadTransformer4p0::~ArxmlReadTransformer4p0() {
+    locationHandler.reset();
+    impl.reset();
+}
+
+void ArxmlReadTransformer4p0::setLocationHandler(boost::weak_ptr<mmArplatform::LocationHandler> handler) {
+    locationHandler = handler;
+}
+
+Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, Krel::Serializer::Resolver* resolver_,
+                               Krel::Merger* merger_, ArxmlReadTransformer4p0& owner_,
+                               const ArxmlImporterOptions& options_)
+    : owner(owner_),
+      domainRegistry(&Krel::DomainRegistry::instance()),
+      arplatformUri(domainRegistry->getDomainCanonicalUri(u"arplatform")),
+      typesUri(domainRegistry->getDomainCanonicalUri(u"types")),
+      krelUri(domainRegistry->getDomainCanonicalUri(u"Krel")),
+      workingNamespace(names::kAutosarNamespace),
+      resolver(resolver_),
+      merger(merger_),
+      domain(domain_),
+      instanceRefKeys(new InstanceRefKeyMap()),
+      options(options_) {}
+
+Impl::~ArxmlReadTransformerImpl() {
+    // The factory destroys the transformer where no exception may pass: a broken invariant is
+    // written to the log, and nothing is checked while an exception ends the import.
+    if (std::uncaught_exceptions() > 0) return;
+    if (!scopeStack.empty())
+        Krel::reportAssertion(names::kSourceName, 676, __PRETTY_FUNCTION__, "%s", "Missing popScope().");
+    else if (!contextInfoStack.empty())
+        Krel::reportAssertion(names::kSourceName, 677, __PRETTY_FUNCTION__, "%s", "Missing popContextInfo().");
+    else if (!referenceBaseStack.empty())
+        Krel::reportAssertion(names::kSourceName, 678, __PRETTY_FUNCTION__, "%s", "Reference Bases Not in sync.");
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

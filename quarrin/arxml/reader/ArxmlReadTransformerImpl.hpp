@@ -1,0 +1,634 @@
+#pragma once
+// The state of one AUTOSAR 4.0 import and every element handler of the reader.
+//
+// The reader registers its rules scope by scope: the root rules name the package-level elements;
+// every handler of an element with children registers the rules for those children when the element
+// starts and removes them when it ends. Handlers are member functions named after their element:
+// process<Element> on its start, postProcess<Element> on its end, dontProcess/dontPostProcess to
+// consume an element without output. Each takes the event Context and gives the Contexts from which
+// the framework creates objects, attributes and references.
+//
+// The handlers are spread over files along the element families:
+//   ArxmlReadTransformer4p0.cpp  construction, destruction checks, static data
+//   ReaderRootRules.cpp          the AUTOSAR root and the package-level rule table
+//   ReaderFrame.cpp              scopes, name paths, identifiable counters, look-ahead
+//   ReaderContexts.cpp           Context makers and readers
+//   ReaderIdentifiable.cpp       SHORT-NAME, LONG-NAME, DESC, CATEGORY, UUIDs
+//   ReaderPackages.cpp           AR-PACKAGE and reference bases
+//   ReaderAdminData.cpp          ADMIN-DATA, documentation texts, special data groups
+//   ReaderReferences.cpp         reference resolution
+//   ReaderProxies.cpp            ports and primitive types made from proxy references
+//   ReaderModelHooks.cpp         creator hook, replay of recorded Contexts, post-processing
+//   ReaderDataTypeHooks.cpp      the data-type and value reader's entry points (to be filled)
+//   ReaderComponentHooks.cpp     the component and behaviour reader's entry points (to be filled)
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/noncopyable.hpp>
+
+#include "Krel/Object.hpp"
+#include "Krel/Serializer/Context.hpp"
+#include "Krel/Serializer/ContextSequence.hpp"
+#include "Krel/Serializer/Reference.hpp"
+#include "Krel/Serializer/Transformer.hpp"
+#include "Tamsk/Location.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
+#include "arxml/core/ExternalInfo.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
+#include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
+
+namespace Krel {
+class DomainRegistry;
+class Merger;
+namespace Serializer {
+class Resolver;
+}
+} // namespace Krel
+namespace Velmora {
+namespace metamodel {
+namespace types {
+class Integer;
+}
+namespace arplatform {
+namespace interface {
+class PortInterface;
+}
+} // namespace arplatform
+} // namespace metamodel
+} // namespace Velmora
+
+namespace mmArplatform {
+namespace Transforms {
+
+class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public Krel::Serializer::Transformer,
+                                                           private boost::noncopyable {
+public:
+    using Context = Krel::Serializer::Context;
+    using ContextSequence = Krel::Serializer::ContextSequence;
+    using Handler = ContextSequence (ArxmlReadTransformerImpl::*)(const Context&);
+
+    // --- Records ------------------------------------------------------------------------------
+
+    // One saved look-ahead state.
+    struct ContextInfo {
+        bool recording = false;
+        Context lookAheadContext;
+        ContextSequence pendingSequence;
+        std::u16string valueSpecRole;
+    };
+    // The rules of one scope, through which they are removed.
+    struct ScopeContexts {
+        std::deque<Context> enterContexts;
+        std::deque<Context> leaveContexts;
+    };
+    // One saved value-specification mode.
+    struct ConstantSpecMode {
+        int arrayIndex = 0;
+        int recordIndex = 0;
+        bool inArray = false;
+        bool inRecord = false;
+        std::u16string label;
+    };
+    // One SW-BASE-TYPE.
+    struct SwBaseTypeInfo {
+        int size = 0;
+        std::u16string encoding;
+        std::u16string category = u"FIXED_LENGTH";
+        std::u16string nativeDeclaration;
+        Context element;
+    };
+    // One COMPU-SCALE.
+    struct SemanticInfo {
+        double lowerLimit = std::numeric_limits<double>::infinity();
+        double upperLimit = std::numeric_limits<double>::infinity();
+        double bias = std::numeric_limits<double>::infinity();
+        double slope = std::numeric_limits<double>::infinity();
+        int scaleCount = 1;
+        std::u16string symbol;
+        std::u16string shortLabel;
+        std::u16string vt;
+        std::u16string mask;
+        Krel::String direction;
+        Krel::String category;
+        std::vector<double> numerators;
+        std::vector<double> denominators;
+        Context element;
+    };
+    // One set of limits of a DATA-CONSTR rule.
+    struct DataConstrInfo {
+        double lowerLimit = std::numeric_limits<double>::infinity();
+        double upperLimit = std::numeric_limits<double>::infinity();
+        bool lowerLimitFlag = false;
+        bool upperLimitFlag = false;
+        bool internal = false;
+    };
+    // One DATA-TYPE-MAP.
+    struct DataTypeMapInfo {
+        std::u16string applicationTypeRef;
+        std::u16string implementationTypeRef;
+    };
+    // One axis of a lookup table.
+    struct AxisData {
+        int axisNumber = 0;
+        Krel::String category;
+        std::u16string text1;
+        std::u16string text2;
+        std::u16string text3;
+        std::u16string text4;
+        Krel::String maxAxisPoints;
+        std::u16string maxAxisPointsText;
+        Context element;
+    };
+    // One lookup-table type.
+    struct LUTData {
+        Krel::String category;
+        std::vector<AxisData> axes;
+    };
+    // The values of one APPLICATION-VALUE-SPECIFICATION.
+    struct ApplValueSpecValues {
+        Krel::String category;
+        std::vector<std::vector<Krel::String>> axisValues;
+        std::vector<std::int64_t> arraySize;
+        std::vector<Krel::String> values;
+        bool lastValueIsText = false;
+        bool valueGroupSeen = false;
+    };
+    // The element that declared a port.
+    enum PortKind : std::int32_t { PPort = 0, RPort = 1, PRPort = 2 };
+    // A port waiting for its interface kind.
+    struct PortProxy {
+        std::u16string id;
+        std::u16string name;
+        std::u16string interfacePath;
+        std::u16string interfaceKind;
+        ContextSequence contexts;
+        PortKind kind = PPort;
+    };
+    // One variable of SW-COMPARISON-VARIABLES or of an axis input.
+    struct AxisPortAccess {
+        Context elementRefContext;
+        Context portRefContext;
+    };
+    // One axis of a parameter access.
+    struct PortAccessData {
+        Context elementRefContext;
+        Context portRefContext;
+        std::vector<AxisPortAccess> inputVariables;
+    };
+    // One access of a runnable being read.
+    struct PortAccess {
+        Context accessContext;
+        Context elementContext;
+        Context nameContext;
+        Context targetRefContext;
+        Context portRefContext;
+        Context operationRefContext;
+        std::u16string direction;
+        std::u16string accessMode;
+        std::u16string accessKind;
+        std::u16string timeout;
+        std::u16string irvAccess;
+        std::u16string variableDataAccess;
+        std::vector<PortAccessData> accessEntries;
+        std::vector<AxisPortAccess> axisAccesses;
+    };
+    // The reference bases one open package declares.
+    struct ReferenceBaseInfo {
+        std::u16string shortLabel;
+        bool isDefault = false;
+        std::u16string packageRef;
+    };
+    struct PackageReferenceBases {
+        std::u16string packagePath;
+        std::vector<ReferenceBaseInfo> bases;
+    };
+    // The two-way map of instance references by key text; defined by the component reader.
+    struct InstanceRefKeyMap;
+
+    // --- Construction -------------------------------------------------------------------------
+
+    ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain, Krel::Serializer::Resolver* resolver,
+                             Krel::Merger* merger, ArxmlReadTransformer4p0& owner,
+                             const ArxmlImporterOptions& options);
+    ~ArxmlReadTransformerImpl() override;
+
+    // --- Root element rules ---------------------------------------------------------------------
+
+    Context createAutosarContext(const Krel::String& tag, const Krel::String& uri, const Krel::String& parentTag,
+                                 const Krel::String& parentUri) const;
+    ContextSequence enterContext(const Context& context);
+    ContextSequence leaveContext(const Context& context);
+    ContextSequence processAutosar(const Context& context);
+    ContextSequence postProcessAutosar(const Context& context);
+
+    // --- Scoped rule frame ----------------------------------------------------------------------
+
+    void registerPreTransform(const Krel::String& tag, Handler handler);
+    void registerPostTransform(const Krel::String& tag, Handler handler,
+                               const Krel::String& parentTag = Krel::String());
+    const Context& enterElement(const Context& context);
+    ContextSequence leaveElement(ContextSequence sequence, const Context& context);
+    void pushScope();
+    void popScope();
+    ContextSequence postProcessElement(const Context& context);
+    ContextSequence postProcessIdentifiableElement(const Context& context);
+    void removeLastPostTransform(const Context& context);
+    void removeLastPreTransform(const Context& context);
+    ContextSequence popShortNamePath();
+    ContextSequence popShortNamePath2();
+    std::u16string getQualifiedName(const std::u16string& extra) const;
+    void pushIdentifiableCounters();
+    void popIdentifiableCounters();
+    std::u16string nextIdentifiableNumber();
+    // Direct child of the identifiable being read: evaluated inside the element's own handler.
+    bool isDirectChild() const { return nestingDepth - 1 == identifiableDepth; }
+    // The identifiable being read has no SHORT-NAME (yet): it has no object of its own, so its
+    // content would land in its container's object.
+    bool isUnnamedIdentifiable() const {
+        return !shortNameDepthStack.empty() && shortNamePath.size() <= shortNameDepthStack.back();
+    }
+    ContextSequence handleContext(int endCount);
+    ContextSequence handleContext(const Context& c1, int endCount);
+    ContextSequence handleContext(const Context& c1, const Context& c2, int endCount);
+    ContextSequence handleContext(const Context& c1, const Context& c2, const Context& c3, int endCount);
+    void resetLookAhead();
+    void pushContextInfo();
+    void popContextInfo();
+    // An end Context: closes the innermost open object.
+    static Context endContext();
+    // A copy of an element Context marked as its end.
+    static Context endOf(const Context& element);
+
+    // --- Context construction -------------------------------------------------------------------
+
+    Context createElement(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+                          const Context& parent);
+    Context createAttribute(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+                            const Context& parent);
+    Context createReference(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& path,
+                            const Context& parent, const Tamsk::Location& location);
+    std::u16string getTypeUri(const std::u16string& typeName);
+    Krel::String getValue(const Context& context);
+    std::u16string getAttributeValue(const Krel::String& name, const Context& context) const;
+    Tamsk::Location getLocation(const Context& context) const;
+    std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName);
+    double realFromString(const Context& context);
+    void getDecimalValueThrows(const Context& context, const Krel::String& text, double& value);
+
+    // --- Identifiable content -------------------------------------------------------------------
+
+    ContextSequence registerIdentifiable(const Context& context, Handler shortNameHandler);
+    ContextSequence registerIdentifiable2(const Context& context, Handler shortNameHandler);
+    void processUuid(const Context& event, Context& element);
+    Context addShortName(Context& element, const std::u16string& name);
+    ContextSequence processShortName(const Context& context);
+    ContextSequence postProcessShortName(const Context& context);
+    ContextSequence processLongName(const Context& context);
+    ContextSequence postProcessLongName(const Context& context);
+    ContextSequence processDesc(const Context& context);
+    ContextSequence postProcessDesc(const Context& context);
+    ContextSequence postProcessCategory(const Context& context);
+    ContextSequence processLongName2(const Context& context);
+    ContextSequence processDesc2(const Context& context);
+    ContextSequence dontPostProcessLongName(const Context& context);
+    ContextSequence dontPostProcessDesc(const Context& context);
+    ContextSequence dontPostProcessCategory(const Context& context);
+    ContextSequence dontProcessAdminData(const Context& context);
+    ContextSequence dontPostProcessAdminData(const Context& context);
+
+    // --- Packages and reference bases -----------------------------------------------------------
+
+    ContextSequence processArPackage(const Context& context);
+    ContextSequence postProcessArPackage(const Context& context);
+    ContextSequence processReferenceBases(const Context& context);
+    ContextSequence postProcessReferenceBases(const Context& context);
+    ContextSequence processReferenceBase(const Context& context);
+    ContextSequence postProcessReferenceBase(const Context& context);
+    ContextSequence postProcessReferenceBaseShortName(const Context& context);
+    ContextSequence postProcessReferenceBaseIsDefault(const Context& context);
+    ContextSequence postProcessBaseIsThisPackage(const Context& context);
+    ContextSequence postProcessPackageRef(const Context& context);
+    ContextSequence postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
+                                             const Krel::String& property, bool removeRule);
+    ContextSequence postProcessReferenceBaseGeneric(const Context& context, const Krel::String& typeName,
+                                                    const Krel::String& role, const Krel::String& path,
+                                                    bool removeRule);
+    Krel::String getAbsoluteReference(const Context& context);
+    void resolveReferenceUsingReferenceBase(std::uint64_t count, const std::u16string& label, Krel::String& path) const;
+
+    // --- Admin data, documentation, special data groups ----------------------------------------
+
+    ContextSequence processAdminData(const Context& context);
+    ContextSequence postProcessAdminData(const Context& context);
+    ContextSequence postProcessLanguage(const Context& context);
+    ContextSequence processUsedLanguages(const Context& context);
+    ContextSequence postProcessUsedLanguages(const Context& context);
+    ContextSequence postProcessL10(const Context& context);
+    ContextSequence postProcessL4(const Context& context);
+    ContextSequence postProcessL2(const Context& context);
+    ContextSequence processDocRevision(const Context& context);
+    ContextSequence postProcessDocRevision(const Context& context);
+    ContextSequence postProcessRevisionLabel(const Context& context);
+    ContextSequence postProcessIssuedBy(const Context& context);
+    ContextSequence postProcessState(const Context& context);
+    ContextSequence postProcessDate(const Context& context);
+    ContextSequence processModification(const Context& context);
+    ContextSequence postProcessModification(const Context& context);
+    ContextSequence processChangeReason(const Context& context);
+    ContextSequence postProcessChangeReason(const Context& context);
+    ContextSequence processSdgs(const Context& context);
+    ContextSequence postProcessSdgs(const Context& context);
+    ContextSequence processSdg(const Context& context);
+    ContextSequence postProcessSdg(const Context& context);
+    ContextSequence processSdgCaption(const Context& context);
+    ContextSequence postProcessSdgCaption(const Context& context);
+    ContextSequence postProcessSdgCaptionRef(const Context& context);
+    ContextSequence processSd(const Context& context);
+    ContextSequence postProcessSd(const Context& context);
+    ContextSequence postProcessSdx(const Context& context);
+    ContextSequence processL4Ex(const Context& context);
+    ContextSequence processL2Ex(const Context& context);
+    void recordIdentifiableText(const std::u16string& key, const Context& context);
+
+    // --- Decimal values and shared helpers ------------------------------------------------------
+
+    static bool stringIsNumerical(const std::u16string& text);
+    static void partitionCompuScales(const std::vector<SemanticInfo>& scales, std::vector<std::size_t>& textTableIndices,
+                                     std::vector<std::size_t>& rationalIndices);
+
+    // --- Reference resolution -------------------------------------------------------------------
+
+    Krel::Serializer::LinkedElement handleReferences(const Krel::String& text, const Krel::Serializer::Reference& ref);
+    Krel::ClassObject resolveReference(const std::u16string& path);
+    std::u16string updateReference(const std::u16string& path) const;
+    void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
+
+    // --- Proxy objects --------------------------------------------------------------------------
+
+    Context createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
+                                 const Context& parent);
+    Krel::Serializer::LinkedElement handleProxyReferences(const Krel::String& text,
+                                                         const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createPort(const std::u16string& text, const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createFlowPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
+                                     const PortProxy& proxy, const std::u16string& portPath);
+    Krel::ClassObject createClientServerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
+                                             const PortProxy& proxy, const std::u16string& portPath);
+    Krel::ClassObject createModePort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
+                                     const PortProxy& proxy, const std::u16string& portPath);
+    Krel::ClassObject createTriggerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
+                                        const PortProxy& proxy, const std::u16string& portPath);
+    ContextSequence addMissingComSpecs(const PortProxy& proxy,
+                                       const Velmora::metamodel::arplatform::interface::PortInterface& iface);
+    Krel::ImmutableProperty getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port);
+    Krel::ClassObject createPrimitiveImplementationType(const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createPrimitiveApplicationType(const Krel::Serializer::Reference& ref);
+    // The end of the chain of TYPE-REFERENCE names from a type path (the path itself without an
+    // entry); a cycle ends before the first repeated path.
+    std::u16string getTypeReferenceChainEnd(const std::u16string& path) const;
+
+    // --- Model hooks and post-processing --------------------------------------------------------
+
+    void handleComposites(const Context& context, Krel::ClassObject object);
+    void processInteger(Velmora::metamodel::types::Integer& integer);
+    void postProcessModel(Krel::Model model);
+    void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);
+    void applyAttributeContext(Krel::ClassObject object, const Context& context);
+    void processValueObject(Krel::ClassObject object, const Context& context);
+    Krel::ClassObject processNestedObjectElement(Krel::ClassObject object, const Context& context);
+    Krel::ImmutableProperty getMetaProperty(Krel::ClassObject object, const Context& context);
+
+    // --- Data-type and value reader (ReaderDataTypeHooks.cpp) -----------------------------------
+
+    ContextSequence processImplementationType(const Context& context);
+    ContextSequence postProcessImplementationType(const Context& context);
+    ContextSequence processApplicationPrimitiveType(const Context& context);
+    ContextSequence postProcessApplicationPrimitiveType(const Context& context);
+    ContextSequence processApplicationArrayType(const Context& context);
+    ContextSequence postProcessApplicationArrayType(const Context& context);
+    ContextSequence processApplicationRecordType(const Context& context);
+    ContextSequence postProcessApplicationComplexType(const Context& context);
+    ContextSequence processDataTypeMappingSet(const Context& context);
+    ContextSequence postProcessDataTypeMappingSet(const Context& context);
+    ContextSequence processConstantSpecification(const Context& context);
+    ContextSequence postProcessConstantSpecification(const Context& context);
+    ContextSequence processCompuMethod(const Context& context);
+    ContextSequence postProcessCompuMethod(const Context& context);
+    ContextSequence processSwBaseType(const Context& context);
+    ContextSequence postProcessSwBaseType(const Context& context);
+    ContextSequence processDataConstr(const Context& context);
+    ContextSequence postProcessDataConstr(const Context& context);
+    ContextSequence processSwAddrMethod(const Context& context);
+    ContextSequence postProcessSwAddrMethod(const Context& context);
+    ContextSequence processUnit(const Context& context);
+    ContextSequence postProcessUnit(const Context& context);
+    ContextSequence processPhysicalDimension(const Context& context);
+    ContextSequence postProcessPhysicalDimension(const Context& context);
+    ContextSequence processSwRecordLayout(const Context& context);
+    ContextSequence postProcessSwRecordLayout(const Context& context);
+    // Post-model passes, in the order postProcessModel calls them.
+    void SetIdentifiableToolInfo();
+    void tooManyUuidsCheck();
+    void setDataElementFlowDataInvalidationPolicies();
+    // Type building, called by the primitive-type proxy resolvers.
+    Krel::ClassObject createTypeWithSemantics(const Krel::Serializer::Reference& ref, bool isApplication,
+                                              bool flag);
+    Krel::ClassObject createTypeFromSwBaseType(const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createApplicationType(const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createPrimitiveApplicationType(const Krel::Serializer::Reference& ref,
+                                                     const std::u16string& implementationTypePath);
+    std::u16string getImpTypeId(const std::u16string& applicationTypePath);
+    std::vector<SemanticInfo> getSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    bool isEnumSemantics(const std::vector<SemanticInfo>& semantics);
+    bool updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics);
+    Krel::String getPlatformType(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    bool isImpTypeIsEnum(const std::u16string& typePath, const Krel::Serializer::Reference& ref, bool& hasBaseType);
+    bool isImpTypeIsFixedPoint(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    bool hasTextSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+
+    // --- Component and behaviour reader (ReaderComponentHooks.cpp) ------------------------------
+
+    ContextSequence processSoftwareComponent(const Context& context);
+    ContextSequence postProcessSoftwareComponent(const Context& context);
+    ContextSequence processParameterComponent(const Context& context);
+    ContextSequence processCompositionComponent(const Context& context);
+    ContextSequence postProcessCompositionComponent(const Context& context);
+    ContextSequence processClientServerInterface(const Context& context);
+    ContextSequence postProcessClientServerInterface(const Context& context);
+    ContextSequence processSenderReceiverInterface(const Context& context);
+    ContextSequence postProcessSenderReceiverInterface(const Context& context);
+    ContextSequence processModeSwitchInterface(const Context& context);
+    ContextSequence postProcessModeSwitchInterface(const Context& context);
+    ContextSequence processNvDataInterface(const Context& context);
+    ContextSequence postProcessNvDataInterface(const Context& context);
+    ContextSequence processCalPrmInterface(const Context& context);
+    ContextSequence postProcessCalPrmInterface(const Context& context);
+    ContextSequence processModeDeclarationGroup(const Context& context);
+    ContextSequence postProcessModeDeclarationGroup(const Context& context);
+    ContextSequence processSystemConst(const Context& context);
+    ContextSequence postProcessSystemConst(const Context& context);
+    ContextSequence processSystemConstValueSet(const Context& context);
+    ContextSequence postProcessSystemConstValueSet(const Context& context);
+    ContextSequence processPredefinedVariant(const Context& context);
+    ContextSequence postProcessPredefinedVariant(const Context& context);
+    ContextSequence processTriggerInterface(const Context& context);
+    ContextSequence postProcessTriggerInterface(const Context& context);
+
+    // --- State (in declaration order) -----------------------------------------------------------
+
+    ArxmlReadTransformer4p0& owner;
+    Krel::DomainRegistry* domainRegistry;
+    Krel::String arplatformUri;
+    Krel::String typesUri;
+    Krel::String krelUri;
+    Krel::String workingNamespace;
+    Krel::Serializer::Resolver* resolver;
+    Krel::Merger* merger;
+    bool recording = false;
+    bool inDenominator = false;
+    bool uuidSeen = false;
+    Velmora::metamodel::foundation::Domain domain;
+    std::deque<std::u16string> shortNamePath;
+    std::deque<std::u16string> shortNamePath2;
+    std::map<std::u16string, std::u16string> referenceAliases;
+    std::multimap<std::u16string, std::u16string> pathToUuid;
+    std::map<std::u16string, std::u16string> uuidToPath;
+    std::map<std::u16string, bool> pathsWithoutUuid;
+    std::map<std::u16string, IdentifiableMap> identifiableInfos;
+    std::map<std::u16string, std::int32_t> integerTypeNames;
+    std::vector<PackageReferenceBases> referenceBaseStack;
+    std::map<std::u16string, bool> startOnEventRefs;
+    bool inComSpec = false;
+    bool inEvent = false;
+    bool inOperationInvokedEvent = false;
+    bool inModeGroupPrototype = false;
+    bool inArrayElement = false;
+    bool inRecordElement = false;
+    bool inTypeMap = false;
+    int nestingDepth = 0;
+    int identifiableDepth = 0;
+    int identifiableCounter = 0;
+    bool isServiceFlag = false;
+    bool inModeGroup = false;
+    bool argumentDirectionSeen = false;
+    std::u16string valueSpecRole;
+    std::u16string parameterKind = u"Other";
+    Context lookAheadContext;
+    ContextSequence pendingSequence;
+    ContextSequence implTypeSequence;
+    std::deque<ContextInfo> contextInfoStack;
+    Context operationRefContext;
+    Context portRefContext;
+    Context connectorPortContext;
+    Context outerPortContext;
+    Context requiredOuterPortContext;
+    Context providedOuterPortContext;
+    Context elementRefContext;
+    Context activationContext;
+    Context modeGroupRefContext;
+    Context modeRefContext;
+    Context triggerRefContext;
+    Context dataFilterContext;
+    std::unique_ptr<InstanceRefKeyMap> instanceRefKeys;
+    Context inputVariableElementContext;
+    Context inputVariablePortContext;
+    Context comparisonVariableElementContext;
+    Context comparisonVariablePortContext;
+    PortAccess currentPortAccess;
+    Context axisAccessElementContext;
+    Context axisAccessPortContext;
+    std::vector<AxisPortAccess> axisPortAccesses;
+    std::vector<PortAccess> portAccesses;
+    ScopeContexts currentScope;
+    std::deque<ScopeContexts> scopeStack;
+    std::map<std::u16string, ContextSequence> implementationTypeSequences;
+    std::map<std::u16string, std::pair<ContextSequence, Krel::String>> applicationTypes;
+    std::map<std::u16string, Context> applicationComplexTypes;
+    std::map<std::u16string, ContextSequence> baseTypeSequences;
+    std::map<std::u16string, std::u16string> typeBaseTypeRefs;
+    std::map<std::u16string, std::u16string> typeDataConstrRefs;
+    std::map<std::u16string, std::u16string> typeCompuMethodRefs;
+    std::map<std::u16string, DataTypeMapInfo> dataTypeMaps;
+    std::map<std::u16string, std::u16string> dataTypeMapsByImplementation;
+    std::map<std::u16string, std::u16string> modeRequestTypeMaps;
+    std::set<std::u16string> referencedTypeNames;
+    std::u16string typeMapApplicationRef;
+    std::u16string typeMapImplementationRef;
+    std::u16string typeMapModeGroupRef;
+    bool inImplementationType = false;
+    bool inAxisParameterAccess = false;
+    bool inSwDataDefProps = false;
+    std::map<std::u16string, std::u16string> typeCategories;
+    std::map<std::u16string, std::u16string> implementationTypeRefs;
+    std::map<std::u16string, std::u16string> arraySizes;
+    std::set<std::u16string> inlinedTypeNames;
+    std::u16string currentImplementationType;
+    SemanticInfo currentSemanticInfo;
+    std::vector<SemanticInfo> semanticInfos;
+    std::map<std::u16string, std::vector<SemanticInfo>> compuMethodSemantics;
+    SwBaseTypeInfo currentSwBaseType;
+    std::map<std::u16string, SwBaseTypeInfo> swBaseTypes;
+    double lowerLimit = std::numeric_limits<double>::infinity();
+    double upperLimit = std::numeric_limits<double>::infinity();
+    bool lowerLimitFlag = false;
+    bool upperLimitFlag = false;
+    bool internalConstraint = false;
+    std::map<std::u16string, std::vector<DataConstrInfo>> dataConstraints;
+    std::map<std::u16string, PortProxy> portProxies;
+    std::map<std::u16string, bool> swImplPolicyElements;
+    ApplValueSpecValues currentApplValues;
+    Context axisContext;
+    int recordLayoutIndex = 0;
+    std::u16string currentRecordLayout;
+    std::map<std::u16string, std::vector<std::u16string>> recordLayoutAxes;
+    int axisIndex = 0;
+    std::u16string sharedAxisTypeRef;
+    std::map<std::u16string, int> sharedAxisTypes;
+    std::map<std::u16string, std::u16string> lookupTableTypeNames;
+    AxisData currentAxis;
+    std::map<std::u16string, LUTData> lookupTables;
+    std::map<std::u16string, std::u16string> typeNameIds;
+    std::map<std::u16string, std::u16string> invalidationPolicies;
+    std::u16string invalidationDataElementRef;
+    std::u16string invalidationHandleInvalid;
+    ArxmlImporterOptions options;
+    Context comSpecContext;
+    int arrayIndex = 0;
+    int recordIndex = 0;
+    bool inArray = false;
+    bool inRecord = false;
+    bool inConstantSpecification = false;
+    std::u16string valueSpecLabel;
+    std::deque<ConstantSpecMode> constantSpecModeStack;
+    std::u16string sysCondText;
+    bool inSysCond = false;
+    std::deque<int> identifiableDepthStack;
+    std::deque<int> identifiableCounterStack;
+    // The depth of the name paths when each open identifiable started, so that one without a
+    // SHORT-NAME pops nothing at its end.
+    std::deque<std::size_t> shortNameDepthStack;
+
+    // getTypeUri without copies, for the makers.
+    const Krel::String& typeUriOf(const Krel::String& typeName);
+
+private:
+    std::u16string lookUpTypeUri(const std::u16string& typeName) const;
+
+    // Type URIs by type name: the makers ask for the same few names again and again.
+    std::unordered_map<std::u16string, Krel::String> fTypeUris;
+    // The last name asked for (kept alive so that its text's address stays its own).
+    Krel::String fLastTypeNameText;
+    const char16_t* fLastTypeName = nullptr;
+    Krel::String fLastTypeUri;
+};
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,55 @@
+// Entry points of the component and behaviour reader: the handlers of the package-level interface,
+// component, mode-group and variant elements. Until that reader is built, these elements are
+// consumed without effect: nothing is registered for their children, so their content creates
+// nothing either.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/InstanceRefKeyMap.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+// Instance references are ordered by the key text the component reader makes of them; until then
+// by the values of their Contexts.
+bool InstanceRefCtxSeqCompare::operator()(const ContextSequence& a, const ContextSequence& b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int c = a[i].value().compare(b[i].value());
+        if (c != 0) return c < 0;
+    }
+    return a.size() < b.size();
+}
+
+ContextSequence Impl::processSoftwareComponent(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessSoftwareComponent(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processParameterComponent(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processCompositionComponent(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessCompositionComponent(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processClientServerInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessClientServerInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processSenderReceiverInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessSenderReceiverInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processModeSwitchInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessModeSwitchInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processNvDataInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessNvDataInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processCalPrmInterface(const Context&) { return ContextSequence(); }
+// The leave handler of PARAMETER-INTERFACE: postProcessIdentifiableElement once the enter handler
+// registers the identifiable content.
+ContextSequence Impl::postProcessCalPrmInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processModeDeclarationGroup(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessModeDeclarationGroup(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processSystemConst(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessSystemConst(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processSystemConstValueSet(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessSystemConstValueSet(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processPredefinedVariant(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessPredefinedVariant(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processTriggerInterface(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessTriggerInterface(const Context&) { return ContextSequence(); }
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,144 @@
+// Making the Contexts the reader hands to the framework, and reading the Contexts it gets: texts,
+// XML attributes, positions, generated ids and numbers.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <atomic>
+#include <exception>
+
+#include "Krel/Domain.hpp"
+#include "Krel/Values.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "quarrin/arxml/DecimalValue.hpp"
+#include "quarrin/arxml/LocationHandler.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+namespace {
+
+Context makeContext(Impl& impl, Context::Kind kind, const Krel::String& typeName, const Krel::String& roleName,
+                    const Krel::String& value, const Context& parent) {
+    Context context;
+    context.setTypeUri(impl.typeUriOf(typeName));
+    context.setTypeName(typeName);
+    // The made Contexts carry no namespace (the null namespace URI is the empty text).
+    context.setRoleName(roleName);
+    context.setValue(value);
+    context.setKinds(kind);
+    context.setParent(parent);
+    return context;
+}
+
+} // namespace
+
+Context Impl::createElement(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+                            const Context& parent) {
+    return makeContext(*this, Context::ElementKind, typeName, roleName, value, parent);
+}
+
+Context Impl::createAttribute(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+                              const Context& parent) {
+    return makeContext(*this, Context::AttributeKind, typeName, roleName, value, parent);
+}
+
+Context Impl::createReference(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& path,
+                              const Context& parent, const Tamsk::Location& location) {
+    Context context = makeContext(*this, Context::ReferenceKind, typeName, roleName, path, parent);
+    context.setLocation(location);
+    return context;
+}
+
+std::u16string Impl::getTypeUri(const std::u16string& typeName) { return typeUriOf(Krel::String(typeName)).str(); }
+
+const Krel::String& Impl::typeUriOf(const Krel::String& typeName) {
+    // The makers are mostly given the same few shared constants: compare by their text's address first.
+    if (!typeName.empty() && typeName.data() == fLastTypeName) return fLastTypeUri;
+    auto cached = fTypeUris.find(typeName.str());
+    if (cached == fTypeUris.end()) cached = fTypeUris.emplace(typeName.str(), Krel::String(lookUpTypeUri(typeName.str()))).first;
+    fLastTypeNameText = typeName;
+    fLastTypeName = typeName.empty() ? nullptr : typeName.data();
+    fLastTypeUri = cached->second;
+    return fLastTypeUri;
+}
+
+std::u16string Impl::lookUpTypeUri(const std::u16string& typeName) const {
+    std::u16string uri;
+    const std::size_t dot = typeName.find(u'.');
+    if (dot != std::u16string::npos) {
+        uri = domainRegistry->getDomainCanonicalUri(Krel::String(typeName.substr(0, dot))).str();
+        static const std::u16string prefix = u"Velmora.metamodel.";
+        if (uri.empty() && typeName.compare(0, prefix.size(), prefix) == 0) {
+            const std::size_t next = typeName.find(u'.', prefix.size());
+            if (next != std::u16string::npos)
+                uri = domainRegistry->getDomainCanonicalUri(Krel::String(typeName.substr(prefix.size(), next - prefix.size())))
+                          .str();
+        }
+    }
+    return uri;
+}
+
+Krel::String Impl::getValue(const Context& context) {
+    const Krel::String& value = context.value();
+    if (value.empty()) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderEmptyValueElement(context.roleName().str(), location.getFileName(),
+                                                                location.getLine()));
+    }
+    return value;
+}
+
+std::u16string Impl::getAttributeValue(const Krel::String& name, const Context& context) const {
+    for (const Krel::Serializer::XmlAttribute& attribute : context.attributes())
+        if (attribute.name == name) return attribute.value.str();
+    return std::u16string();
+}
+
+Tamsk::Location Impl::getLocation(const Context& context) const {
+    const boost::shared_ptr<LocationHandler> handler = owner.getLocationHandler().lock();
+    if (!handler) return Tamsk::Location();
+    return handler->getLocation(context);
+}
+
+std::u16string Impl::getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName) {
+    // One counter per process, so that two imports never make the same id.
+    static std::atomic<std::uint64_t> fCounter{0};
+    const std::string number = std::to_string(fCounter.fetch_add(1));
+    std::u16string id = path;
+    id += u'_';
+    id += typeName.str();
+    id.append(number.begin(), number.end());
+    for (char16_t& c : id)
+        if (c == u'/') c = u'_';
+    return id;
+}
+
+double Impl::realFromString(const Context& context) {
+    const Krel::String text = getValue(context);
+    try {
+        return Krel::Real::fromString(text).value();
+    } catch (const std::exception&) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderBadRealNumber(text.str(), location.getFileName(), location.getLine()));
+        return -1.0;
+    }
+}
+
+void Impl::getDecimalValueThrows(const Context& context, const Krel::String& text, double& value) {
+    try {
+        getDecimalValue(text, value);
+    } catch (...) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderBadRealNumber(text.str(), location.getFileName(), location.getLine()));
+    }
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,74 @@
+// Entry points of the data-type and value reader: the handlers of the package-level data-type
+// elements, the type builders the primitive-type proxy resolvers call, and the passes after all
+// files. Until that reader is built, its elements are consumed without effect (nothing is
+// registered for their children, so their content creates nothing either), the builders make
+// nothing and the passes do nothing.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+using Krel::Serializer::Reference;
+
+ContextSequence Impl::processImplementationType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessImplementationType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processApplicationPrimitiveType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessApplicationPrimitiveType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processApplicationArrayType(const Context&) { return ContextSequence(); }
+// The leave handler of APPLICATION-ARRAY-DATA-TYPE: postProcessIdentifiableElement once the enter
+// handler registers the identifiable content.
+ContextSequence Impl::postProcessApplicationArrayType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processApplicationRecordType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessApplicationComplexType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processDataTypeMappingSet(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessDataTypeMappingSet(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processConstantSpecification(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessConstantSpecification(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processCompuMethod(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessCompuMethod(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processSwBaseType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessSwBaseType(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processDataConstr(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessDataConstr(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processSwAddrMethod(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessSwAddrMethod(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processUnit(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessUnit(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processPhysicalDimension(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessPhysicalDimension(const Context&) { return ContextSequence(); }
+ContextSequence Impl::processSwRecordLayout(const Context&) { return ContextSequence(); }
+ContextSequence Impl::postProcessSwRecordLayout(const Context&) { return ContextSequence(); }
+
+// Finishes the lookup-table, axis, array and record types, then stores "IDENTIFIABLE_INFO" from
+// identifiableInfos and the "SwBaseTypeInfo" and "CompuMethodInfo" texts.
+void Impl::SetIdentifiableToolInfo() {}
+// Reports "xmlReaderTooManyUuids" for qualified names read with different UUIDs.
+void Impl::tooManyUuidsCheck() {}
+// Applies invalidationPolicies to the data elements.
+void Impl::setDataElementFlowDataInvalidationPolicies() {}
+
+Krel::ClassObject Impl::createTypeWithSemantics(const Reference&, bool, bool) { return Krel::ClassObject(); }
+Krel::ClassObject Impl::createTypeFromSwBaseType(const Reference&) { return Krel::ClassObject(); }
+Krel::ClassObject Impl::createApplicationType(const Reference&) { return Krel::ClassObject(); }
+Krel::ClassObject Impl::createPrimitiveApplicationType(const Reference&, const std::u16string&) {
+    return Krel::ClassObject();
+}
+std::u16string Impl::getImpTypeId(const std::u16string& applicationTypePath) {
+    const auto map = dataTypeMaps.find(applicationTypePath);
+    return map == dataTypeMaps.end() ? std::u16string() : map->second.implementationTypeRef;
+}
+std::vector<Impl::SemanticInfo> Impl::getSemantics(const std::u16string&, const Reference&) {
+    return std::vector<SemanticInfo>();
+}
+bool Impl::isEnumSemantics(const std::vector<SemanticInfo>&) { return false; }
+bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>&) { return false; }
+Krel::String Impl::getPlatformType(const std::u16string&, const Reference&) { return Krel::String(); }
+bool Impl::isImpTypeIsEnum(const std::u16string&, const Reference&, bool&) { return false; }
+bool Impl::isImpTypeIsFixedPoint(const std::u16string&, const Reference&) { return false; }
+bool Impl::hasTextSemantics(const std::u16string&, const Reference&) { return false; }
+
+} // namespace Transforms
+} // namespace mmArplatform

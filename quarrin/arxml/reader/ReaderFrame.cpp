@@ -1,0 +1,242 @@
+// The scoped rule frame: rules registered per open element and removed at its end, the element
+// depth, the short-name paths, the per-identifiable counters and the look-ahead recording with
+// which a handler holds back an element's Contexts until it knows how to create the element.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderNames.hpp"
+
+#include <iostream>
+
+#include "Krel/Exception.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+namespace {
+
+// Small enough for the framework's rule function to keep without an allocation.
+struct EnterRule {
+    Impl* impl;
+    Impl::Handler handler;
+    ContextSequence operator()(const Context& context) const { return (impl->*handler)(impl->enterElement(context)); }
+};
+
+struct LeaveRule {
+    Impl* impl;
+    Impl::Handler handler;
+    ContextSequence operator()(const Context& context) const {
+        return impl->leaveElement((impl->*handler)(context), context);
+    }
+};
+
+void trace(const char* what, const Context& context, int depth) {
+    std::cout << what << context.toString() << ", nestingDepth = " << depth << std::endl;
+}
+
+} // namespace
+
+void Impl::registerPreTransform(const Krel::String& tag, Handler handler) {
+    const Context pattern = createAutosarContext(tag, Krel::String(), Krel::String(), Krel::String());
+    owner.addPreTransform(pattern, EnterRule{this, handler});
+    currentScope.enterContexts.push_back(pattern);
+}
+
+void Impl::registerPostTransform(const Krel::String& tag, Handler handler, const Krel::String& parentTag) {
+    const Context pattern = createAutosarContext(tag, Krel::String(), parentTag, Krel::String());
+    owner.addPostTransform(pattern, LeaveRule{this, handler});
+    currentScope.leaveContexts.push_back(pattern);
+}
+
+const Context& Impl::enterElement(const Context& context) {
+    static bool fDump = false;
+    if (fDump) trace("enterElement: ", context, nestingDepth);
+    if (context.isElement()) ++nestingDepth;
+    return context;
+}
+
+ContextSequence Impl::leaveElement(ContextSequence sequence, const Context& context) {
+    static bool fDump = false;
+    if (context.isEndElement()) --nestingDepth;
+    if (fDump) trace("leaveElement: ", context, nestingDepth);
+    return sequence;
+}
+
+void Impl::pushScope() {
+    scopeStack.push_back(std::move(currentScope));
+    currentScope = ScopeContexts();
+}
+
+void Impl::popScope() {
+    if (scopeStack.empty())
+        Krel::assertionFailed(names::kSourceName, 1332, __PRETTY_FUNCTION__, "%s", "Invalid popScope() on an empty stack");
+    currentScope = std::move(scopeStack.back());
+    scopeStack.pop_back();
+}
+
+ContextSequence Impl::postProcessElement(const Context&) {
+    for (const Context& pattern : currentScope.enterContexts) owner.removeLastPreTransform(pattern);
+    for (const Context& pattern : currentScope.leaveContexts) owner.removeLastPostTransform(pattern);
+    popScope();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessIdentifiableElement(const Context& context) {
+    // Pop back to the depth the name paths had when the identifiable started: one without a
+    // SHORT-NAME pushed nothing, and its end must neither pop its container's name nor close the
+    // container's object, since it never opened one of its own.
+    const std::size_t depth = shortNameDepthStack.empty() ? 0 : shortNameDepthStack.back();
+    const bool named = shortNamePath.size() > depth;
+    while (shortNamePath.size() > depth) popShortNamePath();
+    while (shortNamePath2.size() > depth) popShortNamePath2();
+    postProcessElement(context);
+    popIdentifiableCounters();
+    ContextSequence result;
+    if (named) result.addContext(context);
+    return result;
+}
+
+void Impl::removeLastPostTransform(const Context& context) {
+    std::deque<Context>& list = currentScope.leaveContexts;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it == context) {
+            // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
+            const Context pattern = *it;
+            list.erase(it);
+            owner.removeLastPostTransform(pattern);
+            return;
+        }
+    }
+}
+
+void Impl::removeLastPreTransform(const Context& context) {
+    std::deque<Context>& list = currentScope.enterContexts;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it == context) {
+            // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
+            const Context pattern = *it;
+            list.erase(it);
+            owner.removeLastPreTransform(pattern);
+            return;
+        }
+    }
+}
+
+ContextSequence Impl::popShortNamePath() {
+    if (!shortNamePath.empty()) shortNamePath.pop_back();
+    return ContextSequence();
+}
+
+ContextSequence Impl::popShortNamePath2() {
+    if (!shortNamePath2.empty()) shortNamePath2.pop_back();
+    return ContextSequence();
+}
+
+std::u16string Impl::getQualifiedName(const std::u16string& extra) const {
+    std::u16string name;
+    for (const std::u16string& part : shortNamePath) {
+        name += u'/';
+        name += part;
+    }
+    if (!extra.empty()) {
+        name += u'/';
+        name += extra;
+    }
+    return name;
+}
+
+void Impl::pushIdentifiableCounters() {
+    identifiableDepthStack.push_back(identifiableDepth);
+    identifiableCounterStack.push_back(identifiableCounter);
+    shortNameDepthStack.push_back(shortNamePath.size());
+    identifiableDepth = nestingDepth;
+    identifiableCounter = 0;
+}
+
+void Impl::popIdentifiableCounters() {
+    if (!identifiableDepthStack.empty()) {
+        identifiableDepth = identifiableDepthStack.back();
+        identifiableDepthStack.pop_back();
+    }
+    if (!identifiableCounterStack.empty()) {
+        identifiableCounter = identifiableCounterStack.back();
+        identifiableCounterStack.pop_back();
+    }
+    if (!shortNameDepthStack.empty()) shortNameDepthStack.pop_back();
+}
+
+std::u16string Impl::nextIdentifiableNumber() {
+    const std::string digits = std::to_string(identifiableCounter++);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+Context Impl::endContext() {
+    Context end;
+    end.setKinds(Context::ElementKind | Context::EndElementKind);
+    return end;
+}
+
+Context Impl::endOf(const Context& element) {
+    Context end = element;
+    end.setIsElement(true);
+    end.setIsEndElement(true);
+    return end;
+}
+
+ContextSequence Impl::handleContext(int endCount) { return handleContext(Context(), Context(), Context(), endCount); }
+
+ContextSequence Impl::handleContext(const Context& c1, int endCount) {
+    return handleContext(c1, Context(), Context(), endCount);
+}
+
+ContextSequence Impl::handleContext(const Context& c1, const Context& c2, int endCount) {
+    return handleContext(c1, c2, Context(), endCount);
+}
+
+ContextSequence Impl::handleContext(const Context& c1, const Context& c2, const Context& c3, int endCount) {
+    // Empty arguments stand for the Contexts the shorter forms do not take.
+    ContextSequence sequence;
+    for (const Context* c : {&c1, &c2, &c3})
+        if (c->kinds() != 0) sequence.addContext(*c);
+    if (endCount > 0) {
+        static const Context end = endContext();
+        for (int i = 0; i < endCount; ++i) sequence.addContext(end);
+    }
+    if (recording) {
+        pendingSequence.append(sequence);
+        return ContextSequence();
+    }
+    return sequence;
+}
+
+void Impl::resetLookAhead() {
+    lookAheadContext = Context();
+    pendingSequence.clear();
+}
+
+void Impl::pushContextInfo() {
+    ContextInfo info;
+    info.recording = recording;
+    info.lookAheadContext = std::move(lookAheadContext);
+    info.pendingSequence = std::move(pendingSequence);
+    info.valueSpecRole = valueSpecRole;
+    contextInfoStack.push_back(std::move(info));
+    lookAheadContext = Context();
+    pendingSequence.clear();
+}
+
+void Impl::popContextInfo() {
+    if (contextInfoStack.empty())
+        Krel::assertionFailed(names::kSourceName, 1351, __PRETTY_FUNCTION__, "%s", "Invalid popContext() on an empty stack");
+    ContextInfo& info = contextInfoStack.back();
+    recording = info.recording;
+    lookAheadContext = std::move(info.lookAheadContext);
+    pendingSequence = std::move(info.pendingSequence);
+    valueSpecRole = std::move(info.valueSpecRole);
+    contextInfoStack.pop_back();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

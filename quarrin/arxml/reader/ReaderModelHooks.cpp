@@ -1,0 +1,124 @@
+// The reader's hooks into the framework's read: the creator hook (integer sizes), the work after all
+// files, and the replay of recorded Contexts onto objects the reader makes itself (ports from port
+// proxies, types built after reading).
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderNames.hpp"
+
+#include <cmath>
+#include <deque>
+
+#include "Krel/Exception.hpp"
+#include "Krel/Merger.hpp"
+#include "Velmora/metamodel/types/Integer.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "quarrin/arxml/Utils.hpp"
+#include "quarrin/arxml/utils/FixedPt.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+void Impl::handleComposites(const Context&, Krel::ClassObject object) {
+    Velmora::metamodel::types::Integer integer(object);
+    if (integer.isValid()) processInteger(integer);
+}
+
+void Impl::processInteger(Velmora::metamodel::types::Integer& integer) {
+    int bits = -1;
+    if (integer.hasMinValue() && integer.hasMaxValue()) {
+        const double minimum = integer.minValue().value();
+        const double maximum = integer.maxValue().value();
+        // The word length of a range with an infinite or missing-number limit is undefined: such an
+        // Integer keeps its size.
+        if (std::isfinite(minimum) && std::isfinite(maximum)) bits = utils::FixedPt::wordLength(minimum, maximum);
+    }
+    if (bits >= 0)
+        integer.setSize(Velmora::metamodel::types::DataSize(Krel::Integer(bits),
+                                                            Velmora::metamodel::types::DataSizeUnitKind(0)));
+}
+
+void Impl::postProcessModel(Krel::Model) {
+    SetIdentifiableToolInfo();
+    tooManyUuidsCheck();
+    setDataElementFlowDataInvalidationPolicies();
+}
+
+void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence) {
+    Krel::ClassObject current = object;
+    std::deque<Krel::ClassObject> stack;
+    const auto unbalanced = [] {
+        Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
+                              "Unbalanced context sequence, or an object was not created as expected");
+    };
+    for (const Context& c : sequence) {
+        if (c.isAttribute()) {
+            applyAttributeContext(current, c);
+        } else if (c.isValueElement()) {
+            processValueObject(current, c);
+        } else if (c.isReference()) {
+            processReferenceElement(current, getMetaProperty(current, c), c);
+        } else if (c.isElement() && c.isEndElement()) {
+            if (stack.empty()) unbalanced();
+            current = stack.back();
+            stack.pop_back();
+        } else if (c.isElement()) {
+            const Krel::ClassObject child = processNestedObjectElement(current, c);
+            if (child.isValid()) {
+                stack.push_back(current);
+                current = child;
+            }
+        }
+    }
+    if (current != object) unbalanced();
+}
+
+Krel::ImmutableProperty Impl::getMetaProperty(Krel::ClassObject object, const Context& context) {
+    const Krel::ImmutableProperty property = object.getMetaClass().getProperty(context.roleName());
+    if (!property.isValid()) {
+        const Tamsk::Location location = getLocation(context);
+        Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                              "Invalid property %s for element of type %s in file %s line %d",
+                              context.roleName().c_str(), object.getMetaClass().getQualifiedName().c_str(),
+                              location.getFileName().c_str(), static_cast<int>(location.getLine()));
+    }
+    return property;
+}
+
+void Impl::applyAttributeContext(Krel::ClassObject object, const Context& context) {
+    const Krel::ImmutableProperty property = getMetaProperty(object, context);
+    if (Krel::isDataType(property.getType()))
+        merger->setProperty(object, property, context.value());
+    else if (!property.isDerived())
+        processReferenceElement(object, property, context);
+}
+
+void Impl::processValueObject(Krel::ClassObject object, const Context& context) {
+    const Krel::ImmutableProperty property = getMetaProperty(object, context);
+    if (Krel::isDataType(property.getType())) {
+        merger->setProperty(object, property, context.value());
+        return;
+    }
+    const Tamsk::Location location = getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderNotValueObject(object.getMetaClass().getQualifiedName().str(),
+                                                         context.roleName().str(), location.getFileName(),
+                                                         location.getLine()));
+}
+
+Krel::ClassObject Impl::processNestedObjectElement(Krel::ClassObject object, const Context& context) {
+    const Krel::ImmutableProperty property = getMetaProperty(object, context);
+    if (Krel::isDataType(property.getType())) {
+        merger->setProperty(object, property, context.value());
+        return Krel::ClassObject();
+    }
+    const Krel::ClassObject child =
+        merger->createObject(domain.getModel(), context.typeUri(), context.typeName(), context.value());
+    merger->setProperty(object, property, child);
+    return child;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,75 @@
+#pragma once
+// Texts that the AUTOSAR 4 reader hands to the framework over and over: class script names, roles,
+// value type names and element tags. Built once, so that making a Context shares them instead of
+// converting a literal each time.
+#include "Krel/String.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+namespace names {
+
+// The source name of the reader's assertions.
+inline constexpr const char* kSourceName = "arxml/ArxmlReadTransformer4p0";
+
+inline const Krel::String kAutosarNamespace = u"http://autosar.org/schema/r4.0";
+
+// Value types.
+inline const Krel::String kString = u"Krel.String";
+inline const Krel::String kBoolean = u"Krel.Boolean";
+
+// Classes.
+inline const Krel::String kDomain = u"Velmora.metamodel.foundation.Domain";
+inline const Krel::String kAutosar = u"Velmora.metamodel.arplatform.common.AUTOSAR";
+inline const Krel::String kPackage = u"Velmora.metamodel.arplatform.common.Package";
+inline const Krel::String kReferenceBase = u"Velmora.metamodel.arplatform.common.ReferenceBase";
+inline const Krel::String kAdminData = u"Velmora.metamodel.arplatform.common.AdminData";
+inline const Krel::String kSdg = u"Velmora.metamodel.arplatform.common.Sdg";
+inline const Krel::String kSdgCaption = u"Velmora.metamodel.arplatform.common.SdgCaption";
+inline const Krel::String kSd = u"Velmora.metamodel.arplatform.common.Sd";
+inline const Krel::String kSdx = u"Velmora.metamodel.arplatform.common.Sdx";
+inline const Krel::String kLongName = u"Velmora.metamodel.arplatform.documentation.MultiLanguageLongName";
+inline const Krel::String kOverviewParagraph =
+    u"Velmora.metamodel.arplatform.documentation.MultiLanguageOverviewParagraph";
+inline const Krel::String kPlainText = u"Velmora.metamodel.arplatform.documentation.MultiLanguagePlainText";
+inline const Krel::String kLPlainText = u"Velmora.metamodel.arplatform.documentation.LPlainText";
+inline const Krel::String kLLongName = u"Velmora.metamodel.arplatform.documentation.LLongName";
+inline const Krel::String kLOverviewParagraph = u"Velmora.metamodel.arplatform.documentation.LOverviewParagraph";
+inline const Krel::String kDocRevision = u"Velmora.metamodel.arplatform.documentation.DocRevision";
+inline const Krel::String kModification = u"Velmora.metamodel.arplatform.documentation.Modification";
+
+// Roles.
+inline const Krel::String kRoleName = u"Name";
+inline const Krel::String kRoleDomain = u"Domain";
+inline const Krel::String kRoleRootPackage = u"RootPackage";
+inline const Krel::String kRolePackagedElement = u"packagedElement";
+inline const Krel::String kRoleCategory = u"category";
+inline const Krel::String kRoleLongName = u"longName";
+inline const Krel::String kRoleDesc = u"desc";
+inline const Krel::String kRoleAdminData = u"adminData";
+inline const Krel::String kRoleLanguage = u"language";
+inline const Krel::String kRoleBody = u"body";
+inline const Krel::String kRoleGid = u"gid";
+
+// The value of the root's Domain and AUTOSAR elements.
+inline const Krel::String kAutosarName = u"AUTOSAR";
+
+// Tags.
+inline const Krel::String kTagAutosar = u"AUTOSAR";
+inline const Krel::String kTagShortName = u"SHORT-NAME";
+inline const Krel::String kTagLongName = u"LONG-NAME";
+inline const Krel::String kTagDesc = u"DESC";
+inline const Krel::String kTagCategory = u"CATEGORY";
+inline const Krel::String kTagAdminData = u"ADMIN-DATA";
+inline const Krel::String kTagL4 = u"L-4";
+inline const Krel::String kTagL2 = u"L-2";
+
+// XML attributes read.
+inline const Krel::String kAttrUuid = u"UUID";
+inline const Krel::String kAttrBase = u"BASE";
+inline const Krel::String kAttrL = u"L";
+inline const Krel::String kAttrGid = u"GID";
+inline const Krel::String kAttrIdClass = u"ID-CLASS";
+
+} // namespace names
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,175 @@
+// AR-PACKAGE and its REFERENCE-BASES: short labels for other packages, through which a reference
+// inside the package may give a path relative to such a base. Also the two generic leave handlers
+// for simple attribute and reference elements.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "arxml/reader/ReaderNames.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+namespace {
+
+const Krel::String kTagReferenceBases = u"REFERENCE-BASES";
+const Krel::String kTagReferenceBase = u"REFERENCE-BASE";
+const Krel::String kTagShortLabel = u"SHORT-LABEL";
+const Krel::String kTagIsDefault = u"IS-DEFAULT";
+const Krel::String kTagBaseIsThisPackage = u"BASE-IS-THIS-PACKAGE";
+const Krel::String kTagPackageRef = u"PACKAGE-REF";
+const Krel::String kRoleReferenceBase = u"ReferenceBase";
+const Krel::String kRoleShortLabel = u"ShortLabel";
+const Krel::String kRoleIsDefault = u"IsDefault";
+const Krel::String kRoleBaseIsThisPackage = u"BaseIsThisPackage";
+const Krel::String kRolePackage = u"Package";
+const Krel::String kTrue = u"true";
+
+} // namespace
+
+ContextSequence Impl::processArPackage(const Context& context) {
+    pushScope();
+    registerIdentifiable(context, &Impl::processShortName);
+    registerPreTransform(kTagReferenceBases, &Impl::processReferenceBases);
+    registerPostTransform(kTagReferenceBases, &Impl::postProcessReferenceBases);
+    lookAheadContext = createElement(names::kPackage, names::kRolePackagedElement, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessArPackage(const Context& context) {
+    if (!referenceBaseStack.empty() && referenceBaseStack.back().packagePath == getQualifiedName(std::u16string()))
+        referenceBaseStack.pop_back();
+    return postProcessIdentifiableElement(context);
+}
+
+ContextSequence Impl::processReferenceBases(const Context&) {
+    // One entry per package: a second REFERENCE-BASES (not valid AUTOSAR) adds to the first, so
+    // that the package's end removes all its bases.
+    std::u16string path = getQualifiedName(std::u16string());
+    if (referenceBaseStack.empty() || referenceBaseStack.back().packagePath != path) {
+        PackageReferenceBases entry;
+        entry.packagePath = std::move(path);
+        referenceBaseStack.push_back(std::move(entry));
+    }
+    registerPreTransform(kTagReferenceBase, &Impl::processReferenceBase);
+    registerPostTransform(kTagReferenceBase, &Impl::postProcessReferenceBase);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessReferenceBases(const Context&) { return ContextSequence(); }
+
+ContextSequence Impl::processReferenceBase(const Context& context) {
+    pushScope();
+    recording = true;
+    registerPostTransform(kTagShortLabel, &Impl::postProcessReferenceBaseShortName);
+    registerPostTransform(kTagIsDefault, &Impl::postProcessReferenceBaseIsDefault);
+    registerPostTransform(kTagBaseIsThisPackage, &Impl::postProcessBaseIsThisPackage);
+    registerPostTransform(kTagPackageRef, &Impl::postProcessPackageRef);
+    lookAheadContext = createElement(names::kReferenceBase, kRoleReferenceBase, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessReferenceBaseShortName(const Context& context) {
+    return postProcessAttribGeneric(context, names::kString, kRoleShortLabel, true);
+}
+
+ContextSequence Impl::postProcessReferenceBaseIsDefault(const Context& context) {
+    return postProcessAttribGeneric(context, names::kBoolean, kRoleIsDefault, true);
+}
+
+ContextSequence Impl::postProcessBaseIsThisPackage(const Context& context) {
+    return postProcessAttribGeneric(context, names::kBoolean, kRoleBaseIsThisPackage, true);
+}
+
+ContextSequence Impl::postProcessPackageRef(const Context& context) {
+    return postProcessReferenceBaseGeneric(context, names::kPackage, kRolePackage, getAbsoluteReference(context), true);
+}
+
+ContextSequence Impl::postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
+                                               const Krel::String& property, bool removeRule) {
+    const Krel::String text = getValue(context);
+    pendingSequence.addContext(createAttribute(typeName, property, text, Context()));
+    if (removeRule) removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessReferenceBaseGeneric(const Context& context, const Krel::String& typeName,
+                                                      const Krel::String& role, const Krel::String& path,
+                                                      bool removeRule) {
+    const Context ref = createReference(typeName, role, path, lookAheadContext, getLocation(context));
+    if (removeRule) removeLastPostTransform(context);
+    if (recording) {
+        pendingSequence.addContext(ref);
+        return ContextSequence();
+    }
+    ContextSequence result;
+    result.addContext(ref);
+    return result;
+}
+
+ContextSequence Impl::postProcessReferenceBase(const Context& context) {
+    std::u16string label;
+    std::u16string packageRef;
+    bool isDefault = false;
+    bool thisPackage = false;
+    for (const Context& c : pendingSequence) {
+        const Krel::String& role = c.roleName();
+        if (role == kRoleShortLabel)
+            label = c.value().str();
+        else if (role == kRoleIsDefault)
+            isDefault = c.value() == kTrue;
+        else if (role == kRoleBaseIsThisPackage)
+            thisPackage = c.value() == kTrue;
+        else if (role == kRolePackage)
+            packageRef = c.value().str();
+    }
+    if (!referenceBaseStack.empty() && !label.empty()) {
+        std::vector<ReferenceBaseInfo>& bases = referenceBaseStack.back().bases;
+        if (!packageRef.empty())
+            bases.push_back(ReferenceBaseInfo{label, isDefault, packageRef});
+        else if (thisPackage)
+            bases.push_back(ReferenceBaseInfo{label, isDefault, getQualifiedName(std::u16string())});
+    }
+
+    ContextSequence result;
+    result.reserve(pendingSequence.size() + 2);
+    result.addContext(lookAheadContext);
+    result.append(pendingSequence);
+    result.addContext(endOf(lookAheadContext));
+    recording = false;
+    // A UUID on a REFERENCE-BASE (not valid AUTOSAR) must not be taken for the next SHORT-NAME's.
+    uuidSeen = false;
+    resetLookAhead();
+    postProcessElement(context);
+    return result;
+}
+
+Krel::String Impl::getAbsoluteReference(const Context& context) {
+    Krel::String path = getValue(context);
+    if (path.empty()) return path;
+    if (path[0] != u'/' && !referenceBaseStack.empty())
+        resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(names::kAttrBase, context), path);
+    return path;
+}
+
+void Impl::resolveReferenceUsingReferenceBase(std::uint64_t count, const std::u16string& label,
+                                              Krel::String& path) const {
+    for (std::uint64_t i = count; i-- > 0;) {
+        for (const ReferenceBaseInfo& base : referenceBaseStack[i].bases) {
+            if (label.empty() ? base.isDefault : base.shortLabel == label) {
+                std::u16string absolute = base.packageRef;
+                absolute += u'/';
+                absolute += path.view();
+                path = Krel::String(std::move(absolute));
+                return;
+            }
+        }
+    }
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

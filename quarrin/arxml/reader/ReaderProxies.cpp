@@ -1,0 +1,423 @@
+// Objects whose class the reader cannot choose while it reads them: ports (by the kind of their
+// interface), primitive implementation data types and primitive application data types. Their
+// handlers emit proxy references; after reading, the proxy resolver creates the real objects here.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <unordered_set>
+
+#include "Krel/Domain.hpp"
+#include "Krel/Exception.hpp"
+#include "Krel/Merger.hpp"
+#include "Krel/Serializer/Resolver.hpp"
+#include "Velmora/metamodel/arplatform/interface/ClientServerInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/DataInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
+#include "Velmora/metamodel/arplatform/interface/ModeSwitchInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/NvDataInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/ParameterInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/SenderReceiverInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/TriggerInterface.hpp"
+#include "Velmora/metamodel/arplatform/port/Port.hpp"
+#include "Velmora/metamodel/types/Matrix.hpp"
+#include "Velmora/metamodel/types/Structure.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderNames.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+using Krel::Serializer::LinkedElement;
+using Krel::Serializer::Reference;
+namespace ifc = Velmora::metamodel::arplatform::interface;
+namespace prt = Velmora::metamodel::arplatform::port;
+
+namespace {
+
+const Krel::String kPortPrototypeProxy = u"PortPrototypeProxy";
+const Krel::String kPrimitiveImplementationTypeProxy = u"PrimitiveImplementationTypeProxy";
+const Krel::String kPrimitiveApplicationTypeProxy = u"PrimitiveApplicationTypeProxy";
+const Krel::String kRoleOwnedPort = u"ownedPort";
+const Krel::String kRoleDataElements = u"DataElements";
+const Krel::String kRoleInfo = u"info";
+const Krel::String kRoleComSpec = u"comSpec";
+const Krel::String kData = u"Velmora.metamodel.arplatform.common.Data";
+
+const std::u16string kSenderReceiver = u"SENDER-RECEIVER-INTERFACE";
+const std::u16string kNvData = u"NV-DATA-INTERFACE";
+const std::u16string kParameter = u"PARAMETER-INTERFACE";
+const std::u16string kClientServer = u"CLIENT-SERVER-INTERFACE";
+const std::u16string kModeSwitch = u"MODE-SWITCH-INTERFACE";
+const std::u16string kTrigger = u"TRIGGER-INTERFACE";
+
+// The port class of each interface class by the element that declared the port (P, R, PR).
+struct PortClassRow {
+    const char* p;
+    const char* r;
+    const char* pr;
+};
+const PortClassRow kSenderReceiverPorts = {"DataSenderPort", "DataReceiverPort", "DataSenderReceiverPort"};
+const PortClassRow kNvDataPorts = {"NvDataSenderPort", "NvDataReceiverPort", "NvDataSenderReceiverPort"};
+const PortClassRow kParameterPorts = {"ParameterSenderPort", "ParameterReceiverPort", nullptr};
+
+// The property of the owning component that receives a port, tested in this order.
+struct OwnerRoleRow {
+    const char* portClass;
+    const char* role;
+};
+const OwnerRoleRow kOwnerRoles[] = {
+    {"Velmora.metamodel.arplatform.port.DataSenderPort", "SenderPorts"},
+    {"Velmora.metamodel.arplatform.port.DataReceiverPort", "ReceiverPorts"},
+    {"Velmora.metamodel.arplatform.port.DataSenderReceiverPort", "SenderReceiverPorts"},
+    {"Velmora.metamodel.arplatform.port.ParameterSenderPort", "ParameterSenderPorts"},
+    {"Velmora.metamodel.arplatform.port.ParameterReceiverPort", "ParameterReceiverPorts"},
+    {"Velmora.metamodel.arplatform.port.ServerPort", "ServerPorts"},
+    {"Velmora.metamodel.arplatform.port.ClientPort", "ClientPorts"},
+    {"Velmora.metamodel.arplatform.port.ModeSenderPort", "ModeSenderPorts"},
+    {"Velmora.metamodel.arplatform.port.ModeReceiverPort", "ModeReceiverPorts"},
+    {"Velmora.metamodel.arplatform.port.NvDataReceiverPort", "NvReceiverPorts"},
+    {"Velmora.metamodel.arplatform.port.NvDataSenderPort", "NvSenderPorts"},
+    {"Velmora.metamodel.arplatform.port.NvDataSenderReceiverPort", "NvSenderReceiverPorts"},
+    {"Velmora.metamodel.arplatform.port.TriggerReceiverPort", "TriggerReceiverPorts"},
+};
+
+[[noreturn]] void unknownPortType() {
+    Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s", "Did not recognize port type");
+}
+
+void checkPortKind(Impl::PortKind kind) {
+    if (kind != Impl::PPort && kind != Impl::RPort && kind != Impl::PRPort) unknownPortType();
+}
+
+void reportInvalidPRPort(const Impl::PortProxy& proxy, const char* word, const Reference& ref) {
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderInvalidPRPortType(proxy.name, word, ref.location.getFileName(),
+                                                            ref.location.getLine()));
+}
+
+} // namespace
+
+Context Impl::createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
+                                   const Context& parent) {
+    Context context = createReference(kind, roleName, path, parent, Tamsk::Location());
+    context.detach();
+    context.setIsProxy(true);
+    return context;
+}
+
+LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Reference& ref) {
+    LinkedElement result(ref.object, ref.property, Krel::ClassObject());
+    if (ref.typeName == kPortPrototypeProxy) {
+        result.target = createPort(text.str(), ref);
+        if (ref.roleName == kRoleOwnedPort) result.property = getPortOwnerRole(result.object, result.target);
+    } else if (ref.typeName == kPrimitiveImplementationTypeProxy) {
+        result.target = createPrimitiveImplementationType(ref);
+    } else if (ref.typeName == kPrimitiveApplicationTypeProxy) {
+        result.target = createPrimitiveApplicationType(ref);
+    }
+    return result;
+}
+
+Krel::ClassObject Impl::createPort(const std::u16string& text, const Reference& ref) {
+    const std::u16string portPath = ref.value.str();
+    const auto found = portProxies.find(portPath);
+    if (found == portProxies.end()) return Krel::ClassObject();
+    const PortProxy proxy = found->second;
+    Reference ifaceRef = ref;
+    ifaceRef.value = Krel::String(proxy.interfacePath);
+    const Krel::ClassObject iface = handleReferences(Krel::String(text), ifaceRef).target;
+    if (!iface.isValid()) {
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderCreatePortFailedIntf(portPath, proxy.interfacePath,
+                                                                   ref.location.getFileName(), ref.location.getLine()));
+        return Krel::ClassObject();
+    }
+    if (ifc::DataInterface(iface).isValid()) return createFlowPort(ifaceRef, iface, proxy, portPath);
+    if (ifc::ClientServerInterface(iface).isValid()) return createClientServerPort(ifaceRef, iface, proxy, portPath);
+    if (ifc::ModeSwitchInterface(iface).isValid()) return createModePort(ifaceRef, iface, proxy, portPath);
+    if (ifc::TriggerInterface(iface).isValid()) return createTriggerPort(ifaceRef, iface, proxy, portPath);
+    return Krel::ClassObject();
+}
+
+namespace {
+
+// What the four port creators share: make the port of the chosen class, register it, type and name
+// it, and replay its recorded Contexts; report when no port class was chosen.
+struct PortBuilder {
+    Impl& impl;
+    const Reference& ref;
+    const Impl::PortProxy& proxy;
+    const std::u16string& portPath;
+    ContextSequence sequence;
+    Krel::ClassObject port;
+    Krel::ClassObject portInterface;
+
+    void create(const char* className, const Krel::ClassObject& iface) {
+        std::u16string typeName = u"Velmora.metamodel.arplatform.port.";
+        typeName += Krel::String(className).str();
+        port = impl.merger->createObject(impl.domain.getModel(), impl.arplatformUri, Krel::String(typeName),
+                                         Krel::String(proxy.id));
+        portInterface = iface;
+    }
+
+    void create(const PortClassRow& row, const Krel::ClassObject& iface) {
+        checkPortKind(proxy.kind);
+        create(proxy.kind == Impl::PPort ? row.p : proxy.kind == Impl::RPort ? row.r : row.pr, iface);
+    }
+
+    Krel::ClassObject finish() {
+        const prt::Port typed(port);
+        if (!typed.isValid()) {
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::xmlReaderCreatePortFailed(portPath, ref.location.getFileName(),
+                                                                   ref.location.getLine()));
+            return Krel::ClassObject();
+        }
+        impl.resolver->registerElement(Krel::String(proxy.id), port);
+        typed.setType(ifc::PortInterface(portInterface));
+        typed.setName(Krel::String(proxy.name));
+        impl.applyContextSequence(port, sequence);
+        return port;
+    }
+};
+
+} // namespace
+
+Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
+                                       const std::u16string& portPath) {
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
+    if (proxy.interfaceKind == kSenderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
+        builder.create(kSenderReceiverPorts, iface);
+        builder.sequence = addMissingComSpecs(proxy, ifc::PortInterface(iface));
+    }
+    if (proxy.interfaceKind == kNvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
+    if (proxy.interfaceKind == kParameter && ifc::ParameterInterface(iface).isValid()) {
+        checkPortKind(proxy.kind);
+        if (proxy.kind == PRPort) {
+            reportInvalidPRPort(proxy, "ParameterInterface", ref);
+            return Krel::ClassObject();
+        }
+        builder.create(kParameterPorts, iface);
+    }
+    return builder.finish();
+}
+
+Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
+                                               const std::u16string& portPath) {
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
+    if (proxy.interfaceKind == kClientServer) {
+        checkPortKind(proxy.kind);
+        if (proxy.kind == PRPort) {
+            reportInvalidPRPort(proxy, "ClientServerInterface", ref);
+            return Krel::ClassObject();
+        }
+        builder.create(proxy.kind == PPort ? "ServerPort" : "ClientPort", iface);
+    }
+    return builder.finish();
+}
+
+Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
+                                       const std::u16string& portPath) {
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
+    if (proxy.interfaceKind == kModeSwitch) {
+        checkPortKind(proxy.kind);
+        if (proxy.kind == PRPort) {
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::xmlReaderInvalidModePort("ProvideRequirePort", proxy.name,
+                                                                  ref.location.getFileName(), ref.location.getLine()));
+            return Krel::ClassObject();
+        }
+        builder.create(proxy.kind == PPort ? "ModeSenderPort" : "ModeReceiverPort", iface);
+    }
+    return builder.finish();
+}
+
+Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
+                                          const std::u16string& portPath) {
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
+    if (proxy.interfaceKind == kTrigger) {
+        if (proxy.kind != RPort) unknownPortType();
+        builder.create("TriggerReceiverPort", iface);
+    }
+    return builder.finish();
+}
+
+ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::PortInterface& iface) {
+    // The data elements for which this port already has a port info with a com spec.
+    std::unordered_set<std::u16string> described;
+    std::u16string current;
+    bool seen = false;
+    for (const Context& c : proxy.contexts) {
+        const Krel::String& role = c.roleName();
+        if (c.isReference() && role == kRoleDataElements) {
+            current = c.value().str();
+        } else if (role == kRoleComSpec || role == u"ComSpec") {
+            seen = true;
+        } else if (c.isEndElement() && (role == kRoleInfo || role == u"Info")) {
+            if (seen && !current.empty()) described.insert(current);
+            current.clear();
+            seen = false;
+        }
+    }
+
+    ContextSequence result = proxy.contexts;
+    const bool sender = proxy.kind == PPort || proxy.kind == PRPort;
+    const Krel::String infoClass(sender ? u"Velmora.metamodel.arplatform.port.DataSenderPortInfo"
+                                        : u"Velmora.metamodel.arplatform.port.DataReceiverPortInfo");
+    const Krel::String infoName(sender ? u"DataSenderPortInfo" : u"DataReceiverPortInfo");
+    for (const ifc::FlowData& element : ifc::SenderReceiverInterface(iface).DataElements()) {
+        const std::u16string path = Utils::getAutosarQualifiedName(element);
+        const auto policy = swImplPolicyElements.find(path);
+        if (policy == swImplPolicyElements.end() || described.count(path) != 0) continue;
+        const bool queued = policy->second;
+        const Krel::String comSpecClass(
+            sender ? (queued ? u"Velmora.metamodel.arplatform.port.DataSenderQueuedPortComSpec"
+                             : u"Velmora.metamodel.arplatform.port.DataSenderNonqueuedPortComSpec")
+                   : (queued ? u"Velmora.metamodel.arplatform.port.DataReceiverQueuedPortComSpec"
+                             : u"Velmora.metamodel.arplatform.port.DataReceiverNonqueuedPortComSpec"));
+        const std::u16string base = getQualifiedName(std::u16string());
+        const Context info =
+            createElement(infoClass, kRoleInfo, Krel::String(getUniqueIdentifier(base, infoName)), Context());
+        const Context dataRef = createReference(kData, kRoleDataElements, Krel::String(path), Context(), Tamsk::Location());
+        const Context comSpec =
+            createElement(comSpecClass, kRoleComSpec, Krel::String(getUniqueIdentifier(base, comSpecClass)), Context());
+        result.addContext(info);
+        result.addContext(dataRef);
+        result.addContext(comSpec);
+        result.addContext(endOf(comSpec));
+        result.addContext(endOf(info));
+    }
+    return result;
+}
+
+Krel::ImmutableProperty Impl::getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port) {
+    const char* role = "invalid_port_kind";
+    if (port.isValid()) {
+        for (const OwnerRoleRow& row : kOwnerRoles) {
+            const Krel::ImmutableClass cls = domainRegistry->findClass(row.portClass);
+            if (cls.isValid() && port.conformsTo(cls)) {
+                role = row.role;
+                break;
+            }
+        }
+    }
+    if (!owner.isValid()) return Krel::ImmutableProperty();
+    return owner.getMetaClass().getProperty(role);
+}
+
+std::u16string Impl::getTypeReferenceChainEnd(const std::u16string& path) const {
+    std::u16string current = path;
+    std::unordered_set<std::u16string> seen;
+    for (;;) {
+        const auto next = typeNameIds.find(current);
+        if (next == typeNameIds.end()) return current;
+        seen.insert(current);
+        if (seen.count(next->second) != 0) return current;
+        current = next->second;
+    }
+}
+
+Krel::ClassObject Impl::createPrimitiveImplementationType(const Reference& ref) {
+    const std::u16string d = ref.value.str();
+    const std::u16string t = getTypeReferenceChainEnd(d);
+    if (t.empty()) return Krel::ClassObject();
+    bool hasBaseType = false;
+    bool isEnum = false;
+    bool isFixed = false;
+    bool hasMask = false;
+    if (t == d) {
+        isEnum = isImpTypeIsEnum(d, ref, hasBaseType);
+        isFixed = isImpTypeIsFixedPoint(d, ref);
+        hasMask = hasTextSemantics(d, ref);
+    } else {
+        isEnum = isImpTypeIsEnum(t, ref, hasBaseType) || isImpTypeIsEnum(d, ref, hasBaseType);
+        isFixed = isImpTypeIsFixedPoint(t, ref) || isImpTypeIsFixedPoint(d, ref);
+        hasMask = hasTextSemantics(t, ref);
+    }
+    const auto categoryEntry = implementationTypeRefs.find(t);
+    const std::u16string category = categoryEntry == implementationTypeRefs.end() ? std::u16string()
+                                                                                  : categoryEntry->second;
+    if (t != d && (category == u"ARRAY" || category == u"STRUCTURE")) {
+        const auto recorded = implementationTypeSequences.find(d);
+        if (recorded == implementationTypeSequences.end())
+            Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Cannot find context sequence for type %s",
+                                  Krel::String(d).c_str());
+        const bool isArray = category == u"ARRAY";
+        const Krel::String className(isArray ? Velmora::metamodel::types::Matrix::ScriptName
+                                             : Velmora::metamodel::types::Structure::ScriptName);
+        const Krel::ImmutableClass cls = isArray ? Velmora::metamodel::types::Matrix::MetaClass()
+                                                 : Velmora::metamodel::types::Structure::MetaClass();
+        Krel::ClassObject object;
+        for (const Context& c : recorded->second) {
+            if (c.isElement()) {
+                object = merger->createObject(domain.getModel(), typesUri, className, Krel::String(d));
+                if (!object.isValid() || !object.conformsTo(cls))
+                    Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Failed to create %s object",
+                                          className.c_str());
+                resolver->registerElement(Krel::String(d), object);
+            } else if (c.isAttribute() && c.roleName() == names::kRoleName && object.isValid()) {
+                const Krel::ImmutableProperty property = getMetaProperty(object, c);
+                if (property.isValid()) merger->setProperty(object, property, c.value());
+            }
+        }
+        return object;
+    }
+    if (isEnum && !hasMask) return createTypeWithSemantics(ref, false, false);
+    if (isFixed) return createTypeWithSemantics(ref, false, true);
+    if (hasBaseType) return createTypeFromSwBaseType(ref);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::noBaseTypeRef(d, ref.location.getFileName(), ref.location.getLine()));
+    return Krel::ClassObject();
+}
+
+Krel::ClassObject Impl::createPrimitiveApplicationType(const Reference& ref) {
+    const std::u16string a = ref.value.str();
+    if (dataTypeMaps.find(a) == dataTypeMaps.end()) return createApplicationType(ref);
+    const std::u16string s = getImpTypeId(a);
+    const std::u16string r = getTypeReferenceChainEnd(s);
+    if (implementationTypeSequences.find(s) == implementationTypeSequences.end() &&
+        implementationTypeSequences.find(r) == implementationTypeSequences.end()) {
+        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::noImplementationDataType(s));
+        return Krel::ClassObject();
+    }
+    const auto anyMask = [](const std::vector<SemanticInfo>& semantics) {
+        for (const SemanticInfo& scale : semantics)
+            if (!scale.mask.empty()) return true;
+        return false;
+    };
+    bool appEnum = false;
+    bool appFixed = false;
+    bool hasMask = false;
+    if (typeCompuMethodRefs.count(a) != 0) {
+        std::vector<SemanticInfo> semantics = getSemantics(a, ref);
+        appFixed = updateSemanticsForFixedPoint(semantics);
+        appEnum = isEnumSemantics(semantics);
+        hasMask = anyMask(semantics);
+    }
+    bool implEnum = false;
+    const std::u16string* semanticsOf = typeCompuMethodRefs.count(s) != 0   ? &s
+                                        : typeCompuMethodRefs.count(r) != 0 ? &r
+                                                                            : nullptr;
+    if (semanticsOf) {
+        const std::vector<SemanticInfo> semantics = getSemantics(*semanticsOf, ref);
+        implEnum = isEnumSemantics(semantics);
+        hasMask = anyMask(semantics);
+    }
+    bool hasBaseType = false;
+    if (typeBaseTypeRefs.count(r) != 0) {
+        hasBaseType = true;
+        if (getPlatformType(r, ref) == Krel::String(u"boolean")) appEnum = implEnum = hasMask = false;
+    }
+    if (!hasMask && (implEnum || appEnum)) return createTypeWithSemantics(ref, true, appEnum);
+    if (appFixed) return createTypeWithSemantics(ref, true, true);
+    if (hasBaseType) return createPrimitiveApplicationType(ref, r);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::noBaseTypeRef(s, ref.location.getFileName(), ref.location.getLine()));
+    return Krel::ClassObject();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

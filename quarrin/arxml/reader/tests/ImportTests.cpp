@@ -1,0 +1,257 @@
+// What an AUTOSAR 4.0 import makes of small files: the containment dump of the model, the ids, the
+// user messages, re-import into the same domain, and the root-attribute report.
+#include "ReaderTestSupport.hpp"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Krel/Exception.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/Serializer/XmiReaderFactory.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
+
+namespace {
+
+using readertest::arxml;
+using readertest::importFiles;
+using readertest::importText;
+
+std::string fixture(const std::string& name) { return std::string(QUARRIN_FIXTURES_DIR) + "/" + name; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first object of the dump whose line contains the text, or "" when none.
+bool dumpHas(const std::string& dump, const std::string& text) { return dump.find(text) != std::string::npos; }
+
+// Every object of the model under the given path of names, below the AUTOSAR root.
+Krel::ClassObject findByPath(const Krel::ClassObject& domain, const std::string& path) {
+    std::vector<Krel::ClassObject> stack{domain};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back();
+        stack.pop_back();
+        if (arxmlhost::autosarPath(object) == path) return object;
+        for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
+    }
+    return Krel::ClassObject();
+}
+
+class IdentifiableContent : public ::testing::TestWithParam<bool> {};
+
+TEST_P(IdentifiableContent, Dump_PackagesAndIdentifiableContentArriveInTheModel) {
+    const readertest::Import import = importFiles({fixture("identifiable.arxml")}, GetParam());
+    EXPECT_EQ(import.dump(), readFile(fixture("identifiable.dump")));
+    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+}
+
+// The named objects of a model by class and path, with their number.
+std::map<std::string, int> namedObjects(const Krel::ClassObject& domain) {
+    std::map<std::string, int> result;
+    std::vector<Krel::ClassObject> stack{domain};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back();
+        stack.pop_back();
+        const std::string path = arxmlhost::autosarPath(object);
+        if (!path.empty()) ++result[object.getMetaClass().getQualifiedName().to_string() + " " + path];
+        for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
+    }
+    return result;
+}
+
+TEST_P(IdentifiableContent, Reimport_MatchesNamedElementsInsteadOfDuplicating) {
+    const bool useUuid = GetParam();
+    const readertest::Import once = importFiles({fixture("identifiable.arxml")}, useUuid);
+    // A second read into the same domain gives the same model.
+    const readertest::Import again = importFiles({fixture("identifiable.arxml")}, useUuid, once.domain);
+    EXPECT_EQ(again.dump(), readFile(fixture("identifiable.dump")));
+    EXPECT_TRUE(again.messages.empty());
+    // The file twice in one read: every named element once (unnamed texts are read again).
+    const readertest::Import twice = importFiles({fixture("identifiable.arxml"), fixture("identifiable.arxml")}, useUuid);
+    EXPECT_EQ(namedObjects(twice.domain), namedObjects(once.domain));
+    EXPECT_EQ(namedObjects(once.domain).size(), 3u);
+    EXPECT_TRUE(twice.messages.empty());
+}
+
+TEST_P(IdentifiableContent, Ids_UuidStoredOnlyWithUseUuid) {
+    const bool useUuid = GetParam();
+    const readertest::Import import = importFiles({fixture("identifiable.arxml")}, useUuid);
+    const Krel::ClassObject sub = findByPath(import.domain, "/P/Sub");
+    ASSERT_TRUE(sub.isValid());
+    EXPECT_EQ(sub.getExternalToolInfo(u"ARXML").getExternalId().to_string(), useUuid ? "uuid-sub" : "");
+    const Krel::ClassObject caption = findByPath(import.domain, "/P/Cap");
+    ASSERT_TRUE(caption.isValid());
+    EXPECT_EQ(caption.getExternalToolInfo(u"ARXML").getExternalId().to_string(), useUuid ? "uuid-cap" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(UseUuid, IdentifiableContent, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
+TEST(ImportMessages, EmptyShortNameAndSharedUuidAreReportedAndReadingGoesOn) {
+    const readertest::Import import = importText(arxml(R"(
+<AR-PACKAGE UUID="same"><SHORT-NAME>A</SHORT-NAME></AR-PACKAGE>
+<AR-PACKAGE UUID="same"><SHORT-NAME>B</SHORT-NAME></AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME></SHORT-NAME></AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>C</SHORT-NAME></AR-PACKAGE>
+)"));
+    ASSERT_EQ(import.keys(), (std::vector<std::string>{"xmlReaderSameUuidForDifferentElements",
+                                                       "xmlReaderEmptyValueElement"}));
+    const Krel::UserMessage& shared = import.messages[0];
+    EXPECT_EQ(shared.getType(), Krel::UserMessage::Error);
+    EXPECT_EQ(shared.getLine(), 6);
+    EXPECT_NE(shared.getText().to_string().find("same"), std::string::npos);
+    EXPECT_EQ(import.messages[1].getLine(), 7);
+    EXPECT_TRUE(dumpHas(import.dump(), "packagedElement: arplatform.common.Package \"C\""));
+}
+
+TEST(ImportFrame, IdentifiableWithoutShortName_LeavesLaterNamesAndNestingIntact) {
+    // The unnamed package creates nothing; its content lands in the enclosing package, and the
+    // names after it are not cut short.
+    const readertest::Import import = importText(arxml(R"(
+<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><AR-PACKAGES>
+  <AR-PACKAGE><CATEGORY>X</CATEGORY><AR-PACKAGES>
+    <AR-PACKAGE><SHORT-NAME>Inner</SHORT-NAME></AR-PACKAGE>
+  </AR-PACKAGES></AR-PACKAGE>
+  <AR-PACKAGE><SHORT-NAME>B</SHORT-NAME></AR-PACKAGE>
+</AR-PACKAGES></AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>C</SHORT-NAME></AR-PACKAGE>
+)"),
+                                                 false);
+    EXPECT_EQ(import.dump(), "Domain: foundation.Domain \"AUTOSAR\"\n"
+                             "  RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\"\n"
+                             "    packagedElement: arplatform.common.Package \"A\"\n"
+                             "      packagedElement: arplatform.common.Package \"Inner\"\n"
+                             "      packagedElement: arplatform.common.Package \"B\"\n"
+                             "    packagedElement: arplatform.common.Package \"C\"\n");
+    EXPECT_TRUE(findByPath(import.domain, "/A/Inner").isValid());
+    EXPECT_TRUE(findByPath(import.domain, "/C").isValid());
+}
+
+struct ScopingCase {
+    const char* name;
+    const char* packages;
+    const char* present;
+    const char* absent;
+};
+
+class RuleScoping : public ::testing::TestWithParam<ScopingCase> {};
+
+TEST_P(RuleScoping, ContentIsTakenOnlyWhereItBelongs) {
+    const ScopingCase& c = GetParam();
+    const std::string dump = importText(arxml(c.packages)).dump();
+    if (*c.present) {
+        EXPECT_TRUE(dumpHas(dump, c.present)) << dump;
+    }
+    if (*c.absent) {
+        EXPECT_FALSE(dumpHas(dump, c.absent)) << dump;
+    }
+}
+
+const ScopingCase kScopingCases[] = {
+    {"OnlyFirstCategoryCounts",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><CATEGORY>FIRST</CATEGORY><CATEGORY>SECOND</CATEGORY></AR-PACKAGE>",
+     "category=\"FIRST\"", "SECOND"},
+    {"CategoryInsideWrapperIsNotThePackages",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><INTRODUCTION><CATEGORY>X</CATEGORY></INTRODUCTION></AR-PACKAGE>",
+     "Package \"A\"", "category"},
+    {"AdminDataInsideWrapperCreatesNothing",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><INTRODUCTION><ADMIN-DATA><LANGUAGE>EN</LANGUAGE>"
+     "<SDGS><SDG GID=\"g\"/></SDGS></ADMIN-DATA></INTRODUCTION></AR-PACKAGE>",
+     "Package \"A\"", "AdminData"},
+    {"OnlyFirstLanguageCounts",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ADMIN-DATA><LANGUAGE>EN</LANGUAGE><LANGUAGE>DE</LANGUAGE>"
+     "</ADMIN-DATA></AR-PACKAGE>",
+     "language=\"EN\"", "DE"},
+    {"ElementsOfLaterReadersAreConsumedWithoutEffect",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS>"
+     "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>T</SHORT-NAME><LONG-NAME><L-4>t</L-4></LONG-NAME>"
+     "<CATEGORY>VALUE</CATEGORY><ADMIN-DATA><LANGUAGE>EN</LANGUAGE></ADMIN-DATA></APPLICATION-PRIMITIVE-DATA-TYPE>"
+     "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>I</SHORT-NAME><DESC><L-2>i</L-2></DESC></SENDER-RECEIVER-INTERFACE>"
+     "</ELEMENTS><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>B</SHORT-NAME><CATEGORY>C</CATEGORY></AR-PACKAGE>"
+     "</AR-PACKAGES></AR-PACKAGE>",
+     "      packagedElement: arplatform.common.Package \"B\" category=\"C\"\n", "\"T\""},
+    {"LongNameOfNestedElementIsNotThePackages",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS><UNKNOWN-THING><SHORT-NAME>U</SHORT-NAME>"
+     "<LONG-NAME><L-4>u</L-4></LONG-NAME></UNKNOWN-THING></ELEMENTS></AR-PACKAGE>",
+     "Package \"A\"", "longName"},
+    {"SdgsAreNumberedInOneSequencePerIdentifiable",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"o\"><SDG GID=\"i\"/>"
+     "<SDX>/A</SDX></SDG></SDGS></ADMIN-DATA></AR-PACKAGE>",
+     "          sdgContents: arplatform.common.Sdx sdx->/A\n", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RuleScoping, ::testing::ValuesIn(kScopingCases),
+                         [](const ::testing::TestParamInfo<ScopingCase>& info) { return info.param.name; });
+
+TEST(ImportReferenceBases, RelativeReferencesResolveThroughTheDeclaringPackagesBases) {
+    const readertest::Import import = importText(arxml(R"(
+<AR-PACKAGE><SHORT-NAME>Lib</SHORT-NAME>
+  <ADMIN-DATA><SDGS><SDG GID="c"><SDG-CAPTION><SHORT-NAME>Cap</SHORT-NAME></SDG-CAPTION></SDG></SDGS></ADMIN-DATA>
+</AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME>
+  <REFERENCE-BASES>
+    <REFERENCE-BASE><SHORT-LABEL>L</SHORT-LABEL><IS-DEFAULT>false</IS-DEFAULT><PACKAGE-REF DEST="AR-PACKAGE">/Lib</PACKAGE-REF></REFERENCE-BASE>
+    <REFERENCE-BASE><SHORT-LABEL>Self</SHORT-LABEL><IS-DEFAULT>true</IS-DEFAULT><BASE-IS-THIS-PACKAGE>true</BASE-IS-THIS-PACKAGE></REFERENCE-BASE>
+  </REFERENCE-BASES>
+  <ADMIN-DATA><SDGS>
+    <SDG GID="byLabel"><SDG-CAPTION-REF BASE="L">Cap</SDG-CAPTION-REF></SDG>
+    <SDG GID="byDefault"><SDG-CAPTION-REF>Own</SDG-CAPTION-REF></SDG>
+    <SDG GID="own"><SDG-CAPTION><SHORT-NAME>Own</SHORT-NAME></SDG-CAPTION></SDG>
+  </SDGS></ADMIN-DATA>
+</AR-PACKAGE>
+)"),
+                                                 false);
+    const std::string dump = import.dump();
+    EXPECT_TRUE(dumpHas(dump, "ReferenceBase: arplatform.common.ReferenceBase ShortLabel=\"L\" IsDefault=false "
+                              "Package->/Lib\n"))
+        << dump;
+    EXPECT_TRUE(dumpHas(dump, "ShortLabel=\"Self\" IsDefault=true BaseIsThisPackage=true\n")) << dump;
+    EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byLabel\" sdgCaptionRef->/Lib/Cap\n")) << dump;
+    EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byDefault\" sdgCaptionRef->/A/Own\n")) << dump;
+    EXPECT_TRUE(import.messages.empty());
+}
+
+TEST(ImportEntry, RootAttributeReportListsDeclarationsThenAttributes) {
+    readertest::TempFile file(
+        "<?xml version=\"1.0\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd\" T=\"1\"><AR-PACKAGES/></AUTOSAR>\n");
+    std::vector<std::string> lines;
+    for (const Krel::String& line : mmArplatform::ArxmlImporter().getAttributes(Krel::String(file.path()).str()))
+        lines.push_back(line.to_string());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "ns:nsUri=http://autosar.org/schema/r4.0",
+                         "ns:nsPfx=xsi;nsUri=http://www.w3.org/2001/XMLSchema-instance",
+                         "attr:nsPfx=xsi;nsUri=http://www.w3.org/2001/XMLSchema-instance;name=schemaLocation;"
+                         "value=http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd",
+                         "attr:name=T;value=1",
+                     }));
+}
+
+TEST(ImportEntry, Autosar3ReadingFailsWithAClearError) {
+    readertest::TempFile file(arxml(""));
+    Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
+    Krel::Serializer::XmiReaderFactory factory;
+    try {
+        mmArplatform::ArxmlImporter().read(Krel::String(file.path()).str(),
+                                           Velmora::metamodel::foundation::Domain(model.getTopObject()), factory,
+                                           false, true);
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("AUTOSAR 3 reading is not built yet"), std::string::npos);
+    }
+}
+
+TEST(ImportEntry, RootInAnotherNamespaceCreatesNothing) {
+    const readertest::Import import =
+        importText("<AUTOSAR xmlns=\"http://autosar.org/3.1.4\"><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>A</SHORT-NAME>"
+                   "</AR-PACKAGE></AR-PACKAGES></AUTOSAR>");
+    EXPECT_EQ(import.dump(), "Domain: foundation.Domain\n");
+}
+
+} // namespace

@@ -1,0 +1,557 @@
+// The reader's frame and helpers on their own: rule scopes, look-ahead, ids, reference bases,
+// reference resolution, decimal values, proxies through their hook, and the model hooks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Krel/Exception.hpp"
+#include "Krel/Log.hpp"
+#include "Krel/Serializer/Resolver.hpp"
+#include "Krel/UserMessage.hpp"
+#include "Velmora/metamodel/Metamodel.hpp"
+#include "arxml/core/AutosarMerger.hpp"
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
+#include "quarrin/arxml/DecimalValue.hpp"
+#include "quarrin/arxml/LocationHandler.hpp"
+
+namespace {
+
+using mmArplatform::Transforms::ArxmlReadTransformer4p0;
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace mm = Velmora::metamodel;
+
+// A reader with its domain, resolver and merger, as one import sets it up.
+struct Reader {
+    explicit Reader(bool useUuid = true)
+        : model(Krel::Model::create(mm::foundation::Domain::MetaClass())),
+          domain(model.getTopObject()),
+          merger(model, model.getTopObject(), Krel::String(useUuid ? "ARXML" : "")),
+          transformer(new ArxmlReadTransformer4p0(domain, &resolver, &merger,
+                                                  mmArplatform::ArxmlImporterOptions(true, useUuid))),
+          impl(transformer->implementation()) {}
+
+    // A made object registered under the id, as the framework does for element Contexts.
+    Krel::ClassObject make(const char* className, const char* id) {
+        Krel::ClassObject object = model.createObject(Krel::String(className));
+        resolver.registerElement(Krel::String(id), object);
+        return object;
+    }
+
+    Krel::Model model;
+    mm::foundation::Domain domain;
+    Krel::Serializer::Resolver resolver;
+    mmArplatform::AutosarMerger merger;
+    std::unique_ptr<ArxmlReadTransformer4p0> transformer;
+    Impl& impl;
+};
+
+struct Messages {
+    Messages() : scope(&stream) {}
+    std::vector<std::string> keys() const {
+        std::vector<std::string> result;
+        for (const Krel::UserMessage& m : stream.messages)
+            result.push_back(m.getClassifier().substr(m.getClassifier().rfind(' ') + 1));
+        return result;
+    }
+    Krel::testing::CollectingMessageStream stream;
+    Krel::testing::ScopedMessageStream scope;
+};
+
+Context event(const char* tag, bool end = false) {
+    Context c;
+    c.setRoleName(Krel::String(tag));
+    c.setUri(Krel::String(u"http://autosar.org/schema/r4.0"));
+    c.setIsElement(true);
+    c.setIsEndElement(end);
+    return c;
+}
+
+Context withText(Context c, const char* text) {
+    c.setValue(Krel::String(text));
+    return c;
+}
+
+TEST(ReaderFrame, FreshTransformerHasTheCatchAllAndRootRulesAndItsHooks) {
+    Reader r;
+    EXPECT_EQ(r.transformer->preTransforms.size(), 2u);
+    EXPECT_EQ(r.transformer->postTransforms.size(), 2u);
+    EXPECT_TRUE(r.transformer->preTransforms[0].first.isEmpty());
+    EXPECT_EQ(r.transformer->preTransforms[1].first.roleName().to_string(), "AUTOSAR");
+    EXPECT_TRUE(r.transformer->compositeHandler && r.transformer->referenceHandler &&
+                r.transformer->proxyReferenceHandler && r.transformer->modelPostProcessor);
+    EXPECT_EQ(r.impl.parameterKind, u"Other");
+    EXPECT_EQ(r.impl.currentSwBaseType.category, u"FIXED_LENGTH");
+}
+
+TEST(ReaderFrame, InnerScopeOverridesOuterRuleAndItsEndUncoversIt) {
+    Reader r;
+    const auto winner = [&](const char* tag) {
+        const long i = Krel::Serializer::Transformer::findRule(r.transformer->preTransforms, event(tag));
+        return i;
+    };
+    r.impl.pushScope();
+    r.impl.registerPreTransform(u"X", &Impl::processShortName);
+    const long outer = winner("X");
+    r.impl.pushScope();
+    r.impl.registerPreTransform(u"X", &Impl::processLongName);
+    EXPECT_GT(winner("X"), outer);
+    r.impl.postProcessElement(Context());
+    EXPECT_EQ(winner("X"), outer);
+    // A one-shot removal takes only the current scope's rule; removing again changes nothing.
+    r.impl.removeLastPreTransform(event("X"));
+    EXPECT_EQ(winner("X"), 0);  // only the catch-all is left
+    r.impl.removeLastPreTransform(event("X"));
+    EXPECT_EQ(r.transformer->preTransforms.size(), 2u);
+    r.impl.postProcessElement(Context());
+    EXPECT_TRUE(r.impl.scopeStack.empty());
+}
+
+TEST(ReaderFrame, PopOnEmptyStacksRaisesTheAssertion) {
+    Reader r;
+    EXPECT_THROW(r.impl.popScope(), Krel::Exception);
+    EXPECT_THROW(r.impl.popContextInfo(), Krel::Exception);
+}
+
+TEST(ReaderFrame, HandleContextRecordsWhileRecording) {
+    Reader r;
+    const Context attribute = r.impl.createAttribute(u"Krel.String", u"Name", u"N", Context());
+    EXPECT_EQ(r.impl.handleContext(attribute, 0).size(), 1u);
+    const ContextSequence ends = r.impl.handleContext(2);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_TRUE(ends[0].isElement() && ends[0].isEndElement());
+    r.impl.recording = true;
+    EXPECT_TRUE(r.impl.handleContext(attribute, 0).empty());
+    ASSERT_EQ(r.impl.pendingSequence.size(), 1u);
+    EXPECT_TRUE(r.impl.pendingSequence.back() == attribute);
+}
+
+TEST(ReaderFrame, ContextInfoSavesAndRestoresTheLookAhead) {
+    Reader r;
+    r.impl.recording = true;
+    r.impl.lookAheadContext = r.impl.createElement(u"Velmora.metamodel.arplatform.common.Package", u"packagedElement",
+                                                   u"/P", Context());
+    r.impl.valueSpecRole = u"InitValue";
+    r.impl.pushContextInfo();
+    EXPECT_EQ(r.impl.lookAheadContext.kinds(), 0);
+    EXPECT_TRUE(r.impl.recording);
+    r.impl.recording = false;
+    r.impl.valueSpecRole = u"Other";
+    r.impl.popContextInfo();
+    EXPECT_TRUE(r.impl.recording);
+    EXPECT_EQ(r.impl.lookAheadContext.value().to_string(), "/P");
+    EXPECT_EQ(r.impl.valueSpecRole, u"InitValue");
+}
+
+TEST(ReaderFrame, QualifiedNamesAndGeneratedIds) {
+    Reader r;
+    EXPECT_EQ(r.impl.getQualifiedName(u""), u"");
+    EXPECT_EQ(r.impl.getQualifiedName(u"X"), u"/X");
+    r.impl.shortNamePath = {u"A", u"B"};
+    EXPECT_EQ(r.impl.getQualifiedName(u""), u"/A/B");
+    EXPECT_EQ(r.impl.getQualifiedName(u"X"), u"/A/B/X");
+    const std::u16string first = r.impl.getUniqueIdentifier(u"/A/B", u"Info");
+    const std::u16string second = r.impl.getUniqueIdentifier(u"/A/B", u"Info");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.compare(0, 10, u"_A_B_Info"), 1);  // "_A_B_Info" followed by the counter
+    EXPECT_EQ(first.find(u'/'), std::u16string::npos);
+    EXPECT_EQ(r.impl.nextIdentifiableNumber(), u"0");
+    EXPECT_EQ(r.impl.nextIdentifiableNumber(), u"1");
+    r.impl.shortNamePath.clear();
+}
+
+TEST(ReaderFrame, DestructionReportsTheFirstUnbalancedStack) {
+    Krel::testing::LogCapture log;
+    {
+        Reader r;
+        r.impl.pushScope();
+        r.impl.pushContextInfo();
+    }
+    bool reported = false;
+    for (const auto& line : log.lines())
+        if (line.text.find("Missing popScope().") != std::string::npos) reported = true;
+    EXPECT_TRUE(reported);
+    log.clear();
+    { Reader r; }
+    for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("Assertion failed"), std::string::npos);
+}
+
+TEST(ReaderContexts, EmptyValueAndBadNumberAreReported) {
+    Reader r;
+    Messages messages;
+    EXPECT_TRUE(r.impl.getValue(event("SHORT-NAME", true)).empty());
+    EXPECT_EQ(r.impl.realFromString(withText(event("V", true), "abc")), -1.0);
+    EXPECT_EQ(r.impl.realFromString(withText(event("V", true), "2.5")), 2.5);
+    EXPECT_EQ(messages.keys(), (std::vector<std::string>{"xmlReaderEmptyValueElement", "xmlReaderBadRealNumber"}));
+}
+
+TEST(ReaderContexts, MadeContextsCarryTypeUriAndOneKind) {
+    Reader r;
+    const Context element = r.impl.createElement(u"Velmora.metamodel.types.Integer", u"packagedElement", u"/T", Context());
+    EXPECT_EQ(element.typeUri().to_string(), r.impl.typesUri.to_string());
+    EXPECT_EQ(element.toString().compare(0, 8, "ELEMENT "), 0);
+    EXPECT_EQ(r.impl.getTypeUri(u"Krel.String"), r.impl.krelUri.str());
+    EXPECT_EQ(r.impl.getTypeUri(u"NoDot"), u"");
+    const Context attribute = r.impl.createAttribute(u"Krel.String", u"Name", u"N", element);
+    EXPECT_TRUE(attribute.isAttribute() && !attribute.isElement());
+    EXPECT_EQ(attribute.parentRoleName().to_string(), "packagedElement");
+}
+
+struct BaseCase {
+    const char* name;
+    const char* text;
+    const char* base;
+    const char* expected;
+};
+
+class ReferenceBases : public ::testing::TestWithParam<BaseCase> {};
+
+TEST_P(ReferenceBases, RelativePathsTakeTheInnermostMatchingBase) {
+    Reader r;
+    // /A declares X -> /L1 (default) and Y -> /LY; its sub-package /A/B declares X -> /L2.
+    r.impl.referenceBaseStack.push_back({u"/A", {{u"X", true, u"/L1"}, {u"Y", false, u"/LY"}}});
+    r.impl.referenceBaseStack.push_back({u"/A/B", {{u"X", false, u"/L2"}}});
+    const BaseCase& c = GetParam();
+    Context reference = withText(event("SDG-CAPTION-REF", true), c.text);
+    if (*c.base) reference.addAttribute(Krel::String(), u"BASE", Krel::String(c.base));
+    EXPECT_EQ(r.impl.getAbsoluteReference(reference).to_string(), c.expected);
+    r.impl.referenceBaseStack.clear();
+}
+
+const BaseCase kBaseCases[] = {
+    {"InnerLabelWins", "T", "X", "/L2/T"},
+    {"OuterLabelFoundFromInside", "T", "Y", "/LY/T"},
+    {"DefaultWithoutBase", "T", "", "/L1/T"},
+    {"AbsolutePathUnchanged", "/Abs/T", "X", "/Abs/T"},
+    {"UnknownLabelStaysRelative", "T", "Z", "T"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReferenceBases, ::testing::ValuesIn(kBaseCases),
+                         [](const ::testing::TestParamInfo<BaseCase>& info) { return info.param.name; });
+
+TEST(ReaderReferences, AliasesAreFollowedAndCyclesEnd) {
+    Reader r;
+    r.impl.referenceAliases = {{u"/A", u"/B"}, {u"/B", u"/C"}, {u"/S", u"/S"}, {u"/X", u"/Y"}, {u"/Y", u"/X"}};
+    EXPECT_EQ(r.impl.updateReference(u"/A"), u"/C");
+    EXPECT_EQ(r.impl.updateReference(u"/S"), u"/S");
+    EXPECT_EQ(r.impl.updateReference(u"/X"), u"/Y");
+    EXPECT_EQ(r.impl.updateReference(u"/Other"), u"/Other");
+    const Krel::ClassObject c = r.make("Velmora.metamodel.arplatform.common.Package", "/C");
+    EXPECT_EQ(r.impl.resolveReference(u"/A"), c);
+}
+
+TEST(ReaderReferences, UuidsReadUnderAPathAreTriedInReadingOrder) {
+    Reader r;
+    r.impl.pathToUuid.emplace(u"/P", u"u1");
+    r.impl.pathToUuid.emplace(u"/P", u"u2");
+    const Krel::ClassObject second = r.make("Velmora.metamodel.arplatform.common.Package", "u2");
+    EXPECT_EQ(r.impl.resolveReference(u"/P"), second);
+    const Krel::ClassObject first = r.make("Velmora.metamodel.arplatform.common.Package", "u1");
+    EXPECT_EQ(r.impl.resolveReference(u"/P"), first);
+}
+
+TEST(ReaderReferences, LinkerAnswersEmptyForEmptyOrUnknownPaths) {
+    Reader r;
+    Krel::Serializer::Reference ref;
+    ref.object = r.make("Velmora.metamodel.arplatform.common.Sdg", "/S");
+    ref.property = ref.object.getMetaClass().getProperty("sdgCaptionRef");
+    EXPECT_FALSE(r.impl.handleReferences(Krel::String(), ref).object.isValid());
+    ref.value = u"/Unknown";
+    EXPECT_FALSE(r.impl.handleReferences(Krel::String(), ref).object.isValid());
+    const Krel::ClassObject caption = r.make("Velmora.metamodel.arplatform.common.SdgCaption", "/Cap");
+    ref.value = u"/Cap";
+    const Krel::Serializer::LinkedElement linked = r.impl.handleReferences(Krel::String(), ref);
+    EXPECT_TRUE(linked.isComplete());
+    EXPECT_EQ(linked.target, caption);
+}
+
+// Positions as the import's reader gives them: the Context's own when it has one.
+struct FixedLocation : mmArplatform::LocationHandler {
+    Tamsk::Location getLocation() override { return Tamsk::Location("current.arxml", 99); }
+};
+
+TEST(ReaderReferences, UnresolvedReferenceElementIsReportedOnce) {
+    Reader r;
+    Messages messages;
+    const boost::shared_ptr<mmArplatform::LocationHandler> location(new FixedLocation());
+    r.transformer->setLocationHandler(location);
+    const Krel::ClassObject sdg = r.make("Velmora.metamodel.arplatform.common.Sdg", "/S");
+    Context ref = r.impl.createReference(u"Velmora.metamodel.arplatform.common.SdgCaption", u"sdgCaptionRef", u"/Nowhere",
+                                         Context(), Tamsk::Location("f.arxml", 12));
+    r.impl.processReferenceElement(sdg, sdg.getMetaClass().getProperty("sdgCaptionRef"), ref);
+    ASSERT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderCannotResolve"});
+    EXPECT_EQ(messages.stream.messages[0].getFile(), "f.arxml");
+    EXPECT_EQ(messages.stream.messages[0].getLine(), 12);
+    EXPECT_FALSE(sdg.isSet("sdgCaptionRef"));
+}
+
+struct DecimalCase {
+    const char* text;
+    double value;
+};
+
+TEST(DecimalValue, IntegerNotationsAndDecimalText) {
+    const DecimalCase cases[] = {
+        {"0x1F", 31},       {"0x7FFFFFFF", 2147483647.0}, {"0xFFFFFFFF", 2147483647.0}, {"017", 15},
+        {"00", 0},          {"08", 8},                    {"0", 0},                     {"0b101", 5},
+        {"0X1F", -1},       {"-0x10", -1},                {"1.5e3", 1500},
+        {"0b1111111111111111111111111111111111111111111111111111111111111111", 18446744073709551615.0},
+        {"0b0000000000000000000000000000000000000000000000000000000000000000001", 1},
+    };
+    for (const DecimalCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -1;
+        try {
+            mmArplatform::Transforms::getDecimalValue(Krel::String(c.text), value);
+        } catch (const std::exception&) {
+            value = -1;
+        }
+        EXPECT_EQ(value, c.value);
+    }
+    double value = 7;
+    EXPECT_THROW(mmArplatform::Transforms::getDecimalValue(
+                     u"0b11111111111111111111111111111111111111111111111111111111111111111", value),
+                 std::overflow_error);
+    EXPECT_EQ(value, 7);
+}
+
+TEST(DecimalValue, NumericalTextAndScalePartition) {
+    for (const char16_t* yes : {u"1.5", u"-2e10", u"nan", u"INFINITY"}) EXPECT_TRUE(Impl::stringIsNumerical(yes));
+    for (const char16_t* no : {u"", u"1.5 ", u"1e", u"abc"}) EXPECT_FALSE(Impl::stringIsNumerical(no));
+    std::vector<Impl::SemanticInfo> scales(3);
+    scales[0].vt = u"ON";
+    scales[1].numerators = {1};
+    scales[1].denominators = {2};
+    scales[2].numerators = {3};
+    std::vector<std::size_t> text, rational;
+    Impl::partitionCompuScales(scales, text, rational);
+    EXPECT_EQ(text, std::vector<std::size_t>{0});
+    EXPECT_EQ(rational, std::vector<std::size_t>{1});
+}
+
+TEST(ReaderModelHooks, IntegerSizeFromItsLimits) {
+    struct Case {
+        double min, max;
+        bool hasMin;
+        long long size;  // -1: unchanged
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{0, 255, true, 8}, {-128, 127, true, 8}, {0, 255, false, -1}, {0, inf, true, -1}, {inf, 5, true, -1}};
+    Reader r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max);
+        mm::types::Integer integer(r.model.createObject(Krel::String(mm::types::Integer::ScriptName)));
+        if (c.hasMin) integer.setMinValue(Krel::Real(c.min));
+        integer.setMaxValue(Krel::Real(c.max));
+        r.impl.handleComposites(Context(), integer);
+        if (c.size < 0) {
+            EXPECT_FALSE(integer.hasSize());
+        } else {
+            ASSERT_TRUE(integer.hasSize());
+            EXPECT_EQ(integer.size().getValue(), c.size);
+        }
+    }
+}
+
+TEST(ReaderModelHooks, ReplayCreatesNestedObjectsAndResolvesReferences) {
+    Reader r;
+    const Krel::ClassObject package = r.make("Velmora.metamodel.arplatform.common.Package", "/P");
+    const Krel::ClassObject target = r.make("Velmora.metamodel.arplatform.common.Package", "/Lib");
+    ContextSequence replay;
+    const Context base =
+        r.impl.createElement(u"Velmora.metamodel.arplatform.common.ReferenceBase", u"ReferenceBase", u"", Context());
+    replay.addContext(base);
+    replay.addContext(r.impl.createAttribute(u"Krel.String", u"ShortLabel", u"L", base));
+    replay.addContext(r.impl.createReference(u"Velmora.metamodel.arplatform.common.Package", u"Package", u"/Lib", base,
+                                             Tamsk::Location()));
+    replay.addContext(Impl::endOf(base));
+    replay.addContext(r.impl.createAttribute(u"Krel.String", u"category", u"C", Context()));
+    r.impl.applyContextSequence(package, replay);
+    const Krel::Sequence<Krel::Object> bases = package.getValues("ReferenceBase");
+    ASSERT_EQ(bases.size(), 1u);
+    const Krel::ClassObject made(bases.at(0));
+    EXPECT_EQ(Krel::ValueObject(made.get("ShortLabel")).asString().to_string(), "L");
+    EXPECT_EQ(Krel::ClassObject(made.get("Package")), target);
+    EXPECT_EQ(Krel::ValueObject(package.get("category")).asString().to_string(), "C");
+}
+
+TEST(ReaderModelHooks, UnbalancedReplayAndUnknownRoleRaiseTheAssertion) {
+    Reader r;
+    const Krel::ClassObject package = r.make("Velmora.metamodel.arplatform.common.Package", "/P");
+    ContextSequence tooManyEnds;
+    tooManyEnds.addContext(Impl::endContext());
+    EXPECT_THROW(r.impl.applyContextSequence(package, tooManyEnds), Krel::Exception);
+    ContextSequence open;
+    open.addContext(r.impl.createElement(u"Velmora.metamodel.arplatform.common.AdminData", u"adminData", u"/P/A", Context()));
+    EXPECT_THROW(r.impl.applyContextSequence(package, open), Krel::Exception);
+    ContextSequence unknown;
+    unknown.addContext(r.impl.createAttribute(u"Krel.String", u"noSuchRole", u"x", Context()));
+    EXPECT_THROW(r.impl.applyContextSequence(package, unknown), Krel::Exception);
+}
+
+// --- Proxies through their hook ---------------------------------------------------------------
+
+struct PortCase {
+    const char* name;
+    const char* interfaceClass;
+    const char* interfaceKind;  // the DEST text
+    Impl::PortKind kind;
+    const char* portClass;  // "" when no port is made
+    const char* ownerRole;
+    const char* message;  // "" when none
+};
+
+// Records a port proxy of the component /P/C, as the port handlers do, and gives its proxy reference.
+Krel::Serializer::Reference recordPort(Reader& r, const Krel::ClassObject& component, const char* interfacePath,
+                                       const char* interfaceKind, Impl::PortKind kind) {
+    Impl::PortProxy proxy;
+    proxy.id = u"/P/C/Port";
+    proxy.name = u"Port";
+    proxy.interfacePath = Krel::String(interfacePath).str();
+    proxy.interfaceKind = Krel::String(interfaceKind).str();
+    proxy.kind = kind;
+    r.impl.portProxies[proxy.id] = proxy;
+    Krel::Serializer::Reference ref;
+    ref.object = component;
+    ref.roleName = u"ownedPort";
+    ref.typeName = u"PortPrototypeProxy";
+    ref.value = u"/P/C/Port";
+    return ref;
+}
+
+class PortProxies : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(PortProxies, PortClassFollowsInterfaceAndDeclaration) {
+    const PortCase& c = GetParam();
+    Reader r(false);
+    Messages messages;
+    const Krel::ClassObject component = r.make("Velmora.metamodel.arplatform.component.AtomicComponent", "/P/C");
+    const Krel::ClassObject iface = r.make(c.interfaceClass, "/P/I");
+    const Krel::Serializer::Reference ref = recordPort(r, component, "/P/I", c.interfaceKind, c.kind);
+    const Krel::Serializer::LinkedElement linked = r.impl.handleProxyReferences(ref.value, ref);
+    if (*c.portClass) {
+        ASSERT_TRUE(linked.target.isValid());
+        EXPECT_EQ(linked.target.getMetaClass().getName().to_string(), c.portClass);
+        EXPECT_EQ(mm::arplatform::port::Port(linked.target).Name().to_string(), "Port");
+        EXPECT_EQ(mm::arplatform::port::Port(linked.target).Type(), mm::arplatform::interface::PortInterface(iface));
+        EXPECT_EQ(r.resolver.resolveReference(u"/P/C/Port"), linked.target);
+    } else {
+        EXPECT_FALSE(linked.target.isValid());
+    }
+    EXPECT_EQ(linked.property.isValid() ? linked.property.name() : std::string(), c.ownerRole);
+    EXPECT_EQ(messages.keys(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>());
+}
+
+const PortCase kPortCases[] = {
+    {"SenderReceiverP", "Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "SENDER-RECEIVER-INTERFACE",
+     Impl::PPort, "DataSenderPort", "SenderPorts", ""},
+    {"SenderReceiverPR", "Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "SENDER-RECEIVER-INTERFACE",
+     Impl::PRPort, "DataSenderReceiverPort", "SenderReceiverPorts", ""},
+    {"NvDataR", "Velmora.metamodel.arplatform.interface.NvDataInterface", "NV-DATA-INTERFACE", Impl::RPort,
+     "NvDataReceiverPort", "NvReceiverPorts", ""},
+    {"ClientServerR", "Velmora.metamodel.arplatform.interface.ClientServerInterface", "CLIENT-SERVER-INTERFACE",
+     Impl::RPort, "ClientPort", "ClientPorts", ""},
+    {"ClientServerPR", "Velmora.metamodel.arplatform.interface.ClientServerInterface", "CLIENT-SERVER-INTERFACE",
+     Impl::PRPort, "", "", "xmlReaderInvalidPRPortType"},
+    {"ModeSwitchPR", "Velmora.metamodel.arplatform.interface.ModeSwitchInterface", "MODE-SWITCH-INTERFACE",
+     Impl::PRPort, "", "", "xmlReaderInvalidModePort"},
+    {"TriggerR", "Velmora.metamodel.arplatform.interface.TriggerInterface", "TRIGGER-INTERFACE", Impl::RPort,
+     "TriggerReceiverPort", "TriggerReceiverPorts", ""},
+    {"DestDoesNotFitInterface", "Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "NV-DATA-INTERFACE",
+     Impl::RPort, "", "", "xmlReaderCreatePortFailed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortProxies, ::testing::ValuesIn(kPortCases),
+                         [](const ::testing::TestParamInfo<PortCase>& info) { return info.param.name; });
+
+TEST(PortProxiesFailures, UnknownInterfaceTriggerProvidedAndUnknownKind) {
+    Reader r(false);
+    Messages messages;
+    const Krel::ClassObject component = r.make("Velmora.metamodel.arplatform.component.AtomicComponent", "/P/C");
+    Krel::Serializer::Reference ref = recordPort(r, component, "/P/Missing", "SENDER-RECEIVER-INTERFACE", Impl::PPort);
+    EXPECT_FALSE(r.impl.handleProxyReferences(ref.value, ref).target.isValid());
+    EXPECT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderCreatePortFailedIntf"});
+
+    r.make("Velmora.metamodel.arplatform.interface.TriggerInterface", "/P/T");
+    recordPort(r, component, "/P/T", "TRIGGER-INTERFACE", Impl::PPort);
+    EXPECT_THROW(r.impl.handleProxyReferences(ref.value, ref), Krel::Exception);
+
+    ref.typeName = u"SomethingElseProxy";
+    const Krel::Serializer::LinkedElement other = r.impl.handleProxyReferences(ref.value, ref);
+    EXPECT_EQ(other.object, component);
+    EXPECT_FALSE(other.target.isValid());
+    ref.value = u"/Not/Recorded";
+    ref.typeName = u"PortPrototypeProxy";
+    EXPECT_FALSE(r.impl.handleProxyReferences(ref.value, ref).target.isValid());
+}
+
+TEST(PortProxiesComSpecs, DefaultComSpecsOnlyForUndescribedElementsWithImplPolicy) {
+    Reader r(false);
+    const Krel::ClassObject iface = r.make("Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "/P/I");
+    mm::arplatform::common::Package package(r.model.createObject(u"Velmora.metamodel.arplatform.common.Package"));
+    package.setName(u"P");
+    mm::arplatform::common::AUTOSAR root(r.model.createObject(u"Velmora.metamodel.arplatform.common.AUTOSAR"));
+    root.setName(u"AUTOSAR");
+    r.domain.set("RootPackage", root);
+    root.set("packagedElement", package);
+    package.set("packagedElement", iface);
+    iface.setFromText("Name", u"I");
+    for (const char16_t* name : {u"D", u"E", u"F"}) {
+        Krel::ClassObject element = r.model.createObject(u"Velmora.metamodel.arplatform.interface.FlowData");
+        element.setFromText("Name", name);
+        iface.set("DataElements", element);
+    }
+    r.impl.swImplPolicyElements = {{u"/P/I/D", false}, {u"/P/I/E", true}};
+
+    Impl::PortProxy proxy;
+    proxy.kind = Impl::RPort;
+    // A port info with a com spec for D.
+    const Context info =
+        r.impl.createElement(u"Velmora.metamodel.arplatform.port.DataReceiverPortInfo", u"info", u"", Context());
+    const Context comSpec = r.impl.createElement(u"Velmora.metamodel.arplatform.port.DataReceiverNonqueuedPortComSpec",
+                                                 u"comSpec", u"", Context());
+    proxy.contexts.addContext(info);
+    proxy.contexts.addContext(r.impl.createReference(u"Velmora.metamodel.arplatform.common.Data", u"DataElements",
+                                                     u"/P/I/D", Context(), Tamsk::Location()));
+    proxy.contexts.addContext(comSpec);
+    proxy.contexts.addContext(Impl::endOf(comSpec));
+    proxy.contexts.addContext(Impl::endOf(info));
+    const ContextSequence result = r.impl.addMissingComSpecs(proxy, mm::arplatform::interface::PortInterface(iface));
+    ASSERT_EQ(result.size(), proxy.contexts.size() + 5);
+    EXPECT_EQ(result[5].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataReceiverPortInfo");
+    EXPECT_EQ(result[6].value().to_string(), "/P/I/E");
+    EXPECT_EQ(result[7].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataReceiverQueuedPortComSpec");
+    EXPECT_TRUE(result[9].isEndElement());
+}
+
+TEST(TypeProxies, ChainOfTypeReferencesEndsAtArraysAndStopsOnCycles) {
+    Reader r(false);
+    Messages messages;
+    r.impl.typeNameIds = {{u"/T/Ref", u"/T/Arr"}, {u"/T/A", u"/T/B"}, {u"/T/B", u"/T/A"}};
+    r.impl.implementationTypeRefs[u"/T/Arr"] = u"ARRAY";
+    ContextSequence recorded;
+    const Context element = r.impl.createElement(u"Velmora.metamodel.types.Integer", u"packagedElement", u"/T/Ref", Context());
+    recorded.addContext(element);
+    recorded.addContext(r.impl.createAttribute(u"Krel.String", u"Name", u"Ref", element));
+    r.impl.implementationTypeSequences[u"/T/Ref"] = recorded;
+    EXPECT_EQ(r.impl.getTypeReferenceChainEnd(u"/T/A"), u"/T/B");
+
+    Krel::Serializer::Reference ref;
+    ref.typeName = u"PrimitiveImplementationTypeProxy";
+    ref.value = u"/T/Ref";
+    const Krel::ClassObject matrix = r.impl.handleProxyReferences(ref.value, ref).target;
+    ASSERT_TRUE(matrix.isValid());
+    EXPECT_EQ(matrix.getMetaClass().getName().to_string(), "Matrix");
+    EXPECT_EQ(Krel::ValueObject(matrix.get("Name")).asString().to_string(), "Ref");
+    EXPECT_EQ(r.resolver.resolveReference(u"/T/Ref"), matrix);
+
+    // Neither semantics nor a base type: reported, no type.
+    ref.value = u"/T/A";
+    EXPECT_FALSE(r.impl.handleProxyReferences(ref.value, ref).target.isValid());
+    EXPECT_EQ(messages.keys(), std::vector<std::string>{"noBaseTypeRef"});
+}
+
+} // namespace

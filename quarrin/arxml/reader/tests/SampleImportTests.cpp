@@ -1,0 +1,162 @@
+// Real files: every AUTOSAR 4.0 sample imports into a fresh domain and its packages arrive; the
+// deliberately broken files give clear errors, through the library and through arxml-host.
+#include "ReaderTestSupport.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "Krel/Sequence.hpp"
+#include "Tamsk/XmlReader.hpp"
+
+namespace {
+
+const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
+const std::string kCantools = kSamples + "cantools/tests/files/arxml/";
+
+std::vector<std::string> autosar4Samples() {
+    std::vector<std::string> files;
+    std::ifstream manifest(kSamples + "MANIFEST.tsv");
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::istringstream fields(line);
+        std::string file, size, ns;
+        std::getline(fields, file, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, ns, '\t');
+        if (ns == "http://autosar.org/schema/r4.0") files.push_back(file);
+    }
+    return files;
+}
+
+// The qualified names of the AR-PACKAGEs of a file, read from its XML.
+std::set<std::string> packagesInFile(const std::string& path) {
+    std::set<std::string> result;
+    std::vector<std::string> open;  // names of the open packages ("" until the SHORT-NAME is read)
+    std::vector<int> packageDepths;
+    bool inShortName = false;
+    std::string text;
+    Tamsk::XmlReader reader(path);
+    while (reader.hasNext()) {
+        switch (reader.next()) {
+        case Tamsk::XmlReader::StartElement:
+            if (reader.getLocalName() == "AR-PACKAGE") {
+                open.emplace_back();
+                packageDepths.push_back(reader.getDepth());
+            }
+            inShortName = reader.getLocalName() == "SHORT-NAME" && !packageDepths.empty() &&
+                          reader.getDepth() == packageDepths.back() + 1 && open.back().empty();
+            text.clear();
+            break;
+        case Tamsk::XmlReader::Characters:
+            if (inShortName) text += reader.getText().toString();
+            break;
+        case Tamsk::XmlReader::EndElement:
+            if (inShortName) {
+                open.back() = text;
+                std::string qualified;
+                for (const std::string& name : open) qualified += "/" + name;
+                result.insert(qualified);
+                inShortName = false;
+            }
+            if (reader.getLocalName() == "AR-PACKAGE" && !packageDepths.empty() &&
+                reader.getDepth() == packageDepths.back()) {
+                open.pop_back();
+                packageDepths.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+std::set<std::string> packagesInModel(const Krel::ClassObject& domain) {
+    std::set<std::string> result;
+    std::vector<Krel::ClassObject> stack{domain};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back();
+        stack.pop_back();
+        if (object.getMetaClass().getQualifiedName().to_string() == "Velmora.metamodel.arplatform.common.Package")
+            result.insert(arxmlhost::autosarPath(object));
+        for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
+    }
+    return result;
+}
+
+TEST(Samples, EveryAutosar4FileImportsAndItsPackagesArrive) {
+    const std::vector<std::string> files = autosar4Samples();
+    ASSERT_GT(files.size(), 100u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string path = kSamples + file;
+        // The broken roots in the AUTOSAR 4.0 namespace are a case of their own below.
+        if (arxmlhost::chooseSchema(path) != arxmlhost::Schema::Autosar4) continue;
+        readertest::Import import;
+        ASSERT_NO_THROW(import = readertest::importFiles({path}));
+        EXPECT_EQ(packagesInModel(import.domain), packagesInFile(path));
+        EXPECT_NE(import.dump().find("RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\""), std::string::npos);
+    }
+}
+
+TEST(Samples, BrokenRootsAndNamespacesAreNotAutosarFiles) {
+    for (const char* file : {"system-bad-root-tag-4.2.arxml", "system-illegal-root-4.2.arxml",
+                             "system-illegal-namespace-4.2.arxml", "system-illegal-version-4.2.2.1.0.arxml",
+                             "system-DAI-3.1.2.arxml"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(arxmlhost::chooseSchema(kCantools + file), arxmlhost::Schema::NotAutosar);
+    }
+    EXPECT_EQ(arxmlhost::chooseSchema(kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml"),
+              arxmlhost::Schema::Autosar3);
+}
+
+// Runs arxml-host; gives its exit status and what it printed (both streams).
+int runHost(const std::string& arguments, std::string& output) {
+    const std::string command = std::string(ARXML_HOST_BIN) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    output.clear();
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
+    struct Case {
+        std::string file;
+        std::string expected;
+    };
+    readertest::TempFile malformed("<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n<AR-PACKAGES>\n</AUTOSAR>\n");
+    const Case cases[] = {
+        {kCantools + "system-bad-root-tag-4.2.arxml", "system-bad-root-tag-4.2.arxml: error: not an AUTOSAR file"},
+        {kCantools + "system-illegal-namespace-4.2.arxml", ": error: not an AUTOSAR file"},
+        {kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml",
+         ": error: AUTOSAR 3 reading is not built yet"},
+        {malformed.path(), malformed.path() + ":3: error: "},
+        {kSamples + "no-such-file.arxml", "no-such-file.arxml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string output;
+        EXPECT_EQ(runHost("import " + c.file, output), 1);
+        EXPECT_NE(output.find(c.expected), std::string::npos) << output;
+    }
+}
+
+TEST(Host, ImportPrintsSummaryAndMessagesWithPositions) {
+    readertest::TempFile file(readertest::arxml("<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME></AR-PACKAGE>\n"
+                                                "<AR-PACKAGE><SHORT-NAME></SHORT-NAME></AR-PACKAGE>\n"));
+    std::string output;
+    EXPECT_EQ(runHost("import " + file.path(), output), 0);
+    EXPECT_NE(output.find(file.path() + ":5: error: QDK:autosar:xmlReaderEmptyValueElement: "), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("  /A\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("  arplatform.common.Package 2\n"), std::string::npos) << output;
+    EXPECT_EQ(runHost("dump --no-uuid " + file.path(), output), 0);
+    EXPECT_NE(output.find("\nDomain: foundation.Domain \"AUTOSAR\"\n"), std::string::npos) << output;
+}
+
+} // namespace

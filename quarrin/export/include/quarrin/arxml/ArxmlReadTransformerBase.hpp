@@ -1,0 +1,22 @@
+#pragma once
+// ArxmlReadTransformerBase: the common base of the two ARXML read transformers (AUTOSAR 4.0 and
+// AUTOSAR 2.x/3.x), so that the importer can hand the location handler to either.
+#include <boost/weak_ptr.hpp>
+
+#include "Krel/Serializer/Transformer.hpp"
+
+namespace mmArplatform {
+class LocationHandler;
+
+namespace Transforms {
+
+class ArxmlReadTransformerBase : public Krel::Serializer::Transformer {
+public:
+    ArxmlReadTransformerBase() = default;
+    ~ArxmlReadTransformerBase() override = default;
+    // The source of the file and line of the reader's user messages.
+    virtual void setLocationHandler(boost::weak_ptr<mmArplatform::LocationHandler> handler) = 0;
+};
+
+} // namespace Transforms
+} // namespace mmArplatform
