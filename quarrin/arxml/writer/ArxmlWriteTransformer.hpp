@@ -1,0 +1,144 @@
+#pragma once
+// ArxmlWriteTransformer: the ARXML writer of AUTOSAR release 3.1.4, and the base of the AUTOSAR 4.0
+// writer ArxmlWriteTransformer4p0, which reuses its construction, settings, split-file registration,
+// accessors, names and the shared writers below (root frame, packages, identifiable content, compu
+// methods, type category, axis index).
+//
+// The exporter creates it, configures it through the setters and split, gives it its output
+// writers (setTransformingWriter, setAdditionalWriter), and the framework then drives it through
+// contextSequenceCreator.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "arxml/writer/ArxmlWriteTransformerBase.hpp"
+
+namespace Velmora {
+namespace metamodel {
+namespace arplatform {
+namespace common {
+class AUTOSAR;
+class Package;
+} // namespace common
+} // namespace arplatform
+namespace types {
+class CompuMethod;
+class SharedAxisType;
+} // namespace types
+namespace foundation {
+class Type;
+}
+} // namespace metamodel
+} // namespace Velmora
+
+namespace mmArplatform {
+namespace Transforms {
+
+class ArxmlWriteTransformerImpl;
+
+class ArxmlWriteTransformer : public ArxmlWriteTransformerBase {
+public:
+    using NamedElement = Velmora::metamodel::foundation::NamedElement;
+    using ImmutableNamedElement = Velmora::metamodel::foundation::ImmutableNamedElement;
+    using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
+    using Texts = std::vector<std::u16string>;
+
+    ArxmlWriteTransformer();
+    ~ArxmlWriteTransformer() override;
+
+    // --- Settings (before the write) ----------------------------------------------------------
+    void setModelName(const std::u16string& name);
+    void setBehaviorPkgName(const std::u16string& name);
+    void setInterfacePkgName(const std::u16string& name);
+    void setDataTypesPkgName(const std::u16string& name);
+    void setSemanticsPkgName(const std::u16string& name);
+    void setConstantSpecPkgName(const std::u16string& name);
+    void setImplementationPkgName(const std::u16string& name);
+    void setCodeDescriptorFiles(const Krel::Sequence<Krel::String>& files);
+    void setMaxShortNameLength(unsigned int length);
+    void mapQnameToAutosarPath(const std::u16string& qualifiedName, const std::u16string& path, const Krel::String& role);
+    void mapNamedElementToAutosarPath(const NamedElement& element, const std::u16string& path, const Krel::String& role);
+    void split(const Krel::Sequence<Krel::ClassObject>& objects, const std::u16string& file, const Krel::String& role);
+    void split(const Krel::Sequence<Krel::String>& qualifiedNames, const std::u16string& file, const Krel::String& role);
+    void setAdditionalWriter(const std::u16string& file, Krel::Serializer::TransformingXmiWriter* writer,
+                             const std::u16string& path);
+
+    // --- Accessors --------------------------------------------------------------------------------
+    Krel::Serializer::TransformingXmiWriter* getWriter() const noexcept { return fWriter; }
+    Velmora::metamodel::foundation::Domain getModel() const { return fDomain; }
+    ArxmlWriteTransformerImpl& getImpl() const noexcept { return *impl; }
+
+    // --- Virtual operations -------------------------------------------------------------------
+    // The fallback for an object the Autosar table does not list: the families Type, Bhv, IRef,
+    // Const, Port, Composition in this order; when none has a writer, the object is logged
+    // ("writeAutosar skipping element of meta-class: %s") and skipped.
+    void writeAutosar(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
+    // The family catch-alls: throw NoSuchVisitable.
+    void writeAutosarPort(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
+    void writeAutosarComposition(const Krel::ClassObject& object, const Context& parent,
+                                 const Krel::String& role) override;
+    void writeAutosarInterface(const Krel::ClassObject& object, const Context& parent,
+                               const Krel::String& role) override;
+    void writeAutosarType(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
+    void writeAutosarBhv(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
+    void writeAutosarIRef(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
+    void writeAutosarConst(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
+    std::u16string getModelName() const override;
+    // The user's name for (element, role), else the element's name (role + "_" + name for prefix
+    // roles), made a valid SHORT-NAME of at most the configured length.
+    std::u16string getAutosarShortName(const ImmutableNamedElement& element, const Krel::String& role) override;
+    // The qualified name recorded for (element, role) while writing, or "NO REF FOUND".
+    std::u16string getAutosarQualifiedName(const ImmutableNamedElement& element, const Krel::String& role) override;
+
+    // --- Root frame, packages and identifiables (release 3.1.4) ---------------------------------
+    void writeAutosar(const Velmora::metamodel::foundation::Domain& domain, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::AUTOSAR& root, const Context& parent,
+                      const Krel::String& role);
+    void splitAutosar(const Velmora::metamodel::arplatform::common::AUTOSAR& root, const Context& parent,
+                      const Krel::String& role);
+    void writeFileComment(const std::u16string& modelName);
+    void writeAutosarAdditionalPackages(const Context& parent, const std::u16string& file);
+    void writeAutosarAdditionalElements(const Context& parent, const std::u16string& file, bool packages);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Package& package, const Context& parent,
+                      const Krel::String& role);
+    bool isExportablePackage(const Velmora::metamodel::arplatform::common::Package& package) const;
+    void writeIdentifiable(const NamedElement& element, AutosarElement& open);
+    // The element's qualified name cut before its last "/" (the whole name when it has none).
+    std::u16string getAutosarQualifiedPkgName(const NamedElement& element);
+
+    // --- Shared writers and queries of both schemas ------------------------------------------------
+    void writeLinearCompuMethod(AutosarElement& parent, double bias, double slope);
+    void writeLinearAndTextTableCompuMethod(AutosarElement& parent, double bias, double slope, const Texts& texts,
+                                            const Texts& values);
+    void writeCompuMethodFromExternalToolInfo(const Velmora::metamodel::types::CompuMethod& method,
+                                              AutosarElement& parent, const Pairs& pairs);
+    Krel::String getTypeCategory(const Velmora::metamodel::foundation::Type& type);
+    Krel::Integer getAxisIndex(const Velmora::metamodel::types::SharedAxisType& axisType,
+                               unsigned long& axisCount) const;
+
+    // The texts of the release-3.1.4 root element.
+    static const std::u16string& autosarNamespace();
+    static const std::u16string& schemaLocation();
+
+protected:
+    // Writes the root element of a split file's root or the main file: comment, AUTOSAR and its
+    // three namespace attributes.
+    AutosarElement openRoot(const std::u16string& ns, const std::u16string& location);
+    // The options stored on the root that both schemas read.
+    void readRootOptions(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
+
+    boost::shared_ptr<ArxmlWriteTransformerImpl> impl;
+
+private:
+    void setSchema3Tables();
+    // One rational COMPU-SCALE of (c0, c1, d0), after Utils::createIntegerValue.
+    void writeRationalScale(AutosarElement& scales, double c0, double c1, double d0);
+    // One text COMPU-SCALE: limits value, COMPU-CONST/VT text.
+    void writeTextScale(AutosarElement& scales, const std::u16string& value, const std::u16string& text);
+};
+
+} // namespace Transforms
+} // namespace mmArplatform

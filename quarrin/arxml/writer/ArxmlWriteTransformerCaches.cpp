@@ -1,0 +1,128 @@
+// Writer state: facts about elements that depend on other elements, collected once per export
+// before the root element opens (queued data elements, application data types and their companions).
+#include <set>
+
+#include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
+#include "Velmora/metamodel/arplatform/common/Data.hpp"
+#include "Velmora/metamodel/arplatform/common/DataTypeMap.hpp"
+#include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverNonqueuedPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverQueuedPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderNonqueuedPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderQueuedPortComSpec.hpp"
+#include "Velmora/metamodel/foundation/Type.hpp"
+#include "Velmora/metamodel/types/Axis.hpp"
+#include "Velmora/metamodel/types/LookupTableType.hpp"
+#include "Velmora/metamodel/types/Matrix.hpp"
+#include "Velmora/metamodel/types/PrimitiveType.hpp"
+#include "Velmora/metamodel/types/SharedAxisType.hpp"
+#include "Velmora/metamodel/types/SwBaseType.hpp"
+#include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/writer/ArxmlWriteTransformer.hpp"
+#include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
+#include "quarrin/arxml/utils/ModelFinder.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace mm = Velmora::metamodel;
+using utils::ModelFinder;
+
+namespace {
+
+// Records, for the data element of each port info of class Info, whether its com spec is queued.
+template <class Info, class Queued, class Nonqueued>
+void recordQueuedness(const mm::arplatform::common::AUTOSAR& root,
+                      std::map<Krel::ClassObject, bool, ByObjectIdentity>& queuedness) {
+    for (const Krel::ClassObject& object : ModelFinder::findObjectByMetaClass(root, Info::MetaClass(), true)) {
+        const Info info(object);
+        if (!info.hasComSpec()) continue;
+        const mm::arplatform::port::PortComSpec comSpec = info.comSpec();
+        bool queued;
+        if (Queued(comSpec).isValid())
+            queued = true;
+        else if (Nonqueued(comSpec).isValid())
+            queued = false;
+        else
+            continue;
+        // A port info without data element records nothing.
+        if (info.hasDataElements()) queuedness[info.DataElements()] = queued;
+    }
+}
+
+} // namespace
+
+void ArxmlWriteTransformerImpl::cacheQueuedness(const mm::arplatform::common::AUTOSAR& root) {
+    if (multiFileMode()) return;
+    namespace port = mm::arplatform::port;
+    recordQueuedness<port::DataReceiverPortInfo, port::DataReceiverQueuedPortComSpec,
+                     port::DataReceiverNonqueuedPortComSpec>(root, fQueuedness);
+    recordQueuedness<port::DataSenderPortInfo, port::DataSenderQueuedPortComSpec, port::DataSenderNonqueuedPortComSpec>(
+        root, fQueuedness);
+}
+
+bool ArxmlWriteTransformerImpl::hasIsQueued(const Krel::ClassObject& element, bool& queued) const {
+    const auto it = fQueuedness.find(element);
+    if (it == fQueuedness.end()) return false;
+    queued = it->second;
+    return true;
+}
+
+void ArxmlWriteTransformerImpl::cacheApplicationTypeness(const mm::arplatform::common::AUTOSAR& root) {
+    if (multiFileMode()) return;
+    for (const Krel::ClassObject& type : ModelFinder::findObjectByMetaClass(root, Type::MetaClass(), true))
+        fApplicationTypes[type] = false;
+
+    for (const Krel::ClassObject& object :
+         ModelFinder::findObjectByMetaClass(root, mm::types::VoidPointer::MetaClass(), true)) {
+        const mm::types::VoidPointer pointer(object);
+        if (pointer.hasSwBaseType() && pointer.SwBaseType().isValid()) fVoidPointerByBaseType[pointer.SwBaseType()] = pointer;
+    }
+
+    for (const Krel::ClassObject& object :
+         ModelFinder::findObjectByMetaClass(root, mm::arplatform::common::DataTypeMap::MetaClass(), true)) {
+        const mm::arplatform::common::DataTypeMap map(object);
+        // A mapping without application type records nothing.
+        if (!map.hasApplicationType() || !map.ApplicationType().isValid()) continue;
+        const Type application = map.ApplicationType();
+        fApplicationTypes[application] = true;
+        fImplementationTypes[application] = map.ImplementationType();
+
+        // Every matrix of an unbroken chain of nested matrices; a chain that returns to a matrix
+        // already met ends there.
+        std::set<std::uint64_t> chain;
+        for (mm::types::Matrix matrix(application); matrix.isValid() && chain.insert(matrix.identity()).second;
+             matrix = mm::types::Matrix(matrix.BaseType())) {
+            fApplicationTypes[matrix] = true;
+            if (!matrix.hasBaseType()) break;
+        }
+
+        const mm::types::LookupTableType table(application);
+        if (!table.isValid()) continue;
+        if (table.hasBaseType()) fApplicationTypes[table.BaseType()] = true;
+        for (const mm::types::Axis& axis : table.Axes()) {
+            if (axis.hasSharedAxis() && axis.SharedAxis().isValid()) {
+                const mm::types::SharedAxisType shared = axis.SharedAxis();
+                if (shared.hasAxis() && shared.Axis().hasType()) fApplicationTypes[shared.Axis().Type()] = true;
+            } else if (axis.hasType()) {
+                fApplicationTypes[axis.Type()] = true;
+            }
+        }
+    }
+
+    for (const Krel::ClassObject& object :
+         ModelFinder::findObjectByMetaClass(root, mm::arplatform::interface::ParameterData::MetaClass(), true)) {
+        const mm::arplatform::interface::ParameterData parameter(object);
+        if (parameter.hasType() && parameter.Type().isValid()) fParameterDataByType[parameter.Type()] = parameter;
+    }
+}
+
+bool ArxmlWriteTransformerImpl::IsApplicationType(const Type& type) const {
+    const auto it = fApplicationTypes.find(type);
+    return it != fApplicationTypes.end() && it->second;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

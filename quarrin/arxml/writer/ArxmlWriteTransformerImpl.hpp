@@ -1,0 +1,268 @@
+#pragma once
+// ArxmlWriteTransformerImpl: the state of one export, shared by both writers.
+//
+// Settings from the exporter, options from the AUTOSAR root, and the bookkeeping of the run:
+// qualified names, visited marks, the package path stack, queues of elements written at another
+// package or in another file, split files, caches and the shared value texts.
+//
+// The framework writes every file in two passes (Krel::Serializer::Transformer::multiFileMode clear,
+// then set; the first pass's output is discarded). While the flag is clear the writers place,
+// name and queue elements; while it is set they write from the per-file queues. The state lives
+// across both passes and across the split files of one export.
+//
+// Element writers follow one pattern (see AutosarElement.hpp):
+//   if (impl.moveElement(element, role)) return;  // belongs elsewhere (queued there) or done
+//   const std::u16string name = impl.setQName(element, role);
+//   PathScope scope(impl.fPathStack, name);
+//   ... open the element, writeIdentifiable, children ...
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Krel/Sequence.hpp"
+#include "Krel/String.hpp"
+#include "arxml/writer/DelayedElement.hpp"
+
+namespace Krel {
+namespace Serializer {
+class TransformingXmiWriter;
+}
+} // namespace Krel
+namespace Velmora {
+namespace metamodel {
+namespace foundation {
+class NamedElement;
+class Package;
+class Type;
+class ValueSpecification;
+} // namespace foundation
+namespace types {
+class DataSize;
+class FixedPoint;
+} // namespace types
+namespace arplatform {
+namespace common {
+class AUTOSAR;
+}
+namespace port {
+class Port;
+}
+} // namespace arplatform
+} // namespace metamodel
+} // namespace Velmora
+
+namespace mmArplatform {
+namespace Transforms {
+
+class ArxmlWriteTransformer;
+
+using PathStack = std::deque<std::u16string>;
+
+// Pushes the path of a named element on the stack for its lifetime: top + name + "/" (the name
+// itself on an empty stack).
+class PathScope {
+public:
+    PathScope(PathStack& stack, const std::u16string& name);
+    ~PathScope();
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+private:
+    PathStack& fStack;
+};
+
+// Elements queued under one package path: insertion order, each (object, role) pair once.
+class QueuedElements {
+public:
+    // False when the pair is queued already.
+    bool add(const DelayedElement& element);
+    bool remove(const DelayedElement& element);
+    bool empty() const noexcept { return fOrder.empty(); }
+    std::size_t size() const noexcept { return fOrder.size(); }
+    // Removes and returns the first pair.
+    DelayedElement takeFirst();
+    std::deque<DelayedElement>::const_iterator begin() const noexcept { return fOrder.begin(); }
+    std::deque<DelayedElement>::const_iterator end() const noexcept { return fOrder.end(); }
+
+private:
+    std::deque<DelayedElement> fOrder;
+    std::unordered_set<DelayedElement, DelayedElement::Hash> fMembers;
+};
+
+class ArxmlWriteTransformerImpl {
+public:
+    using NamedElement = Velmora::metamodel::foundation::NamedElement;
+    using Package = Velmora::metamodel::foundation::Package;
+    using Type = Velmora::metamodel::foundation::Type;
+    using ElementQueues = std::unordered_map<std::u16string, std::unique_ptr<QueuedElements>>;
+    using PackageQueues = std::unordered_map<std::u16string, std::set<std::u16string>>;
+    // Role (UTF-16) to AUTOSAR path.
+    using RolePaths = std::map<std::u16string, std::u16string>;
+
+    explicit ArxmlWriteTransformerImpl(ArxmlWriteTransformer* transformer);
+    ~ArxmlWriteTransformerImpl();
+    ArxmlWriteTransformerImpl(const ArxmlWriteTransformerImpl&) = delete;
+    ArxmlWriteTransformerImpl& operator=(const ArxmlWriteTransformerImpl&) = delete;
+
+    // The framework's pass flag of the writer (Krel::Serializer::Transformer::multiFileMode).
+    bool multiFileMode() const noexcept;
+
+    // --- Placement and names ----------------------------------------------------------------------
+
+    // True when the caller must not write the element here: written already (first pass), or
+    // belonging to another package (user path, recorded path, default package) or another split
+    // file, where it is queued in the first pass and written from the queue in the second. False:
+    // write it here; in the first pass it is then marked visited.
+    bool moveElement(const NamedElement& element, const Krel::String& role);
+    bool alreadyVisited(const NamedElement& element, const Krel::String& role) const;
+    void goingToVisit(const NamedElement& element, const Krel::String& role);
+    bool hasUserName(const NamedElement& element, const Krel::String& role) const;
+    // The mapped user path of (element, role), empty when none.
+    std::u16string getUserName(const NamedElement& element, const Krel::String& role) const;
+    // The package part of the user path, or the default when none is mapped.
+    std::u16string getUserPath(const NamedElement& element, const std::u16string& defaultPath,
+                               const Krel::String& role) const;
+    // The package part of a path: up to and including its last "/" (empty without "/").
+    static std::u16string getPath(const std::u16string& qualifiedName);
+    // The last segment of a path (empty for an empty path or one ending in "/").
+    static std::u16string getName(const std::u16string& path);
+    // The element's name in the host model, or "[not a named element]".
+    static std::u16string getName(const Krel::ClassObject& object);
+    // The recorded AUTOSAR path ("ORGPATH" information) of the element; false when there is none.
+    bool getOriginalQname(const NamedElement& element, std::u16string& qualifiedName) const;
+    bool hasDefaultPkg(const NamedElement& element) const;
+    std::u16string getDefaultPkg(const NamedElement& element);
+    // name when it is absolute ("/..."), else parent + "/" + name.
+    static std::u16string getPackage(const std::u16string& parent, const std::u16string& name);
+    // The SHORT-NAME of (object, role); the first call records top of the path stack + SHORT-NAME as
+    // its qualified name and gives an element of the written model its UUID for the role.
+    std::u16string setQName(const Krel::ClassObject& object, const Krel::String& role);
+    // The recorded qualified name, or "NO REF FOUND" (with the message xmlWriterCannotReference in
+    // the second pass).
+    std::u16string getQName(const Krel::ClassObject& object, const Krel::String& role) const;
+    // The recorded qualified name without any message; null when none.
+    const std::u16string* findQName(const Krel::ClassObject& object, const Krel::String& role) const;
+    // The SHORT-NAME of the schema-3 and schema-4 writers (their getAutosarShortName).
+    std::u16string computeShortName(const NamedElement& element, const Krel::String& role);
+    // True when the role's short names carry the role as prefix (a missing role is entered as false).
+    bool isPrefixRole(const Krel::String& role);
+
+    // --- Queues and split files -----------------------------------------------------------------
+
+    void split(const Krel::ClassObject& object, const std::u16string& file, const Krel::String& role);
+    void split(const Krel::String& qualifiedName, const std::u16string& file, const Krel::String& role);
+    void writeSplitFiles(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
+    void visitAdditionalElements();
+    bool takeAdditionalElement(DelayedElement& element, std::u16string& path);
+    void addAdditionalElements(std::u16string path, const DelayedElement& element, std::u16string file);
+    void removeAdditionalElement(std::u16string path, const DelayedElement& element, std::u16string file);
+    void addAdditionalPackage(std::u16string parent, const std::u16string& name, const std::u16string& file);
+    // The queue of the path: all files in the first pass, the file's in the second; null when none.
+    const QueuedElements* getAdditionalElements(std::u16string path, const std::u16string& file) const;
+    const std::set<std::u16string>* getAdditionalPackages(std::u16string path, const std::u16string& file) const;
+    std::size_t getAdditionalElementCount(const std::u16string& file, bool packages);
+    std::size_t getAdditionalPackagesCount(const std::u16string& file);
+    void packageDone(std::u16string parent, const std::u16string& name, const std::u16string& file);
+    bool hasSubPackages(const Package& package, const std::u16string& file);
+    // The names of the set whose packages would not be written empty (a null set gives an empty one).
+    std::unique_ptr<std::set<std::u16string>> filterEmptyPackages(const std::set<std::u16string>* names,
+                                                                  const std::u16string& file);
+    // True when the queued package is to be left out.
+    bool filterPackage(const std::u16string& name, const std::u16string& file);
+    bool isEmptyPackage(const Package& package);
+    // The element named with that qualified name and role; null when none.
+    NamedElement findElement(const std::u16string& qualifiedName, const Krel::String& role) const;
+    // The split file of the longest path prefix split by qualified name, else the default.
+    std::u16string getEffectiveFileName(const std::u16string& path, const std::u16string& defaultFile) const;
+    // Diagnostic listing of the queues on standard error.
+    void dumpAdditionalElements() const;
+
+    // --- Caches ------------------------------------------------------------------------------------
+
+    void cacheQueuedness(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
+    bool hasIsQueued(const Krel::ClassObject& element, bool& queued) const;
+    void cacheApplicationTypeness(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
+    bool IsApplicationType(const Type& type) const;
+
+    // --- Reference kinds and value texts ----------------------------------------------------------
+
+    static std::u16string getValueSpecDest(const Velmora::metamodel::foundation::ValueSpecification& value);
+    static std::u16string getValueSpecDest(const Type& type);
+    static std::u16string getTypeDest(const Type& type);
+    static std::u16string getAppTypeDest(const Type& type);
+    std::u16string get4p0TypeDest(const Type& type) const;
+    static bool isProvided(const Velmora::metamodel::arplatform::port::Port& port);
+    static std::u16string getPortString(const Velmora::metamodel::arplatform::port::Port& port);
+    static std::u16string getPortDest(const Velmora::metamodel::arplatform::port::Port& port);
+    static std::u16string getBoolString(bool value);
+    static std::u16string getRealStringCompact(Krel::Double value);
+    static std::u16string getRealStringCompact(Krel::Double value, const Velmora::metamodel::types::FixedPoint& type);
+    static std::u16string getIntegerString(const Krel::Real& value);
+    static std::u16string getIntegerString(const Krel::Integer& value);
+    static std::u16string getUIntegerString(const Krel::Integer& value);
+    static std::u16string getString(const Krel::Real& value, const Type& type);
+    static std::int64_t getValue(const Velmora::metamodel::types::DataSize& size);
+    static std::u16string getSwBaseTypeName(const Type& type);
+    static std::int64_t getSwBaseTypeSize(const Type& type);
+
+    // --- Members -------------------------------------------------------------------------------
+
+    ArxmlWriteTransformer* fTransformer;
+    std::map<std::u16string, RolePaths> fQnameUserPaths;
+    std::map<Krel::ClassObject, RolePaths, ByObjectIdentity> fElementUserPaths;
+    std::map<std::u16string, bool, std::less<>> fPrefixRoles;
+    std::map<std::u16string, bool> fWrittenSwBaseTypes;
+    std::map<std::u16string, std::u16string> fSwBaseTypeQNames;
+    std::u16string fModelName;
+    std::uint32_t fMaxShortNameLength = 32;
+    std::u16string fBehaviorPkgName;
+    std::u16string fInterfacePkgName;
+    std::u16string fDataTypesPkgName;
+    std::u16string fSemanticsPkgName;
+    std::u16string fConstantSpecPkgName;
+    std::u16string fImplementationPkgName;
+    std::u16string fSwBaseTypePkgName;
+    Krel::Sequence<Krel::String> fCodeDescriptorFiles;
+    bool fSplitMode = false;
+    std::u16string fCurrentFile;
+    std::map<std::u16string, Krel::Serializer::TransformingXmiWriter*> fFileWriters;
+    std::map<std::u16string, std::u16string> fFilePaths;
+    std::map<Krel::ClassObject, Krel::ClassObject, ByObjectIdentity> fImplementationTypes;
+    std::map<Krel::ClassObject, Krel::ClassObject, ByObjectIdentity> fParameterDataByType;
+    std::map<Krel::ClassObject, Krel::ClassObject, ByObjectIdentity> fVoidPointerByBaseType;
+    Krel::String fSwCalibrationAccessDefault;
+    Krel::String fCompuMethodDirection;
+    bool fInternalDataConstraintExport = false;
+    std::unordered_map<DelayedElement, bool, DelayedElement::Hash> fVisited;
+    PathStack fPathStack;
+    PathStack fSavedPathStack;
+    std::map<Krel::ClassObject, bool, ByObjectIdentity> fQueuedness;
+    std::map<Krel::ClassObject, bool, ByObjectIdentity> fApplicationTypes;
+    ElementQueues fAdditionalElements;
+    PackageQueues fAdditionalPackages;
+    std::unordered_map<std::u16string, ElementQueues> fFileAdditionalElements;
+    std::unordered_map<std::u16string, PackageQueues> fFileAdditionalPackages;
+    std::unordered_map<DelayedElement, std::u16string, DelayedElement::Hash> fQNames;
+    std::map<DelayedElement, std::u16string> fSplitElements;
+    std::map<std::u16string, std::u16string> fSplitQNames;
+    std::set<std::u16string> fSplitFiles;
+
+    // The top of the path stack (empty text on an empty stack).
+    const std::u16string& topPath() const;
+
+private:
+    // (qualified name, role) to an element named so, for findElement.
+    mutable std::unordered_map<std::u16string, DelayedElement> fNamedElements;
+    mutable bool fNamedElementsIndexed = false;
+    // The default package computed for an element that had no qualified name yet (relative package
+    // settings), kept so that the element stays where it was first sent.
+    std::unordered_map<DelayedElement, std::u16string, DelayedElement::Hash> fDefaultPackages;
+};
+
+} // namespace Transforms
+} // namespace mmArplatform

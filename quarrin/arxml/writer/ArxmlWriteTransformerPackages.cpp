@@ -1,0 +1,152 @@
+// Release-3.1.4 packages and the identifiable content (LONG-NAME, DESC, CATEGORY, ADMIN-DATA) of
+// every element that writer produces.
+#include "Velmora/metamodel/arplatform/common/Data.hpp"
+#include "Velmora/metamodel/arplatform/common/Identifiable.hpp"
+#include "Velmora/metamodel/arplatform/common/Package.hpp"
+#include "Velmora/metamodel/arplatform/common/DataTypeMappingSet.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
+#include "Velmora/metamodel/arplatform/common/AdminData.hpp"
+#include "Velmora/metamodel/arplatform/variant/SystemConst.hpp"
+#include "Velmora/metamodel/arplatform/variant/SystemConstValueSet.hpp"
+#include "Velmora/metamodel/foundation/Comment.hpp"
+#include "Velmora/metamodel/foundation/Package.hpp"
+#include "Velmora/metamodel/foundation/Type.hpp"
+#include "Velmora/metamodel/types/DataConstr.hpp"
+#include "Velmora/metamodel/types/LookupTableType.hpp"
+#include "Velmora/metamodel/types/SharedAxisType.hpp"
+#include "Velmora/metamodel/types/SwBaseType.hpp"
+#include "Velmora/metamodel/types/SwRecordLayout.hpp"
+#include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
+#include "arxml/writer/ArxmlWriteTransformer.hpp"
+#include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
+#include "arxml/writer/AutosarElement.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace mm = Velmora::metamodel;
+using Krel::Serializer::Context;
+using AutosarElement = ArxmlWriteTransformerBase::AutosarElement;
+
+namespace {
+
+// The kinds release 3.1.4 cannot hold.
+bool isSchema4OnlyKind(const Krel::ClassObject& element) {
+    return mm::types::DataConstr(element).isValid() || mm::types::SwBaseType(element).isValid() ||
+           mm::types::SwRecordLayout(element).isValid() ||
+           mm::arplatform::common::DataTypeMappingSet(element).isValid() ||
+           mm::arplatform::variant::SystemConst(element).isValid() ||
+           mm::arplatform::variant::SystemConstValueSet(element).isValid() ||
+           mm::types::LookupTableType(element).isValid() || mm::types::SharedAxisType(element).isValid() ||
+           mm::types::VoidPointer(element).isValid();
+}
+
+// One text element per entry ("L-4" or "L-2"), with the attribute L when the entry has a language.
+void writeTexts(AutosarElement& container, const char16_t* tag, const std::vector<IdentifiableInfo>& entries) {
+    for (const IdentifiableInfo& entry : entries) {
+        if (entry.language.empty())
+            container.addValueElement(tag, entry.text);
+        else
+            container.addValueElementWithAttribute(tag, entry.text, u"L", entry.language);
+    }
+}
+
+} // namespace
+
+void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::Package& package, const Context& parent,
+                                         const Krel::String& role) {
+    ArxmlWriteTransformerImpl& state = *impl;
+    if (state.moveElement(package, role)) return;
+    if (state.isEmptyPackage(package) && !state.fSplitMode) return;
+    if (!isExportablePackage(package)) return;
+
+    const std::u16string shortName = state.setQName(package, Krel::String());
+    state.packageDone(state.topPath(), shortName, state.fCurrentFile);
+    PathScope scope(state.fPathStack, shortName);
+    AutosarElement arPackage = addElement(parent, u"AR-PACKAGE", shortName, getUuid(package, role));
+    writeIdentifiable(package, arPackage);
+
+    const Krel::Sequence<mm::foundation::PackageableElement> elements = package.packagedElement();
+    const Krel::Sequence<mm::foundation::Package> subPackages = package.nestedPackage();
+    if (elements.size() - subPackages.size() + state.getAdditionalElementCount(state.fCurrentFile, false) != 0) {
+        AutosarElement container = addElement(arPackage.getTop(), u"ELEMENTS", Krel::String(), Krel::String());
+        for (const mm::foundation::PackageableElement& element : elements) {
+            if (mm::foundation::Package(element).isValid()) continue;
+            if (isInWrittenModel(element)) writeAutosarVisit(element, container.getTop(), Krel::String());
+        }
+        writeAutosarAdditionalElements(container.getTop(), state.fCurrentFile, false);
+    }
+    if (state.hasSubPackages(package, state.fCurrentFile)) {
+        AutosarElement container = addElement(arPackage.getTop(), u"SUB-PACKAGES", Krel::String(), Krel::String());
+        for (const mm::foundation::Package& subPackage : subPackages)
+            writeAutosarVisit(subPackage, container.getTop(), Krel::String());
+        writeAutosarAdditionalElements(container.getTop(), state.fCurrentFile, true);
+        writeAutosarAdditionalPackages(container.getTop(), state.fCurrentFile);
+    }
+}
+
+bool ArxmlWriteTransformer::isExportablePackage(const mm::arplatform::common::Package& package) const {
+    for (const mm::foundation::PackageableElement& element : package.packagedElement()) {
+        if (!mm::foundation::NamedElement(element).isValid()) return true;
+        if (!isSchema4OnlyKind(element)) return true;
+    }
+    return false;
+}
+
+void ArxmlWriteTransformer::writeIdentifiable(const NamedElement& element, AutosarElement& open) {
+    if (!element.isValid()) return;
+    // With documentation of its own, the element's comments go into the one DESC written here
+    // (the element builder then wrote none after SHORT-NAME).
+    const bool withComments = !element.ownedComment().empty() && hasOwnDocumentation(element);
+
+    const mm::arplatform::common::Identifiable identifiable(element);
+    if (identifiable.isValid()) {
+        if (identifiable.hasLongName())
+            writeAutosarVisit(identifiable.longName(), open.getTop(), Krel::String(u"LONG-NAME"));
+        if (identifiable.hasDesc()) {
+            writeAutosarVisit(identifiable.desc(), open.getTop(), Krel::String(u"DESC"));
+        } else if (withComments) {
+            AutosarElement desc = addElement(open.getTop(), u"DESC", Krel::String(), Krel::String());
+            desc.addCommentParagraphs(element);
+        }
+        if (identifiable.hasCategory()) {
+            open.addValueElement(u"CATEGORY", identifiable.category());
+        } else {
+            const mm::arplatform::common::Data data(element);
+            if (data.isValid() && data.hasType()) open.addValueElement(u"CATEGORY", getTypeCategory(data.Type()));
+        }
+        if (identifiable.hasAdminData()) writeAutosarVisit(identifiable.adminData(), open.getTop(), Krel::String());
+        return;
+    }
+
+    if (ToolInfoHelper::getToolInfo(element, u"IDENTIFIABLE_INFO").getExternalId().empty()) return;
+    const boost::shared_ptr<ExternalInfo> info = ToolInfoHelper::getExternalInfo(element, u"IDENTIFIABLE_INFO");
+    const auto* texts = dynamic_cast<const ExternalInfo_identifiable*>(info.get());
+    if (!texts) return;
+    IdentifiableMap map;
+    texts->GetData(map);
+    const auto longNames = map.find(u"L-4");
+    if (longNames != map.end() && !longNames->second.empty()) {
+        AutosarElement longName = addElement(open.getTop(), u"LONG-NAME", Krel::String(), Krel::String());
+        writeTexts(longName, u"L-4", longNames->second);
+    }
+    const auto descriptions = map.find(u"L-2");
+    const bool hasDescriptions = descriptions != map.end() && !descriptions->second.empty();
+    if (hasDescriptions || withComments) {
+        AutosarElement desc = addElement(open.getTop(), u"DESC", Krel::String(), Krel::String());
+        if (hasDescriptions) writeTexts(desc, u"L-2", descriptions->second);
+        if (withComments) desc.addCommentParagraphs(element);
+    }
+}
+
+std::u16string ArxmlWriteTransformer::getAutosarQualifiedPkgName(const NamedElement& element) {
+    std::u16string name = getAutosarQualifiedName(element, Krel::String());
+    const std::size_t slash = name.rfind(u'/');
+    if (slash != std::u16string::npos) name.resize(slash);
+    return name;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,55 @@
+// Queries of the release-3.1.4 writer that other writers use: the CATEGORY of a data prototype from
+// its type, and the position of a shared axis among the axes of its lookup table.
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/foundation/Type.hpp"
+#include "Velmora/metamodel/types/Axis.hpp"
+#include "Velmora/metamodel/types/Boolean.hpp"
+#include "Velmora/metamodel/types/LookupTableType.hpp"
+#include "Velmora/metamodel/types/Matrix.hpp"
+#include "Velmora/metamodel/types/PrimitiveType.hpp"
+#include "Velmora/metamodel/types/SharedAxisType.hpp"
+#include "Velmora/metamodel/types/Structure.hpp"
+#include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/writer/ArxmlWriteTransformer.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace mm = Velmora::metamodel;
+
+Krel::String ArxmlWriteTransformer::getTypeCategory(const mm::foundation::Type& type) {
+    if (mm::types::PrimitiveType(type).isValid())
+        return mm::types::Boolean(type).isValid() ? Krel::String(u"BOOLEAN") : Krel::String(u"VALUE");
+    const mm::types::Matrix matrix(type);
+    if (matrix.isValid()) {
+        const bool ofStructures = matrix.hasBaseType() && mm::types::Structure(matrix.BaseType()).isValid();
+        return ofStructures ? Krel::String(u"STRUCTURE_ARRAY") : Krel::String(u"VALUE_ARRAY");
+    }
+    if (mm::types::Structure(type).isValid()) return Krel::String(u"STRUCTURE");
+    if (mm::types::SharedAxisType(type).isValid()) return Krel::String(u"COM_AXIS");
+    const mm::types::LookupTableType table(type);
+    if (table.isValid()) return table.category();
+    if (mm::types::VoidPointer(type).isValid()) return Krel::String(u"REFERENCE");
+    KREL_ASSERT(false, "Did not recognize DataPrototype Type.");
+    return Krel::String();
+}
+
+Krel::Integer ArxmlWriteTransformer::getAxisIndex(const mm::types::SharedAxisType& axisType,
+                                                  unsigned long& axisCount) const {
+    std::int64_t index = 1;
+    if (!axisType.hasAxis()) return index;
+    const mm::types::Axis axis = axisType.Axis();
+    if (!axis.isValid()) return index;
+    const mm::types::LookupTableType table(axis.getContainer());
+    if (!table.isValid()) return index;
+    const Krel::Sequence<mm::types::Axis> axes = table.Axes();
+    axisCount = axes.size();
+    for (const mm::types::Axis& entry : axes) {
+        if (entry == axis) break;
+        ++index;
+    }
+    return index;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

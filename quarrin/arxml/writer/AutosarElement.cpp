@@ -1,0 +1,363 @@
+// The element builder: events streamed to the framework writer, element starts kept for closing.
+#include "arxml/writer/AutosarElement.hpp"
+
+#include "Krel/Log.hpp"
+#include "Krel/Serializer/XmiWriter.hpp"
+#include "Krel/Uuid.hpp"
+#include "Tamsk/XmlEscape.hpp"
+#include "Velmora/metamodel/arplatform/common/Identifiable.hpp"
+#include "Velmora/metamodel/foundation/Comment.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
+#include "arxml/writer/PathSegments.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+using Krel::Serializer::TransformingXmiWriter;
+
+namespace {
+
+// The texts the builder writes itself, made once.
+struct Texts {
+    const Krel::String shortName{u"SHORT-NAME"};
+    const Krel::String uuid{u"UUID"};
+    const Krel::String desc{u"DESC"};
+    const Krel::String l2{u"L-2"};
+    const Krel::String l{u"L"};
+    const Krel::String forAll{u"FOR-ALL"};
+    const Krel::String dest{u"DEST"};
+};
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+Context makeElement(const Context& parent, const Krel::String& tag) {
+    return ArxmlWriteTransformerBase::makeContext(Context::ElementKind, parent, tag, Krel::String());
+}
+
+Context makeValueElement(const Context& parent, const Krel::String& tag, const Krel::String& value) {
+    return ArxmlWriteTransformerBase::makeContext(Context::ElementKind | Context::ValueElementKind, parent, tag, value);
+}
+
+void logInvalidTag(std::u16string_view tag) {
+    krelLogError("QDK:autosar:xmlWriterInvalidName: autosarElement '%s' is invalid", Krel::String(tag).c_str());
+}
+
+// Mixed content may hold SYSC-REF elements only, directly in the text, with no attribute but DEST.
+bool isAllowedInMixedContent(const Krel::Serializer::MixedContentElement& element) {
+    if (element.depth != 1 || element.name != "SYSC-REF") return false;
+    for (const auto& attribute : element.attributes)
+        if (attribute.first != "DEST") return false;
+    return true;
+}
+
+// The end of a group of one element reuses this context; it is unshared again once the sequence
+// holding it is cleared.
+thread_local Context tEnd;
+thread_local ContextSequence tEnds;
+
+} // namespace
+
+void addContextAttribute(Context& context, const Krel::String& name, const Krel::String& value) {
+    context.addAttribute(Krel::String(), name, value);
+}
+
+// --- OpenElements ------------------------------------------------------------------------------
+
+namespace detail {
+
+OpenElements::OpenElements(OpenElements&& o) noexcept
+    : fWriter(o.fWriter), fElements(std::move(o.fElements)), fGroups(std::move(o.fGroups)) {
+    o.fElements.clear();
+    o.fGroups.clear();
+}
+
+bool OpenElements::active() const noexcept { return fWriter && !fWriter->failed; }
+
+void OpenElements::push(const ContextSequence& sequence) {
+    if (!active()) return;
+    fWriter->serializeContextsPre(sequence);
+    const std::uint32_t first = static_cast<std::uint32_t>(fElements.size());
+    for (const Context& c : sequence)
+        if (c.isElement() && !c.isEndElement()) fElements.push_back(c);
+    if (fElements.size() > first) fGroups.push_back(first);
+}
+
+void OpenElements::push(const Context& element) {
+    if (!active()) return;
+    tEnds.clear();
+    tEnds.addContext(element);
+    fWriter->serializeContextsPre(tEnds);
+    tEnds.clear();
+    fGroups.push_back(static_cast<std::uint32_t>(fElements.size()));
+    fElements.push_back(element);
+}
+
+void OpenElements::close() noexcept {
+    if (fGroups.empty()) return;
+    try {
+        for (std::size_t g = fGroups.size(); g-- > 0 && active();) {
+            const std::size_t begin = fGroups[g];
+            tEnds.clear();
+            for (std::size_t i = fElements.size(); i-- > begin;) {
+                const Context& start = fElements[i];
+                Context end;
+                if (fElements.size() - begin == 1) {
+                    tEnd.setRoleName(start.roleName());
+                    tEnd.setKinds(start.kinds() | Context::EndElementKind);
+                    end = tEnd;
+                } else {
+                    end.setRoleName(start.roleName());
+                    end.setKinds(start.kinds() | Context::EndElementKind);
+                }
+                tEnds.addContext(std::move(end));
+            }
+            fElements.resize(begin);
+            fWriter->serializeContextsPost(tEnds);
+            tEnds.clear();
+        }
+    } catch (const std::exception& e) {
+        tEnds.clear();
+        fWriter->failed = true;
+        krelLogError("Closing an ARXML element failed: %s", e.what());
+    } catch (...) {
+        tEnds.clear();
+        fWriter->failed = true;
+        krelLogError("Closing an ARXML element failed");
+    }
+    fElements.clear();
+    fGroups.clear();
+}
+
+} // namespace detail
+
+ScopedContextSequence::ScopedContextSequence(TransformingXmiWriter* writer, const ContextSequence& sequence)
+    : fOpen(writer) {
+    fOpen.push(sequence);
+}
+
+// --- AutosarElement ----------------------------------------------------------------------------
+
+using AutosarElement = ArxmlWriteTransformerBase::AutosarElement;
+
+AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Krel::String& tag)
+    : fTransformer(writer), fOpen(writer->fWriter) {
+    fTop = makeElement(Context(), tag);
+    fOpen.push(fTop);
+}
+
+AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& context)
+    : fTransformer(writer), fOpen(writer->fWriter), fTop(context) {}
+
+AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
+                               const NamedElement& element, bool, const Krel::String& role)
+    : fTransformer(writer), fOpen(writer->fWriter) {
+    openNamed(parent, tag, element, role);
+}
+
+AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
+                               const Krel::String& shortName, const Krel::String& uuid)
+    : fTransformer(writer), fOpen(writer->fWriter) {
+    fTop = makeElement(parent, tag);
+    if (!uuid.empty()) addContextAttribute(fTop, texts().uuid, uuid);
+    fOpen.push(fTop);
+    if (!shortName.empty()) sendLeaf(makeValueElement(fTop, texts().shortName, shortName));
+}
+
+AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
+                               const Krel::String& value, bool)
+    : fTransformer(writer), fOpen(writer->fWriter) {
+    fTop = makeValueElement(parent, tag, value);
+    fOpen.push(fTop);
+}
+
+AutosarElement::AutosarElement(AutosarElement&& o) noexcept
+    : fTransformer(o.fTransformer), fOpen(std::move(o.fOpen)), fTop(std::move(o.fTop)) {}
+
+AutosarElement::~AutosarElement() = default;
+
+void AutosarElement::openNamed(const Context& parent, const Krel::String& tag, const NamedElement& element,
+                               const Krel::String& role) {
+    std::u16string uuid = fTransformer->getUuid(element, role);
+    if (uuid.empty()) uuid = Krel::getUuid(element, fTransformer->uuidSeed(role)).str();
+    fTop = makeElement(parent, tag);
+    addContextAttribute(fTop, texts().uuid, uuid);
+    fOpen.push(fTop);
+
+    const Context shortName = makeValueElement(fTop, texts().shortName, fTransformer->getAutosarShortName(element, role));
+    const Krel::Sequence<Velmora::metamodel::foundation::Comment> comments = element.ownedComment();
+    if (comments.empty() || hasOwnDocumentation(element)) {
+        sendLeaf(shortName);
+        return;
+    }
+    // The comments' DESC is sent while SHORT-NAME is open; the writer puts it after SHORT-NAME.
+    detail::OpenElements shortNameScope(fOpen.writer());
+    shortNameScope.push(shortName);
+    addComment(element);
+}
+
+void AutosarElement::push(const ContextSequence& sequence) { fOpen.push(sequence); }
+
+bool AutosarElement::failed() const noexcept { return !fOpen.active(); }
+
+void AutosarElement::sendLeaf(const Context& context) { fTransformer->sendLeaf(fOpen.writer(), context); }
+
+Context AutosarElement::addElement(const Krel::String& tag) { return doAddElement(fTop, tag.view(), false, Krel::String()); }
+
+Context AutosarElement::addElement(const Context& parent, const Krel::String& tag) {
+    return doAddElement(parent, tag.view(), false, Krel::String());
+}
+
+Context AutosarElement::addElement(const Krel::String& tag, const Krel::String& value) {
+    return doAddElement(fTop, tag.view(), true, value);
+}
+
+Context AutosarElement::addElement(const Context& parent, const Krel::String& tag, const Krel::String& value) {
+    return doAddElement(parent, tag.view(), true, value);
+}
+
+Context AutosarElement::doAddElement(const Context& parent, std::u16string_view tag, bool withValue,
+                                     const Krel::String& value) {
+    if (tag.find(u'/') == std::u16string_view::npos) {
+        if (tag.empty()) {
+            logInvalidTag(tag);
+            return parent;
+        }
+        const Krel::String name(tag);
+        if (withValue) {
+            Context c = makeValueElement(parent, name, value);
+            sendLeaf(c);
+            return c;
+        }
+        Context c = makeElement(parent, name);
+        fOpen.push(c);
+        return c;
+    }
+
+    // A chain: runs of "/" count as one separator.
+    const std::vector<std::u16string_view> names = pathSegments(tag);
+    if (names.empty()) {
+        logInvalidTag(tag);
+        return parent;
+    }
+    Context current = parent;
+    if (withValue) {
+        ContextSequence chain;
+        for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+            current = makeElement(current, Krel::String(names[i]));
+            chain.addContext(current);
+        }
+        current = makeValueElement(current, Krel::String(names.back()), value);
+        chain.addContext(current);
+        detail::OpenElements scope(fOpen.writer());
+        scope.push(chain);
+        return current;
+    }
+    for (const std::u16string_view name : names) {
+        current = makeElement(current, Krel::String(name));
+        fOpen.push(current);
+    }
+    return current;
+}
+
+Context AutosarElement::addAttribute(const Krel::String& name, const Krel::String& value) {
+    return addAttribute(fTop, name, value);
+}
+
+Context AutosarElement::addAttribute(const Context& element, const Krel::String& name, const Krel::String& value) {
+    return fTransformer->addAttribute(element, name, value);
+}
+
+Context AutosarElement::addReference(const Context& parent, const Krel::String& tag, const Krel::String& dest,
+                                     const Krel::String& path) {
+    Context c = makeValueElement(parent, tag, path);
+    addContextAttribute(c, texts().dest, dest);
+    sendLeaf(c);
+    return c;
+}
+
+Context AutosarElement::addReference(const Krel::String& tag, const Krel::String& dest, const Krel::String& path) {
+    return addReference(fTop, tag, dest, path);
+}
+
+Context AutosarElement::addReference(const Context& parent, const Krel::String& tag, const Krel::String& dest,
+                                     const NamedElement& element, const Krel::String& role) {
+    return addReference(parent, tag, dest, Krel::String(fTransformer->getAutosarQualifiedName(element, role)));
+}
+
+Context AutosarElement::addReference(const Krel::String& tag, const Krel::String& dest, const NamedElement& element,
+                                     const Krel::String& role) {
+    return addReference(fTop, tag, dest, element, role);
+}
+
+Context AutosarElement::addValueElement(const Krel::String& tag, const Krel::String& value) {
+    Context c = makeValueElement(fTop, tag, value);
+    sendLeaf(c);
+    return c;
+}
+
+Context AutosarElement::addValueElementWithAttribute(const Krel::String& tag, const Krel::String& value,
+                                                     const Krel::String& name, const Krel::String& attributeValue) {
+    Context c = makeValueElement(fTop, tag, value);
+    addContextAttribute(c, name, attributeValue);
+    sendLeaf(c);
+    return c;
+}
+
+Context AutosarElement::addValueElementWithAttributes(const Krel::String& tag, const Krel::String& value,
+                                                      const Krel::String& name1, const Krel::String& value1,
+                                                      const Krel::String& name2, const Krel::String& value2) {
+    Context c = makeValueElement(fTop, tag, value);
+    addContextAttribute(c, name1, value1);
+    addContextAttribute(c, name2, value2);
+    sendLeaf(c);
+    return c;
+}
+
+void AutosarElement::setMixedContent(const Krel::String& text) {
+    static const Krel::Serializer::MixedContentFilter filter(&isAllowedInMixedContent);
+    std::string reason;
+    Krel::String content = text;
+    if (!Krel::Serializer::isWritableMixedContent(text.view(), filter, &reason)) {
+        // Not markup this element may hold: the whole text becomes character data.
+        std::u16string escaped;
+        Tamsk::xml::appendEscapedText(escaped, text.view());
+        content = Krel::String(std::move(escaped));
+        krelLogWarning("Mixed content written as text: %s", reason.c_str());
+    }
+    sendLeaf(ArxmlWriteTransformerBase::makeContext(Context::MixedContentKind, fTop, Krel::String(), content));
+}
+
+void AutosarElement::addComment(const NamedElement& element) {
+    const Krel::Sequence<Velmora::metamodel::foundation::Comment> comments = element.ownedComment();
+    if (comments.empty()) return;
+    AutosarElement desc(fTransformer, fTop, texts().desc, Krel::String(), Krel::String());
+    desc.addCommentParagraphs(element);
+}
+
+void AutosarElement::addCommentParagraphs(const NamedElement& element) {
+    for (const Velmora::metamodel::foundation::Comment& comment : element.ownedComment())
+        addValueElementWithAttribute(texts().l2, comment.body(), texts().l, texts().forAll);
+}
+
+bool hasOwnDocumentation(const Velmora::metamodel::foundation::NamedElement& element) {
+    const Velmora::metamodel::arplatform::common::Identifiable identifiable(element);
+    if (identifiable.isValid()) return identifiable.hasLongName() || identifiable.hasDesc();
+    if (ToolInfoHelper::getToolInfo(element, u"IDENTIFIABLE_INFO").getExternalId().empty()) return false;
+    const boost::shared_ptr<ExternalInfo> info = ToolInfoHelper::getExternalInfo(element, u"IDENTIFIABLE_INFO");
+    const auto* texts = dynamic_cast<const ExternalInfo_identifiable*>(info.get());
+    if (!texts) return false;
+    IdentifiableMap map;
+    texts->GetData(map);
+    for (const char16_t* key : {u"L-4", u"L-2"}) {
+        const auto it = map.find(key);
+        if (it != map.end() && !it->second.empty()) return true;
+    }
+    return false;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

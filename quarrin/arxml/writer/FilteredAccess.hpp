@@ -1,0 +1,55 @@
+#pragma once
+// Views of a runnable's accesses as the data they reach, for reference lists
+// (AutosarElement::addReferences):
+//   Krel::Sequence<interface::ParameterData> pims =
+//       Krel::makeFilteredSequence<interface::ParameterData>(runnable.ParameterAccesses(),
+//                                                           CompParameterData<>(behavior::ParameterKind::Pim));
+// An access that reaches nothing (or a parameter of another kind) maps to null and is left out of
+// the view.
+#include "Krel/FilteredSequence.hpp"
+#include "Velmora/metamodel/arplatform/behavior/ComponentParameterAccess.hpp"
+#include "Velmora/metamodel/arplatform/behavior/Enums.hpp"
+#include "Velmora/metamodel/arplatform/behavior/IrvAccess.hpp"
+#include "Velmora/metamodel/arplatform/instance/FlowDataCompInstanceRef.hpp"
+#include "Velmora/metamodel/arplatform/instance/ParameterDataCompInstanceRef.hpp"
+#include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
+#include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+// The parameter a component parameter access reaches, when it is of the kind kept.
+template <class Data = Velmora::metamodel::arplatform::interface::ParameterData,
+          class Access = Velmora::metamodel::arplatform::behavior::ComponentParameterAccess>
+class CompParameterData {
+public:
+    explicit CompParameterData(Velmora::metamodel::arplatform::behavior::ParameterKind kind) : fKind(kind) {}
+
+    Data operator()(const Access& access) const {
+        if (!access.isValid() || !access.hasInstanceRef()) return Data();
+        const auto reference = access.instanceRef();
+        if (!reference.isValid()) return Data();
+        // A valid reference that reaches no parameter raises the null-handle assertion here.
+        const Data data(reference.DataElements());
+        return data.Kind().value() == fKind.value() ? data : Data();
+    }
+
+private:
+    Velmora::metamodel::arplatform::behavior::ParameterKind fKind;
+};
+
+// The inter-runnable variable an access reaches (null when it reaches none).
+template <class Data = Velmora::metamodel::arplatform::interface::FlowData,
+          class Access = Velmora::metamodel::arplatform::behavior::IrvAccess>
+class IrvAccessData {
+public:
+    Data operator()(const Access& access) const {
+        if (!access.isValid() || !access.hasInstanceRef()) return Data();
+        const auto reference = access.instanceRef();
+        if (!reference.isValid()) return Data();
+        return Data(reference.DataElements());
+    }
+};
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,206 @@
+// Writer state: placement, qualified names, queues and split assignment, outside a write.
+#include <gtest/gtest.h>
+
+#include "Krel/UserMessage.hpp"
+#include "WriterTestSupport.hpp"
+
+namespace writertest {
+namespace {
+
+using mmArplatform::Transforms::DelayedElement;
+using mmArplatform::Transforms::PathScope;
+using mmArplatform::Transforms::PathStack;
+using mmArplatform::Transforms::QueuedElements;
+using NamedElement = mm::foundation::NamedElement;
+
+class Placement : public ::testing::Test {
+protected:
+    Placement() { state.fPathStack.assign({u"/", u"/A/", u"/A/B/"}); }
+    ArModel m;
+    Krel::ClassObject a = m.package(m.root, "A");
+    Krel::ClassObject b = m.package(a, "B");
+    Krel::ClassObject elem = m.element(b, "types.Integer", "Elem");
+    Krel::ClassObject other = m.element(b, "types.Integer", "Other");
+    ArxmlWriteTransformer writer;
+    ArxmlWriteTransformerImpl& state = writer.getImpl();
+
+    const QueuedElements* queued(const std::u16string& path) const {
+        const auto it = state.fAdditionalElements.find(path);
+        return it == state.fAdditionalElements.end() ? nullptr : it->second.get();
+    }
+};
+
+TEST(PathTexts, PackagePartLastSegmentAndJoin) {
+    using Impl = ArxmlWriteTransformerImpl;
+    EXPECT_EQ(Impl::getPath(u"/A/B/Elem"), u"/A/B/");
+    EXPECT_EQ(Impl::getPath(u"Elem"), u"");
+    EXPECT_EQ(Impl::getName(u"/A/B/"), u"");
+    EXPECT_EQ(Impl::getName(u"A"), u"A");
+    EXPECT_EQ(Impl::getName(u"/A/B"), u"B");
+    EXPECT_EQ(Impl::getName(std::u16string()), u"");
+    EXPECT_EQ(Impl::getPackage(u"/A", u"/Types"), u"/Types");
+    EXPECT_EQ(Impl::getPackage(u"/A", u"Types"), u"/A/Types");
+    PathStack stack;
+    {
+        PathScope root(stack, u"/");
+        PathScope child(stack, u"Pkg");
+        EXPECT_EQ(stack.back(), u"/Pkg/");
+    }
+    EXPECT_TRUE(stack.empty());
+}
+
+TEST_F(Placement, UserPath_StaysInItsPackageOrIsQueuedThere) {
+    writer.mapNamedElementToAutosarPath(NamedElement(elem), u"/A/B/Renamed", Krel::String());
+    EXPECT_FALSE(state.moveElement(NamedElement(elem), Krel::String()));
+    EXPECT_EQ(state.setQName(elem, Krel::String()), u"Renamed");
+    EXPECT_TRUE(state.moveElement(NamedElement(elem), Krel::String()));  // visited now
+
+    // Mapped elsewhere: queued under the package of the path, with every package on that path.
+    writer.mapNamedElementToAutosarPath(NamedElement(other), u"/C/D/Other", Krel::String());
+    EXPECT_TRUE(state.moveElement(NamedElement(other), Krel::String()));
+    ASSERT_NE(queued(u"/C/D/"), nullptr);
+    EXPECT_EQ(queued(u"/C/D/")->size(), 1u);
+    EXPECT_EQ(state.fAdditionalPackages[u"/"], std::set<std::u16string>{u"C"});
+    EXPECT_EQ(state.fAdditionalPackages[u"/C/"], std::set<std::u16string>{u"D"});
+    // A mapping for another role does not count.
+    EXPECT_FALSE(state.hasUserName(NamedElement(other), Krel::String(u"IMPL")));
+}
+
+TEST_F(Placement, UserPath_WithoutPackageAlwaysMoves) {
+    writer.mapQnameToAutosarPath(NamedElement(elem).qualifiedName().str(), u"Alone", Krel::String());
+    EXPECT_EQ(writer.getAutosarShortName(NamedElement(elem), Krel::String()), u"Alone");
+    EXPECT_TRUE(state.moveElement(NamedElement(elem), Krel::String()));
+    EXPECT_NE(queued(u""), nullptr);
+}
+
+TEST_F(Placement, Mappings_LaterPathReplacesOneRoleAndKeepsOthers) {
+    const std::u16string qname = NamedElement(elem).qualifiedName().str();
+    writer.mapQnameToAutosarPath(qname, u"/X/First", Krel::String());
+    writer.mapQnameToAutosarPath(qname, u"/X/Second", Krel::String());
+    writer.mapQnameToAutosarPath(qname, u"/X/Impl", Krel::String(u"IMPL"));
+    EXPECT_EQ(state.getUserName(NamedElement(elem), Krel::String()), u"/X/Second");
+    EXPECT_EQ(state.getUserName(NamedElement(elem), Krel::String(u"IMPL")), u"/X/Impl");
+}
+
+TEST_F(Placement, SecondPass_OnlyOtherFilesAndEarlierMovesSkip) {
+    writer.mapNamedElementToAutosarPath(NamedElement(other), u"/C/Other", Krel::String());
+    state.fCurrentFile = u"";
+    state.split(elem, u"f.arxml", Krel::String());
+    writer.multiFileMode = true;
+    EXPECT_TRUE(state.moveElement(NamedElement(elem), Krel::String()));   // belongs to f.arxml
+    EXPECT_TRUE(state.moveElement(NamedElement(other), Krel::String()));  // written under /C/
+    EXPECT_TRUE(state.fAdditionalElements.empty());                       // nothing queued
+    state.fCurrentFile = u"f.arxml";
+    EXPECT_FALSE(state.moveElement(NamedElement(elem), Krel::String()));
+    EXPECT_FALSE(state.moveElement(NamedElement(elem), Krel::String()));  // no visited marks
+}
+
+TEST_F(Placement, SplitElement_QueuedForItsFileAndWrittenHereInTheFirstPass) {
+    state.split(elem, u"f.arxml", Krel::String());
+    EXPECT_FALSE(state.moveElement(NamedElement(elem), Krel::String()));
+    const QueuedElements* forFile = state.getAdditionalElements(u"/A/B/", u"f.arxml");
+    ASSERT_NE(forFile, nullptr);
+    EXPECT_EQ(forFile->size(), 1u);
+    EXPECT_EQ(state.fFileAdditionalPackages[u"f.arxml"][u"/A/"], std::set<std::u16string>{u"B"});
+}
+
+TEST_F(Placement, QualifiedNames_FirstNameKeptAndUnknownReferencesReported) {
+    EXPECT_EQ(state.setQName(elem, Krel::String()), u"Elem");
+    state.fPathStack.assign({u"/", u"/Z/"});
+    EXPECT_EQ(state.setQName(elem, Krel::String()), u"Elem");
+    EXPECT_EQ(writer.getAutosarQualifiedName(NamedElement(elem), Krel::String()), u"/A/B/Elem");
+    EXPECT_EQ(writer.getAutosarQualifiedPkgName(NamedElement(elem)), u"/A/B");
+    EXPECT_EQ(state.findElement(u"/A/B/Elem", Krel::String()), elem);
+    EXPECT_FALSE(state.findElement(u"/A/B/Elem", Krel::String(u"IMPL")).isValid());
+
+    Krel::testing::CollectingMessageStream messages;
+    Krel::testing::ScopedMessageStream scope(&messages);
+    EXPECT_EQ(state.getQName(other, Krel::String()), u"NO REF FOUND");
+    EXPECT_TRUE(messages.messages.empty());  // first pass: no message
+    writer.multiFileMode = true;
+    EXPECT_EQ(state.getQName(other, Krel::String()), u"NO REF FOUND");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].getType(), Krel::UserMessage::Error);
+    EXPECT_EQ(messages.messages[0].getClassifier(), "QDK autosar xmlWriterCannotReference");
+}
+
+TEST_F(Placement, ShortNames_PrefixRolesAndLengthLimit) {
+    const Krel::ClassObject longName = m.element(b, "types.CompuMethod", "AVeryLongCompuMethodNameOfFortyChars");
+    EXPECT_EQ(writer.getAutosarShortName(NamedElement(elem), Krel::String(u"COMPU")), u"COMPU_Elem");
+    EXPECT_EQ(writer.getAutosarShortName(NamedElement(elem), Krel::String(u"IMPL")), u"Elem");
+    const std::u16string cut = writer.getAutosarShortName(NamedElement(longName), Krel::String(u"COMPU"));
+    EXPECT_EQ(cut.size(), 32u);
+    EXPECT_EQ(cut.compare(0, 6, u"COMPU_"), 0);
+    EXPECT_FALSE(state.fPrefixRoles[u"IMPL"]);  // entered as false by the lookup
+}
+
+TEST_F(Placement, DefaultPackages_AbsoluteForAllRelativeBesideThePackage) {
+    writer.setDataTypesPkgName(u"/Types");
+    EXPECT_TRUE(state.hasDefaultPkg(NamedElement(elem)));
+    EXPECT_EQ(state.getDefaultPkg(NamedElement(elem)), u"/Types");
+    EXPECT_FALSE(state.hasDefaultPkg(NamedElement(a)));  // a package has no default package
+
+    // A relative name for an element not named yet: beside the package being written, and the
+    // element stays there when it is reached in that package.
+    writer.setDataTypesPkgName(u"Types");
+    EXPECT_TRUE(state.moveElement(NamedElement(other), Krel::String()));
+    ASSERT_NE(queued(u"/A/B/Types/"), nullptr);
+    state.fPathStack.push_back(u"/A/B/Types/");
+    EXPECT_FALSE(state.moveElement(NamedElement(other), Krel::String()));
+    EXPECT_EQ(state.setQName(other, Krel::String()), u"Other");
+    EXPECT_EQ(writer.getAutosarQualifiedName(NamedElement(other), Krel::String()), u"/A/B/Types/Other");
+}
+
+TEST_F(Placement, SplitByQualifiedName_LongestPrefixAndRoleKeys) {
+    writer.split([] {
+        Krel::Sequence<Krel::String> names = Krel::MakeSequence<Krel::String>();
+        names.append(Krel::String(u"/A"));
+        return names;
+    }(), u"a.arxml", Krel::String());
+    state.split(Krel::String(u"/A/B"), u"b.arxml", Krel::String());
+    state.split(Krel::String(u"/A/B/Elem"), u"impl.arxml", Krel::String(u"IMPL"));
+    EXPECT_EQ(state.fSplitQNames.count(u"/A/B/Elem#IMPL"), 1u);
+    EXPECT_EQ(state.getEffectiveFileName(u"/A/B/C/", u"main"), u"b.arxml");
+    EXPECT_EQ(state.getEffectiveFileName(u"//A//X", u"main"), u"a.arxml");
+    EXPECT_EQ(state.getEffectiveFileName(u"/A/B/Elem", u"main"), u"b.arxml");  // role keys never match
+    EXPECT_EQ(state.getEffectiveFileName(u"/Q/", u"main"), u"main");
+    EXPECT_EQ(state.fSplitFiles, (std::set<std::u16string>{u"a.arxml", u"b.arxml", u"impl.arxml"}));
+    // The role key is matched by placement only for that role.
+    EXPECT_FALSE(state.moveElement(NamedElement(elem), Krel::String(u"IMPL")));  // queued for impl.arxml
+    EXPECT_NE(state.getAdditionalElements(u"/A/B/", u"impl.arxml"), nullptr);
+}
+
+TEST_F(Placement, Queues_EachPairOnceAndPathsGetTheirSlash) {
+    const DelayedElement pair(elem, Krel::String());
+    state.addAdditionalElements(u"/A/B", pair, u"");
+    state.addAdditionalElements(u"/A/B/", pair, u"");
+    ASSERT_NE(queued(u"/A/B/"), nullptr);
+    EXPECT_EQ(queued(u"/A/B/")->size(), 1u);
+    EXPECT_EQ(state.fAdditionalPackages[u"/"], std::set<std::u16string>{u"A"});
+    EXPECT_EQ(state.fAdditionalPackages[u"/A/"], std::set<std::u16string>{u"B"});
+    // Counting under the top path: elements and packages apart.
+    state.addAdditionalElements(u"/A/B/", DelayedElement(m.package(b, "Sub"), Krel::String()), u"");
+    EXPECT_EQ(state.getAdditionalElementCount(u"", false), 1u);
+    EXPECT_EQ(state.getAdditionalElementCount(u"", true), 1u);
+    // Nothing is queued in the second pass.
+    writer.multiFileMode = true;
+    state.addAdditionalElements(u"/N/", pair, u"");
+    EXPECT_EQ(state.fAdditionalElements.count(u"/N/"), 0u);
+}
+
+TEST(DelayedElements, IdentityThenRoleAndConsistentHash) {
+    ArModel m;
+    const Krel::ClassObject x = m.package(m.root, "X");
+    const Krel::ClassObject sameX = m.root.getContent()[0];
+    const DelayedElement plain(x, Krel::String());
+    const DelayedElement impl(x, Krel::String(u"IMPL"));
+    const DelayedElement again(sameX, Krel::String());
+    EXPECT_TRUE(plain == again);
+    EXPECT_EQ(DelayedElement::Hash()(plain), DelayedElement::Hash()(again));
+    EXPECT_FALSE(plain == impl);
+    EXPECT_TRUE(plain < impl);
+    EXPECT_FALSE(impl < plain);
+}
+
+} // namespace
+} // namespace writertest
