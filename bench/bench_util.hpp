@@ -2,9 +2,13 @@
 // Shared helpers of the benchmark programs: timing, memory use and the report lines.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace bench {
@@ -68,6 +72,37 @@ inline void report(const std::string& label, long long bytes, double seconds) {
 inline void header(const std::string& path, long long bytes) {
     std::printf("%s (%.1f MB)\n", path.c_str(), static_cast<double>(bytes) / 1e6);
     std::fflush(stdout);
+}
+
+// Runs `fn` in a child process of its own (so that its peak resident set size is its alone) and
+// gives back what it returned, a trivially copyable record; false when the child failed (it printed
+// why).
+template <class T, class Fn>
+bool runInChild(Fn&& fn, T& result) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        std::perror("pipe");
+        return false;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        T run;
+        try {
+            run = fn();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            ::_exit(1);
+        }
+        if (::write(fds[1], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    const bool got = ::read(fds[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace bench

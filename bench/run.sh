@@ -16,3 +16,7 @@ data="$dir/bench/data"
 # The AUTOSAR 4.0 import of both inputs against the expat baseline (bench_import).
 cmake --build "$dir" --target bench_import
 "$dir/bench/bench_import" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"
+# The round trip of both inputs (import, then AUTOSAR 4.0 export) and of a generated model
+# (bench_roundtrip).
+cmake --build "$dir" --target bench_roundtrip
+"$dir/bench/bench_roundtrip" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, and runs the host's command line on a sample file.
+# The main job: installs what is missing, builds, and runs a round trip of a sample file through the
+# host's command line: import, then export as AUTOSAR 4.0; the output is checked against the 4.0.3
+# schema with xmllint when it is there.
 #   scripts/run.sh [ARXML file]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,10 +13,13 @@ shared="$root/../shared"
 input="${1:-$shared/samples/cogu-autosar-master/examples/xml/port_interface/data/sender_receiver_interface.arxml}"
 [ -f "$input" ] || input=$(ls "$shared"/samples/cogu-autosar-0.4/tests/arxml/*.arxml | head -n 1)
 
-host="$root/build/platform/host/arxml-host"
-if [ -x "$host" ]; then
-  "$host" import "$input"
-else
-  # Until the host command line exists: a raw read of the file through the XML reader.
-  "$root/build/bench/bench_xml" "$input"
+out_dir="$root/build/roundtrip"
+mkdir -p "$out_dir"
+output="$out_dir/$(basename "$input")"
+# Prints "wrote <file>" for each file written.
+"$root/build/platform/host/arxml-host" roundtrip "$input" -o "$output"
+
+schema="$shared/schemas/4.0.3/AUTOSAR_4-0-3.xsd"
+if command -v xmllint >/dev/null 2>&1 && [ -f "$schema" ]; then
+  xmllint --noout --schema "$schema" "$output"
 fi

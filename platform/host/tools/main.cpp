@@ -3,6 +3,9 @@
 //   arxml-host import FILE...              import into one domain; print a summary and the messages
 //   arxml-host attributes FILE             the root-attribute report, one line each
 //   arxml-host dump [--no-uuid] FILE...    import and print the containment tree
+//   arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...
+//                                          import, then export to OUT (and the split files);
+//                                          print the files written
 //
 // Exit status 0 on success, 1 when a file cannot be read or imported, 2 for a usage error.
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "HostExport.hpp"
 #include "HostImport.hpp"
 #include "Krel/Sequence.hpp"
 #include "Tamsk/XmlReader.hpp"
@@ -21,6 +25,7 @@ namespace {
 struct Arguments {
     std::vector<std::string> files;
     bool useUuid = true;
+    arxmlhost::ExportRequest exportRequest;
 };
 
 // Every file must be an AUTOSAR 4.0 file; the first that is not ends the command.
@@ -65,6 +70,22 @@ int runDump(const Arguments& args) {
     return 0;
 }
 
+int runRoundtrip(const Arguments& args) {
+    if (args.exportRequest.output.empty()) return 2;
+    Krel::ClassObject domain;
+    if (!importInto(args, domain)) return 1;
+    const arxmlhost::ExportResult result = arxmlhost::exportModel(domain, args.exportRequest);
+    if (!result.written) {
+        if (result.noRoot)
+            std::cerr << "nothing to export: the model has no AUTOSAR root\n";
+        else
+            std::cerr << args.exportRequest.output << ": error: the export failed\n";
+        return 1;
+    }
+    for (const std::string& file : result.files) std::cout << "wrote " << file << "\n";
+    return 0;
+}
+
 int runAttributes(const Arguments& args) {
     if (args.files.size() != 1) return 2;
     mmArplatform::ArxmlImporter importer;
@@ -82,12 +103,14 @@ const Command kCommands[] = {
     {"import", &runImport},
     {"attributes", &runAttributes},
     {"dump", &runDump},
+    {"roundtrip", &runRoundtrip},
 };
 
 int usage() {
     std::cerr << "usage: arxml-host import FILE...\n"
                  "       arxml-host attributes FILE\n"
-                 "       arxml-host dump [--no-uuid] FILE...\n";
+                 "       arxml-host dump [--no-uuid] FILE...\n"
+                 "       arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...\n";
     return 2;
 }
 
@@ -97,10 +120,26 @@ int main(int argc, char** argv) {
     if (argc < 3) return usage();
     Arguments args;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-uuid") == 0)
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--no-uuid") {
             args.useUuid = false;
-        else
-            args.files.emplace_back(argv[i]);
+        } else if (arg == "-o" && hasValue) {
+            args.exportRequest.output = argv[++i];
+        } else if (arg == "--schema" && hasValue) {
+            const std::string schema = argv[++i];
+            if (schema != "4.0" && schema != "3.1.4") return usage();
+            args.exportRequest.autosar4 = schema == "4.0";
+        } else if (arg == "--split" && hasValue) {
+            const std::string split = argv[++i];
+            const std::size_t equals = split.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == split.size()) return usage();
+            args.exportRequest.splits.emplace_back(split.substr(0, equals), split.substr(equals + 1));
+        } else if (arg == "-o" || arg == "--schema" || arg == "--split") {
+            return usage();
+        } else {
+            args.files.push_back(arg);
+        }
     }
     if (args.files.empty()) return usage();
     for (const Command& command : kCommands) {

@@ -18,6 +18,8 @@ constexpr int kNone = -1;
 
 // Sorted by key (byte order), checked by the tests.
 const MessageText kTexts[] = {
+    {"Invalid4p0SRInterfaceError", kNone,
+     u"Sender-receiver interface '{1}' holds both mode groups and data elements, which AUTOSAR 4.0 does not allow ('{2}')"},
     {"UnSupportedElementCategory", 2, u"{1} category '{2}' is not supported"},
     {"badArrayBaseType", 2, u"{1} '{2}' has no valid element type"},
     {"badLowerAndUpperLimit", 3,

@@ -129,6 +129,9 @@ protected:
     AutosarElement openRoot(const std::u16string& ns, const std::u16string& location);
     // The options stored on the root that both schemas read.
     void readRootOptions(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
+    // writeAutosarAdditionalPackages with the schema's tag of the sub-package wrapper
+    // (SUB-PACKAGES in release 3.1.4, AR-PACKAGES in AUTOSAR 4.0).
+    void writeQueuedPackages(const Context& parent, const std::u16string& file, const Krel::String& subPackagesTag);
 
     boost::shared_ptr<ArxmlWriteTransformerImpl> impl;
 

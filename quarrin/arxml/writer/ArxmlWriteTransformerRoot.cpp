@@ -135,6 +135,11 @@ void ArxmlWriteTransformer::writeFileComment(const std::u16string& modelName) {
 }
 
 void ArxmlWriteTransformer::writeAutosarAdditionalPackages(const Context& parent, const std::u16string& file) {
+    writeQueuedPackages(parent, file, Krel::String(u"SUB-PACKAGES"));
+}
+
+void ArxmlWriteTransformer::writeQueuedPackages(const Context& parent, const std::u16string& file,
+                                                const Krel::String& subPackagesTag) {
     if (!multiFileMode) return;
     const std::unique_ptr<std::set<std::u16string>> names =
         impl->filterEmptyPackages(impl->getAdditionalPackages(impl->topPath(), file), file);
@@ -150,10 +155,9 @@ void ArxmlWriteTransformer::writeAutosarAdditionalPackages(const Context& parent
             writeAutosarAdditionalElements(elements.getTop(), file, false);
         }
         if (impl->getAdditionalElementCount(file, true) + impl->getAdditionalPackagesCount(file) != 0) {
-            AutosarElement subPackages =
-                addElement(package.getTop(), u"SUB-PACKAGES", Krel::String(), Krel::String());
+            AutosarElement subPackages = addElement(package.getTop(), subPackagesTag, Krel::String(), Krel::String());
             writeAutosarAdditionalElements(subPackages.getTop(), file, true);
-            writeAutosarAdditionalPackages(subPackages.getTop(), file);
+            writeQueuedPackages(subPackages.getTop(), file, subPackagesTag);
         }
     }
 }

@@ -1,12 +1,19 @@
-// The AUTOSAR 4.0 writer: construction and the dispatch fallback.
+// The AUTOSAR 4.0 writer: construction, the root element's texts and the dispatch fallback.
 #include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
 
+#include "Tamsk/XmlConstants.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
 
 using Krel::Serializer::Context;
 
+// Made when the library is loaded.
+const std::u16string ArxmlWriteTransformer4p0::autosarNamespace(u"http://autosar.org/schema/r4.0");
+const std::u16string ArxmlWriteTransformer4p0::xsiNamespace(Tamsk::XmlConstants::XSI_NS_URI);
+const std::u16string ArxmlWriteTransformer4p0::schemaLocation(u"http://autosar.org/schema/r4.0 AUTOSAR_4-0-2.xsd");
+
+// The release-3.1.4 part is complete when the tables are set; if that throws, its destructor runs.
 ArxmlWriteTransformer4p0::ArxmlWriteTransformer4p0() { setSchema4Tables(); }
 
 ArxmlWriteTransformer4p0::~ArxmlWriteTransformer4p0() = default;

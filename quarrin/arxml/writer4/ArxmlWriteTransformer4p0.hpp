@@ -6,17 +6,92 @@
 // own typed writers. A class listed in a table reaches the overload of this class for it; until
 // that overload exists the entry ends in the family's catch-all, like an unlisted class.
 //
-// The catch-alls are declared here so that they stay visible next to the typed overloads added to
-// this class (a typed overload would otherwise hide the inherited catch-all).
+// The typed writers live in one file per area:
+//   ArxmlWriteTransformer4p0Root.cpp          the Domain, the AUTOSAR root, split-file roots, queued packages
+//   ArxmlWriteTransformer4p0Packages.cpp      AR-PACKAGE, exportability, identifiable content
+//   ArxmlWriteTransformer4p0Categories.cpp    data-prototype categories, invalid values
+//   ArxmlWriteTransformer4p0Texts.cpp         multilanguage texts, document revisions
+//   ArxmlWriteTransformer4p0AdminData.cpp     admin data, special data groups, address methods
+//   ArxmlWriteTransformer4p0Compositions.cpp  compositions, prototypes, connectors
+//   ArxmlWriteTransformer4p0Variants.cpp      variation points, system constants, predefined variants
+//
+// The catch-alls are declared here so that they stay visible next to the typed overloads of this
+// class (a typed overload would otherwise hide the inherited catch-all).
+#include <string>
+
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
+
+namespace Velmora {
+namespace metamodel {
+namespace foundation {
+class ValueType;
+}
+namespace arplatform {
+namespace common {
+class AdminData;
+class Sd;
+class Sdg;
+class SdgCaption;
+class Sdx;
+class SwAddrMethod;
+} // namespace common
+namespace documentation {
+class DocRevision;
+class Modification;
+class MultiLanguageLongName;
+class MultiLanguageOverviewParagraph;
+class MultiLanguagePlainText;
+} // namespace documentation
+namespace component {
+class Component;
+}
+namespace composition {
+class AssemblyConnector;
+class ComponentPrototype;
+class CompositionComponent;
+class DelegationConnector;
+} // namespace composition
+namespace instance {
+class CompositionPortInstanceRef;
+}
+namespace variant {
+class AttributeValueVariationPoint;
+class BindingTimeKind;
+class BooleanValueVariationPoint;
+class ConditionByFormula;
+class FloatValueVariationPoint;
+class IntegerValueVariationPoint;
+class LimitValueVariationPoint;
+class NumericalValueVariationPoint;
+class PositiveIntegerValueVariationPoint;
+class PredefinedVariant;
+class SystemConst;
+class SystemConstValue;
+class SystemConstValueSet;
+class UnlimitedIntegerValueVariationPoint;
+class VariationPointProxy;
+} // namespace variant
+} // namespace arplatform
+} // namespace metamodel
+} // namespace Velmora
 
 namespace mmArplatform {
 namespace Transforms {
 
 class ArxmlWriteTransformer4p0 : public ArxmlWriteTransformer {
 public:
+    using NamedElement = Velmora::metamodel::foundation::NamedElement;
+
     ArxmlWriteTransformer4p0();
     ~ArxmlWriteTransformer4p0() override;
+
+    // The root element's texts: the AUTOSAR 4.0 namespace, the XML Schema instance namespace, and
+    // the schema location (the namespace, a blank, "AUTOSAR_4-0-2.xsd").
+    static const std::u16string autosarNamespace;
+    static const std::u16string xsiNamespace;
+    static const std::u16string schemaLocation;
+
+    // --- Dispatch ----------------------------------------------------------------------------------
 
     // The fallback for an object the Autosar table does not list: the families Type, Interface,
     // Bhv, IRef, Const, Port, Composition in this order; when none has a writer, the object is
@@ -33,8 +108,139 @@ public:
     void writeAutosarIRef(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
     void writeAutosarConst(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override;
 
+    // --- Root frame (ArxmlWriteTransformer4p0Root.cpp) ---------------------------------------------
+
+    // The Domain's one AUTOSAR root; nothing for a Domain without root.
+    void writeAutosar(const Velmora::metamodel::foundation::Domain& domain, const Context& parent,
+                      const Krel::String& role);
+    // The main file (or, in split mode, the split file being written): comment, AUTOSAR with its
+    // namespaces, admin data, packages; then the split files or the leftover queued elements.
+    void writeAutosar(const Velmora::metamodel::arplatform::common::AUTOSAR& root, const Context& parent,
+                      const Krel::String& role);
+    void splitAutosar(const Velmora::metamodel::arplatform::common::AUTOSAR& root, const Context& parent,
+                      const Krel::String& role);
+    // The packages queued for the file under the current package path (second pass only).
+    void writeAutosarAdditionalPackages(const Context& parent, const std::u16string& file);
+
+    // --- Packages and identifiables (ArxmlWriteTransformer4p0Packages.cpp) -------------------------
+
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Package& package, const Context& parent,
+                      const Krel::String& role);
+    // False for a package without members, or one whose members are all data constraints that no
+    // application primitive type uses (unless data constraints are exported anyway).
+    bool isExportablePackage(const Velmora::metamodel::arplatform::common::Package& package) const;
+    // LONG-NAME, DESC, CATEGORY and ADMIN-DATA of an identifiable, or the stored long names and
+    // descriptions of another named element, as children of the open element. The element's host
+    // comments join its one DESC when it has documentation of its own.
+    void writeIdentifiable(const NamedElement& element, AutosarElement& open);
+
+    // --- Categories and invalid values (ArxmlWriteTransformer4p0Categories.cpp) --------------------
+
+    // The CATEGORY of a data prototype without one of its own, from its type. Asserts "Did not
+    // recognize DataPrototype Type." for a type of another kind.
+    Krel::String getTypeCategory(const Velmora::metamodel::foundation::Type& type);
+    // INVALID-VALUE with the value type's invalid value, when it has one.
+    void writeInvalidValue(const Velmora::metamodel::foundation::ValueType& value, const Context& parent);
+
+    // --- Texts and revisions (ArxmlWriteTransformer4p0Texts.cpp) -----------------------------------
+    // The multilanguage containers take the wrapper's tag as role ("LONG-NAME", "DESC", ...).
+
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguageLongName& text,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguageOverviewParagraph& text,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguagePlainText& text,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::DocRevision& revision,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::Modification& modification,
+                      const Context& parent, const Krel::String& role);
+
+    // --- Admin data, special data, address methods (ArxmlWriteTransformer4p0AdminData.cpp) ---------
+
+    void writeAutosar(const Velmora::metamodel::arplatform::common::AdminData& adminData, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Sdg& group, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Sdx& reference, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Sd& data, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::SdgCaption& caption, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::SwAddrMethod& method, const Context& parent,
+                      const Krel::String& role);
+
+    // --- Compositions (ArxmlWriteTransformer4p0Compositions.cpp) ---------------------------------
+
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::CompositionComponent& composition,
+                                 const Context& parent, const Krel::String& role);
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::ComponentPrototype& prototype,
+                                 const Context& parent, const Krel::String& role);
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::AssemblyConnector& connector,
+                                 const Context& parent, const Krel::String& role);
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::DelegationConnector& connector,
+                                 const Context& parent, const Krel::String& role);
+    // INNER-PORT-IREF with the provided or required port instance reference inside.
+    void writeCompositionPortIRef(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& port,
+                                  const Context& parent);
+    // The element tag of a component type: "COMPOSITION-SW-COMPONENT-TYPE",
+    // "PARAMETER-SW-COMPONENT-TYPE", the tag of an atomic component's kind, or "UNDEFINED".
+    static std::u16string getComponentString(const Krel::ClassObject& component);
+
+    // --- Variant handling (ArxmlWriteTransformer4p0Variants.cpp) ---------------------------------
+
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::VariationPointProxy& proxy,
+                         const Context& parent, const Krel::String& role);
+    // SW-SYSCOND for the role "variationPoint", CONDITION-ACCESS for any other role.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::ConditionByFormula& condition,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::IntegerValueVariationPoint& value,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::PositiveIntegerValueVariationPoint& value,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::UnlimitedIntegerValueVariationPoint& value,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::FloatValueVariationPoint& value,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::BooleanValueVariationPoint& value,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::NumericalValueVariationPoint& value,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::LimitValueVariationPoint& value,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::variant::PredefinedVariant& variant,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::variant::SystemConst& constant, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::variant::SystemConstValueSet& values,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::variant::SystemConstValue& value, const Context& parent,
+                      const Krel::String& role);
+    // VALUE-ACCESS holding the kind's element with BINDING-TIME and the SYSC-REF of its first system
+    // constant (none without system constants).
+    void writeAttributeValueVariationPoint(const Velmora::metamodel::arplatform::variant::AttributeValueVariationPoint& value,
+                                           const Context& parent, const Krel::String& role, const char16_t* tag);
+    // "SYSTEM-DESIGN-TIME", "CODE-GENERATION-TIME", "PRE-COMPILE-TIME", "LINK-TIME"; asserts
+    // "Unrecognized binding time value" for any other value.
+    static const char16_t* bindingTimeEnumToString(const Velmora::metamodel::arplatform::variant::BindingTimeKind& kind);
+
 private:
     void setSchema4Tables();
+    // Reads the export options stored on the root into the writer state.
+    void readSchema4Options(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
+    // The identifiable head of a package element: placement, qualified name, path scope, the named
+    // element and its identifiable content; `body` writes its own children. False when the element
+    // is written elsewhere.
+    template <class Body>
+    bool writePackageElement(const NamedElement& element, const Krel::String& tag, const Context& parent,
+                             const Krel::String& role, Body body);
+    // The head of an element that lives inside its owner: qualified name, path scope, the named
+    // element and its identifiable content; then `body`.
+    template <class Body>
+    void writeOwnedElement(const NamedElement& element, const Krel::String& tag, const Context& parent, Body body);
+    // An instance reference of a connector, dispatched through the IRef family with the role.
+    void writeConnectorIRef(const Krel::ClassObject& reference, const Context& parent, const Krel::String& role);
 };
 
 } // namespace Transforms

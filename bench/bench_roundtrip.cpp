@@ -1,0 +1,226 @@
+// Round-trip speed: each input is imported (AUTOSAR 4.0 reader) and the model exported again as
+// AUTOSAR 4.0 (two writer passes), in a child process of its own, the fastest of N runs; export
+// against import of the same file. A model of elements the writer writes in full (generated in
+// code: packages of address methods, system constants and value sets with long names,
+// descriptions and admin data) is then exported (a second time too, when the model keeps the UUIDs
+// the first export gave it) and its output imported, for a comparison on the same bytes.
+//
+//   bench_roundtrip [--repeat N] [--elements N] <file.arxml>...
+#include "bench_util.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Krel/Domain.hpp"
+#include "Krel/Object.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/Serializer/XmiReaderFactory.hpp"
+#include "Krel/Serializer/XmiWriterFactory.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
+#include "bx/i18n.hpp"
+#include "quarrin/arxml/ArxmlExporter.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
+
+namespace {
+
+namespace f = Velmora::metamodel::foundation;
+
+struct Figures {
+    double importSeconds = 0;
+    double exportSeconds = 0;
+    double peakRssMiB = 0;
+    long long objects = 0;
+    long long outputBytes = 0;
+    double againSeconds = 0;
+};
+
+Krel::Model importFile(const std::string& path) {
+    Krel::Model model = Krel::Model::create(f::Domain::MetaClass());
+    Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
+    files.append(Krel::String(path));
+    Krel::Serializer::XmiReaderFactory factory;
+    mmArplatform::ArxmlImporter().read(files, f::Domain(model.getTopObject()), factory,
+                                       mmArplatform::ArxmlImporterOptions());
+    return model;
+}
+
+void exportModel(const Krel::Model& model, const std::string& path) {
+    mmArplatform::ArxmlExporter exporter;
+    exporter.setMaxShortNameLength(128);
+    Krel::Serializer::XmiWriterFactory factory;
+    if (!exporter.write(model, bx::i18n::to_ustring(path), factory)) {
+        std::cerr << path << ": export wrote nothing\n";
+        std::exit(1);
+    }
+}
+
+// A model of `elements` package elements in packages of 100, each with a long name, a description,
+// a category and admin data; every third a system-constant value set with two values.
+Krel::Model generatedModel(int elements) {
+    Krel::Model model = Krel::Model::create(f::Domain::MetaClass());
+    const Krel::ClassObject domain = model.getTopObject();
+    const Krel::FactoryObject factory = Krel::createFactory(Krel::getPackageUri(f::Domain::MetaClass()), model);
+    const auto make = [&](const char* cls, const Krel::ClassObject& parent, const char* role) {
+        const Krel::ClassObject object = factory.create(std::string("Velmora.metamodel.") + cls);
+        parent.set(role, object);
+        return object;
+    };
+    const auto text = [&](const Krel::ClassObject& owner, const char* role, const char* cls, const char* entryRole,
+                          const char* entryClass, const std::string& body) {
+        const Krel::ClassObject container = make(cls, owner, role);
+        const Krel::ClassObject entry = make(entryClass, container, entryRole);
+        entry.setFromText("language", "EN");
+        entry.setFromText("body", body);
+    };
+    domain.setFromText("Name", "AUTOSAR");
+    const Krel::ClassObject root = make("arplatform.common.AUTOSAR", domain, "RootPackage");
+    root.setFromText("Name", "AUTOSAR");
+    Krel::ClassObject package, constant;
+    for (int i = 0; i < elements; ++i) {
+        if (i % 100 == 0) {
+            package = make("arplatform.common.Package", root, "packagedElement");
+            package.setFromText("Name", "Pkg" + std::to_string(i / 100));
+        }
+        const int kind = i % 3;
+        const char* cls = kind == 0   ? "arplatform.common.SwAddrMethod"
+                          : kind == 1 ? "arplatform.variant.SystemConst"
+                                      : "arplatform.variant.SystemConstValueSet";
+        const Krel::ClassObject element = make(cls, package, "packagedElement");
+        const std::string name = "Element" + std::to_string(i);
+        element.setFromText("Name", name);
+        text(element, "longName", "arplatform.documentation.MultiLanguageLongName", "L4",
+             "arplatform.documentation.LLongName", "Long name of " + name);
+        text(element, "desc", "arplatform.documentation.MultiLanguageOverviewParagraph", "L2",
+             "arplatform.documentation.LOverviewParagraph", "The description of " + name + ", one sentence long.");
+        element.setFromText("category", "EXAMPLE");
+        const Krel::ClassObject admin = make("arplatform.common.AdminData", element, "adminData");
+        const Krel::ClassObject group = make("arplatform.common.Sdg", admin, "sdg");
+        group.setFromText("gid", "Tool");
+        make("arplatform.common.Sd", group, "sdgContents").setFromText("Value", std::to_string(i));
+        if (kind == 0) element.setFromText("SectionType", "CODE");
+        if (kind == 1) constant = element;
+        if (kind == 2) {
+            for (int v = 0; v < 2; ++v) {
+                const Krel::ClassObject value = make("arplatform.variant.SystemConstValue", element, "SysConstValue");
+                value.set("SysConst", constant);
+                value.setFromText("Value", std::to_string(v));
+            }
+        }
+    }
+    return model;
+}
+
+// Runs `fn` in a child process; the fastest of `repeats` runs, with the peak RSS of that child.
+template <class Fn>
+Figures inChild(int repeats, Fn fn) {
+    Figures best;
+    best.importSeconds = best.exportSeconds = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        Figures run;
+        const bool ok = bench::runInChild(
+            [&] {
+                Figures figures = fn();
+                figures.peakRssMiB = bench::peakRssMiB();
+                return figures;
+            },
+            run);
+        if (!ok) {
+            std::cerr << "round trip failed\n";
+            std::exit(1);
+        }
+        if (run.importSeconds + run.exportSeconds < best.importSeconds + best.exportSeconds) best = run;
+    }
+    return best;
+}
+
+void report(const Figures& run, long long inputBytes) {
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld objects\n", "import (AUTOSAR 4.0)",
+                bench::mbPerSecond(inputBytes, run.importSeconds), run.importSeconds, run.objects);
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  output %.1f MB (%.1f MB/s written)\n", "export (AUTOSAR 4.0)",
+                bench::mbPerSecond(inputBytes, run.exportSeconds), run.exportSeconds,
+                static_cast<double>(run.outputBytes) / 1e6, bench::mbPerSecond(run.outputBytes, run.exportSeconds));
+    std::printf("  %-28s %9.2fx the import's time   peak RSS %7.1f MiB\n", "export / import",
+                run.exportSeconds / run.importSeconds, run.peakRssMiB);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int repeats = 3;
+    int elements = 200000;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeats = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--elements") == 0 && i + 1 < argc)
+            elements = std::atoi(argv[++i]);
+        else
+            files.emplace_back(argv[i]);
+    }
+    if (files.empty() || repeats < 1 || elements < 1) {
+        std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] <file.arxml>...\n";
+        return 2;
+    }
+    const std::string output = "/tmp/bench_roundtrip_" + std::to_string(::getpid()) + ".arxml";
+
+    for (const std::string& path : files) {
+        const long long bytes = bench::fileSize(path);
+        if (bytes < 0) {
+            std::perror(path.c_str());
+            return 1;
+        }
+        bench::header(path, bytes);
+        report(inChild(repeats,
+                       [&] {
+                           Figures run;
+                           bench::Timer importTimer;
+                           const Krel::Model model = importFile(path);
+                           run.importSeconds = importTimer.seconds();
+                           run.objects = static_cast<long long>(model.objectCount());
+                           bench::Timer exportTimer;
+                           exportModel(model, output);
+                           run.exportSeconds = exportTimer.seconds();
+                           run.outputBytes = bench::fileSize(output);
+                           return run;
+                       }),
+               bytes);
+    }
+
+    // The generated model: its export, then the import of that output.
+    std::printf("generated model of %d elements the writer writes in full\n", elements);
+    std::fflush(stdout);
+    const Figures run = inChild(repeats, [&] {
+        Figures figures;
+        const Krel::Model model = generatedModel(elements);
+        figures.objects = static_cast<long long>(model.objectCount());
+        bench::Timer exportTimer;
+        exportModel(model, output);
+        figures.exportSeconds = exportTimer.seconds();
+        figures.outputBytes = bench::fileSize(output);
+        // Again, now that the model keeps the UUIDs the first export gave its elements.
+        bench::Timer againTimer;
+        exportModel(model, output);
+        figures.againSeconds = againTimer.seconds();
+        bench::Timer importTimer;
+        importFile(output);
+        figures.importSeconds = importTimer.seconds();
+        return figures;
+    });
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  output %.1f MB, %lld objects\n", "export (AUTOSAR 4.0)",
+                bench::mbPerSecond(run.outputBytes, run.exportSeconds), run.exportSeconds,
+                static_cast<double>(run.outputBytes) / 1e6, run.objects);
+    std::printf("  %-28s %9.1f MB/s  %8.3f s\n", "export again (UUIDs kept)",
+                bench::mbPerSecond(run.outputBytes, run.againSeconds), run.againSeconds);
+    std::printf("  %-28s %9.1f MB/s  %8.3f s\n", "import of that output", bench::mbPerSecond(run.outputBytes, run.importSeconds),
+                run.importSeconds);
+    std::printf("  %-28s %9.2fx the import's time   peak RSS %7.1f MiB\n", "export / import",
+                run.exportSeconds / run.importSeconds, run.peakRssMiB);
+    std::remove(output.c_str());
+    return 0;
+}

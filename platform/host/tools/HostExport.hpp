@@ -1,0 +1,33 @@
+#pragma once
+// The host side of an ARXML export: the model of a domain written as AUTOSAR 4.0 or release 3.1.4,
+// with chosen elements in files of their own.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Krel/Object.hpp"
+
+namespace arxmlhost {
+
+struct ExportRequest {
+    std::string output;
+    // AUTOSAR 4.0 (true) or release 3.1.4 (false).
+    bool autosar4 = true;
+    // (AUTOSAR qualified name, file): the element with that name and everything below it goes
+    // into the file.
+    std::vector<std::pair<std::string, std::string>> splits;
+};
+
+struct ExportResult {
+    bool written = false;
+    // The model had no AUTOSAR root, so there was nothing to write.
+    bool noRoot = false;
+    // The files written, main file first.
+    std::vector<std::string> files;
+};
+
+// Writes the domain's model as the request says (one exporter, one fresh writer factory). AUTOSAR 4.0
+// SHORT-NAMEs keep up to 128 characters, the schema's limit.
+ExportResult exportModel(const Krel::ClassObject& domain, const ExportRequest& request);
+
+} // namespace arxmlhost

@@ -1,0 +1,97 @@
+// AUTOSAR 4.0 admin data, special data groups (SDG with its caption, SDX and SD entries) and
+// address methods.
+#include "Velmora/metamodel/arplatform/common/AdminData.hpp"
+#include "Velmora/metamodel/arplatform/common/Sd.hpp"
+#include "Velmora/metamodel/arplatform/common/Sdg.hpp"
+#include "Velmora/metamodel/arplatform/common/SdgCaption.hpp"
+#include "Velmora/metamodel/arplatform/common/Sdx.hpp"
+#include "Velmora/metamodel/arplatform/common/SwAddrMethod.hpp"
+#include "Velmora/metamodel/arplatform/documentation/DocRevision.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguagePlainText.hpp"
+#include "Velmora/metamodel/arplatform/port/Port.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace mm = Velmora::metamodel;
+namespace common = Velmora::metamodel::arplatform::common;
+using Krel::Serializer::Context;
+
+namespace {
+// The names this file writes.
+const Krel::String kAdminData(u"ADMIN-DATA");
+const Krel::String kDocRevisions(u"DOC-REVISIONS");
+const Krel::String kGid(u"GID");
+const Krel::String kIdClass(u"ID-CLASS");
+const Krel::String kLanguage(u"LANGUAGE");
+const Krel::String kMemoryAllocationKeywordPolicy(u"MEMORY-ALLOCATION-KEYWORD-POLICY");
+const Krel::String kSd(u"SD");
+const Krel::String kSdg(u"SDG");
+const Krel::String kSdgCaption(u"SDG-CAPTION");
+const Krel::String kSdgCaptionRef(u"SDG-CAPTION-REF");
+const Krel::String kSdgs(u"SDGS");
+const Krel::String kSdx(u"SDX");
+const Krel::String kSectionType(u"SECTION-TYPE");
+const Krel::String kSwAddrMethod(u"SW-ADDR-METHOD");
+const Krel::String kUsedLanguages(u"USED-LANGUAGES");
+} // namespace
+
+void ArxmlWriteTransformer4p0::writeAutosar(const common::AdminData& adminData, const Context& parent,
+                                            const Krel::String&) {
+    if (!adminData.isValid()) return;
+    AutosarElement element = addElement(parent, kAdminData, Krel::String(), Krel::String());
+    if (adminData.hasLanguage()) element.addValueElement(kLanguage, adminData.language());
+    if (adminData.hasUsedLanguage())
+        writeAutosarVisit(adminData.usedLanguage(), element.getTop(), kUsedLanguages);
+    element.addSequence(kDocRevisions, adminData.docRevision(), Krel::String());
+    element.addSequence(kSdgs, adminData.sdg(), Krel::String());
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdg& group, const Context& parent, const Krel::String&) {
+    AutosarElement element = addElement(parent, kSdg, Krel::String(), Krel::String());
+    element.addAttribute(kGid, group.gid());
+    if (group.hasSdgCaption()) writeAutosarVisit(group.sdgCaption(), element.getTop(), Krel::String());
+    // No caption is named while writing, so the lookup has no path for it (see getAutosarQualifiedName).
+    if (group.hasSdgCaptionRef())
+        element.addReference(kSdgCaptionRef, kSdgCaption, NamedElement(group.sdgCaptionRef()));
+    for (const common::SdgContents& entry : group.sdgContents())
+        writeAutosarVisit(entry, element.getTop(), Krel::String());
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdx& reference, const Context& parent, const Krel::String&) {
+    const mm::arplatform::port::Port port(reference.sdx());
+    if (!port.isValid()) return;
+    AutosarElement into(this, parent);
+    into.addValueElementWithAttribute(kSdx, Utils::getAutosarQualifiedName(port), kIdClass,
+                                      ArxmlWriteTransformerImpl::getPortString(port));
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const common::Sd& data, const Context& parent, const Krel::String&) {
+    AutosarElement into(this, parent);
+    const Krel::String gid = data.gid();
+    if (gid.empty())
+        into.addValueElement(kSd, data.Value());
+    else
+        into.addValueElementWithAttribute(kSd, data.Value(), kGid, gid);
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const common::SdgCaption& caption, const Context& parent,
+                                            const Krel::String&) {
+    AutosarElement element = addElement(parent, kSdgCaption, caption);
+    writeIdentifiable(caption, element);
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const common::SwAddrMethod& method, const Context& parent,
+                                            const Krel::String& role) {
+    writePackageElement(method, kSwAddrMethod, parent, role, [&](AutosarElement& element) {
+        const Krel::String policy = method.MemoryAllocationKeywordPolicy();
+        if (!policy.empty()) element.addValueElement(kMemoryAllocationKeywordPolicy, policy);
+        const Krel::String sectionType = method.SectionType();
+        if (!sectionType.empty()) element.addValueElement(kSectionType, sectionType);
+    });
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,45 @@
+#pragma once
+// The two heads every AUTOSAR 4.0 element writer starts with (used by the writer's own files only).
+#include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
+#include "arxml/writer/AutosarElement.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
+
+namespace Velmora {
+namespace metamodel {
+namespace arplatform {
+namespace documentation {
+class LanguageSpecific;
+}
+} // namespace arplatform
+} // namespace metamodel
+} // namespace Velmora
+
+namespace mmArplatform {
+namespace Transforms {
+
+// One child `tag` per text, in order, with the text's body (empty when it has none) and the
+// attribute L, its language ("EN" when it has none); L-10 children also get xml:space="preserve".
+void writeLanguageTexts(ArxmlWriteTransformerBase::AutosarElement& wrapper,
+                        const Krel::Sequence<Velmora::metamodel::arplatform::documentation::LanguageSpecific>& texts,
+                        const Krel::String& tag);
+
+template <class Body>
+bool ArxmlWriteTransformer4p0::writePackageElement(const NamedElement& element, const Krel::String& tag,
+                                                   const Context& parent, const Krel::String& role, Body body) {
+    if (impl->moveElement(element, role)) return false;
+    writeOwnedElement(element, tag, parent, body);
+    return true;
+}
+
+template <class Body>
+void ArxmlWriteTransformer4p0::writeOwnedElement(const NamedElement& element, const Krel::String& tag,
+                                                 const Context& parent, Body body) {
+    const std::u16string shortName = impl->setQName(element, Krel::String());
+    PathScope scope(impl->fPathStack, shortName);
+    AutosarElement open = addElement(parent, tag, element);
+    writeIdentifiable(element, open);
+    body(open);
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,113 @@
+// AUTOSAR 4.0 packages (AR-PACKAGE with ELEMENTS and nested AR-PACKAGES), the test of which packages
+// are worth writing, and the identifiable content every element writer starts with.
+#include "Velmora/metamodel/arplatform/common/AdminData.hpp"
+#include "Velmora/metamodel/arplatform/common/Data.hpp"
+#include "Velmora/metamodel/arplatform/common/Identifiable.hpp"
+#include "Velmora/metamodel/arplatform/common/Package.hpp"
+#include "Velmora/metamodel/arplatform/documentation/LOverviewParagraph.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
+#include "Velmora/metamodel/foundation/Comment.hpp"
+#include "Velmora/metamodel/foundation/Package.hpp"
+#include "Velmora/metamodel/foundation/Type.hpp"
+#include "Velmora/metamodel/types/DataConstr.hpp"
+#include "Velmora/metamodel/types/PrimitiveType.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace mm = Velmora::metamodel;
+using Krel::Serializer::Context;
+
+namespace {
+// The names this file writes.
+const Krel::String kArPackage(u"AR-PACKAGE");
+const Krel::String kArPackages(u"AR-PACKAGES");
+const Krel::String kCategory(u"CATEGORY");
+const Krel::String kDesc(u"DESC");
+const Krel::String kElements(u"ELEMENTS");
+const Krel::String kL2(u"L-2");
+const Krel::String kLongName(u"LONG-NAME");
+} // namespace
+
+void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::Package& package, const Context& parent,
+                                            const Krel::String& role) {
+    ArxmlWriteTransformerImpl& state = *impl;
+    if (state.moveElement(package, role)) return;
+    if (state.isEmptyPackage(package) && !state.fSplitMode) return;
+    if (!isExportablePackage(package)) return;
+
+    const std::u16string shortName = state.setQName(package, Krel::String());
+    state.packageDone(state.topPath(), shortName, state.fCurrentFile);
+    PathScope scope(state.fPathStack, shortName);
+    AutosarElement arPackage = addElement(parent, kArPackage, shortName, getUuid(package, role));
+    writeIdentifiable(package, arPackage);
+
+    const Krel::Sequence<mm::foundation::PackageableElement> members = package.packagedElement();
+    const Krel::Sequence<mm::foundation::Package> subPackages = package.nestedPackage();
+    // Counted before the model test below: a package whose only member belongs to another model
+    // still gets its (empty) ELEMENTS.
+    if (members.size() - subPackages.size() + state.getAdditionalElementCount(state.fCurrentFile, false) != 0) {
+        AutosarElement elements = addElement(arPackage.getTop(), kElements, Krel::String(), Krel::String());
+        for (const mm::foundation::PackageableElement& member : members) {
+            if (mm::foundation::Package(member).isValid()) continue;
+            if (isInWrittenModel(member)) writeAutosarVisit(member, elements.getTop(), Krel::String());
+        }
+        writeAutosarAdditionalElements(elements.getTop(), state.fCurrentFile, false);
+    }
+    if (state.hasSubPackages(package, state.fCurrentFile)) {
+        AutosarElement arPackages = addElement(arPackage.getTop(), kArPackages, Krel::String(), Krel::String());
+        for (const mm::foundation::Package& subPackage : subPackages)
+            writeAutosarVisit(subPackage, arPackages.getTop(), Krel::String());
+        writeAutosarAdditionalElements(arPackages.getTop(), state.fCurrentFile, true);
+        writeAutosarAdditionalPackages(arPackages.getTop(), state.fCurrentFile);
+    }
+}
+
+bool ArxmlWriteTransformer4p0::isExportablePackage(const mm::arplatform::common::Package& package) const {
+    if (impl->fInternalDataConstraintExport) return true;
+    for (const mm::foundation::PackageableElement& member : package.packagedElement()) {
+        const mm::types::DataConstr constraint(member);
+        if (!constraint.isValid()) return true;
+        // A data constraint counts only when an application primitive type uses it.
+        for (const mm::types::PrimitiveType& type : constraint.Types())
+            if (type.isValid() && type.IsApplication()) return true;
+    }
+    return false;
+}
+
+void ArxmlWriteTransformer4p0::writeIdentifiable(const NamedElement& element, AutosarElement& open) {
+    if (!element.isValid()) return;
+    const mm::arplatform::common::Identifiable identifiable(element);
+    if (!identifiable.isValid()) {
+        // The long names and descriptions import stored on the element; the schemas write them alike.
+        ArxmlWriteTransformer::writeIdentifiable(element, open);
+        return;
+    }
+
+    // With documentation of its own, the element's host comments go into its one DESC, after the
+    // description's paragraphs (the element builder then wrote none after SHORT-NAME). Packages are
+    // opened without comments.
+    const bool withComments = !element.ownedComment().empty() && !mm::foundation::Package(element).isValid() &&
+                              (identifiable.hasLongName() || identifiable.hasDesc());
+    if (identifiable.hasLongName()) writeAutosarVisit(identifiable.longName(), open.getTop(), kLongName);
+    if (withComments) {
+        AutosarElement desc = addElement(open.getTop(), kDesc, Krel::String(), Krel::String());
+        if (identifiable.hasDesc()) writeLanguageTexts(desc, identifiable.desc().L2(), kL2);
+        desc.addCommentParagraphs(element);
+    } else if (identifiable.hasDesc()) {
+        writeAutosarVisit(identifiable.desc(), open.getTop(), kDesc);
+    }
+
+    if (identifiable.hasCategory()) {
+        open.addValueElement(kCategory, identifiable.category());
+    } else {
+        const mm::arplatform::common::Data data(element);
+        if (data.isValid() && data.hasType()) open.addValueElement(kCategory, getTypeCategory(data.Type()));
+    }
+    if (identifiable.hasAdminData()) writeAutosarVisit(identifiable.adminData(), open.getTop(), Krel::String());
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,137 @@
+// AUTOSAR 4.0 variant handling: variation point proxies, conditions, attribute-value variation
+// points, system constants, their value sets and predefined variants.
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/variant/BooleanValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/ConditionByFormula.hpp"
+#include "Velmora/metamodel/arplatform/variant/FloatValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/IntegerValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/LimitValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/NumericalValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/PositiveIntegerValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/PredefinedVariant.hpp"
+#include "Velmora/metamodel/arplatform/variant/SystemConst.hpp"
+#include "Velmora/metamodel/arplatform/variant/SystemConstValue.hpp"
+#include "Velmora/metamodel/arplatform/variant/SystemConstValueSet.hpp"
+#include "Velmora/metamodel/arplatform/variant/UnlimitedIntegerValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/VariationPointProxy.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace variant = Velmora::metamodel::arplatform::variant;
+using Krel::Serializer::Context;
+
+namespace {
+// The names this file writes.
+const Krel::String kBindingTime(u"BINDING-TIME");
+const Krel::String kIncludedVariantRef(u"INCLUDED-VARIANT-REF");
+const Krel::String kIncludedVariantRefs(u"INCLUDED-VARIANT-REFS");
+const Krel::String kPredefinedVariant(u"PREDEFINED-VARIANT");
+const Krel::String kSystemConst(u"SW-SYSTEMCONST");
+const Krel::String kSwSystemconstRef(u"SW-SYSTEMCONST-REF");
+const Krel::String kSwSystemconstValue(u"SW-SYSTEMCONST-VALUE");
+const Krel::String kSwSystemconstantValueSet(u"SW-SYSTEMCONSTANT-VALUE-SET");
+const Krel::String kSwSystemconstantValueSetRef(u"SW-SYSTEMCONSTANT-VALUE-SET-REF");
+const Krel::String kSwSystemconstantValueSetRefs(u"SW-SYSTEMCONSTANT-VALUE-SET-REFS");
+const Krel::String kSwSystemconstantValues(u"SW-SYSTEMCONSTANT-VALUES");
+const Krel::String kSyscRef(u"SYSC-REF");
+const Krel::String kValue(u"VALUE");
+const Krel::String kValueAccess(u"VALUE-ACCESS");
+const Krel::String kVariationPointProxy(u"VARIATION-POINT-PROXY");
+} // namespace
+
+const char16_t* ArxmlWriteTransformer4p0::bindingTimeEnumToString(const variant::BindingTimeKind& kind) {
+    static const char16_t* const texts[] = {u"SYSTEM-DESIGN-TIME", u"CODE-GENERATION-TIME", u"PRE-COMPILE-TIME",
+                                            u"LINK-TIME"};
+    const std::int32_t value = kind.value();
+    KREL_ASSERT_AT("arxml/ArxmlWriteTransformer4p0", __LINE__, value >= 0 && value < 4,
+                   "Unrecognized binding time value");
+    return texts[value];
+}
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::VariationPointProxy& proxy, const Context& parent,
+                                               const Krel::String&) {
+    writeOwnedElement(proxy, kVariationPointProxy, parent, [&](AutosarElement& element) {
+        if (proxy.hasConditionAccess()) writeAutosarVisit(proxy.ConditionAccess(), element.getTop(), Krel::String());
+        if (proxy.hasValueAccess()) writeAutosarVisit(proxy.ValueAccess(), element.getTop(), Krel::String());
+    });
+}
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::ConditionByFormula& condition, const Context& parent,
+                                               const Krel::String& role) {
+    const char16_t* const bindingTime = bindingTimeEnumToString(condition.BindingTime());
+    const char16_t* const tag = role == u"variationPoint" ? u"SW-SYSCOND" : u"CONDITION-ACCESS";
+    AutosarElement element = addElement(parent, tag, Krel::String(), Krel::String());
+    element.addAttribute(kBindingTime, bindingTime);
+    // SYSC-REF markup stays markup; any other markup is written as text.
+    element.setMixedContent(condition.Body());
+}
+
+void ArxmlWriteTransformer4p0::writeAttributeValueVariationPoint(const variant::AttributeValueVariationPoint& value,
+                                                                 const Context& parent, const Krel::String&,
+                                                                 const char16_t* tag) {
+    const char16_t* const bindingTime = bindingTimeEnumToString(value.BindingTime());
+    AutosarElement access = addElement(parent, kValueAccess, Krel::String(), Krel::String());
+    AutosarElement element = addElement(access.getTop(), tag, Krel::String(), Krel::String());
+    element.addAttribute(kBindingTime, bindingTime);
+    // Only the first system constant is referred to; without one there is nothing to refer to.
+    const Krel::Sequence<variant::SystemConst> constants = value.SysConst();
+    if (!constants.empty()) element.addReference(kSyscRef, kSystemConst, NamedElement(constants.front()));
+}
+
+#define QUARRIN_VALUE_VARIATION_POINT(Kind, tag)                                                              \
+    void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::Kind& value, const Context& parent,          \
+                                                   const Krel::String& role) {                                \
+        writeAttributeValueVariationPoint(value, parent, role, tag);                                          \
+    }
+
+QUARRIN_VALUE_VARIATION_POINT(IntegerValueVariationPoint, u"INTEGER-VALUE-VARIATION-POINT")
+QUARRIN_VALUE_VARIATION_POINT(PositiveIntegerValueVariationPoint, u"POSITIVE-INTEGER-VALUE-VARIATION-POINT")
+QUARRIN_VALUE_VARIATION_POINT(UnlimitedIntegerValueVariationPoint, u"UNLIMITED-INTEGER-VALUE-VARIATION-POINT")
+QUARRIN_VALUE_VARIATION_POINT(FloatValueVariationPoint, u"FLOAT-VALUE-VARIATION-POINT")
+QUARRIN_VALUE_VARIATION_POINT(BooleanValueVariationPoint, u"BOOLEAN-VALUE-VARIATION-POINT")
+QUARRIN_VALUE_VARIATION_POINT(NumericalValueVariationPoint, u"NUMERICAL-VALUE-VARIATION-POINT")
+QUARRIN_VALUE_VARIATION_POINT(LimitValueVariationPoint, u"LIMIT-VALUE-VARIATION-POINT")
+
+#undef QUARRIN_VALUE_VARIATION_POINT
+
+void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConst& constant, const Context& parent,
+                                            const Krel::String& role) {
+    writePackageElement(constant, kSystemConst, parent, role, [](AutosarElement&) {});
+}
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::PredefinedVariant& variant, const Context& parent,
+                                               const Krel::String& role) {
+    writePackageElement(variant, kPredefinedVariant, parent, role, [&](AutosarElement& element) {
+        element.addReferences(kIncludedVariantRefs, variant.IncludedVariant(), kIncludedVariantRef,
+                              kPredefinedVariant);
+        element.addReferences(kSwSystemconstantValueSetRefs, variant.SysConstValueSet(),
+                              kSwSystemconstantValueSetRef, kSwSystemconstantValueSet);
+    });
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValueSet& values, const Context& parent,
+                                            const Krel::String& role) {
+    writePackageElement(values, kSwSystemconstantValueSet, parent, role, [&](AutosarElement& element) {
+        element.addSequence(kSwSystemconstantValues, values.SysConstValue(), Krel::String());
+    });
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValue& value, const Context& parent,
+                                            const Krel::String&) {
+    AutosarElement element = addElement(parent, kSwSystemconstValue, Krel::String(), Krel::String());
+    element.addReference(kSwSystemconstRef, kSystemConst, NamedElement(value.SysConst()));
+    const Krel::Sequence<Krel::String> formulas = value.ValueVariationPoint();
+    if (formulas.size() == 1) {
+        // The formula's text as stored (UTF-16 throughout, so no character is lost); SYSC-REF
+        // markup stays markup.
+        AutosarElement formula = addElement(element.getTop(), kValue, Krel::String(), Krel::String());
+        formula.setMixedContent(formulas.front());
+    } else {
+        element.addValueElement(kValue, value.Value().toString());
+    }
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

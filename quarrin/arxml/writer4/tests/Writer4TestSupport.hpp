@@ -1,0 +1,202 @@
+#pragma once
+// Shared pieces of the AUTOSAR 4.0 writer tests: exports through the schema-4 writer with fixed host
+// answers, a writer that runs a script inside the framework's write, and schema validation with
+// xmllint (many files per run).
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "arxml/writer/tests/WriterTestSupport.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
+
+namespace writer4test {
+
+using namespace writertest;
+using mmArplatform::Transforms::ArxmlWriteTransformer4p0;
+using mmArplatform::Transforms::PathScope;
+
+const std::string kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const std::string kSchema403 = QUARRIN_SHARED_DIR "/schemas/4.0.3/AUTOSAR_4-0-3.xsd";
+const std::string kShortComment =
+    "<!--\n"
+    "Auto generated XML Component Description\n"
+    "Pellucor version             : Pellucor 9.1 (R1) 01-Jan-2025\n"
+    "XML source code generated on : Fri May 05 06:00:00 2023\n"
+    "-->\n";
+const std::string kRootStart =
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-0-2.xsd\"";
+
+// Fixed UUIDs for the tests' expected texts: "u-<Name>" for every named object below the top (that
+// has none yet) and "model-uuid" as the model UUID.
+inline void fixUuids(const ArModel& m) {
+    m.root.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_META_MODEL_UUID", u"model-uuid"));
+    std::vector<Krel::ClassObject> stack{m.root};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back();
+        stack.pop_back();
+        const mm::foundation::NamedElement named(object);
+        if (named.isValid() && !named.Name().empty() && object.getExternalToolInfo(u"ARXML").getExternalId().empty())
+            object.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML", u"u-" + named.Name().str()));
+        for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
+    }
+}
+
+// (language, body) of one text; an empty language or body is left unset.
+struct Text {
+    const char* language;
+    const char* body;
+};
+
+// A multilanguage text of class `cls` ("MultiLanguageLongName", ...) in `role` of the owner, with one
+// entry of class `entryClass` in `entryRole` per text.
+inline Krel::ClassObject addTexts(const ArModel& m, const Krel::ClassObject& owner, const char* role, const char* cls,
+                                  const char* entryRole, const char* entryClass, std::initializer_list<Text> texts) {
+    const Krel::ClassObject container = m.make((std::string("arplatform.documentation.") + cls).c_str(), owner, role);
+    for (const Text& t : texts) {
+        const Krel::ClassObject entry =
+            m.make((std::string("arplatform.documentation.") + entryClass).c_str(), container, entryRole);
+        if (*t.language) entry.setFromText("language", t.language);
+        if (*t.body) entry.setFromText("body", t.body);
+    }
+    return container;
+}
+inline Krel::ClassObject addLongName(const ArModel& m, const Krel::ClassObject& owner, std::initializer_list<Text> texts) {
+    return addTexts(m, owner, "longName", "MultiLanguageLongName", "L4", "LLongName", texts);
+}
+inline Krel::ClassObject addDesc(const ArModel& m, const Krel::ClassObject& owner, std::initializer_list<Text> texts) {
+    return addTexts(m, owner, "desc", "MultiLanguageOverviewParagraph", "L2", "LOverviewParagraph", texts);
+}
+
+// The text after the XML declaration.
+inline std::string body(const std::string& file) {
+    return file.compare(0, kXmlDeclaration.size(), kXmlDeclaration) == 0 ? file.substr(kXmlDeclaration.size())
+                                                                         : file;
+}
+
+// A schema-4 writer whose Domain entry runs a script inside the framework's write (both passes),
+// with the path stack at "/" and the Domain recorded. Every other object is written as the schema-4
+// writer writes it.
+class ScriptedWriter4 : public ArxmlWriteTransformer4p0 {
+public:
+    using Script = std::function<void(ScriptedWriter4&)>;
+    explicit ScriptedWriter4(Script script) : fScript(std::move(script)), fSchema4(fAutosarTable) {
+        fAutosarTable = TableOf<ScriptedWriter4, WriteAutosarInvoker, mm::foundation::Domain>::table();
+    }
+    using ArxmlWriteTransformer4p0::writeAutosar;
+    void writeAutosar(const mm::foundation::Domain& domain, const Context&, const Krel::String&) {
+        setDomain(domain);
+        PathScope root(getImpl().fPathStack, u"/");
+        fScript(*this);
+    }
+    void writeAutosar(const Krel::ClassObject& object, const Context& parent, const Krel::String& role) override {
+        // The schema-4 entry of the object's class; a class without one (or whose entry comes back
+        // here) takes the schema-4 fallback.
+        if (fForwarding != object.identity() && fSchema4->entryForClass(object.getMetaClass()) != 0) {
+            const std::uint64_t saved = fForwarding;
+            fForwarding = object.identity();
+            fSchema4->dispatch(*this, object, parent, role);
+            fForwarding = saved;
+            return;
+        }
+        ArxmlWriteTransformer4p0::writeAutosar(object, parent, role);
+    }
+    bool pass2() const { return multiFileMode; }
+
+private:
+    Script fScript;
+    const DispatchTable* fSchema4;
+    std::uint64_t fForwarding = 0;
+};
+
+// Runs the script in a write of the model; the file text after the XML declaration (empty when no
+// file was written).
+inline std::string runScript4(const Krel::Model& model, ScriptedWriter4::Script script) {
+    TempDir dir;
+    Harness harness(new ScriptedWriter4(std::move(script)));
+    harness.write(model, dir.path("out.arxml"));
+    return body(readFile(dir.path("out.arxml")));
+}
+
+// The output of one writer call below a TEST root element, without the TEST lines themselves.
+inline std::string writeOne(const Krel::Model& model, std::function<void(ScriptedWriter4&, const Context&)> call) {
+    const std::string text = runScript4(model, [&](ScriptedWriter4& w) {
+        AutosarElement test = w.addElement(Krel::String(u"TEST"));
+        call(w, test.getTop());
+    });
+    if (text == "<TEST/>\n") return std::string();
+    const std::string open = "<TEST>\n";
+    const std::string close = "</TEST>\n";
+    if (text.compare(0, open.size(), open) != 0 || text.size() < open.size() + close.size()) return text;
+    return text.substr(open.size(), text.size() - open.size() - close.size());
+}
+
+// Exports the model through the AUTOSAR 4.0 writer as the exporter drives it; `configure` sees the
+// writer before the write. The file text (empty when none was written).
+inline std::string exportText(const Krel::Model& model,
+                              const std::function<void(ArxmlWriteTransformer4p0&)>& configure = {},
+                              bool* result = nullptr) {
+    TempDir dir;
+    auto* writer = new ArxmlWriteTransformer4p0;
+    Harness harness(writer);
+    if (configure) configure(*writer);
+    const bool ok = harness.write(model, dir.path("out.arxml"));
+    if (result) *result = ok;
+    return readFile(dir.path("out.arxml"));
+}
+
+// The lines of the text from the one holding `from` up to the matching closing line (same
+// indentation), both included.
+inline std::string element(const std::string& text, const std::string& from) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return std::string();
+    const std::size_t begin = text.rfind('\n', at) + 1;
+    const std::string indent = text.substr(begin, text.find_first_not_of(' ', begin) - begin);
+    const std::size_t tagStart = begin + indent.size() + 1;
+    const std::string tag = text.substr(tagStart, text.find_first_of(" >/", tagStart) - tagStart);
+    const std::size_t lineEnd = text.find('\n', at);
+    if (text.compare(lineEnd - 2, 2, "/>") == 0 || text.find("</" + tag + ">", at) < lineEnd)
+        return text.substr(begin, lineEnd - begin + 1);
+    const std::size_t end = text.find("\n" + indent + "</" + tag + ">", at);
+    if (end == std::string::npos) return std::string();
+    const std::size_t endLine = text.find('\n', end + 1);
+    return text.substr(begin, endLine - begin + 1);
+}
+
+inline bool haveXmllint() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
+
+// Validates the files against the schema in one xmllint run: file -> whether it validates. With
+// an empty schema the files are only checked for being well-formed.
+inline std::map<std::string, bool> xmllint(const std::vector<std::string>& files, const std::string& schema,
+                                           const TempDir& scratch) {
+    std::map<std::string, bool> result;
+    if (files.empty()) return result;
+    const std::string list = scratch.path("xmllint.list");
+    const std::string log = scratch.path("xmllint.log");
+    {
+        std::ofstream out(list);
+        for (const std::string& file : files) out << file << "\n";
+    }
+    // One process for all files: the schema is parsed once. "validates" / "fails to validate" per
+    // file with a schema; without, a file is well-formed when xmllint names no error in it.
+    std::string command = "xargs -d '\\n' xmllint --noout";
+    if (!schema.empty()) command += " --schema '" + schema + "'";
+    command += " < '" + list + "' > '" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    (void)status;
+    const std::string text = readFile(log);
+    for (const std::string& file : files) {
+        if (schema.empty()) {
+            result[file] = text.find(file + ":") == std::string::npos;
+            continue;
+        }
+        result[file] = text.find(file + " validates\n") != std::string::npos;
+    }
+    std::remove(list.c_str());
+    std::remove(log.c_str());
+    return result;
+}
+
+} // namespace writer4test
