@@ -35,27 +35,23 @@ void append_code_point(std::u16string& out, char32_t cp) {
     }
 }
 
+char32_t next_code_point(std::u16string_view text, std::size_t& i) {
+    const char16_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+        return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i++]) - 0xDC00);
+    return c;
+}
+
 void append_utf8(std::string& out, std::u16string_view text) {
     const std::size_t n = text.size();
     out.reserve(out.size() + n);
-    for (std::size_t i = 0; i < n; ++i) {
-        char16_t c = text[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+    for (std::size_t i = 0; i < n;) {
+        if (text[i] < 0x80) {
+            out.push_back(static_cast<char>(text[i++]));
             continue;
         }
-        char32_t cp = c;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-                ++i;
-            } else {
-                cp = kReplacement;
-            }
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            cp = kReplacement;
-        }
-        append_code_point(out, cp);
+        const char32_t cp = next_code_point(text, i);
+        append_code_point(out, is_surrogate(cp) ? kReplacement : cp);
     }
 }
 

@@ -1,56 +1,83 @@
 #include "Krel/Uuid.hpp"
 
+#include <charconv>
+
 #include "Krel/Exception.hpp"
 #include "Records.hpp"
 #include "Tamsk/MessageDigest.hpp"
+#include "bx/i18n.hpp"
 
 namespace Krel {
 
 using namespace internal;
 
+namespace {
+
+void appendNumber(std::string& out, std::uint64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
 std::string getUuidKey(const ImmutableClassObject& object, const String& seed) {
     ObjectRecord* rec = liveRecord(object.getInterface(), __PRETTY_FUNCTION__);
     ensureNumbered(rec->model);
-    std::vector<const ObjectRecord*> chain;
+    // The containment path, innermost step first (paths are short).
+    const ObjectRecord* steps[64];
+    std::vector<const ObjectRecord*> moreSteps;
+    std::size_t count = 0;
     const ObjectRecord* r = rec;
-    for (; r->container && r != r->model->top; r = r->container)
-        chain.push_back(r);
+    for (; r->container && r != r->model->top; r = r->container) {
+        if (count < 64)
+            steps[count] = r;
+        else
+            moreSteps.push_back(r);
+        ++count;
+    }
+    const auto step = [&](std::size_t i) { return i < 64 ? steps[i] : moreSteps[i - 64]; };
     std::string key;
-    if (r != r->model->top)
-        key = "#" + std::to_string(r->identity);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const ObjectRecord* step = *it;
+    key.reserve(count * 24 + 2 * seed.size() + 24);
+    if (r != r->model->top) {
+        key += '#';
+        appendNumber(key, r->identity);
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        const ObjectRecord* s = step(i);
         // Fresh records of a model numbered earlier get their sibling index now.
-        if (step->model == rec->model && step->numberedEpoch != rec->model->structureEpoch) {
+        if (s->model == rec->model && s->numberedEpoch != rec->model->structureEpoch) {
             rec->model->numberedEpoch = 0;
             ensureNumbered(rec->model);
         }
         if (!key.empty())
-            key += "/";
-        key += step->containingProp->name + "[" + std::to_string(step->siblingIndex) + "]";
+            key += '/';
+        key += s->containingProp->name;
+        key += '[';
+        appendNumber(key, s->siblingIndex);
+        key += ']';
     }
-    key += "#";
-    key += seed.to_string();
+    key += '#';
+    bx::i18n::append_utf8(key, seed.view());
     return key;
 }
 
 String getUuid(const ImmutableClassObject& object, const String& seed) {
     const std::string key = getUuidKey(object, seed);
-    Tamsk::MessageDigest md(Tamsk::MessageDigest::MD5);
-    md.addData(key);
-    std::vector<std::uint8_t> d = md.result();
-    d.resize(16, 0);
+    std::uint8_t d[Tamsk::MessageDigest::kMaxSize];
+    Tamsk::MessageDigest::digestOf(Tamsk::MessageDigest::MD5, key.data(), key.size(), d);
     d[6] = static_cast<std::uint8_t>((d[6] & 0x0F) | 0x30);
     d[8] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
+    static const char16_t* hex = u"0123456789abcdef";
+    std::u16string out;
+    out.reserve(36);
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            out += '-';
+            out += u'-';
         out += hex[d[i] >> 4];
         out += hex[d[i] & 0x0F];
     }
-    return String::fromUtf8(out);
+    return String(std::move(out));
 }
 
 String getUuid(const ClassObject& object, const String& seed) { return getUuid(ImmutableClassObject(object), seed); }

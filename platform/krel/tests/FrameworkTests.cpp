@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "Tamsk/MessageDigest.hpp"
 #include "TestModel.hpp"
 
 using namespace testmodel;
@@ -246,4 +247,27 @@ TEST(Uuids, DeterministicPerObjectAndSeed) {
     ClassObject loose = make(ma, "Node");
     EXPECT_EQ(Krel::getUuidKey(loose, "x"), "#" + std::to_string(loose.identity()) + "#x");
     EXPECT_EQ(Krel::getUuidKey(ma.getTopObject(), "x"), "#x");
+}
+
+TEST(Uuids, Md5NameBasedFormOfTheKey) {
+    std::vector<ClassObject> a;
+    const Krel::Model m = buildTree(a);
+    EXPECT_EQ(Krel::getUuid(a[3], "seed"), "5cf384ca-c902-3790-8eb5-5fbf9331f198");
+    // Keys of every length around the 64-byte blocks of the digest.
+    for (std::size_t length = 0; length < 200; ++length) {
+        const std::string seed(length, static_cast<char>('a' + length % 26));
+        Tamsk::MessageDigest md(Tamsk::MessageDigest::MD5);
+        md.addData(Krel::getUuidKey(a[3], seed));
+        std::vector<std::uint8_t> d = md.result();
+        d[6] = static_cast<std::uint8_t>((d[6] & 0x0F) | 0x30);
+        d[8] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);
+        std::string expected;
+        for (std::size_t i = 0; i < 16; ++i) {
+            static const char* hex = "0123456789abcdef";
+            if (i == 4 || i == 6 || i == 8 || i == 10) expected += '-';
+            expected += hex[d[i] >> 4];
+            expected += hex[d[i] & 0x0F];
+        }
+        EXPECT_EQ(Krel::getUuid(a[3], seed).to_string(), expected) << length;
+    }
 }

@@ -60,5 +60,9 @@ void configureSafeParser(XML_Parser parser) {
     XML_SetUnknownEncodingHandler(parser, &unknownEncoding, nullptr);
 }
 
+std::string nestingTooDeep(int maxDepth) {
+    return "elements nested deeper than " + std::to_string(maxDepth) + " levels";
+}
+
 } // namespace detail
 } // namespace Tamsk

@@ -2,6 +2,8 @@
 // Parser set-up shared by the reader and the fragment check.
 #include <expat.h>
 
+#include <string>
+
 namespace Tamsk {
 namespace detail {
 
@@ -13,6 +15,9 @@ constexpr char kNamespaceSeparator = '\x01';
 // keeps expat's amplification limits, and teaches the parser the encoding names it does not know
 // itself ("ASCII", Latin-1 and windows-1252 spellings); bytes outside an encoding are errors.
 void configureSafeParser(XML_Parser parser);
+
+// The error of elements nested deeper than `maxDepth` levels.
+std::string nestingTooDeep(int maxDepth);
 
 } // namespace detail
 } // namespace Tamsk

@@ -11,13 +11,21 @@ struct MessageDigest::Impl {
     ~Impl() { EVP_MD_CTX_free(ctx); }
 };
 
-MessageDigest::MessageDigest(Algorithm algorithm) : fImpl(new Impl) {
-    const EVP_MD* md = nullptr;
+namespace {
+
+const EVP_MD* digestFor(MessageDigest::Algorithm algorithm) {
     switch (algorithm) {
-    case MD5: md = EVP_md5(); break;
-    case SHA1: md = EVP_sha1(); break;
-    case SHA256: md = EVP_sha256(); break;
+    case MessageDigest::MD5: return EVP_md5();
+    case MessageDigest::SHA1: return EVP_sha1();
+    case MessageDigest::SHA256: return EVP_sha256();
     }
+    return nullptr;
+}
+
+} // namespace
+
+MessageDigest::MessageDigest(Algorithm algorithm) : fImpl(new Impl) {
+    const EVP_MD* md = digestFor(algorithm);
     fImpl->ctx = EVP_MD_CTX_new();
     if (!md || !fImpl->ctx || EVP_DigestInit_ex(fImpl->ctx, md, nullptr) != 1)
         throw std::runtime_error("Tamsk::MessageDigest: cannot initialise digest");
@@ -37,6 +45,18 @@ std::vector<std::uint8_t> MessageDigest::result() const {
     EVP_DigestFinal_ex(copy, buf, &len);
     EVP_MD_CTX_free(copy);
     return std::vector<std::uint8_t>(buf, buf + len);
+}
+
+std::size_t MessageDigest::digestOf(Algorithm algorithm, const void* data, std::size_t size, std::uint8_t* out) {
+    static_assert(kMaxSize >= EVP_MAX_MD_SIZE, "room for every digest");
+    thread_local Impl context;
+    if (!context.ctx) context.ctx = EVP_MD_CTX_new();
+    unsigned int len = 0;
+    const EVP_MD* md = digestFor(algorithm);
+    if (!md || !context.ctx || EVP_DigestInit_ex(context.ctx, md, nullptr) != 1 ||
+        EVP_DigestUpdate(context.ctx, data, size) != 1 || EVP_DigestFinal_ex(context.ctx, out, &len) != 1)
+        throw std::runtime_error("Tamsk::MessageDigest: cannot compute digest");
+    return len;
 }
 
 } // namespace Tamsk

@@ -35,13 +35,14 @@ std::size_t escape(Out& out, std::u16string_view text, Mode mode) {
     const std::size_t n = text.size();
     out.reserve(out.size() + n);
     bool lastWasDash = false;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n;) {
         const char16_t c = text[i];
         if (mode == Mode::Comment) {
             if (c == u'-' && lastWasDash) out.push_back(' ');
             lastWasDash = c == u'-';
         }
         if (c < 0x80) {
+            ++i;
             if (const char* entity = entityFor(c, mode)) {
                 putAscii(out, entity);
             } else if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
@@ -52,11 +53,8 @@ std::size_t escape(Out& out, std::u16string_view text, Mode mode) {
             }
             continue;
         }
-        char32_t cp = c;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-            ++i;
-        } else if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) {
+        char32_t cp = bx::i18n::next_code_point(text, i);
+        if (bx::i18n::is_surrogate(cp) || cp == 0xFFFE || cp == 0xFFFF) {
             cp = 0xFFFD;
             ++replaced;
         }

@@ -1,10 +1,13 @@
 #include "Tamsk/XmlFragment.hpp"
+#include "Tamsk/XmlReader.hpp"
 
 #include "ExpatSupport.hpp"
 
 #include "bx/i18n.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <type_traits>
 
 namespace Tamsk {
 
@@ -16,12 +19,10 @@ struct Check {
     bool tooDeep = false;
 };
 
-// Same cap as the reader's, so a fragment that passes here can be read back.
-constexpr int kMaxDepth = 10000;
-
 void XMLCALL onStart(void* data, const XML_Char*, const XML_Char**) {
     Check* c = static_cast<Check*>(data);
-    if (++c->depth > kMaxDepth) {
+    // The reader's cap, so that a fragment that passes here can be read back.
+    if (++c->depth > XmlReader::kMaxDepth) {
         c->tooDeep = true;
         XML_StopParser(c->parser, XML_FALSE);
     }
@@ -58,7 +59,7 @@ bool isWellFormedFragment(std::string_view utf8, std::string* message) {
     if (ok) ok = XML_Parse(parser.get(), kClose.data(), static_cast<int>(kClose.size()), XML_TRUE) == XML_STATUS_OK;
     if (!ok && message) {
         *message = std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
-                   (check.tooDeep ? std::string("elements nested deeper than 10000 levels")
+                   (check.tooDeep ? detail::nestingTooDeep(XmlReader::kMaxDepth)
                                   : std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))));
     }
     return ok;

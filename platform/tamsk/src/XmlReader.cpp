@@ -189,25 +189,15 @@ struct XmlReader::Impl {
 
     // Expat gives qualified names as "uri<sep>local<sep>prefix", "uri<sep>local" or "local".
     void splitName(const char* name, Str& uri, Str& local, Str& prefix) {
-        std::size_t sep1 = 0, sep2 = 0, n = 0;
-        for (; name[n]; ++n)
-            if (name[n] == detail::kNamespaceSeparator) (sep1 ? sep2 : sep1) = n + 1;
-        const Str all = copy(name, n);
-        const std::uint32_t base = all.off;
-        const std::uint32_t end = base + all.len;
-        if (!sep1) {
-            local = all;
-            uri = prefix = Str{end, 0};
-            return;
-        }
-        uri = Str{base, static_cast<std::uint32_t>(sep1 - 1)};
-        if (!sep2) {
-            local = Str{static_cast<std::uint32_t>(base + sep1), static_cast<std::uint32_t>(n - sep1)};
-            prefix = Str{end, 0};
+        const char* rest = std::strchr(name, detail::kNamespaceSeparator);
+        if (rest) {
+            uri = copy(name, static_cast<std::size_t>(rest - name));
+            ++rest;
         } else {
-            local = Str{static_cast<std::uint32_t>(base + sep1), static_cast<std::uint32_t>(sep2 - sep1 - 1)};
-            prefix = Str{static_cast<std::uint32_t>(base + sep2), static_cast<std::uint32_t>(n - sep2)};
+            uri = Str{fill->arena.size(), 0};
+            rest = name;
         }
+        splitLocal(rest, local, prefix);
     }
 
     // splitName for element names, sharing the namespace URI with the previous element.
@@ -262,7 +252,7 @@ struct XmlReader::Impl {
         Impl* r = self(data);
         if (r->handlerFailed) return;
         if (r->depth >= XmlReader::kMaxDepth) {
-            r->fail("elements nested deeper than " + std::to_string(XmlReader::kMaxDepth) + " levels");
+            r->fail(detail::nestingTooDeep(XmlReader::kMaxDepth));
             return;
         }
         ++r->depth;
@@ -306,13 +296,8 @@ struct XmlReader::Impl {
     static void XMLCALL onChars(void* data, const XML_Char* s, int len) {
         Impl* r = self(data);
         if (r->textOpen) {
-            Arena& a = r->fill->arena;
-            if (!a.fits(static_cast<std::size_t>(len))) {
-                r->fail("text too long");
-                return;
-            }
-            a.append(s, static_cast<std::size_t>(len));
-            r->fill->events.back().text.len += static_cast<std::uint32_t>(len);
+            // The open text is the last thing in the arena, so the copy extends it.
+            r->fill->events.back().text.len += r->copy(s, static_cast<std::size_t>(len)).len;
             return;
         }
         XmlEvent& e = r->push(XmlReader::Characters);

@@ -236,7 +236,7 @@ Context ArxmlWriteTransformerBase::addAttribute(const Context& element, const Kr
 }
 
 void ArxmlWriteTransformerBase::sendLeaf(Krel::Serializer::TransformingXmiWriter* writer, const Context& context) {
-    if (!writer || writer->failed) return;
+    if (!writer || writer->failed || writer->discardsOutput()) return;
     fLeafScratch.clear();
     fLeafScratch.addContext(context);
     writer->serializeContextsPre(fLeafScratch);

@@ -1,6 +1,9 @@
 // Writer state: facts about elements that depend on other elements, collected once per export
-// before the root element opens (queued data elements, application data types and their companions).
+// before the root element opens (queued data elements, application data types and their companions)
+// from the objects of six metaclasses, which one walk of the model finds.
 #include <set>
+#include <vector>
+
 
 #include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
 #include "Velmora/metamodel/arplatform/common/Data.hpp"
@@ -22,21 +25,23 @@
 #include "Velmora/metamodel/types/VoidPointer.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
-#include "quarrin/arxml/utils/ModelFinder.hpp"
+#include "arxml/writer/MetaClassWalk.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
 
 namespace mm = Velmora::metamodel;
-using utils::ModelFinder;
 
 namespace {
 
+// The classes whose objects the caches are built from, in the order of the lists of cacheSources.
+enum CacheSource { ReceiverInfos, SenderInfos, Types, VoidPointers, DataTypeMaps, Parameters, SourceCount };
+
 // Records, for the data element of each port info of class Info, whether its com spec is queued.
 template <class Info, class Queued, class Nonqueued>
-void recordQueuedness(const mm::arplatform::common::AUTOSAR& root,
+void recordQueuedness(const std::vector<Krel::ClassObject>& infos,
                       std::map<Krel::ClassObject, bool, ByObjectIdentity>& queuedness) {
-    for (const Krel::ClassObject& object : ModelFinder::findObjectByMetaClass(root, Info::MetaClass(), true)) {
+    for (const Krel::ClassObject& object : infos) {
         const Info info(object);
         if (!info.hasComSpec()) continue;
         const mm::arplatform::port::PortComSpec comSpec = info.comSpec();
@@ -54,13 +59,28 @@ void recordQueuedness(const mm::arplatform::common::AUTOSAR& root,
 
 } // namespace
 
+const std::vector<Krel::ClassObject>& ArxmlWriteTransformerImpl::cacheSource(
+    const mm::arplatform::common::AUTOSAR& root, int source) {
+    // One walk finds the objects of every class the caches read; the model does not change during an
+    // export, so split files reuse what the main file's walk found.
+    if (fCacheSources.empty()) {
+        namespace port = mm::arplatform::port;
+        fCacheSources = findObjectsOfMetaClasses(
+            root, {port::DataReceiverPortInfo::MetaClass(), port::DataSenderPortInfo::MetaClass(), Type::MetaClass(),
+                   mm::types::VoidPointer::MetaClass(), mm::arplatform::common::DataTypeMap::MetaClass(),
+                   mm::arplatform::interface::ParameterData::MetaClass()});
+        static_assert(SourceCount == 6, "one class per cache source");
+    }
+    return fCacheSources[static_cast<std::size_t>(source)];
+}
+
 void ArxmlWriteTransformerImpl::cacheQueuedness(const mm::arplatform::common::AUTOSAR& root) {
     if (multiFileMode()) return;
     namespace port = mm::arplatform::port;
     recordQueuedness<port::DataReceiverPortInfo, port::DataReceiverQueuedPortComSpec,
-                     port::DataReceiverNonqueuedPortComSpec>(root, fQueuedness);
+                     port::DataReceiverNonqueuedPortComSpec>(cacheSource(root, ReceiverInfos), fQueuedness);
     recordQueuedness<port::DataSenderPortInfo, port::DataSenderQueuedPortComSpec, port::DataSenderNonqueuedPortComSpec>(
-        root, fQueuedness);
+        cacheSource(root, SenderInfos), fQueuedness);
 }
 
 bool ArxmlWriteTransformerImpl::hasIsQueued(const Krel::ClassObject& element, bool& queued) const {
@@ -72,17 +92,14 @@ bool ArxmlWriteTransformerImpl::hasIsQueued(const Krel::ClassObject& element, bo
 
 void ArxmlWriteTransformerImpl::cacheApplicationTypeness(const mm::arplatform::common::AUTOSAR& root) {
     if (multiFileMode()) return;
-    for (const Krel::ClassObject& type : ModelFinder::findObjectByMetaClass(root, Type::MetaClass(), true))
-        fApplicationTypes[type] = false;
+    for (const Krel::ClassObject& type : cacheSource(root, Types)) fApplicationTypes[type] = false;
 
-    for (const Krel::ClassObject& object :
-         ModelFinder::findObjectByMetaClass(root, mm::types::VoidPointer::MetaClass(), true)) {
+    for (const Krel::ClassObject& object : cacheSource(root, VoidPointers)) {
         const mm::types::VoidPointer pointer(object);
         if (pointer.hasSwBaseType() && pointer.SwBaseType().isValid()) fVoidPointerByBaseType[pointer.SwBaseType()] = pointer;
     }
 
-    for (const Krel::ClassObject& object :
-         ModelFinder::findObjectByMetaClass(root, mm::arplatform::common::DataTypeMap::MetaClass(), true)) {
+    for (const Krel::ClassObject& object : cacheSource(root, DataTypeMaps)) {
         const mm::arplatform::common::DataTypeMap map(object);
         // A mapping without application type records nothing.
         if (!map.hasApplicationType() || !map.ApplicationType().isValid()) continue;
@@ -112,8 +129,7 @@ void ArxmlWriteTransformerImpl::cacheApplicationTypeness(const mm::arplatform::c
         }
     }
 
-    for (const Krel::ClassObject& object :
-         ModelFinder::findObjectByMetaClass(root, mm::arplatform::interface::ParameterData::MetaClass(), true)) {
+    for (const Krel::ClassObject& object : cacheSource(root, Parameters)) {
         const mm::arplatform::interface::ParameterData parameter(object);
         if (parameter.hasType() && parameter.Type().isValid()) fParameterDataByType[parameter.Type()] = parameter;
     }

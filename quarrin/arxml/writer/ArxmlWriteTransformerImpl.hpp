@@ -184,6 +184,8 @@ public:
 
     // --- Caches ------------------------------------------------------------------------------------
 
+    // Both builders read the objects found by one walk of the model (cacheSource), the first time
+    // either is called in an export.
     void cacheQueuedness(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
     bool hasIsQueued(const Krel::ClassObject& element, bool& queued) const;
     void cacheApplicationTypeness(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
@@ -262,6 +264,11 @@ private:
     // The default package computed for an element that had no qualified name yet (relative package
     // settings), kept so that the element stays where it was first sent.
     std::unordered_map<DelayedElement, std::u16string, DelayedElement::Hash> fDefaultPackages;
+    // The objects of the classes the caches are built from, one list per class, in walk order; found
+    // on first use.
+    std::vector<std::vector<Krel::ClassObject>> fCacheSources;
+    const std::vector<Krel::ClassObject>& cacheSource(const Velmora::metamodel::arplatform::common::AUTOSAR& root,
+                                                      int source);
 };
 
 } // namespace Transforms

@@ -77,8 +77,10 @@ OpenElements::OpenElements(OpenElements&& o) noexcept
 
 bool OpenElements::active() const noexcept { return fWriter && !fWriter->failed; }
 
+bool OpenElements::sends() const noexcept { return active() && !fWriter->discardsOutput(); }
+
 void OpenElements::push(const ContextSequence& sequence) {
-    if (!active()) return;
+    if (!sends()) return;
     fWriter->serializeContextsPre(sequence);
     const std::uint32_t first = static_cast<std::uint32_t>(fElements.size());
     for (const Context& c : sequence)
@@ -87,7 +89,7 @@ void OpenElements::push(const ContextSequence& sequence) {
 }
 
 void OpenElements::push(const Context& element) {
-    if (!active()) return;
+    if (!sends()) return;
     tEnds.clear();
     tEnds.addContext(element);
     fWriter->serializeContextsPre(tEnds);
@@ -187,7 +189,10 @@ void AutosarElement::openNamed(const Context& parent, const Krel::String& tag, c
     addContextAttribute(fTop, texts().uuid, uuid);
     fOpen.push(fTop);
 
-    const Context shortName = makeValueElement(fTop, texts().shortName, fTransformer->getAutosarShortName(element, role));
+    const Krel::String name(fTransformer->getAutosarShortName(element, role));
+    // What follows is output only.
+    if (!fOpen.sends()) return;
+    const Context shortName = makeValueElement(fTop, texts().shortName, name);
     const Krel::Sequence<Velmora::metamodel::foundation::Comment> comments = element.ownedComment();
     if (comments.empty() || hasOwnDocumentation(element)) {
         sendLeaf(shortName);

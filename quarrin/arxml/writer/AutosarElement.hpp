@@ -53,7 +53,11 @@ public:
     void push(const Krel::Serializer::Context& element);
     void close() noexcept;
     Krel::Serializer::TransformingXmiWriter* writer() const noexcept { return fWriter; }
+    // The writer is there and has not failed.
     bool active() const noexcept;
+    // Active, and what is sent is written (not dropped, as in the first pass): only then are events
+    // sent and element starts kept for closing.
+    bool sends() const noexcept;
 
 private:
     Krel::Serializer::TransformingXmiWriter* fWriter = nullptr;

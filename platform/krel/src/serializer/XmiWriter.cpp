@@ -76,6 +76,42 @@ bool isXmlName(std::u16string_view name) {
     return true;
 }
 
+// Appends the longest leading run of the text that is plain ASCII (below 0x80, not a control
+// character, and not one the escaping stage may change: & < > and, in attributes, ") and returns its
+// length. Names and most texts are nothing else, so they are copied without a conversion per
+// character.
+std::size_t appendPlainAscii(std::string& out, std::u16string_view text, bool attribute) {
+    const std::size_t base = out.size();
+    out.resize(base + text.size());
+    char* o = &out[base];
+    std::size_t i = 0;
+    for (const std::size_t n = text.size(); i < n; ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x80 || c < 0x20 || c == u'&' || c == u'<' || c == u'>' || (attribute && c == u'"')) break;
+        o[i] = static_cast<char>(c);
+    }
+    out.resize(base + i);
+    return i;
+}
+
+// The text escaped as Tamsk::xml::appendEscapedText or appendEscapedAttribute does it; the number of
+// characters written as U+FFFD.
+std::size_t appendEscaped(std::string& out, std::u16string_view text, bool attribute) {
+    const std::size_t plain = appendPlainAscii(out, text, attribute);
+    if (plain == text.size()) return 0;
+    const std::u16string_view rest = text.substr(plain);
+    return attribute ? Tamsk::xml::appendEscapedAttribute(out, rest) : Tamsk::xml::appendEscapedText(out, rest);
+}
+
+// A name known to be an XML name, in UTF-8.
+void appendKnownName(std::string& out, std::u16string_view name) {
+    const std::size_t base = out.size();
+    if (appendPlainAscii(out, name, true) != name.size()) {
+        out.resize(base);
+        bx::i18n::append_utf8(out, name);
+    }
+}
+
 // The output file of pass 2: a temporary file beside the target, renamed over it on success and
 // removed otherwise.
 class TemporaryFile {
@@ -222,8 +258,22 @@ void TransformingXmiWriter::Impl::flush(bool force) {
 }
 
 void TransformingXmiWriter::Impl::appendName(const String& name) {
-    if (!isXmlName(name.view())) fail(formatText("Invalid XML name '%s'", name.c_str()));
-    bx::i18n::append_utf8(buffer, name.view());
+    const std::u16string_view text = name.view();
+    // Copied as ASCII and checked on the way; a name with other characters is checked and converted
+    // whole.
+    const std::size_t base = buffer.size();
+    const std::size_t plain = appendPlainAscii(buffer, text, true);
+    bool valid = !text.empty();
+    for (std::size_t i = 0; valid && i < plain; ++i) valid = isNameChar(text[i], i == 0);
+    if (valid && plain != text.size()) {
+        buffer.resize(base);
+        valid = isXmlName(text);
+        if (valid) bx::i18n::append_utf8(buffer, text);
+    }
+    if (!valid) {
+        buffer.resize(base);
+        fail(formatText("Invalid XML name '%s'", name.c_str()));
+    }
 }
 
 void TransformingXmiWriter::Impl::appendTripleAttributes(const Context& c) {
@@ -231,7 +281,7 @@ void TransformingXmiWriter::Impl::appendTripleAttributes(const Context& c) {
         buffer += ' ';
         appendName(a.name);
         buffer += "=\"";
-        replaced += Tamsk::xml::appendEscapedAttribute(buffer, a.value.view());
+        replaced += appendEscaped(buffer, a.value.view(), true);
         buffer += '"';
     }
 }
@@ -272,9 +322,9 @@ void TransformingXmiWriter::Impl::valueElement(const Context& c) {
         buffer += "/>";
     } else {
         buffer += '>';
-        replaced += Tamsk::xml::appendEscapedText(buffer, c.value().view());
+        replaced += appendEscaped(buffer, c.value().view(), false);
         buffer += "</";
-        appendName(c.roleName());
+        appendKnownName(buffer, c.roleName().view());
         buffer += '>';
     }
     if (open.empty()) {
@@ -293,7 +343,7 @@ void TransformingXmiWriter::Impl::attribute(const Context& c) {
     buffer += ' ';
     appendName(c.roleName());
     buffer += "=\"";
-    replaced += Tamsk::xml::appendEscapedAttribute(buffer, c.value().view());
+    replaced += appendEscaped(buffer, c.value().view(), true);
     buffer += '"';
 }
 
@@ -339,7 +389,7 @@ void TransformingXmiWriter::Impl::endElement(const Context& c) {
             buffer.append(2 * (open.size() - 1), ' ');
         }
         buffer += "</";
-        bx::i18n::append_utf8(buffer, top.tag.view());
+        appendKnownName(buffer, top.tag.view());
         buffer += '>';
     }
     open.pop_back();
@@ -515,6 +565,8 @@ void TransformingXmiWriter::setMixedContentFilter(const MixedContentFilter& filt
 Transformer* TransformingXmiWriter::getTransformer() const noexcept { return fImpl->transformer; }
 
 bool TransformingXmiWriter::isWriting() const noexcept { return fImpl->writing; }
+
+bool TransformingXmiWriter::discardsOutput() const noexcept { return fImpl->sink != Impl::Sink::File; }
 
 void TransformingXmiWriter::serializeContextsPre(const ContextSequence& contexts) {
     if (failed || fImpl->sink != Impl::Sink::File) return;

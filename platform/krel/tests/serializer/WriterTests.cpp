@@ -360,6 +360,39 @@ TEST_F(WriteTest, Text_InvalidCodeUnitsBecomeReplacementCharactersWithOneWarning
     EXPECT_EQ(log.texts(Krel::LogWarning).size(), 1u);
 }
 
+TEST_F(WriteTest, Names_OtherThanAsciiAreWrittenInUtf8AndInvalidOnesFail) {
+    onWrite([](Out& out) {
+        const Context r = out.open("\xC3\x84R", {{"A\xC3\xA9", "\xC3\xBC&\""}});
+        out.attribute("B", String(u"plain then \u00E9 \"q\""));
+        out.value("V", String(u"\u00E4\u20AC\U0001F600<x"));
+        out.value("W", String(u"ascii only, then \u00E4 & more"));
+        out.close(r);
+    });
+    const std::string path = dir.path("names.xml");
+    ASSERT_TRUE(writer->write(path, model));
+    EXPECT_EQ(readFile(path), std::string(kDeclaration) +
+                                  "<\xC3\x84R A\xC3\xA9=\"\xC3\xBC&amp;&quot;\" B=\"plain then \xC3\xA9 &quot;q&quot;\">\n"
+                                  "  <V>\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80&lt;x</V>\n"
+                                  "  <W>ascii only, then \xC3\xA4 &amp; more</W>\n"
+                                  "</\xC3\x84R>\n");
+    for (const char* name : {"1A", "A B", "", "\xC3\x84 B", "-A"}) {
+        SCOPED_TRACE(name);
+        onWrite([&](Out& out) {
+            if (!transformer->multiFileMode) return;
+            const Context r = out.open("R");
+            out.value(name, "v");
+            out.close(r);
+        });
+        try {
+            writer->write(path, model);
+            ADD_FAILURE() << "no exception";
+        } catch (const Krel::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Invalid XML name '") + name + "'");
+        }
+        EXPECT_TRUE(writer->failed);
+    }
+}
+
 TEST_F(WriteTest, Creator_ReturnedSequenceIsSerialisedAndClosed) {
     writer->setContextSequenceCreator([](const Krel::ImmutableClassObject&, VisitableContext&) {
         Context root;

@@ -6,12 +6,19 @@
 
 #include "Velmora/metamodel/arplatform/behavior/Enums.hpp"
 #include "Krel/Log.hpp"
+#include "Velmora/metamodel/arplatform/common/DataTypeMap.hpp"
+#include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderPortInfo.hpp"
 #include "Velmora/metamodel/arplatform/port/Port.hpp"
 #include "Velmora/metamodel/arplatform/port/PortInfo.hpp"
 #include "Velmora/metamodel/types/Unit.hpp"
+#include "Velmora/metamodel/types/VoidPointer.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "WriterTestSupport.hpp"
 #include "arxml/writer/FilteredAccess.hpp"
+#include "arxml/writer/MetaClassWalk.hpp"
+#include "quarrin/arxml/utils/ModelFinder.hpp"
 
 namespace writertest {
 namespace {
@@ -267,6 +274,51 @@ TEST(Caches, QueuednessLastPortInfoWinsSendersAfterReceivers) {
     queued = true;
     EXPECT_FALSE(writer.getImpl().hasIsQueued(other, queued));
     EXPECT_TRUE(queued);  // untouched
+}
+
+TEST(Caches, OneWalkFindsWhatTheSearchesByMetaClassFindInTheirOrder) {
+    // Port infos in ports of several kinds (one through a redefined role), parameters, pointers and
+    // mappings spread over nested packages, between elements holding none of them.
+    PortModel m;
+    const auto infoIn = [&](const Krel::ClassObject& port, const char* cls, const char* role) {
+        m.make((std::string("arplatform.port.") + cls).c_str(), port, role);
+    };
+    infoIn(m.port, "DataReceiverPortInfo", "info");
+    const Krel::ClassObject both = m.make("arplatform.port.DataSenderReceiverPort", m.component, "SenderReceiverPorts", "Both");
+    infoIn(both, "DataSenderPortInfo", "info");
+    infoIn(both, "DataReceiverPortInfo", "info");
+    const Krel::ClassObject nv = m.make("arplatform.port.NvDataSenderPort", m.component, "NvSenderPorts", "Nv");
+    infoIn(nv, "DataReceiverPortInfo", "Info");
+    const Krel::ClassObject outer = m.package(m.root, "Outer");
+    const Krel::ClassObject inner = m.package(outer, "Inner");
+    for (const Krel::ClassObject& pkg : {outer, inner, m.package(inner, "Deep")}) {
+        m.element(pkg, "types.VoidPointer", "Pointer");
+        const Krel::ClassObject parameters = m.element(pkg, "arplatform.interface.ParameterInterface", "Params");
+        m.make("arplatform.interface.ParameterData", parameters, "DataElements", "P1");
+        m.make("arplatform.interface.ParameterData", parameters, "DataElements", "P2");
+        const Krel::ClassObject mappings = m.element(pkg, "arplatform.common.DataTypeMappingSet", "Maps");
+        m.make("arplatform.common.DataTypeMap", mappings, "dataTypeMap");
+        const Krel::ClassObject constant = m.element(pkg, "arplatform.variant.SystemConst", "Const");
+        m.make("arplatform.documentation.LLongName",
+               m.make("arplatform.documentation.MultiLanguageLongName", constant, "longName"), "L4");
+        const Krel::ClassObject component = m.element(pkg, "arplatform.component.AtomicComponent", "Swc");
+        infoIn(m.make("arplatform.port.DataSenderPort", component, "SenderPorts", "Out"), "DataSenderPortInfo", "info");
+    }
+    const std::vector<Krel::ImmutableClass> classes{
+        port::DataReceiverPortInfo::MetaClass(), port::DataSenderPortInfo::MetaClass(), Type::MetaClass(),
+        mm::types::VoidPointer::MetaClass(), mm::arplatform::common::DataTypeMap::MetaClass(),
+        mm::arplatform::interface::ParameterData::MetaClass()};
+    const auto found = mmArplatform::Transforms::findObjectsOfMetaClasses(m.root, classes);
+    ASSERT_EQ(found.size(), classes.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        SCOPED_TRACE(classes[i].getName().to_string());
+        const auto expected = mmArplatform::utils::ModelFinder::findObjectByMetaClass(m.root, classes[i], true);
+        ASSERT_EQ(found[i].size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(found[i][k], expected[k]) << k;
+        total += found[i].size();
+    }
+    EXPECT_EQ(total, 3u + 4u + 0u + 3u + 3u + 6u);
 }
 
 TEST(Caches, ApplicationTypesFromMappingsMatrixChainsAndTables) {

@@ -118,6 +118,9 @@ public:
     Transformer* getTransformer() const noexcept;
     // True while write or writeObject runs.
     bool isWriting() const noexcept;
+    // True when what is sent now is dropped: during pass 1 and outside a write. Callers may then skip
+    // building events whose only purpose is output (but not the side effects of their work).
+    bool discardsOutput() const noexcept;
 
     // The failure state, read and set by the callers as well.
     bool failed = false;
