@@ -302,7 +302,10 @@ Krel::ClassObject ModelFinder::findNamedItemInSequence(const Krel::ClassObject&,
     KREL_ASSERT(!sequence.isNull(), "Sequence is not valid");
     for (const Krel::ClassObject& element : sequence) {
         if (!element.isValid()) continue;
-        const Krel::Object value = element.get("Name");
+        // An element of a class without a "Name" (a comment, admin data) has no name to match.
+        const Krel::ImmutableProperty nameProperty = element.getMetaClass().getProperty("Name");
+        if (!nameProperty.isValid()) continue;
+        const Krel::Object value = element.get(nameProperty);
         if (!value.isValid()) continue;
         if (Krel::ValueObject(value).asString() == name && element.getMetaClass().getQualifiedName() == className)
             return element;

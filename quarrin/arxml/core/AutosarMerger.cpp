@@ -78,8 +78,16 @@ Krel::ClassObject AutosarMerger::existingAutosarRoot() const {
 
 bool AutosarMerger::setValueProperty(Krel::ClassObject object, const Krel::ImmutableProperty& property,
                                      const Krel::ValueObject& value) {
+    return detail::setReportingConversionFailure(object, property,
+                                                 [&] { object.set(property, Krel::Object(value)); });
+}
+
+namespace detail {
+
+bool setReportingConversionFailure(const Krel::ClassObject& object, const Krel::ImmutableProperty& property,
+                                   const std::function<void()>& set) {
     try {
-        object.set(property, Krel::Object(value));
+        set();
         return true;
     } catch (const Tamsk::Exception& e) {
         Utils::pushMsg(Krel::UserMessage::Warning,
@@ -92,5 +100,7 @@ bool AutosarMerger::setValueProperty(Krel::ClassObject object, const Krel::Immut
     }
     return false;
 }
+
+} // namespace detail
 
 } // namespace mmArplatform

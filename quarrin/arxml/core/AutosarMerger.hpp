@@ -2,6 +2,7 @@
 // The merge policy of AUTOSAR imports: an object is known by its external id under the merger's
 // tool id (its UUID when UUIDs are used) and by its AUTOSAR qualified name; the ARXML root maps
 // onto the existing domain; every object the merger hands out remembers the id it was asked for.
+#include <functional>
 #include <map>
 
 #include "Krel/Object.hpp"
@@ -42,5 +43,14 @@ private:
     Krel::Model model;
     std::map<Krel::ClassObject, Krel::String> createdIds;
 };
+
+namespace detail {
+// Runs `set`, the setting of `property` on `object`. The framework's conversion failures
+// (Tamsk::Exception, Krel::UnImplementedException) become the warning "xmlReaderNotValueObject2"
+// with the object's name, the property's name and the failure's text, and the answer false; other
+// exceptions pass through. AutosarMerger::setValueProperty runs the framework's set through it.
+bool setReportingConversionFailure(const Krel::ClassObject& object, const Krel::ImmutableProperty& property,
+                                   const std::function<void()>& set);
+} // namespace detail
 
 } // namespace mmArplatform

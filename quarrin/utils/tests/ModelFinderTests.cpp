@@ -309,6 +309,14 @@ TEST(ModelFinder, NamedItemsInSequences) {
               created);
     EXPECT_EQ(elements.size(), before + 1);
 
+    // Elements without a name, and elements of classes that have no "Name" at all, are skipped.
+    Krel::Sequence<Krel::ClassObject> mixed = Krel::MakeSequence<Krel::ClassObject>(m.model);
+    mixed.append(m.make("foundation.Comment"));
+    mixed.append(m.make("types.Enumeration"));
+    mixed.append(m.x);
+    EXPECT_EQ(ModelFinder::findNamedItemInSequence(m.pkg2, mixed, Krel::String("X"), enumeration), m.x);
+    EXPECT_FALSE(ModelFinder::findNamedItemInSequence(m.pkg2, mixed, Krel::String(""), enumeration).isValid());
+
     // Outside a containment sequence the new object belongs to no one.
     Krel::Sequence<Krel::ClassObject> loose = Krel::MakeSequence<Krel::ClassObject>(m.model);
     const Krel::ClassObject free =

@@ -28,8 +28,9 @@ TEST(FixedPt, WordLength) {
         {0, 255, 8},           {0, 256, 9},          {0, 0, 0},           {0, 1, 1},
         {-128, 127, 8},        {-129, 127, 9},       {-128, 128, 9},      {-1, 0, 1},
         {-10, -5, 5},          {0, 65535, 16},       {-32768, 32767, 16}, {0, 4294967295.0, 32},
-        {0, 4294967296.0, 33}, {0, 2, 2},            {0, 0.25, 1},        {-2147483648.0, 2147483647.0, 32},
-        {0, 0.5, 1},           // c = 1.5: the branch for mantissas below 0.75 at exponent 1
+        {0, 4294967296.0, 33}, {0, 2, 2},            {-2147483648.0, 2147483647.0, 32},
+        {0, 0.25, 1},          // c = 1.25: the branch for mantissas below 0.75 at exponent 1
+        {0, 0.5, 1},           // c = 1.5: mantissa 0.75 at exponent 1, the general branch
         // Ranges without a word length give 0.
         {0, -1, 0},            {0, -5, 0},           {0, inf, 0},         {-inf, 0, 0},
         {0, std::nan(""), 0},  {std::nan(""), 5, 3}, // a NaN minimum counts as not negative
@@ -55,6 +56,17 @@ TEST(RealString, CompactText) {
         {-std::numeric_limits<double>::infinity(), u"-Inf"},
         {std::nan(""), u"NaN"},
         {-0.0, u"-0"},
+        {0.0, u"0"},
+        // Fixed notation while the first digit's decimal exponent lies between -5 and 17.
+        {1e-4, u"0.0001"},
+        {1e-5, u"1e-05"},
+        {1.5e-7, u"1.5e-07"},
+        {1e16, u"10000000000000000"},
+        {1e17, u"1e+17"},
+        {123456.789, u"123456.789"},
+        {1.0 / 3.0, u"0.3333333333333333"},
+        {-1.7976931348623157e308, u"-1.7976931348623157e+308"}, // the longest text fits the buffer
+        {5e-324, u"5e-324"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

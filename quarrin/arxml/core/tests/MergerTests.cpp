@@ -4,9 +4,14 @@
 
 #include "Krel/Log.hpp"
 #include "Krel/UserMessage.hpp"
+#include "Tamsk/Exception.hpp"
 #include "Velmora/metamodel/types/Enumeration.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -148,6 +153,61 @@ TEST(AutosarMerger, SetValueProperty) {
     Krel::testing::ScopedMessageStream scope(&stream);
     EXPECT_THROW(merger.setValueProperty(m.f, defaultValue, Krel::ValueObject(Krel::String("text"))), Krel::Exception);
     EXPECT_TRUE(stream.messages.empty());
+}
+
+TEST(AutosarMerger, ConversionFailuresOfASetBecomeAWarning) {
+    MergerModel m;
+    const Krel::ImmutableProperty defaultValue = m.f.getMetaClass().getProperty("defaultValue");
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const char* reason; // empty: no message, the set worked
+    };
+    const Case cases[] = {
+        {"utility library failure", [] { throw Tamsk::Exception("not a number: 'x'"); }, "not a number: 'x'"},
+        {"unimplemented conversion", [] { throw Krel::UnImplementedException("no conversion to Real"); },
+         "no conversion to Real"},
+        {"success", [] {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Krel::testing::CollectingMessageStream stream;
+        Krel::testing::ScopedMessageStream scope(&stream);
+        const bool set = mmArplatform::detail::setReportingConversionFailure(m.f, defaultValue, c.set);
+        EXPECT_EQ(set, *c.reason == 0);
+        if (*c.reason == 0) {
+            EXPECT_TRUE(stream.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(stream.messages.size(), 1u);
+        EXPECT_EQ(stream.messages[0].type, Krel::UserMessage::Warning);
+        EXPECT_EQ(stream.messages[0].classifier, "QDK autosar xmlReaderNotValueObject2");
+        const std::u16string reason(c.reason, c.reason + std::strlen(c.reason));
+        EXPECT_EQ(stream.messages[0].text, u"Cannot set value property 'defaultValue' of 'F': " + reason);
+    }
+    // Any other failure reaches the caller.
+    EXPECT_THROW(mmArplatform::detail::setReportingConversionFailure(m.f, defaultValue,
+                                                                     [] { throw std::logic_error("other"); }),
+                 std::logic_error);
+}
+
+TEST(AutosarMerger, ALaterImportKeepsTheDomainsAutosarRoot) {
+    MergerModel m;
+    AutosarMerger merger(m.model, m.domain, Krel::String());
+    merger.initializeImpl();
+    const Krel::String autosar("Velmora.metamodel.arplatform.common.AUTOSAR");
+    const std::size_t before = m.model.objectCount();
+    EXPECT_EQ(merger.createObject(m.model, kUri, autosar, Krel::String("AUTOSAR")), m.root);
+    EXPECT_EQ(m.model.objectCount(), before);
+    EXPECT_EQ(merger.getExternalId(m.root, true), u"AUTOSAR");
+
+    // A domain without a root gets a new one.
+    const Krel::Model bare = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
+    AutosarMerger fresh(bare, bare.getTopObject(), Krel::String());
+    fresh.initializeImpl();
+    const Krel::ClassObject made = fresh.createObject(bare, kUri, autosar, Krel::String("AUTOSAR"));
+    EXPECT_TRUE(made.isValid());
+    EXPECT_EQ(Krel::getClassName(made), autosar);
 }
 
 } // namespace

@@ -127,6 +127,8 @@ TEST(Messages, UnknownKeyIsPushedWithItsIdAndArguments) {
     EXPECT_EQ(messages[0].text, u"QDK:autosar:writerKeyWithoutText(/P/A, 3)");
 }
 
+std::string narrowText(const std::u16string& t) { return std::string(t.begin(), t.end()); }
+
 // Kinds of an argument list: 'u' UTF-16, 's' narrow, 'n' number.
 std::string kinds(const BaseMsgID& id) {
     std::string out;
@@ -232,6 +234,13 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
             ASSERT_LT(static_cast<std::size_t>(row->positionArgument + 1), k.size());
             EXPECT_EQ(k.substr(row->positionArgument, 2), "sn");
         }
+        // The keys that carry a position have it as their last (narrow text, number) pair; the
+        // five keys without one have no such pair.
+        const std::size_t pair = std::string(c.kinds).rfind("sn");
+        EXPECT_EQ(row->positionArgument, pair == std::string::npos ? -1 : static_cast<int>(pair));
+        // The text uses only arguments the key has.
+        const std::u16string text = bx::i18n::MessageCatalog::get_message(c.id, bx::i18n::QzLocale::global());
+        EXPECT_EQ(text.find(u'{'), std::u16string::npos) << narrowText(text);
     }
     EXPECT_EQ(keys.size(), 38u); // every key of the readers' shared messages and the proxies
 }
