@@ -350,6 +350,26 @@ TEST(Variants, ValueSetsVariantsAndConstantsAsPackageElements) {
               "        </PREDEFINED-VARIANT>\n");
 }
 
+TEST(PackageElements, OnePlacedElsewhereIsWrittenThereOnly) {
+    const char* const classes[] = {"arplatform.composition.CompositionComponent", "arplatform.variant.SystemConst",
+                                   "arplatform.variant.SystemConstValueSet", "arplatform.variant.PredefinedVariant"};
+    for (const char* cls : classes) {
+        SCOPED_TRACE(cls);
+        FixedHost host;
+        ArModel m;
+        const Krel::ClassObject pkg = m.package(m.root, "Pkg");
+        const Krel::ClassObject moved = m.element(pkg, cls, "Moved");
+        m.element(pkg, "arplatform.variant.SystemConst", "Stays");
+        const std::string text = exportText(m.model, [&](ArxmlWriteTransformer4p0& w) {
+            w.mapNamedElementToAutosarPath(mm::foundation::NamedElement(moved), u"/Other/Moved", Krel::String());
+        });
+        EXPECT_EQ(count(text, "<SHORT-NAME>Moved</SHORT-NAME>"), 1u) << text;
+        // Pkg keeps the other element; Moved is in Other, which follows it.
+        EXPECT_LT(text.find("<SHORT-NAME>Stays</SHORT-NAME>"), text.find("<SHORT-NAME>Other</SHORT-NAME>")) << text;
+        EXPECT_LT(text.find("<SHORT-NAME>Other</SHORT-NAME>"), text.find("<SHORT-NAME>Moved</SHORT-NAME>")) << text;
+    }
+}
+
 // --- A whole file against the schema ------------------------------------------------------------
 // (Variation point proxies belong to internal behaviours, whose writer is not part of this test.)
 

@@ -45,15 +45,82 @@ TEST(Tables, ListedClassesWithoutAWriterYetEndInTheSkipLog) {
     ArModel m;
     ArxmlWriteTransformer4p0 writer;
     Krel::testing::LogCapture log;
-    // A Port entry without a typed writer, a Const entry whose writer comes with the value writers,
-    // and a class no table lists.
-    for (const char* cls : {"arplatform.port.NvDataReceiverPortAnnotation", "types.ConstantSpecification",
-                            "arplatform.composition.InstantiationTimingEventProps"})
+    // The two Port entries that never get a typed writer (NV data port annotations are not written
+    // in AUTOSAR 4.0), a Const entry whose writer comes with the value writers, and a class no
+    // table lists.
+    for (const char* cls :
+         {"arplatform.port.NvDataReceiverPortAnnotation", "arplatform.port.NvDataSenderPortAnnotation",
+          "types.ConstantSpecification", "arplatform.composition.InstantiationTimingEventProps"})
         writer.writeAutosarVisit(m.make(cls), Context(), Krel::String());
     EXPECT_EQ(log.texts(Krel::LogError),
               (std::vector<std::string>{"writeAutosar skipping element of meta-class: NvDataReceiverPortAnnotation",
+                                        "writeAutosar skipping element of meta-class: NvDataSenderPortAnnotation",
                                         "writeAutosar skipping element of meta-class: ConstantSpecification",
                                         "writeAutosar skipping element of meta-class: InstantiationTimingEventProps"}));
+}
+
+// A scripted schema-4 writer that records which family catch-alls the fallback reaches; each still
+// throws NoSuchVisitable, so the fallback moves on as it would.
+#define QUARRIN_RECORDING_CATCH_ALL(Family)                                                                 \
+    using ScriptedWriter4::writeAutosar##Family;                                                           \
+    void writeAutosar##Family(const Krel::ClassObject& o, const Context& p, const Krel::String& r) override { \
+        tried.push_back(#Family);                                                                          \
+        ScriptedWriter4::writeAutosar##Family(o, p, r);                                                    \
+    }
+
+class FamilyRecorder : public ScriptedWriter4 {
+public:
+    using ScriptedWriter4::ScriptedWriter4;
+    std::vector<std::string> tried;
+    QUARRIN_RECORDING_CATCH_ALL(Type)
+    QUARRIN_RECORDING_CATCH_ALL(Interface)
+    QUARRIN_RECORDING_CATCH_ALL(Bhv)
+    QUARRIN_RECORDING_CATCH_ALL(IRef)
+    QUARRIN_RECORDING_CATCH_ALL(Const)
+    QUARRIN_RECORDING_CATCH_ALL(Port)
+    QUARRIN_RECORDING_CATCH_ALL(Composition)
+};
+
+#undef QUARRIN_RECORDING_CATCH_ALL
+
+TEST(Tables, TheFallbackTriesTypeInterfaceBhvIRefConstPortCompositionInThisOrder) {
+    struct Case {
+        const char* cls;
+        bool packaged;                   // a package element, or one that lives inside its owner
+        std::vector<std::string> tried;  // the catch-alls reached before a family writes the object
+        const char* tag;                 // what it writes, null for nothing (the skip line instead)
+    };
+    const Case cases[] = {
+        {"arplatform.composition.InstantiationTimingEventProps", false,
+         {"Type", "Interface", "Bhv", "IRef", "Const", "Port", "Composition"}, nullptr},
+        {"arplatform.variant.ConditionByFormula", false, {"Type", "Interface"}, "<CONDITION-ACCESS"},
+        {"arplatform.composition.CompositionComponent", true, {"Type", "Interface", "Bhv", "IRef", "Const", "Port"},
+         "<COMPOSITION-SW-COMPONENT-TYPE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        ArModel m;
+        const Krel::ClassObject object = c.packaged ? m.element(m.package(m.root, "Pkg"), c.cls, "E") : m.make(c.cls);
+        Krel::testing::LogCapture log;
+        TempDir dir;
+        auto* writer = new FamilyRecorder([&](ScriptedWriter4& w) {
+            static_cast<FamilyRecorder&>(w).tried.clear();  // keep the last pass
+            w.writeAutosarVisit(object, Context(), Krel::String());
+        });
+        Harness harness(writer);
+        harness.write(m.model, dir.path("out.arxml"));
+        EXPECT_EQ(writer->tried, c.tried);
+        const std::string text = readFile(dir.path("out.arxml"));
+        const std::vector<std::string> skipped =
+            c.tag ? std::vector<std::string>()
+                  : std::vector<std::string>(2, std::string("writeAutosar skipping element of meta-class: ") +
+                                                    object.getMetaClass().getName().to_string());
+        EXPECT_EQ(log.texts(Krel::LogError), skipped);  // one line per pass
+        if (c.tag)
+            EXPECT_NE(text.find(c.tag), std::string::npos) << text;
+        else
+            EXPECT_EQ(body(text), std::string());
+    }
 }
 
 // --- File frame -----------------------------------------------------------------------------------------
@@ -123,6 +190,20 @@ TEST(Root, FileCommentHasTheLongFormForALoadedModel) {
                         "Model Checksum               : 1 2 3 4\n"
                         "-->\n" +
                         kRootStart + "/>\n");
+}
+
+TEST(Root, FileCommentHasTheShortFormWithoutNameOrWhenTheModelIsNotLoaded) {
+    struct Case {
+        const char16_t* name;
+        bool loaded;
+    };
+    for (const Case& c : {Case{u"", true}, Case{u"Demo", false}}) {
+        SCOPED_TRACE(c.loaded ? "no name" : "not loaded");
+        FixedHost host(c.loaded);
+        ArModel m;
+        EXPECT_EQ(exportText(m.model, [&](ArxmlWriteTransformer4p0& w) { w.setModelName(c.name); }),
+                  kXmlDeclaration + kShortComment + kRootStart + "/>\n");
+    }
 }
 
 TEST(Root, ModelWithoutRootWritesNoFileAndTwoRootsFail) {
@@ -214,6 +295,8 @@ TEST(Root, QueuedPackagesFollowTheModelsPackagesInAscendingOrder) {
 TEST(Root, SplitFilesHoldTheirPackagesAndAnEmptyOneOnlyTheFrame) {
     FixedHost host;
     MethodsModel m;
+    // The root's admin data goes into the main file only.
+    m.make("arplatform.common.AdminData", m.root, "adminData").setFromText("language", "EN");
     TempDir dir;
     auto* writer = new ArxmlWriteTransformer4p0;
     Harness harness(writer);
@@ -229,6 +312,7 @@ TEST(Root, SplitFilesHoldTheirPackagesAndAnEmptyOneOnlyTheFrame) {
 
     const std::string main = readFile(dir.path("main.arxml"));
     EXPECT_EQ(main.find("<SHORT-NAME>Sub</SHORT-NAME>"), std::string::npos) << main;
+    EXPECT_NE(main.find(kRootStart + ">\n  <ADMIN-DATA>\n"), std::string::npos) << main;
     EXPECT_EQ(readFile(dir.path("sub.arxml")), kXmlDeclaration + kShortComment + kRootStart +
                                                     ">\n"
                                                     "  <AR-PACKAGES>\n"
@@ -264,6 +348,20 @@ TEST(Root, UuidsAreStoredAndTheSameInASecondExport) {
     EXPECT_EQ(uuid.size(), 36u);
     EXPECT_NE(first.find("<SW-ADDR-METHOD UUID=\"" + uuid + "\">"), std::string::npos) << first;
     EXPECT_EQ(m.root.getExternalToolInfo(u"ARXML_META_MODEL_UUID").getExternalId().size(), 36u);
+}
+
+TEST(Root, AnExportEndedByAnAssertionStoresNoUuids) {
+    FixedHost host;
+    ArModel m;
+    const Krel::ClassObject pkg = m.package(m.root, "Pkg");
+    const Krel::ClassObject method = m.element(pkg, "arplatform.common.SwAddrMethod", "Code");
+    // Written after the address method: a connector without its provider ends the export.
+    const Krel::ClassObject top = m.element(pkg, "arplatform.composition.CompositionComponent", "Top");
+    m.make("arplatform.composition.AssemblyConnector", top, "Connectors", "Link");
+    EXPECT_EQ(assertionMessage([&] { exportText(m.model); }), "Visitation on null object");
+    EXPECT_TRUE(method.getExternalToolInfo(u"ARXML").getExternalId().empty());
+    EXPECT_TRUE(pkg.getExternalToolInfo(u"ARXML").getExternalId().empty());
+    EXPECT_TRUE(m.root.getExternalToolInfo(u"ARXML_META_MODEL_UUID").getExternalId().empty());
 }
 
 // --- Packages ---------------------------------------------------------------------------------------------
@@ -337,6 +435,53 @@ TEST(Packages, SubPackagesGoIntoArPackagesAndElementsIntoElements) {
               std::string::npos);
 }
 
+TEST(Packages, OnlySubPackagesGiveNoElementsAndAnotherModelsElementAnEmptyOne) {
+    struct Case {
+        const char* what;
+        std::function<void(ArModel&, const Krel::ClassObject& pkg, const ArModel& other)> build;
+        std::string expected;  // the package "Pkg" as written
+    };
+    const Case cases[] = {
+        {"only a sub-package with an element: AR-PACKAGES and no ELEMENTS",
+         [](ArModel& m, const Krel::ClassObject& pkg, const ArModel&) {
+             m.element(m.package(pkg, "Inner"), "arplatform.variant.SystemConst", "Mode");
+         },
+         "    <AR-PACKAGE UUID=\"u-Pkg\">\n"
+         "      <SHORT-NAME>Pkg</SHORT-NAME>\n"
+         "      <AR-PACKAGES>\n"
+         "        <AR-PACKAGE UUID=\"u-Inner\">\n"
+         "          <SHORT-NAME>Inner</SHORT-NAME>\n"
+         "          <ELEMENTS>\n"
+         "            <SW-SYSTEMCONST UUID=\"u-Mode\">\n"
+         "              <SHORT-NAME>Mode</SHORT-NAME>\n"
+         "            </SW-SYSTEMCONST>\n"
+         "          </ELEMENTS>\n"
+         "        </AR-PACKAGE>\n"
+         "      </AR-PACKAGES>\n"
+         "    </AR-PACKAGE>\n"},
+        {"the only member belongs to another model: counted, not written",
+         [](ArModel&, const Krel::ClassObject& pkg, const ArModel& other) {
+             pkg.set("packagedElement", other.make("arplatform.variant.SystemConst", Krel::ClassObject(), nullptr,
+                                                   "Foreign"));
+         },
+         "    <AR-PACKAGE UUID=\"u-Pkg\">\n"
+         "      <SHORT-NAME>Pkg</SHORT-NAME>\n"
+         "      <ELEMENTS/>\n"
+         "    </AR-PACKAGE>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedHost host;
+        ArModel m, other;
+        const Krel::ClassObject pkg = m.package(m.root, "Pkg");
+        c.build(m, pkg, other);
+        fixUuids(m);
+        const std::string text = exportText(m.model);
+        EXPECT_EQ(element(text, "<AR-PACKAGE UUID=\"u-Pkg\">"), c.expected) << text;
+        EXPECT_EQ(text.find("Foreign"), std::string::npos) << text;
+    }
+}
+
 // --- Identifiable content ---------------------------------------------------------------------------------
 
 // The element opened as X (UUID and SHORT-NAME) with writeIdentifiable's content.
@@ -356,6 +501,17 @@ TEST(Identifiable, ContentInSchemaOrder) {
     const Case cases[] = {
         {"nothing set: no children",
          [](ArModel& m, const Krel::ClassObject& pkg) { return m.element(pkg, "arplatform.variant.SystemConst", "E"); },
+         "  <X UUID=\"u-E\">\n"
+         "    <SHORT-NAME>E</SHORT-NAME>\n"
+         "  </X>\n"},
+        {"an identifiable's stored long names and descriptions are not used",
+         [](ArModel& m, const Krel::ClassObject& pkg) {
+             const Krel::ClassObject e = m.element(pkg, "arplatform.variant.SystemConst", "E");
+             e.setExternalToolInfo(Krel::ExternalToolInfo(
+                 u"ARXML_IDENTIFIABLE_INFO",
+                 u"<ROOT><LONG-NAME><L-4>stored</L-4></LONG-NAME><DESC><L-2>stored</L-2></DESC></ROOT>"));
+             return e;
+         },
          "  <X UUID=\"u-E\">\n"
          "    <SHORT-NAME>E</SHORT-NAME>\n"
          "  </X>\n"},

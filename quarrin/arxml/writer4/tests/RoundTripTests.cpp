@@ -245,7 +245,10 @@ void roundTripSamples(const std::function<void(const Krel::ClassObject&)>& prepa
         outputs.push_back(run.output);
     }
     std::size_t inputsValid = 0, outputsValid = 0, packages = 0, uuids = 0, adminData = 0;
-    if (haveXmllint()) {
+    // scripts/setup.sh installs xmllint (libxml2-utils); without it only the re-import is checked.
+    const bool lint = haveXmllint();
+    if (!lint) std::cout << "xmllint not found: the well-formedness and schema checks are skipped\n";
+    if (lint) {
         const std::map<std::string, bool> wellFormed = xmllint(outputs, std::string(), dir);
         const std::map<std::string, bool> inputValid = xmllint(inputs, kSchema403, dir);
         const std::map<std::string, bool> outputValid = xmllint(outputs, kSchema403, dir);
