@@ -116,6 +116,9 @@ public:
     void writeCompuMethodFromExternalToolInfo(const Velmora::metamodel::types::CompuMethod& method,
                                               AutosarElement& parent, const Pairs& pairs);
     Krel::String getTypeCategory(const Velmora::metamodel::foundation::Type& type);
+    // The 1-based position, among the axes of its lookup table, of the first axis that uses the
+    // shared axis type, with the table's axis count; 1 and the count untouched when no axis uses it
+    // or that axis is not in a lookup table.
     Krel::Integer getAxisIndex(const Velmora::metamodel::types::SharedAxisType& axisType,
                                unsigned long& axisCount) const;
 

@@ -156,6 +156,9 @@ public:
 
     void split(const Krel::ClassObject& object, const std::u16string& file, const Krel::String& role);
     void split(const Krel::String& qualifiedName, const std::u16string& file, const Krel::String& role);
+    // Writes every split file, in ascending order of names, through the writer registered for it;
+    // one that cannot be written sets the failed flag of the main writer (the export then fails and
+    // writes no main file) and ends the loop.
     void writeSplitFiles(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
     void visitAdditionalElements();
     bool takeAdditionalElement(DelayedElement& element, std::u16string& path);

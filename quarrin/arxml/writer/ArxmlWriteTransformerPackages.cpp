@@ -5,6 +5,7 @@
 #include "Velmora/metamodel/arplatform/common/Package.hpp"
 #include "Velmora/metamodel/arplatform/common/DataTypeMappingSet.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
+#include "Velmora/metamodel/arplatform/documentation/LOverviewParagraph.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
 #include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/arplatform/variant/SystemConst.hpp"
@@ -53,6 +54,17 @@ void writeTexts(AutosarElement& container, const char16_t* tag, const std::vecto
     }
 }
 
+// One "L-2" per paragraph of a description, with the attribute L when the paragraph has a language.
+void writeParagraphs(AutosarElement& desc, const Krel::Sequence<mm::arplatform::documentation::LOverviewParagraph>& items) {
+    for (const mm::arplatform::documentation::LOverviewParagraph& item : items) {
+        const Krel::String body = item.hasBody() ? item.body() : Krel::String();
+        if (item.hasLanguage())
+            desc.addValueElementWithAttribute(u"L-2", body, u"L", item.language());
+        else
+            desc.addValueElement(u"L-2", body);
+    }
+}
+
 } // namespace
 
 void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::Package& package, const Context& parent,
@@ -97,19 +109,22 @@ bool ArxmlWriteTransformer::isExportablePackage(const mm::arplatform::common::Pa
 
 void ArxmlWriteTransformer::writeIdentifiable(const NamedElement& element, AutosarElement& open) {
     if (!element.isValid()) return;
-    // With documentation of its own, the element's comments go into the one DESC written here
-    // (the element builder then wrote none after SHORT-NAME).
-    const bool withComments = !element.ownedComment().empty() && hasOwnDocumentation(element);
+    // With documentation of its own, the element's comments go into the one DESC written here,
+    // after the description's paragraphs (the element builder then wrote none after SHORT-NAME).
+    // Packages are opened without comments.
+    const bool withComments = !element.ownedComment().empty() && !mm::foundation::Package(element).isValid() &&
+                              hasOwnDocumentation(element);
 
     const mm::arplatform::common::Identifiable identifiable(element);
     if (identifiable.isValid()) {
         if (identifiable.hasLongName())
             writeAutosarVisit(identifiable.longName(), open.getTop(), Krel::String(u"LONG-NAME"));
-        if (identifiable.hasDesc()) {
-            writeAutosarVisit(identifiable.desc(), open.getTop(), Krel::String(u"DESC"));
-        } else if (withComments) {
+        if (withComments) {
             AutosarElement desc = addElement(open.getTop(), u"DESC", Krel::String(), Krel::String());
+            if (identifiable.hasDesc()) writeParagraphs(desc, identifiable.desc().L2());
             desc.addCommentParagraphs(element);
+        } else if (identifiable.hasDesc()) {
+            writeAutosarVisit(identifiable.desc(), open.getTop(), Krel::String(u"DESC"));
         }
         if (identifiable.hasCategory()) {
             open.addValueElement(u"CATEGORY", identifiable.category());

@@ -259,14 +259,22 @@ void ArxmlWriteTransformerImpl::writeSplitFiles(const mm::arplatform::common::AU
     for (const std::u16string& file : fSplitFiles) {
         fCurrentFile = file;
         const auto writer = fFileWriters.find(file);
+        bool written = false;
         if (writer == fFileWriters.end() || !writer->second) {
             krelLogError("No output writer for the split file %s", bx::i18n::to_string(file).c_str());
-            continue;
+        } else {
+            fTransformer->setTransformingWriter(writer->second);
+            fTransformer->multiFileMode = false;
+            written = writer->second->writeObject(Krel::String(fFilePaths[file]), root);
+            fTransformer->setTransformingWriter(restore.saved);
         }
-        fTransformer->setTransformingWriter(writer->second);
-        fTransformer->multiFileMode = false;
-        writer->second->writeObject(Krel::String(fFilePaths[file]), root);
-        fTransformer->setTransformingWriter(restore.saved);
+        if (!written) {
+            // The elements sent to that file are in no file: the export fails (the main file is not
+            // written) rather than report success.
+            krelLogError("The split file %s could not be written", bx::i18n::to_string(file).c_str());
+            if (restore.saved) restore.saved->failed = true;
+            return;
+        }
     }
 }
 

@@ -149,6 +149,10 @@ void ArxmlWriteTransformer::writeQueuedPackages(const Context& parent, const std
         const NamedElement element = impl->findElement(top + name, Krel::String());
         AutosarElement package = element.isValid() ? addElement(parent, u"AR-PACKAGE", element)
                                                    : addElement(parent, u"AR-PACKAGE", name, Krel::String());
+        // A queued package gets no identifiable content, so comments that the element builder leaves
+        // to it (the package has texts of its own) are written here, after SHORT-NAME.
+        if (element.isValid() && !element.ownedComment().empty() && hasOwnDocumentation(element))
+            package.addComment(element);
         PathScope scope(impl->fPathStack, name);
         if (impl->getAdditionalElementCount(file, false) != 0) {
             AutosarElement elements = addElement(package.getTop(), u"ELEMENTS", Krel::String(), Krel::String());

@@ -37,8 +37,11 @@ Krel::String ArxmlWriteTransformer::getTypeCategory(const mm::foundation::Type& 
 Krel::Integer ArxmlWriteTransformer::getAxisIndex(const mm::types::SharedAxisType& axisType,
                                                   unsigned long& axisCount) const {
     std::int64_t index = 1;
-    if (!axisType.hasAxis()) return index;
-    const mm::types::Axis axis = axisType.Axis();
+    // The axes that use the shared axis type (not the type's own axis, which it contains itself):
+    // the first of them, in the lookup table that holds it.
+    const Krel::Sequence<mm::types::Axis> referring = axisType.ReferringAxes();
+    if (referring.empty()) return index;
+    const mm::types::Axis axis = referring.front();
     if (!axis.isValid()) return index;
     const mm::types::LookupTableType table(axis.getContainer());
     if (!table.isValid()) return index;

@@ -28,7 +28,7 @@ TEST_F(Builder, Leaves_LateAttributesValueElementsReferencesAndChains) {
     const std::string text = run([](ScriptedWriter& w) {
         AutosarElement root = w.addElement(u"ROOT");
         root.addAttribute(u"xmlns", u"urn:x");  // after the start, before the first child
-        root.addAttribute(u"b", u"1 & 2");
+        root.addAttribute(u"b", u"1 & 2 < \"3\"");
         root.addValueElement(u"V", u"a<b");
         root.addValueElementWithAttribute(u"L-4", u"Text", u"L", u"EN");
         root.addValueElementWithAttributes(u"X", u"", u"P", u"1", u"Q", u"2");
@@ -42,7 +42,7 @@ TEST_F(Builder, Leaves_LateAttributesValueElementsReferencesAndChains) {
         inside.addValueElement(u"C", u"in B");
     });
     EXPECT_EQ(text,
-              "<ROOT xmlns=\"urn:x\" b=\"1 &amp; 2\">\n"
+              "<ROOT xmlns=\"urn:x\" b=\"1 &amp; 2 &lt; &quot;3&quot;\">\n"
               "  <V>a&lt;b</V>\n"
               "  <L-4 L=\"EN\">Text</L-4>\n"
               "  <X P=\"1\" Q=\"2\"/>\n"
@@ -125,6 +125,13 @@ TEST_F(Builder, MixedContent_RawOnlyForWellFormedSysCondMarkup) {
         {"<SYSC-REF DEST=\"X\" BASE=\"Y\">/S</SYSC-REF>", "&lt;SYSC-REF DEST=\"X\" BASE=\"Y\"&gt;/S&lt;/SYSC-REF&gt;"},
         {"<SYSC-REF DEST=\"X\"><I/></SYSC-REF>", "&lt;SYSC-REF DEST=\"X\"&gt;&lt;I/&gt;&lt;/SYSC-REF&gt;"},
         {"<SYSC-REF DEST=\"X\">/S", "&lt;SYSC-REF DEST=\"X\"&gt;/S"},
+        // A namespace of its own, a prefixed attribute, or anything but text inside.
+        {"<SYSC-REF xmlns=\"urn:x\" DEST=\"X\">/S</SYSC-REF>",
+         "&lt;SYSC-REF xmlns=\"urn:x\" DEST=\"X\"&gt;/S&lt;/SYSC-REF&gt;"},
+        {"<SYSC-REF xmlns:p=\"urn:x\" p:DEST=\"X\">/S</SYSC-REF>",
+         "&lt;SYSC-REF xmlns:p=\"urn:x\" p:DEST=\"X\"&gt;/S&lt;/SYSC-REF&gt;"},
+        {"<SYSC-REF DEST=\"X\">/S<!--c--></SYSC-REF>", "&lt;SYSC-REF DEST=\"X\"&gt;/S&lt;!--c--&gt;&lt;/SYSC-REF&gt;"},
+        {"<SYSC-REF DEST=\"X\"><![CDATA[/S]]></SYSC-REF>", "<SYSC-REF DEST=\"X\"><![CDATA[/S]]></SYSC-REF>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

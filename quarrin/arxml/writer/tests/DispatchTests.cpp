@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Krel/Log.hpp"
+#include "Krel/Serializer/XmiWriter.hpp"
 #include "Velmora/metamodel/types/Boolean.hpp"
 #include "Velmora/metamodel/types/ConstantSpecification.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
@@ -84,6 +85,13 @@ TEST_F(Dispatch, Fallback_FirstFamilyWithAWriterWinsInEachSchemasOrder) {
         schema4.writeAutosarVisit(c.object, Context(), Krel::String(u"R"));
         EXPECT_EQ(schema4.calls, c.schema4);
     }
+}
+
+TEST_F(Dispatch, Creator_DispatchesThroughTheAutosarTableAndReturnsAnEmptySequence) {
+    FamilyWriter<ArxmlWriteTransformer> writer;
+    Krel::Serializer::VisitableContext unused;
+    EXPECT_TRUE(writer.contextSequenceCreator(Krel::ImmutableClassObject(integer), unused).empty());
+    EXPECT_EQ(writer.calls, std::vector<std::string>{"Type "});  // the empty role
 }
 
 TEST_F(Dispatch, Fallback_LogsAndSkipsWhatNoFamilyWrites) {

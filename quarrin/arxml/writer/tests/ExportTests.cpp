@@ -1,6 +1,10 @@
 // End-to-end exports through ArxmlExporter, and through release-3.1.4 writers driven the same way.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <map>
+
 #include "Krel/Log.hpp"
 #include "Krel/UserMessage.hpp"
 #include "Tamsk/UUID.hpp"
@@ -51,6 +55,13 @@ const std::string kShortComment =
 const std::string kRoot =
     "<AUTOSAR xmlns=\"http://autosar.org/3.1.4\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xsi:schemaLocation=\"http://autosar.org/3.1.4 autosar.xsd\">\n";
+
+// Every error line of the log, each ended by a line break.
+std::string errorLines(const Krel::testing::LogCapture& log) {
+    std::string all;
+    for (const std::string& text : log.texts(Krel::LogError)) all += text + "\n";
+    return all;
+}
 
 // Validates a release-3.1.4 file against the 3.2.1 schema (the closest public one), when xmllint is
 // there: the namespace is rewritten first.
@@ -124,6 +135,126 @@ TEST(Export, Release314_CommentRootPackagesElementsAndSubPackages) {
                   "    </AR-PACKAGE>\n"
                   "  </TOP-LEVEL-PACKAGES>\n"
                   "</AUTOSAR>\n");
+}
+
+TEST(Export, Release314_PackagesOnlyWithWhatTheReleaseCanHold) {
+    // /Mixed holds a kind release 3.1.4 cannot hold next to one it can: written, and both are
+    // dispatched (the data constraint has no writer and is logged). /Outer holds only a package.
+    FixedHost host;
+    ArModel m;
+    const Krel::ClassObject mixed = m.package(m.root, "Mixed");
+    m.element(mixed, "types.DataConstr", "Limits");
+    const Krel::ClassObject speed = m.element(mixed, "types.Integer", "Speed");
+    const Krel::ClassObject outer = m.package(m.root, "Outer");
+    const Krel::ClassObject in = m.package(outer, "In");
+    const Krel::ClassObject raw = m.element(in, "types.Integer", "Raw");
+    for (const Krel::ClassObject& o : {mixed, speed, outer, in, raw})
+        o.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML", u"u-" + Krel::getName(o).str()));
+    TempDir dir;
+    Harness harness(new ElementWriter);
+    Krel::testing::LogCapture log;
+    ASSERT_TRUE(harness.write(m.model, dir.path("out.arxml")));
+    EXPECT_EQ(between(readFile(dir.path("out.arxml")), "<TOP-LEVEL-PACKAGES>", "</TOP-LEVEL-PACKAGES>"),
+              "  <TOP-LEVEL-PACKAGES>\n"
+              "    <AR-PACKAGE UUID=\"u-Mixed\">\n"
+              "      <SHORT-NAME>Mixed</SHORT-NAME>\n"
+              "      <ELEMENTS>\n"
+              "        <INTEGER-TYPE UUID=\"u-Speed\">\n"
+              "          <SHORT-NAME>Speed</SHORT-NAME>\n"
+              "        </INTEGER-TYPE>\n"
+              "      </ELEMENTS>\n"
+              "    </AR-PACKAGE>\n"
+              "    <AR-PACKAGE UUID=\"u-Outer\">\n"
+              "      <SHORT-NAME>Outer</SHORT-NAME>\n"
+              "      <SUB-PACKAGES>\n"
+              "        <AR-PACKAGE UUID=\"u-In\">\n"
+              "          <SHORT-NAME>In</SHORT-NAME>\n"
+              "          <ELEMENTS>\n"
+              "            <INTEGER-TYPE UUID=\"u-Raw\">\n"
+              "              <SHORT-NAME>Raw</SHORT-NAME>\n"
+              "            </INTEGER-TYPE>\n"
+              "          </ELEMENTS>\n"
+              "        </AR-PACKAGE>\n"
+              "      </SUB-PACKAGES>\n"
+              "    </AR-PACKAGE>\n"
+              "  </TOP-LEVEL-PACKAGES>\n");
+    EXPECT_EQ(count(errorLines(log), "skipping element of meta-class: DataConstr"), 2u);  // both passes
+
+    // A root whose packages are all left out still has the (empty) wrapper.
+    ArModel onlyV4;
+    onlyV4.element(onlyV4.package(onlyV4.root, "OnlyV4"), "types.SwBaseType", "uint8");
+    Harness second(new ElementWriter);
+    ASSERT_TRUE(second.write(onlyV4.model, dir.path("empty.arxml")));
+    EXPECT_NE(readFile(dir.path("empty.arxml")).find(kRoot + "  <TOP-LEVEL-PACKAGES/>\n</AUTOSAR>\n"),
+              std::string::npos);
+}
+
+TEST(Export, Release314_IdentifiableContent) {
+    // Element writers call writeIdentifiable right after opening their element.
+    ArModel m;
+    const Krel::ClassObject pkg = m.package(m.root, "P");
+    const auto flowData = [&](const char* name) { return m.element(pkg, "arplatform.interface.FlowData", name); };
+    const auto comment = [&](const Krel::ClassObject& o, const char* body) {
+        m.make("foundation.Comment", o, "ownedComment").setFromText("body", body);
+    };
+    const auto paragraphs = [&](const Krel::ClassObject& o) {
+        const Krel::ClassObject desc = m.make("arplatform.documentation.MultiLanguageOverviewParagraph", o, "desc");
+        const Krel::ClassObject first = m.make("arplatform.documentation.LOverviewParagraph", desc, "L2");
+        first.setFromText("language", "EN");
+        first.setFromText("body", "first");
+        m.make("arplatform.documentation.LOverviewParagraph", desc, "L2").setFromText("body", "second");
+    };
+    const Krel::ClassObject boolean = m.element(pkg, "types.Boolean", "Flag");
+
+    const Krel::ClassObject categorized = flowData("Categorized");
+    categorized.setFromText("category", "OWN");
+    categorized.set("Type", boolean);
+    const Krel::ClassObject typed = flowData("Typed");
+    typed.set("Type", boolean);
+    const Krel::ClassObject untyped = flowData("Untyped");
+    const Krel::ClassObject described = flowData("Described");
+    paragraphs(described);
+    comment(described, "note");
+    const Krel::ClassObject package = m.package(pkg, "Documented");
+    paragraphs(package);
+    comment(package, "package note");
+    const Krel::ClassObject stored = m.element(pkg, "types.Integer", "Stored");
+    stored.setExternalToolInfo(Krel::ExternalToolInfo(
+        u"ARXML_IDENTIFIABLE_INFO", u"<ROOT><LONG-NAME><L-4 L=\"EN\">a</L-4><L-4>b</L-4></LONG-NAME></ROOT>"));
+    const Krel::ClassObject bare = m.element(pkg, "types.Integer", "Bare");
+
+    struct Case {
+        const char* what;
+        Krel::ClassObject element;
+        const char* content;  // what follows SHORT-NAME
+    };
+    const Case cases[] = {
+        {"own category", categorized, "  <CATEGORY>OWN</CATEGORY>\n"},
+        {"category from the type", typed, "  <CATEGORY>BOOLEAN</CATEGORY>\n"},
+        {"data without type", untyped, ""},
+        // The description's paragraphs and the comments share one DESC.
+        {"description and comments", described,
+         "  <DESC>\n"
+         "    <L-2 L=\"EN\">first</L-2>\n"
+         "    <L-2>second</L-2>\n"
+         "    <L-2 L=\"FOR-ALL\">note</L-2>\n"
+         "  </DESC>\n"},
+        // A package's comments are not written; its description goes to the description writer
+        // (none in release 3.1.4 yet: logged).
+        {"package", package, ""},
+        {"stored long names", stored, "  <LONG-NAME>\n    <L-4 L=\"EN\">a</L-4>\n    <L-4>b</L-4>\n  </LONG-NAME>\n"},
+        {"nothing", bare, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Krel::testing::LogCapture log;
+        const std::string text = runScript(m.model, [&](ScriptedWriter& w) {
+            AutosarElement e = w.addElement(u"ELEMENT");
+            w.writeIdentifiable(mm::foundation::NamedElement(c.element), e);
+        });
+        EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+                            (*c.content ? "<ELEMENT>\n" + std::string(c.content) + "</ELEMENT>\n" : "<ELEMENT/>\n"));
+    }
 }
 
 TEST(Export, Exporter_Release314FrameIsValidArxml) {
@@ -351,6 +482,68 @@ TEST(Exporter, Split_TwoCallsWithOneNameGiveOneFile) {
     ASSERT_TRUE(exporter.write(m.model, dir.upath("main.arxml"), factory));
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"main.arxml", "parts.arxml"}));
     EXPECT_NE(readFile(dir.path("parts.arxml")).find("<SHORT-NAME>Sub</SHORT-NAME>"), std::string::npos);
+}
+
+TEST(Exporter, SplitFiles_OneWriterPerNameWithItsAbsolutePath) {
+    FixedHost host;
+    TypesModel m;
+    TempDir dir;
+    // Relative names are made absolute against the current folder.
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir.path("").c_str()), 0);
+    struct Back {
+        const char* to;
+        ~Back() { EXPECT_EQ(::chdir(to), 0); }
+    } back{saved};
+
+    const auto names = [](const char16_t* name) {
+        Krel::Sequence<Krel::String> s = Krel::MakeSequence<Krel::String>();
+        s.append(Krel::String(name));
+        return s;
+    };
+    ArxmlExporter exporter(false);
+    exporter.split(names(u"/Types/Sub"), u"b.arxml");
+    exporter.split(names(u"/Types/Nothing"), u"b.arxml");
+    exporter.split(names(u"/Nowhere"), u"a.arxml");  // nothing goes there
+    Krel::Serializer::XmiWriterFactory factory;
+    Krel::testing::LogCapture log;
+    ASSERT_TRUE(exporter.write(m.model, u"main.arxml", factory));
+    const auto& writer = dynamic_cast<const ArxmlWriteTransformer&>(*factory.getTransformers().front());
+    EXPECT_EQ(writer.getImpl().fFilePaths, (std::map<std::u16string, std::u16string>{
+                                               {u"a.arxml", dir.upath("a.arxml")}, {u"b.arxml", dir.upath("b.arxml")}}));
+    EXPECT_EQ(writer.getImpl().fFileWriters.size(), 2u);
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"a.arxml", "b.arxml", "main.arxml"}));
+    // A split file that nothing was sent to: the comment and the root element only.
+    EXPECT_EQ(readFile(dir.path("a.arxml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + kShortComment +
+                                                 kRoot.substr(0, kRoot.size() - 2) + "/>\n");
+
+    // Without split files the exporter registers none.
+    ArxmlExporter plain(false);
+    Krel::Serializer::XmiWriterFactory plainFactory;
+    ASSERT_TRUE(plain.write(m.model, u"plain.arxml", plainFactory));
+    EXPECT_TRUE(dynamic_cast<const ArxmlWriteTransformer&>(*plainFactory.getTransformers().front())
+                    .getImpl()
+                    .fFileWriters.empty());
+}
+
+TEST(Exporter, SplitFileThatCannotBeWritten_FailsTheExport) {
+    FixedHost host;
+    TypesModel m;
+    TempDir dir;
+    Krel::Sequence<Krel::String> sub = Krel::MakeSequence<Krel::String>();
+    sub.append(Krel::String(u"/Types/Sub"));
+    for (const bool schema4 : {false, true}) {
+        SCOPED_TRACE(schema4);
+        ArxmlExporter exporter(schema4);
+        exporter.split(sub, dir.upath("no-such-folder/sub.arxml"));
+        Krel::Serializer::XmiWriterFactory factory;
+        Krel::testing::LogCapture log;
+        EXPECT_FALSE(exporter.write(m.model, dir.upath("main.arxml"), factory));
+        // Raw and Sub are in no file, so the main file is not written either.
+        EXPECT_TRUE(dir.files().empty());
+        EXPECT_NE(errorLines(log).find("could not be written"), std::string::npos);
+    }
 }
 
 TEST(Exporter, InvalidModel_FailsBeforeAnythingIsWritten) {

@@ -13,6 +13,8 @@
 #include "Velmora/metamodel/types/Enumeration.hpp"
 #include "Velmora/metamodel/types/FixedPoint.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
+#include "Velmora/metamodel/types/LookupTableType.hpp"
+#include "Velmora/metamodel/types/Axis.hpp"
 #include "Velmora/metamodel/types/FloatingPoint.hpp"
 #include "Velmora/metamodel/types/SharedAxisType.hpp"
 #include "WriterTestSupport.hpp"
@@ -233,16 +235,51 @@ TEST(TypeCategory, ByKindOfTheType) {
     }
 }
 
-TEST(AxisIndex, OneWithTheCountUnchangedUnlessTheAxisLivesInATable) {
-    // A shared axis type owns its axis, so the owner of that axis is the shared axis type itself.
+TEST(AxisIndex, PositionOfTheFirstReferringAxisInItsTable) {
+    // The shared axis type's own axis lives in the type itself; what counts is the first axis that
+    // uses the type.
     TypeModel m;
-    const Krel::ClassObject withAxis = m.type("SharedAxisType");
-    m.make("types.Axis", withAxis, "Axis");
+    const auto shared = [&] {
+        const Krel::ClassObject s = m.type("SharedAxisType");
+        m.make("types.Axis", s, "Axis");
+        return s;
+    };
+    const auto table = [&](int axes) {
+        const Krel::ClassObject t = m.type("LookupTableType");
+        for (int i = 0; i < axes; ++i) m.make("types.Axis", t, "Axes");
+        return t;
+    };
+    const auto axis = [](const Krel::ClassObject& t, std::size_t i) { return types::LookupTableType(t).Axes()[i]; };
+
+    const Krel::ClassObject first = shared();
+    const Krel::ClassObject second = shared();
+    const Krel::ClassObject twoAxes = table(2);
+    const Krel::ClassObject threeAxes = table(3);
+    axis(twoAxes, 0).setSharedAxis(types::SharedAxisType(first));
+    axis(threeAxes, 2).setSharedAxis(types::SharedAxisType(first));  // a later referring axis: not looked at
+    axis(threeAxes, 1).setSharedAxis(types::SharedAxisType(second));
+    const Krel::ClassObject unused = shared();
+    const Krel::ClassObject outsideTable = shared();
+    m.make("types.Axis", m.type("SharedAxisType"), "Axis").set("SharedAxis", outsideTable);
+
+    struct Case {
+        const char* what;
+        Krel::ClassObject type;
+        std::int64_t index;
+        unsigned long count;
+    };
+    const Case cases[] = {
+        {"second of three", second, 2, 3},
+        {"first of two", first, 1, 2},
+        {"no axis uses it", unused, 1, 7},
+        {"used by an axis outside a table", outsideTable, 1, 7},
+    };
     ArxmlWriteTransformer writer;
-    for (const Krel::ClassObject& shared : {withAxis, m.type("SharedAxisType")}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         unsigned long count = 7;
-        EXPECT_EQ(writer.getAxisIndex(types::SharedAxisType(shared), count), 1);
-        EXPECT_EQ(count, 7u);
+        EXPECT_EQ(writer.getAxisIndex(types::SharedAxisType(c.type), count), c.index);
+        EXPECT_EQ(count, c.count);
     }
 }
 

@@ -12,7 +12,8 @@
 // exporter". Copies of an exporter share one state.
 //
 // Roles select a rendering of an element (empty: the normal one). A failed export leaves an
-// existing target file untouched and no partial file behind.
+// existing target file untouched and no partial file behind; a split file that cannot be written
+// fails the export, and the main file is then not written.
 #include <string>
 
 #include <boost/shared_ptr.hpp>
