@@ -122,33 +122,37 @@ void dumpObject(std::string& out, const Krel::ClassObject& object, const std::st
 
 } // namespace
 
-Schema chooseSchema(const std::string& file) {
+RootInfo inspectRoot(const std::string& file) {
     // The root element's name and prefix; the report then gives the namespace declared for it.
-    std::string rootName;
+    RootInfo root;
     std::string rootPrefix;
     {
         Tamsk::XmlReader reader(file);
         while (reader.hasNext()) {
             if (reader.next() == Tamsk::XmlReader::StartElement) {
-                rootName = reader.getLocalName().toString();
+                root.name = reader.getLocalName().toString();
                 rootPrefix = reader.getPrefix().toString();
                 break;
             }
         }
     }
-    if (rootName != "AUTOSAR") return Schema::NotAutosar;
+    if (root.name != "AUTOSAR") return root;
     mmArplatform::ArxmlImporter importer;
     const Krel::Sequence<Krel::String> report = importer.getAttributes(Krel::String(file).str());
     for (const Krel::String& entry : report) {
         const std::string line = entry.to_string();
         if (line.compare(0, 3, "ns:") != 0 || field(line, "nsPfx") != rootPrefix) continue;
-        const std::string uri = field(line, "nsUri");
-        if (uri == kAutosar4Namespace) return Schema::Autosar4;
-        if (isAutosar3Namespace(uri)) return Schema::Autosar3;
-        return Schema::NotAutosar;
+        root.namespaceUri = field(line, "nsUri");
+        if (root.namespaceUri == kAutosar4Namespace)
+            root.schema = Schema::Autosar4;
+        else if (isAutosar3Namespace(root.namespaceUri))
+            root.schema = Schema::Autosar3;
+        break;
     }
-    return Schema::NotAutosar;
+    return root;
 }
+
+Schema chooseSchema(const std::string& file) { return inspectRoot(file).schema; }
 
 MessageCollector::MessageCollector() : fPrevious(krelSetMessageStream(this)) {}
 
@@ -172,12 +176,13 @@ Krel::ClassObject createDomain() {
     return Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass()).getTopObject();
 }
 
-void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid) {
+void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid, bool is4p0) {
     Krel::Sequence<Krel::String> list = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
     for (const std::string& file : files) list.append(Krel::String(file));
     Krel::Serializer::XmiReaderFactory factory;
     mmArplatform::ArxmlImporter importer;
-    importer.read(list, Velmora::metamodel::foundation::Domain(domain), factory, mmArplatform::ArxmlImporterOptions(true, useUuid));
+    importer.read(list, Velmora::metamodel::foundation::Domain(domain), factory,
+                  mmArplatform::ArxmlImporterOptions(is4p0, useUuid));
 }
 
 std::string summary(const Krel::ClassObject& domain) {

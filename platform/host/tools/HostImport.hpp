@@ -13,9 +13,19 @@ namespace arxmlhost {
 // The schema family a file's root-attribute report names.
 enum class Schema { Autosar4, Autosar3, NotAutosar };
 
+// What a file's root element says about the reader to use.
+struct RootInfo {
+    Schema schema = Schema::NotAutosar;
+    // The local name of the root element, and the namespace its root-attribute report declares for
+    // it (empty when none).
+    std::string name;
+    std::string namespaceUri;
+};
+
 // Chooses by the namespace of the file's root element: the AUTOSAR 4.0 namespace, one of the
 // seventeen 2.x/3.x namespaces, or neither (also when the root is not named AUTOSAR). Throws what
 // the XML reader throws for a missing or malformed file.
+RootInfo inspectRoot(const std::string& file);
 Schema chooseSchema(const std::string& file);
 
 // Keeps the user messages pushed while it lives (and installs itself as the message stream).
@@ -37,8 +47,10 @@ std::string formatMessage(const Krel::UserMessage& message);
 // A new model whose top object is a Domain.
 Krel::ClassObject createDomain();
 
-// Imports the files into the domain with the AUTOSAR 4.0 reader (one read, one fresh factory).
-void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid);
+// Imports the files into the domain in one read (one fresh factory), with the AUTOSAR 4.0 reader or,
+// with is4p0 false, the 2.x/3.x reader. Throws what the import throws.
+void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid,
+                 bool is4p0 = true);
 
 // The packages (qualified names, in model order) and the number of objects per class.
 std::string summary(const Krel::ClassObject& domain);

@@ -1,6 +1,7 @@
 // arxml-host: the host side of ARXML import, on the command line.
 //
-//   arxml-host import FILE...              import into one domain; print a summary and the messages
+//   arxml-host import FILE...              import into one domain (each file's root namespace chooses
+//                                          its reader); print a summary and the messages
 //   arxml-host attributes FILE             the root-attribute report, one line each
 //   arxml-host dump [--no-uuid] FILE...    import and print the containment tree
 //   arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...
@@ -8,6 +9,7 @@
 //                                          print the files written
 //
 // Exit status 0 on success, 1 when a file cannot be read or imported, 2 for a usage error.
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -16,6 +18,7 @@
 
 #include "HostExport.hpp"
 #include "HostImport.hpp"
+#include "Krel/Exception.hpp"
 #include "Krel/Sequence.hpp"
 #include "Tamsk/XmlReader.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
@@ -28,31 +31,63 @@ struct Arguments {
     arxmlhost::ExportRequest exportRequest;
 };
 
-// Every file must be an AUTOSAR 4.0 file; the first that is not ends the command.
-bool checkFiles(const std::vector<std::string>& files) {
+// The files one reader reads together, so that references between them resolve.
+struct Read {
+    bool is4p0;
+    std::vector<std::string> files;
+};
+
+// Why a file is not taken for an AUTOSAR file.
+std::string notAutosarReason(const arxmlhost::RootInfo& root) {
+    if (root.name != "AUTOSAR") return "root element \"" + root.name + "\"";
+    if (root.namespaceUri.empty()) return "the AUTOSAR root has no namespace";
+    return "unknown namespace \"" + root.namespaceUri + "\"";
+}
+
+// The reads of the files, as a host plans them: each file's root-attribute report chooses its
+// reader (the AUTOSAR 4.0 reader or the 2.x/3.x reader); the files of one reader form one read, the
+// reads in the order in which each reader's first file appears. A file of neither kind ends the
+// command.
+bool planReads(const std::vector<std::string>& files, std::vector<Read>& reads) {
     for (const std::string& file : files) {
-        switch (arxmlhost::chooseSchema(file)) {
-        case arxmlhost::Schema::Autosar4:
-            break;
-        case arxmlhost::Schema::Autosar3:
-            std::cerr << file << ": error: AUTOSAR 3 reading is not built yet\n";
-            return false;
-        case arxmlhost::Schema::NotAutosar:
-            std::cerr << file << ": error: not an AUTOSAR file\n";
+        const arxmlhost::RootInfo root = arxmlhost::inspectRoot(file);
+        if (root.schema == arxmlhost::Schema::NotAutosar) {
+            std::cerr << file << ": error: not an AUTOSAR file (" << notAutosarReason(root) << ")\n";
             return false;
         }
+        const bool is4p0 = root.schema == arxmlhost::Schema::Autosar4;
+        auto read = std::find_if(reads.begin(), reads.end(), [&](const Read& r) { return r.is4p0 == is4p0; });
+        if (read == reads.end()) read = reads.insert(reads.end(), Read{is4p0, {}});
+        read->files.push_back(file);
     }
     return true;
 }
 
-// Imports the files into a fresh domain; prints the messages to standard error.
+// Imports the files into a fresh domain; prints the messages to standard error, also those pushed
+// before a read failed.
 bool importInto(const Arguments& args, Krel::ClassObject& domain) {
-    if (!checkFiles(args.files)) return false;
+    std::vector<Read> reads;
+    if (!planReads(args.files, reads)) return false;
     domain = arxmlhost::createDomain();
     arxmlhost::MessageCollector messages;
-    arxmlhost::importFiles(args.files, domain, args.useUuid);
-    for (const Krel::UserMessage& message : messages.messages())
-        std::cerr << arxmlhost::formatMessage(message) << "\n";
+    const auto printMessages = [&messages] {
+        for (const Krel::UserMessage& message : messages.messages())
+            std::cerr << arxmlhost::formatMessage(message) << "\n";
+    };
+    for (const Read& read : reads) {
+        try {
+            arxmlhost::importFiles(read.files, domain, args.useUuid, read.is4p0);
+        } catch (const Krel::UnImplementedException& e) {
+            // A reader the library does not have yet (AUTOSAR 3): it reads none of its files.
+            printMessages();
+            std::cerr << read.files.front() << ": error: " << e.what() << "\n";
+            return false;
+        } catch (...) {
+            printMessages();
+            throw;
+        }
+    }
+    printMessages();
     return true;
 }
 

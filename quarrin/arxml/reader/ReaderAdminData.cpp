@@ -240,14 +240,18 @@ ContextSequence Impl::processSdgCaption(const Context& context) {
 }
 
 ContextSequence Impl::postProcessSdgCaption(const Context& context) {
+    // A caption without SHORT-NAME never had its object made: what it held back goes with it, and
+    // its end closes nothing. (Handed on, its element would land in whatever comes next.)
+    const bool named = !isUnnamedIdentifiable();
     ContextSequence caption;
-    if (lookAheadContext.kinds() != 0) caption.addContext(lookAheadContext);
-    caption.append(pendingSequence);
+    if (named) {
+        if (lookAheadContext.kinds() != 0) caption.addContext(lookAheadContext);
+        caption.append(pendingSequence);
+    }
     popContextInfo();
     pendingSequence.append(caption);
-    // A caption without SHORT-NAME opened no object of its own: its end closes nothing.
-    if (postProcessIdentifiableElement(context).empty()) return ContextSequence();
-    return handleContext(1);
+    postProcessIdentifiableElement(context);
+    return named ? handleContext(1) : ContextSequence();
 }
 
 ContextSequence Impl::postProcessSdgCaptionRef(const Context& context) {

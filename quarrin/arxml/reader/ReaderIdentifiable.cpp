@@ -71,8 +71,10 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     shortNamePath.push_back(name.str());
     shortNamePath2.push_back(name.str());
     std::u16string id = getQualifiedName(std::u16string());
-    if (uuidSeen) {
-        const std::u16string uuid = lookAheadContext.value().str();
+    // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
+    // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
+    const std::u16string uuid = uuidSeen ? lookAheadContext.value().str() : std::u16string();
+    if (!uuid.empty()) {
         pathToUuid.emplace(id, uuid);
         const auto inserted = uuidToPath.emplace(uuid, id);
         if (!inserted.second && inserted.first->second != id) {
@@ -82,10 +84,10 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
                                inserted.first->second, id, location.getFileName(), location.getLine(), uuid));
         }
         id = uuid;
-        uuidSeen = false;
     } else {
         pathsWithoutUuid[id] = true;
     }
+    uuidSeen = false;
     setElementValue(lookAheadContext, Krel::String(std::move(id)));
     pendingSequence.addContext(createAttribute(names::kString, names::kRoleName, name, lookAheadContext));
 
@@ -156,13 +158,15 @@ ContextSequence Impl::postProcessCategory(const Context& context) {
     return handleContext(attribute, 0);
 }
 
+// The texts are kept under the identifiable's qualified name; one without a SHORT-NAME has none of
+// its own, and its texts must not be taken for its container's.
 ContextSequence Impl::processLongName2(const Context&) {
-    if (isDirectChild()) registerPostTransform(names::kTagL4, &Impl::processL4Ex);
+    if (isDirectChild() && !isUnnamedIdentifiable()) registerPostTransform(names::kTagL4, &Impl::processL4Ex);
     return ContextSequence();
 }
 
 ContextSequence Impl::processDesc2(const Context&) {
-    if (isDirectChild()) registerPostTransform(names::kTagL2, &Impl::processL2Ex);
+    if (isDirectChild() && !isUnnamedIdentifiable()) registerPostTransform(names::kTagL2, &Impl::processL2Ex);
     return ContextSequence();
 }
 

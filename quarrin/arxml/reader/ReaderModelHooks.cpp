@@ -10,6 +10,7 @@
 #include "Krel/Exception.hpp"
 #include "Krel/Merger.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
+#include "arxml/core/AutosarMerger.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "quarrin/arxml/Utils.hpp"
 #include "quarrin/arxml/utils/FixedPt.hpp"
@@ -28,7 +29,14 @@ void Impl::handleComposites(const Context&, Krel::ClassObject object) {
 
 void Impl::processInteger(Velmora::metamodel::types::Integer& integer) {
     int bits = -1;
-    if (integer.hasMinValue() && integer.hasMaxValue()) {
+    // A size recorded for the type's id takes the place of the one its limits give.
+    if (!integerTypeNames.empty()) {
+        if (AutosarMerger* autosarMerger = dynamic_cast<AutosarMerger*>(merger)) {
+            const auto recorded = integerTypeNames.find(autosarMerger->getExternalId(integer, true).str());
+            if (recorded != integerTypeNames.end() && recorded->second >= 0) bits = recorded->second;
+        }
+    }
+    if (bits < 0 && integer.hasMinValue() && integer.hasMaxValue()) {
         const double minimum = integer.minValue().value();
         const double maximum = integer.maxValue().value();
         // The word length of a range with an infinite or missing-number limit is undefined: such an

@@ -40,12 +40,18 @@ ContextSequence Impl::processArPackage(const Context& context) {
 }
 
 ContextSequence Impl::postProcessArPackage(const Context& context) {
-    if (!referenceBaseStack.empty() && referenceBaseStack.back().packagePath == getQualifiedName(std::u16string()))
+    // A package without SHORT-NAME shares its container's qualified name and never has an entry of
+    // its own: it must not remove its container's.
+    if (!isUnnamedIdentifiable() && !referenceBaseStack.empty() &&
+        referenceBaseStack.back().packagePath == getQualifiedName(std::u16string()))
         referenceBaseStack.pop_back();
     return postProcessIdentifiableElement(context);
 }
 
 ContextSequence Impl::processReferenceBases(const Context&) {
+    // The bases of a package without SHORT-NAME have no package to belong to: passed over, like the
+    // rest of such a package's own content.
+    if (isUnnamedIdentifiable()) return ContextSequence();
     // One entry per package: a second REFERENCE-BASES (not valid AUTOSAR) adds to the first, so
     // that the package's end removes all its bases.
     std::u16string path = getQualifiedName(std::u16string());
@@ -62,6 +68,9 @@ ContextSequence Impl::processReferenceBases(const Context&) {
 ContextSequence Impl::postProcessReferenceBases(const Context&) { return ContextSequence(); }
 
 ContextSequence Impl::processReferenceBase(const Context& context) {
+    // The REFERENCE-BASE rules of an enclosing package are still in force inside a package without
+    // SHORT-NAME, whose bases are passed over.
+    if (isUnnamedIdentifiable()) return ContextSequence();
     pushScope();
     recording = true;
     registerPostTransform(kTagShortLabel, &Impl::postProcessReferenceBaseShortName);
@@ -112,6 +121,7 @@ ContextSequence Impl::postProcessReferenceBaseGeneric(const Context& context, co
 }
 
 ContextSequence Impl::postProcessReferenceBase(const Context& context) {
+    if (isUnnamedIdentifiable()) return ContextSequence();
     std::u16string label;
     std::u16string packageRef;
     bool isDefault = false;

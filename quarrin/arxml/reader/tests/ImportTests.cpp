@@ -9,7 +9,9 @@
 #include "Krel/Exception.hpp"
 #include "Krel/Sequence.hpp"
 #include "Krel/Serializer/XmiReaderFactory.hpp"
+#include "Krel/Log.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 
 namespace {
@@ -132,6 +134,27 @@ TEST(ImportFrame, IdentifiableWithoutShortName_LeavesLaterNamesAndNestingIntact)
     EXPECT_TRUE(findByPath(import.domain, "/C").isValid());
 }
 
+TEST(ImportFrame, CaptionWithoutShortName_CreatesNothingAndLeavesWhatFollowsIntact) {
+    const readertest::Import import = importText(arxml(R"(
+<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME>
+  <ADMIN-DATA><SDGS><SDG GID="g">
+    <SDG-CAPTION UUID="u-cap"><LONG-NAME><L-4>x</L-4></LONG-NAME></SDG-CAPTION><SD>1</SD>
+  </SDG></SDGS></ADMIN-DATA>
+  <AR-PACKAGES><AR-PACKAGE><SHORT-NAME>B</SHORT-NAME></AR-PACKAGE></AR-PACKAGES>
+</AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>C</SHORT-NAME></AR-PACKAGE>
+)"));
+    EXPECT_EQ(import.dump(), "Domain: foundation.Domain \"AUTOSAR\"\n"
+                             "  RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\"\n"
+                             "    packagedElement: arplatform.common.Package \"A\"\n"
+                             "      packagedElement: arplatform.common.Package \"B\"\n"
+                             "      adminData: arplatform.common.AdminData\n"
+                             "        sdg: arplatform.common.Sdg gid=\"g\"\n"
+                             "          sdgContents: arplatform.common.Sd gid=\"\" Value=\"1\"\n"
+                             "    packagedElement: arplatform.common.Package \"C\"\n");
+    EXPECT_TRUE(import.messages.empty());
+}
+
 struct ScopingCase {
     const char* name;
     const char* packages;
@@ -188,11 +211,14 @@ const ScopingCase kScopingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RuleScoping, ::testing::ValuesIn(kScopingCases),
                          [](const ::testing::TestParamInfo<ScopingCase>& info) { return info.param.name; });
 
-TEST(ImportReferenceBases, RelativeReferencesResolveThroughTheDeclaringPackagesBases) {
-    const readertest::Import import = importText(arxml(R"(
+// A package /Lib holding the caption /Lib/Cap, for references to point at.
+const std::string kLibrary = R"(
 <AR-PACKAGE><SHORT-NAME>Lib</SHORT-NAME>
   <ADMIN-DATA><SDGS><SDG GID="c"><SDG-CAPTION><SHORT-NAME>Cap</SHORT-NAME></SDG-CAPTION></SDG></SDGS></ADMIN-DATA>
-</AR-PACKAGE>
+</AR-PACKAGE>)";
+
+TEST(ImportReferenceBases, RelativeReferencesResolveThroughTheDeclaringPackagesBases) {
+    const readertest::Import import = importText(arxml(kLibrary + R"(
 <AR-PACKAGE><SHORT-NAME>A</SHORT-NAME>
   <REFERENCE-BASES>
     <REFERENCE-BASE><SHORT-LABEL>L</SHORT-LABEL><IS-DEFAULT>false</IS-DEFAULT><PACKAGE-REF DEST="AR-PACKAGE">/Lib</PACKAGE-REF></REFERENCE-BASE>
@@ -214,6 +240,204 @@ TEST(ImportReferenceBases, RelativeReferencesResolveThroughTheDeclaringPackagesB
     EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byLabel\" sdgCaptionRef->/Lib/Cap\n")) << dump;
     EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byDefault\" sdgCaptionRef->/A/Own\n")) << dump;
     EXPECT_TRUE(import.messages.empty());
+}
+
+TEST(ImportReferenceBases, BasesLastUntilTheirPackageEndsAndUnnamedPackagesHaveNone) {
+    // /A declares L in one REFERENCE-BASES and the default M in a second one; a package without
+    // SHORT-NAME inside /A declares L again; /A/B refers through both, /After through L.
+    const readertest::Import import = importText(arxml(kLibrary + R"(
+<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME>
+  <REFERENCE-BASES>
+    <REFERENCE-BASE><SHORT-LABEL>L</SHORT-LABEL><IS-DEFAULT>false</IS-DEFAULT><PACKAGE-REF>/Lib</PACKAGE-REF></REFERENCE-BASE>
+  </REFERENCE-BASES>
+  <REFERENCE-BASES>
+    <REFERENCE-BASE><SHORT-LABEL>M</SHORT-LABEL><IS-DEFAULT>true</IS-DEFAULT><PACKAGE-REF>/Lib</PACKAGE-REF></REFERENCE-BASE>
+  </REFERENCE-BASES>
+  <AR-PACKAGES>
+    <AR-PACKAGE><CATEGORY>UNNAMED</CATEGORY>
+      <REFERENCE-BASES>
+        <REFERENCE-BASE><SHORT-LABEL>L</SHORT-LABEL><PACKAGE-REF>/Elsewhere</PACKAGE-REF></REFERENCE-BASE>
+      </REFERENCE-BASES>
+    </AR-PACKAGE>
+    <AR-PACKAGE><SHORT-NAME>B</SHORT-NAME>
+      <ADMIN-DATA><SDGS>
+        <SDG GID="byLabel"><SDG-CAPTION-REF BASE="L">Cap</SDG-CAPTION-REF></SDG>
+        <SDG GID="byDefault"><SDG-CAPTION-REF>Cap</SDG-CAPTION-REF></SDG>
+      </SDGS></ADMIN-DATA>
+    </AR-PACKAGE>
+  </AR-PACKAGES>
+</AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>After</SHORT-NAME>
+  <ADMIN-DATA><SDGS><SDG GID="after"><SDG-CAPTION-REF BASE="L">Cap</SDG-CAPTION-REF></SDG></SDGS></ADMIN-DATA>
+</AR-PACKAGE>
+)"),
+                                                 false);
+    const std::string dump = import.dump();
+    EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byLabel\" sdgCaptionRef->/Lib/Cap\n")) << dump;
+    EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byDefault\" sdgCaptionRef->/Lib/Cap\n")) << dump;
+    EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"after\"\n")) << dump;
+    EXPECT_FALSE(dumpHas(dump, "/Elsewhere")) << dump;
+    std::size_t bases = 0;
+    for (std::size_t at = dump.find("ReferenceBase: "); at != std::string::npos; at = dump.find("ReferenceBase: ", at + 1))
+        ++bases;
+    EXPECT_EQ(bases, 2u) << dump;
+    // The relative reference of /After stays unresolved, with the framework's warning.
+    ASSERT_EQ(import.messages.size(), 1u);
+    EXPECT_EQ(import.messages[0].getType(), Krel::UserMessage::Warning);
+    EXPECT_NE(import.messages[0].getText().to_string().find("'Cap'"), std::string::npos);
+}
+
+// An import whose reader stays with the factory, so that its state can be looked at after the read.
+struct InspectedImport {
+    explicit InspectedImport(const std::string& text) : file(text) { read({file.path()}, true); }
+    InspectedImport(const std::vector<std::string>& paths, bool useUuid) : file("") { read(paths, useUuid); }
+    void read(const std::vector<std::string>& paths, bool useUuid) {
+        Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
+        for (const std::string& path : paths) files.append(Krel::String(path));
+        mmArplatform::ArxmlImporter().read(files, Velmora::metamodel::foundation::Domain(model.getTopObject()), factory,
+                                           mmArplatform::ArxmlImporterOptions(true, useUuid));
+    }
+    const mmArplatform::Transforms::ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& state() const {
+        return dynamic_cast<mmArplatform::Transforms::ArxmlReadTransformer4p0&>(*factory.getTransformers().back())
+            .implementation();
+    }
+    readertest::TempFile file;
+    Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
+    Krel::Serializer::XmiReaderFactory factory;
+};
+
+struct BalanceCase {
+    const char* name;
+    const char* packages;
+};
+
+class ReaderState : public ::testing::TestWithParam<BalanceCase> {};
+
+TEST_P(ReaderState, FrameIsBalancedAfterTheRead) {
+    Krel::testing::LogCapture log;
+    {
+        const InspectedImport import(arxml(GetParam().packages));
+        const auto& state = import.state();
+        EXPECT_EQ(state.nestingDepth, 0);
+        EXPECT_EQ(state.identifiableDepth, 0);
+        EXPECT_FALSE(state.recording);
+        EXPECT_FALSE(state.uuidSeen);
+        EXPECT_TRUE(state.scopeStack.empty());
+        EXPECT_TRUE(state.currentScope.enterContexts.empty());
+        EXPECT_TRUE(state.contextInfoStack.empty());
+        EXPECT_TRUE(state.referenceBaseStack.empty());
+        EXPECT_TRUE(state.shortNamePath.empty());
+        EXPECT_TRUE(state.shortNamePath2.empty());
+        EXPECT_TRUE(state.identifiableDepthStack.empty());
+        EXPECT_TRUE(state.identifiableCounterStack.empty());
+        // Only the catch-all and root rules are left.
+        EXPECT_EQ(import.factory.getTransformers().back()->preTransforms.size(), 2u);
+        EXPECT_EQ(import.factory.getTransformers().back()->postTransforms.size(), 2u);
+    }
+    // Destroying the reader's state finds nothing out of step.
+    for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("Assertion failed"), std::string::npos) << line.text;
+}
+
+const BalanceCase kBalanceCases[] = {
+    {"EmptyArPackages", ""},
+    {"NestedPackagesWithContent",
+     "<AR-PACKAGE UUID=\"u\"><SHORT-NAME>A</SHORT-NAME><LONG-NAME><L-4>a</L-4></LONG-NAME><ADMIN-DATA><SDGS>"
+     "<SDG><SDG-CAPTION><SHORT-NAME>C</SHORT-NAME><ADMIN-DATA><LANGUAGE>EN</LANGUAGE></ADMIN-DATA></SDG-CAPTION>"
+     "<SDG><SD>1</SD></SDG></SDG></SDGS></ADMIN-DATA><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>B</SHORT-NAME>"
+     "</AR-PACKAGE></AR-PACKAGES></AR-PACKAGE>"},
+    {"TwoReferenceBasesInOnePackage",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME>"
+     "<REFERENCE-BASES><REFERENCE-BASE><SHORT-LABEL>X</SHORT-LABEL></REFERENCE-BASE></REFERENCE-BASES>"
+     "<REFERENCE-BASES><REFERENCE-BASE UUID=\"r\"><SHORT-LABEL>Y</SHORT-LABEL></REFERENCE-BASE></REFERENCE-BASES>"
+     "</AR-PACKAGE>"},
+    {"PackageWithoutShortNameHoldingReferenceBases",
+     "<AR-PACKAGE><CATEGORY>X</CATEGORY><REFERENCE-BASES><REFERENCE-BASE><SHORT-LABEL>X</SHORT-LABEL>"
+     "<BASE-IS-THIS-PACKAGE>true</BASE-IS-THIS-PACKAGE></REFERENCE-BASE></REFERENCE-BASES></AR-PACKAGE>"},
+    {"CaptionWithoutShortName",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ADMIN-DATA><SDGS><SDG><SDG-CAPTION><LONG-NAME><L-4>x</L-4>"
+     "</LONG-NAME></SDG-CAPTION></SDG></SDGS></ADMIN-DATA></AR-PACKAGE>"},
+    {"ElementsOfLaterReaders",
+     "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS><IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME>"
+     "</IMPLEMENTATION-DATA-TYPE><APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME><PORTS>"
+     "<P-PORT-PROTOTYPE><SHORT-NAME>P</SHORT-NAME></P-PORT-PROTOTYPE></PORTS></APPLICATION-SW-COMPONENT-TYPE>"
+     "</ELEMENTS></AR-PACKAGE>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderState, ::testing::ValuesIn(kBalanceCases),
+                         [](const ::testing::TestParamInfo<BalanceCase>& info) { return info.param.name; });
+
+TEST(ImportIds, UuidTablesRecordEveryIdentifiableRead) {
+    using Pairs = std::multimap<std::u16string, std::u16string>;
+    const std::string file = fixture("identifiable.arxml");
+    {
+        SCOPED_TRACE("useUuid on, the file twice");
+        const InspectedImport import({file, file}, true);
+        const auto& state = import.state();
+        EXPECT_EQ(state.pathToUuid, (Pairs{{u"/P", u"uuid-p"}, {u"/P", u"uuid-p"}, {u"/P/Cap", u"uuid-cap"},
+                                           {u"/P/Cap", u"uuid-cap"}, {u"/P/Sub", u"uuid-sub"}, {u"/P/Sub", u"uuid-sub"}}));
+        EXPECT_EQ(state.uuidToPath, (std::map<std::u16string, std::u16string>{
+                                        {u"uuid-cap", u"/P/Cap"}, {u"uuid-p", u"/P"}, {u"uuid-sub", u"/P/Sub"}}));
+        EXPECT_TRUE(state.pathsWithoutUuid.empty());
+    }
+    {
+        SCOPED_TRACE("useUuid off");
+        const InspectedImport import({file}, false);
+        const auto& state = import.state();
+        EXPECT_TRUE(state.pathToUuid.empty());
+        EXPECT_TRUE(state.uuidToPath.empty());
+        EXPECT_EQ(state.pathsWithoutUuid,
+                  (std::map<std::u16string, bool>{{u"/P", true}, {u"/P/Cap", true}, {u"/P/Sub", true}}));
+    }
+}
+
+TEST(ImportIds, UuidOfAnIdentifiableWithoutShortNameIsNotTakenByTheNext) {
+    readertest::TempFile file(arxml(R"(
+<AR-PACKAGE UUID="u-unnamed"><CATEGORY>X</CATEGORY></AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>B</SHORT-NAME></AR-PACKAGE>
+)"));
+    // Read twice in one import: B is known by its path and matched, not made again.
+    const InspectedImport import({file.path(), file.path()}, true);
+    EXPECT_TRUE(import.state().pathToUuid.empty());
+    EXPECT_EQ(import.state().pathsWithoutUuid, (std::map<std::u16string, bool>{{u"/B", true}}));
+    EXPECT_EQ(arxmlhost::dump(import.model.getTopObject()), "Domain: foundation.Domain \"AUTOSAR\"\n"
+                                                            "  RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\"\n"
+                                                            "    packagedElement: arplatform.common.Package \"B\"\n");
+}
+
+TEST(ImportEntry, EmptyFileListStillRunsTheRead) {
+    Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
+    Krel::Serializer::XmiReaderFactory factory;
+    const Krel::Sequence<Krel::String> none = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, true);
+    EXPECT_NO_THROW(mmArplatform::ArxmlImporter().read(none, Velmora::metamodel::foundation::Domain(model.getTopObject()),
+                                                       factory, mmArplatform::ArxmlImporterOptions()));
+    EXPECT_EQ(factory.getTransformers().size(), 1u);
+    EXPECT_EQ(model.objectCount(), 1u);  // the domain alone
+}
+
+TEST(ImportEntry, RootAttributeReportEndsAtTheFirstAutosarElementAndKeepsEachLineOnce) {
+    struct Case {
+        const char* name;
+        const char* xml;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ElementBeforeTheRootIsReported",
+         "<X xmlns=\"urn:a\" k=\"v\"><AUTOSAR xmlns=\"urn:a\" a=\"1\"/><AUTOSAR b=\"2\"/></X>",
+         {"ns:nsUri=urn:a", "attr:name=k;value=v", "attr:name=a;value=1"}},
+        {"WithoutAutosarElementToTheEnd", "<R xmlns:p=\"urn:p\"><S p:q=\"2\"/><T p:q=\"2\"/><U q=\"3\"/></R>",
+         {"ns:nsPfx=p;nsUri=urn:p", "attr:nsPfx=p;nsUri=urn:p;name=q;value=2", "attr:name=q;value=3"}},
+        {"AutosarInAnyNamespaceEndsIt",
+         "<p:AUTOSAR xmlns:p=\"urn:other\"><AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"/></p:AUTOSAR>",
+         {"ns:nsPfx=p;nsUri=urn:other"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        readertest::TempFile file(c.xml);
+        std::vector<std::string> lines;
+        for (const Krel::String& line : mmArplatform::ArxmlImporter().getAttributes(Krel::String(file.path()).str()))
+            lines.push_back(line.to_string());
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST(ImportEntry, RootAttributeReportListsDeclarationsThenAttributes) {

@@ -26,12 +26,12 @@ namespace mm = Velmora::metamodel;
 
 // A reader with its domain, resolver and merger, as one import sets it up.
 struct Reader {
-    explicit Reader(bool useUuid = true)
+    explicit Reader(bool useUuid = true) : Reader(mmArplatform::ArxmlImporterOptions(true, useUuid)) {}
+    explicit Reader(const mmArplatform::ArxmlImporterOptions& options)
         : model(Krel::Model::create(mm::foundation::Domain::MetaClass())),
           domain(model.getTopObject()),
-          merger(model, model.getTopObject(), Krel::String(useUuid ? "ARXML" : "")),
-          transformer(new ArxmlReadTransformer4p0(domain, &resolver, &merger,
-                                                  mmArplatform::ArxmlImporterOptions(true, useUuid))),
+          merger(model, model.getTopObject(), Krel::String(options.useUuid ? "ARXML" : "")),
+          transformer(new ArxmlReadTransformer4p0(domain, &resolver, &merger, options)),
           impl(transformer->implementation()) {}
 
     // A made object registered under the id, as the framework does for element Contexts.
@@ -179,6 +179,94 @@ TEST(ReaderFrame, DestructionReportsTheFirstUnbalancedStack) {
     for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("Assertion failed"), std::string::npos);
 }
 
+TEST(ReaderRootRules, PackageLevelRulesLiveWhileTheRootIsOpen) {
+    for (const bool compositions : {true, false}) {
+        SCOPED_TRACE(compositions);
+        mmArplatform::ArxmlImporterOptions options;
+        options.importCompositions = compositions;
+        Reader r(options);
+        const auto rulesFor = [&](const char* tag) {
+            int n = 0;
+            for (const auto& rule : r.transformer->preTransforms)
+                if (rule.first.roleName().to_string() == tag) ++n;
+            return n;
+        };
+        const ContextSequence start = r.impl.processAutosar(event("AUTOSAR"));
+        ASSERT_EQ(start.size(), 4u);
+        EXPECT_TRUE(start[0].isElement());
+        EXPECT_EQ(start[0].typeName().to_string(), "Velmora.metamodel.foundation.Domain");
+        EXPECT_EQ(start[2].typeName().to_string(), "Velmora.metamodel.arplatform.common.AUTOSAR");
+        EXPECT_EQ(start[2].roleName().to_string(), "RootPackage");
+        EXPECT_EQ(start[3].value().to_string(), "AUTOSAR");
+        EXPECT_EQ(rulesFor("AR-PACKAGE"), 1);
+        EXPECT_EQ(rulesFor("TRIGGER-INTERFACE"), 1);
+        EXPECT_EQ(rulesFor("COMPOSITION-SW-COMPONENT-TYPE"), compositions ? 1 : 0);
+        EXPECT_EQ(r.transformer->preTransforms.size(), 2u + (compositions ? 34u : 33u));
+        EXPECT_EQ(r.transformer->postTransforms.size(), r.transformer->preTransforms.size());
+
+        // The root's end removes them again and closes the domain.
+        const ContextSequence end = r.impl.postProcessAutosar(event("AUTOSAR", true));
+        ASSERT_EQ(end.size(), 3u);
+        EXPECT_TRUE(end[1].isElement() && end[1].isEndElement());
+        EXPECT_EQ(end[1].typeName().to_string(), "Velmora.metamodel.foundation.Domain");
+        EXPECT_EQ(r.transformer->preTransforms.size(), 2u);
+        EXPECT_EQ(r.transformer->postTransforms.size(), 2u);
+        EXPECT_TRUE(r.impl.scopeStack.empty());
+    }
+}
+
+TEST(ReaderIdentifiable, SecondFormTextsAreKeptPerQualifiedNameOnlyForNamedIdentifiables) {
+    Reader r;
+    const auto leaveRules = [&](const char* tag) {
+        int n = 0;
+        for (const Context& c : r.impl.currentScope.leaveContexts)
+            if (c.roleName().to_string() == tag) ++n;
+        return n;
+    };
+    // An identifiable /A read at depth 2: LONG-NAME and DESC are its direct children at depth 3.
+    r.impl.nestingDepth = 2;
+    r.impl.pushScope();
+    r.impl.registerIdentifiable2(event("COMPU-METHOD"), &Impl::processShortName);
+    r.impl.postProcessShortName(withText(event("SHORT-NAME", true), "A"));
+    r.impl.nestingDepth = 3;
+    r.impl.processLongName2(event("LONG-NAME"));
+    r.impl.processDesc2(event("DESC"));
+    EXPECT_EQ(leaveRules("L-4"), 1);
+    EXPECT_EQ(leaveRules("L-2"), 1);
+    Context l4 = withText(event("L-4", true), "Long");
+    l4.addAttribute(Krel::String(), u"L", u"EN");
+    EXPECT_TRUE(r.impl.processL4Ex(l4).empty());
+    r.impl.processL2Ex(withText(event("L-2", true), "first"));
+    r.impl.processL2Ex(withText(event("L-2", true), "second"));
+    ASSERT_EQ(r.impl.identifiableInfos.size(), 1u);
+    const mmArplatform::IdentifiableMap& texts = r.impl.identifiableInfos[u"/A"];
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.at(u"L-4").size(), 1u);
+    EXPECT_EQ(texts.at(u"L-4")[0].language, u"EN");
+    EXPECT_EQ(texts.at(u"L-4")[0].text, u"Long");
+    ASSERT_EQ(texts.at(u"L-2").size(), 2u);
+    EXPECT_EQ(texts.at(u"L-2")[0].language, u"");
+    EXPECT_EQ(texts.at(u"L-2")[0].text, u"first");
+    EXPECT_EQ(texts.at(u"L-2")[1].text, u"second");
+
+    // A nested identifiable without SHORT-NAME has no name of its own: its texts are not kept under
+    // its container's name.
+    r.impl.nestingDepth = 4;
+    r.impl.pushScope();
+    r.impl.registerIdentifiable2(event("COMPU-METHOD"), &Impl::processShortName);
+    r.impl.nestingDepth = 5;
+    r.impl.processLongName2(event("LONG-NAME"));
+    r.impl.processDesc2(event("DESC"));
+    EXPECT_EQ(leaveRules("L-4"), 0);
+    EXPECT_EQ(leaveRules("L-2"), 0);
+    r.impl.nestingDepth = 4;
+    EXPECT_TRUE(r.impl.postProcessIdentifiableElement(event("COMPU-METHOD", true)).empty());
+    EXPECT_EQ(r.impl.getQualifiedName(u""), u"/A");
+    r.impl.nestingDepth = 2;
+    EXPECT_EQ(r.impl.postProcessIdentifiableElement(event("COMPU-METHOD", true)).size(), 1u);
+    EXPECT_TRUE(r.impl.shortNamePath.empty() && r.impl.scopeStack.empty());
+}
+
 TEST(ReaderContexts, EmptyValueAndBadNumberAreReported) {
     Reader r;
     Messages messages;
@@ -288,6 +376,50 @@ TEST(ReaderReferences, UnresolvedReferenceElementIsReportedOnce) {
     EXPECT_FALSE(sdg.isSet("sdgCaptionRef"));
 }
 
+// A handler at a position of its own.
+struct NamedLocation : mmArplatform::LocationHandler {
+    explicit NamedLocation(const char* file) : file(file) {}
+    Tamsk::Location getLocation() override { return Tamsk::Location(file, 7); }
+    std::string file;
+};
+
+TEST(ReaderContexts, PositionsComeFromTheContextElseFromTheLatestHandler) {
+    Reader r;
+    const Context bare = event("X");
+    EXPECT_TRUE(mmArplatform::LocationHandler::isempty(r.impl.getLocation(bare)));  // no handler yet
+    boost::shared_ptr<mmArplatform::LocationHandler> first(new NamedLocation("first.arxml"));
+    boost::shared_ptr<mmArplatform::LocationHandler> second(new NamedLocation("second.arxml"));
+    r.transformer->setLocationHandler(first);
+    r.transformer->setLocationHandler(second);
+    EXPECT_EQ(r.impl.getLocation(bare).getFileName(), "second.arxml");
+    EXPECT_EQ(r.impl.getLocation(bare).getLine(), 7u);
+
+    struct Case {
+        const char* file;
+        unsigned line;
+        const char* expectedFile;
+        unsigned expectedLine;
+    };
+    const Case cases[] = {
+        {"stored.arxml", 12, "stored.arxml", 12},
+        {"stored.arxml", 0, "stored.arxml", 0},  // a file name alone is a known position
+        {"", 5, "", 5},
+        {"", 0, "second.arxml", 7},  // nothing stored: the current position
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ":" + std::to_string(c.line));
+        Context located = event("X");
+        located.setLocation(Tamsk::Location(c.file, c.line));
+        const Tamsk::Location at = r.impl.getLocation(located);
+        EXPECT_EQ(at.getFileName(), c.expectedFile);
+        EXPECT_EQ(at.getLine(), c.expectedLine);
+    }
+
+    // Once the handler is gone (the import's reader lives for one read), positions are empty.
+    second.reset();
+    EXPECT_TRUE(mmArplatform::LocationHandler::isempty(r.impl.getLocation(bare)));
+}
+
 struct DecimalCase {
     const char* text;
     double value;
@@ -390,6 +522,52 @@ TEST(ReaderModelHooks, UnbalancedReplayAndUnknownRoleRaiseTheAssertion) {
     ContextSequence unknown;
     unknown.addContext(r.impl.createAttribute(u"Krel.String", u"noSuchRole", u"x", Context()));
     EXPECT_THROW(r.impl.applyContextSequence(package, unknown), Krel::Exception);
+}
+
+TEST(ReaderModelHooks, RecordedIntegerSizeTakesThePlaceOfTheLimits) {
+    Reader r;
+    mm::types::Integer integer(r.merger.createObject(r.model, r.impl.typesUri,
+                                                     Krel::String(mm::types::Integer::ScriptName), u"/T/I"));
+    integer.setMinValue(Krel::Real(0));
+    integer.setMaxValue(Krel::Real(255));
+    r.impl.integerTypeNames[u"/T/I"] = 16;
+    r.impl.handleComposites(Context(), integer);
+    ASSERT_TRUE(integer.hasSize());
+    EXPECT_EQ(integer.size().getValue(), 16);
+    // A negative entry leaves the size to the limits.
+    r.impl.integerTypeNames[u"/T/I"] = -1;
+    r.impl.handleComposites(Context(), integer);
+    EXPECT_EQ(integer.size().getValue(), 8);
+}
+
+TEST(ReaderModelHooks, ReplayedValuesNeedValuePropertiesAndDerivedReferencesAreLeftAlone) {
+    Reader r;
+    Messages messages;
+    const Krel::ClassObject package = r.make("Velmora.metamodel.arplatform.common.Package", "/P");
+    const Krel::ClassObject base = r.make("Velmora.metamodel.arplatform.common.ReferenceBase", "/P/RB");
+    const Krel::ClassObject baseType = r.make("Velmora.metamodel.types.SwBaseType", "/P/B");
+    const auto valueElement = [&](const char16_t* role, const char16_t* value) {
+        Context c = r.impl.createAttribute(u"Krel.String", role, value, Context());
+        c.setKinds(Context::ValueElementKind);
+        return c;
+    };
+    ContextSequence onPackage;
+    onPackage.addContext(valueElement(u"category", u"C"));
+    onPackage.addContext(valueElement(u"adminData", u"x"));  // an object property: reported, nothing set
+    r.impl.applyContextSequence(package, onPackage);
+    EXPECT_EQ(Krel::ValueObject(package.get("category")).asString().to_string(), "C");
+    EXPECT_FALSE(package.isSet("adminData"));
+    EXPECT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderNotValueObject"});
+
+    // An attribute on a reference property is a path; on a derived one it does nothing.
+    ContextSequence onBase;
+    onBase.addContext(r.impl.createAttribute(u"Krel.String", u"Package", u"/P", Context()));
+    r.impl.applyContextSequence(base, onBase);
+    EXPECT_EQ(Krel::ClassObject(base.get("Package")), package);
+    ContextSequence onBaseType;
+    onBaseType.addContext(r.impl.createAttribute(u"Krel.String", u"Types", u"/Nowhere", Context()));
+    r.impl.applyContextSequence(baseType, onBaseType);
+    EXPECT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderNotValueObject"});
 }
 
 // --- Proxies through their hook ---------------------------------------------------------------

@@ -73,8 +73,16 @@ std::set<std::string> packagesInFile(const std::string& path) {
     return result;
 }
 
+// The qualified names of the packages of the model, each as often as a package carries it.
+std::multiset<std::string> packageObjects(const Krel::ClassObject& domain);
+
 std::set<std::string> packagesInModel(const Krel::ClassObject& domain) {
-    std::set<std::string> result;
+    const std::multiset<std::string> objects = packageObjects(domain);
+    return std::set<std::string>(objects.begin(), objects.end());
+}
+
+std::multiset<std::string> packageObjects(const Krel::ClassObject& domain) {
+    std::multiset<std::string> result;
     std::vector<Krel::ClassObject> stack{domain};
     while (!stack.empty()) {
         const Krel::ClassObject object = stack.back();
@@ -96,8 +104,19 @@ TEST(Samples, EveryAutosar4FileImportsAndItsPackagesArrive) {
         if (arxmlhost::chooseSchema(path) != arxmlhost::Schema::Autosar4) continue;
         readertest::Import import;
         ASSERT_NO_THROW(import = readertest::importFiles({path}));
-        EXPECT_EQ(packagesInModel(import.domain), packagesInFile(path));
-        EXPECT_NE(import.dump().find("RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\""), std::string::npos);
+        const std::set<std::string> packages = packagesInFile(path);
+        EXPECT_EQ(packagesInModel(import.domain), packages);
+        const std::string dump = import.dump();
+        EXPECT_NE(dump.find("RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\""), std::string::npos);
+        for (const std::string& package : packages) {
+            const std::string line = "packagedElement: arplatform.common.Package \"" +
+                                     package.substr(package.rfind('/') + 1) + "\"";
+            EXPECT_NE(dump.find(line), std::string::npos) << package;
+        }
+        // Imported again into the same domain, the packages are matched, not made twice.
+        const std::multiset<std::string> once = packageObjects(import.domain);
+        ASSERT_NO_THROW(readertest::importFiles({path}, true, import.domain));
+        EXPECT_EQ(packageObjects(import.domain), once);
     }
 }
 
@@ -133,6 +152,10 @@ TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
     const Case cases[] = {
         {kCantools + "system-bad-root-tag-4.2.arxml", "system-bad-root-tag-4.2.arxml: error: not an AUTOSAR file"},
         {kCantools + "system-illegal-namespace-4.2.arxml", ": error: not an AUTOSAR file"},
+        {kCantools + "system-illegal-root-4.2.arxml",
+         "system-illegal-root-4.2.arxml: error: not an AUTOSAR file (root element \"AUTOSARGH\")"},
+        {kCantools + "system-illegal-version-4.2.2.1.0.arxml",
+         ": error: not an AUTOSAR file (unknown namespace \"http://autosar.org/schema/r4.2.2.1.0\")"},
         {kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml",
          ": error: AUTOSAR 3 reading is not built yet"},
         {malformed.path(), malformed.path() + ":3: error: "},
@@ -144,6 +167,38 @@ TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
         EXPECT_EQ(runHost("import " + c.file, output), 1);
         EXPECT_NE(output.find(c.expected), std::string::npos) << output;
     }
+}
+
+TEST(Host, EachFileGoesToTheReaderItsRootNamesAndMessagesComeBeforeAFailure) {
+    readertest::TempFile autosar4(readertest::arxml("<AR-PACKAGE><SHORT-NAME></SHORT-NAME></AR-PACKAGE>\n"));
+    readertest::TempFile unknown("<AUTOSAR xmlns=\"http://autosar.org/3.1.5\"><TOP-LEVEL-PACKAGES/></AUTOSAR>\n");
+    const std::string autosar3 = kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml";
+    std::string output;
+    // The AUTOSAR 4.0 file is read (its message is printed); the 2.x/3.x file then fails.
+    EXPECT_EQ(runHost("import " + autosar4.path() + " " + autosar3, output), 1);
+    EXPECT_NE(output.find(autosar4.path() + ":4: error: QDK:autosar:xmlReaderEmptyValueElement: "), std::string::npos)
+        << output;
+    EXPECT_NE(output.find(autosar3 + ": error: AUTOSAR 3 reading is not built yet"), std::string::npos) << output;
+    EXPECT_EQ(output.find("packages:"), std::string::npos) << output;
+    // A namespace outside the accepted ones is named; nothing is read.
+    EXPECT_EQ(runHost("dump " + autosar4.path() + " " + unknown.path(), output), 1);
+    EXPECT_EQ(output, unknown.path() + ": error: not an AUTOSAR file (unknown namespace \"http://autosar.org/3.1.5\")\n");
+}
+
+TEST(Host, AttributesAndDumpPrintTheReportAndTheTree) {
+    const std::string fixture = std::string(QUARRIN_FIXTURES_DIR) + "/identifiable.arxml";
+    std::string output;
+    EXPECT_EQ(runHost("attributes " + fixture, output), 0);
+    EXPECT_EQ(output, "ns:nsUri=http://autosar.org/schema/r4.0\n"
+                      "ns:nsPfx=xsi;nsUri=http://www.w3.org/2001/XMLSchema-instance\n");
+    EXPECT_EQ(runHost("attributes " + kSamples + "no-such-file.arxml", output), 1);
+    EXPECT_NE(output.find("no-such-file.arxml: error: "), std::string::npos) << output;
+    EXPECT_EQ(runHost("dump " + fixture, output), 0);
+    std::ifstream expected(std::string(QUARRIN_FIXTURES_DIR) + "/identifiable.dump", std::ios::binary);
+    std::stringstream text;
+    text << expected.rdbuf();
+    EXPECT_EQ(output, text.str());
+    EXPECT_EQ(runHost("dump", output), 2);
 }
 
 TEST(Host, ImportPrintsSummaryAndMessagesWithPositions) {
