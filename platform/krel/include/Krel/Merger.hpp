@@ -52,12 +52,12 @@ public:
     ClassObject createObject(Model model, const String& typeUri, const String& typeName, const String& externalId);
     // Sets a value property from text, converted by the property's type (multi-valued: appended). A
     // text that does not convert leaves the property as it was, with a warning in the log.
-    void setProperty(ClassObject object, const ImmutableProperty& property, const String& text);
+    void setProperty(const ClassObject& object, const ImmutableProperty& property, const String& text);
     // Sets an object property: single-valued replaced, multi-valued appended (once); a containment
     // moves the target into the object.
-    void setProperty(ClassObject object, const ImmutableProperty& property, ClassObject target);
+    void setProperty(const ClassObject& object, const ImmutableProperty& property, const ClassObject& target);
     // Sets any value; a null value unsets a single-valued property and is ignored for a multi-valued one.
-    void setProperty(ClassObject object, const ImmutableProperty& property, Object value);
+    void setProperty(const ClassObject& object, const ImmutableProperty& property, const Object& value);
 
 protected:
     // The object indexed under (class, id); null when none. For subclasses that match by more.

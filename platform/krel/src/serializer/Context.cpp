@@ -10,26 +10,33 @@ namespace internal {
 
 String textFromUtf8(std::string_view utf8) {
     if (utf8.empty()) return String();
-    std::u16string out;
-    out.resize(utf8.size());
-    const std::size_t n = utf8.size();
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    char16_t* o = &out[0];
-    std::size_t i = 0;
-    while (i < n && in[i] < 0x80) {
-        o[i] = in[i];
-        ++i;
-    }
-    out.resize(i);
-    if (i < n) bx::i18n::append_utf16(out, utf8.substr(i));
+    const std::size_t n = utf8.size();
+    std::size_t ascii = 0;
+    while (ascii < n && in[ascii] < 0x80) ++ascii;
+    // The ASCII head is widened as it is copied; the rest, if any, is decoded.
+    std::u16string out(in, in + ascii);
+    if (ascii < n) bx::i18n::append_utf16(out, utf8.substr(ascii));
     return String(std::move(out));
 }
 
 ContextData::ContextData(const ContextData& o)
     : kinds(o.kinds), matchMask(o.matchMask), matchReady(o.matchReady), roleKey(o.roleKey), parentKey(o.parentKey),
-      value(valueOf(o)), roleName(o.roleName), typeName(o.typeName), typeUri(o.typeUri), uri(o.uri),
-      parentRoleName(o.parentRoleName), parentTypeName(o.parentTypeName), parentTypeUri(o.parentTypeUri),
-      parentUri(o.parentUri), location(o.location), attributes(o.attributes) {}
+      location(o.location), attributes(o.attributes) {
+    // Most fields of a Context are empty: only the others are copied.
+    const auto copy = [](String& to, const String& from) {
+        if (!from.empty()) to = from;
+    };
+    copy(value, valueOf(o));
+    copy(roleName, o.roleName);
+    copy(typeName, o.typeName);
+    copy(typeUri, o.typeUri);
+    copy(uri, o.uri);
+    copy(parentRoleName, o.parentRoleName);
+    copy(parentTypeName, o.parentTypeName);
+    copy(parentTypeUri, o.parentTypeUri);
+    copy(parentUri, o.parentUri);
+}
 
 void resolvePendingValue(const ContextData& data) noexcept {
     // Never called for the shared empty record (it has no pending value), so the cast is safe.

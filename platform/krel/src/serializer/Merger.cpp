@@ -6,21 +6,11 @@
 #include <vector>
 
 #include "Krel/Domain.hpp"
+#include "ObjectIndex.hpp"
 
 namespace Krel {
 
 namespace {
-struct IndexKey {
-    const void* cls;
-    String id;
-    bool operator==(const IndexKey& o) const noexcept { return cls == o.cls && id == o.id; }
-};
-struct IndexKeyHash {
-    std::size_t operator()(const IndexKey& k) const noexcept {
-        return k.id.hash() ^ (std::hash<const void*>()(k.cls) * 0x9E3779B97F4A7C15ull);
-    }
-};
-
 constexpr const char* kVelmoraPrefix = "Velmora.metamodel.";
 bool isAlwaysEligibleClass(const std::string& scriptName) {
     return scriptName == "Velmora.metamodel.arplatform.common.AUTOSAR" ||
@@ -33,7 +23,8 @@ struct Merger::Impl {
     Model model;
     ClassObject root;
     String toolId;
-    std::unordered_map<IndexKey, ClassObject, IndexKeyHash> index;
+    // (class, external id) -> object.
+    Serializer::internal::ObjectIndex index;
     std::unordered_map<String, ImmutableClass> classes;
     ImmutableClass namedElement;
     bool namedElementLooked = false;
@@ -125,16 +116,16 @@ ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsU
     const ImmutableClass cls = fImpl->classFor(elementTypeName);
     if (!cls.isValid() || !model.isValid()) return ClassObject();
     if (externalId.empty()) return model.createObject(cls);
-    ClassObject object = findIndexed(cls, externalId);
-    if (!object.isValid()) {
-        object = model.createObject(cls);
-        if (!object.isValid()) return object;
-        fImpl->index[IndexKey{cls.desc(), externalId}] = object;
-    }
+    bool fresh = false;
+    ClassObject& slot = fImpl->index.findOrInsert(cls.desc(), externalId, fresh);
+    if (fresh) slot = model.createObject(cls);
+    ClassObject object = slot;
+    if (!object.isValid()) return object;
     // Store the id as the object's external id when it looks like one: not a path, not generated.
+    // A new object stores none yet.
     const String& toolId = fImpl->toolId;
     if (!toolId.empty() && externalId.find(u'/') == String::npos && externalId[0] != u'_' &&
-        object.getExternalToolInfo(toolId).getExternalId().empty())
+        (fresh || object.getExternalToolInfo(toolId).getExternalId().empty()))
         object.setExternalToolInfo(ExternalToolInfo(toolId, externalId));
     return object;
 }
@@ -143,26 +134,27 @@ ClassObject Merger::createObject(Model model, const String& typeUri, const Strin
     return createObjectImpl(std::move(model), typeUri, typeName, externalId);
 }
 
-void Merger::setProperty(ClassObject object, const ImmutableProperty& property, const String& text) {
+void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, const String& text) {
     object.setFromText(property, text);
 }
 
-void Merger::setProperty(ClassObject object, const ImmutableProperty& property, ClassObject target) {
+void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, const ClassObject& target) {
     object.set(property, target);
 }
 
-void Merger::setProperty(ClassObject object, const ImmutableProperty& property, Object value) {
+void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, const Object& value) {
     object.set(property, value);
 }
 
 ClassObject Merger::findIndexed(const ImmutableClass& cls, const String& externalId) const {
-    const auto it = fImpl->index.find(IndexKey{cls.desc(), externalId});
-    return it != fImpl->index.end() && it->second.isValid() ? it->second : ClassObject();
+    return fImpl->index.find(cls.desc(), externalId);
 }
 
 void Merger::addToIndex(const ClassObject& object, const String& externalId) {
     if (!object.isValid() || externalId.empty()) return;
-    fImpl->index.emplace(IndexKey{object.getMetaClass().desc(), externalId}, object);
+    bool fresh = false;
+    ClassObject& slot = fImpl->index.findOrInsert(object.getMetaClass().desc(), externalId, fresh);
+    if (fresh) slot = object;
 }
 
 } // namespace Krel

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "Krel/Sequence.hpp"
+#include "ObjectIndex.hpp"
 
 namespace Krel {
 namespace Serializer {
 
 struct Resolver::Impl {
-    std::unordered_map<String, ClassObject> registered;
+    internal::ObjectIndex registered;  // untagged: id -> object
 
     // The domain of earlier imports, and its index (built on the first miss).
     Model domain;
@@ -65,12 +66,12 @@ void Resolver::Impl::buildIndex() {
 Resolver::Resolver() : fImpl(new Impl) {}
 Resolver::~Resolver() = default;
 
-void Resolver::registerElement(const String& id, const ClassObject& object) { fImpl->registered[id] = object; }
-
-ClassObject Resolver::findRegistered(const String& id) const {
-    const auto it = fImpl->registered.find(id);
-    return it != fImpl->registered.end() && it->second.isValid() ? it->second : ClassObject();
+void Resolver::registerElement(const String& id, const ClassObject& object) {
+    bool fresh = false;
+    fImpl->registered.findOrInsert(nullptr, id, fresh) = object;
 }
+
+ClassObject Resolver::findRegistered(const String& id) const { return fImpl->registered.find(nullptr, id); }
 
 ClassObject Resolver::resolveReference(const String& id) const {
     ClassObject found = findRegistered(id);

@@ -1,7 +1,6 @@
 #include "Krel/Serializer/Context.hpp"
 
 #include <new>
-#include <vector>
 
 namespace Krel {
 namespace Serializer {
@@ -18,12 +17,18 @@ constexpr std::size_t kKeepPerClass = 1 << 14;
 thread_local bool tListsGone = false;
 
 // Blocks are ordinary operator-new memory: a block freed on another thread joins that thread's lists.
+// A free block holds the link to the next one.
 struct FreeLists {
-    std::vector<void*> lists[kClasses];
+    void* heads[kClasses] = {};
+    std::size_t counts[kClasses] = {};
     ~FreeLists() {
         tListsGone = true;
-        for (auto& l : lists)
-            for (void* b : l) ::operator delete(b);
+        for (void*& head : heads)
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(head);
+                head = next;
+            }
     }
 };
 
@@ -39,10 +44,11 @@ std::size_t classOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 
 void* allocateSmall(std::size_t bytes) {
     const std::size_t c = classOf(bytes);
     if (bytes == 0 || c >= kClasses || tListsGone) return ::operator new(bytes);
-    std::vector<void*>& list = freeLists().lists[c];
-    if (list.empty()) return ::operator new((c + 1) * kGrain);
-    void* b = list.back();
-    list.pop_back();
+    FreeLists& lists = freeLists();
+    void* b = lists.heads[c];
+    if (!b) return ::operator new((c + 1) * kGrain);
+    lists.heads[c] = *static_cast<void**>(b);
+    --lists.counts[c];
     return b;
 }
 
@@ -53,16 +59,14 @@ void freeSmall(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    std::vector<void*>& list = freeLists().lists[c];
-    if (list.size() >= kKeepPerClass) {
+    FreeLists& lists = freeLists();
+    if (lists.counts[c] >= kKeepPerClass) {
         ::operator delete(block);
         return;
     }
-    try {
-        list.push_back(block);
-    } catch (...) {
-        ::operator delete(block);
-    }
+    *static_cast<void**>(block) = lists.heads[c];
+    lists.heads[c] = block;
+    ++lists.counts[c];
 }
 
 } // namespace internal

@@ -45,6 +45,13 @@ struct Name {
     std::uint64_t key = 0;
 };
 
+// The slot of a non-empty text in a small direct-mapped cache: from its length and three bytes.
+inline std::size_t cacheSlot(std::string_view utf8, std::size_t slots) {
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    return (n * 7 + b[0] * 3 + b[n - 1] * 5 + b[n / 2]) % slots;
+}
+
 class NameTable {
 public:
     NameTable() { fEmpty.key = kEmptyKey; }
@@ -54,7 +61,7 @@ public:
         // A small direct-mapped cache in front of the hash table: documents use few names.
         const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
         const std::size_t n = utf8.size();
-        const std::size_t slot = (n * 7 + b[0] * 3 + b[n - 1] * 5 + b[n / 2]) % kCacheSlots;
+        const std::size_t slot = cacheSlot(utf8, kCacheSlots);
         const Name* cached = fCache[slot];
         if (cached && cached->utf8.size() == n && std::memcmp(cached->utf8.data(), b, n) == 0) return cached;
         const Name* found = lookUp(utf8);
@@ -83,6 +90,34 @@ private:
     std::deque<Name> fNames;
     std::unordered_map<std::string_view, const Name*> fIndex;
     const Name* fCache[kCacheSlots] = {};
+};
+
+// Short attribute values repeat through a document (languages, DEST kinds, GIDs): a bounded
+// direct-mapped cache hands out one shared text for the same bytes instead of a new one each time.
+class ValueCache {
+public:
+    String get(std::string_view utf8) {
+        const std::size_t n = utf8.size();
+        if (n == 0) return String();
+        if (n > kMaxLength) return internal::textFromUtf8(utf8);
+        Slot& s = fSlots[cacheSlot(utf8, kSlots)];
+        if (s.length != n || std::memcmp(s.bytes, utf8.data(), n) != 0) {
+            s.text = internal::textFromUtf8(utf8);
+            std::memcpy(s.bytes, utf8.data(), n);
+            s.length = n;
+        }
+        return s.text;
+    }
+
+private:
+    static constexpr std::size_t kMaxLength = 24;
+    static constexpr std::size_t kSlots = 256;
+    struct Slot {
+        std::size_t length = 0;
+        char bytes[kMaxLength];
+        String text;
+    };
+    Slot fSlots[kSlots];
 };
 
 // Remembers the objects whose creator hook ran in this read: a bitmap over the creation serials of
@@ -149,6 +184,15 @@ struct Level {
 
 void clearText(String& s) {
     if (!s.empty()) s.clear();
+}
+
+// The location of the parser's current event; an event record reused within a file keeps its file
+// name and takes only the line.
+void setEventLocation(Tamsk::Location& location, const Tamsk::XmlReader& xr) {
+    if (&location.getFileName() == &xr.getFileName())
+        location.setLine(xr.getLineNumber());
+    else
+        location = xr.getLocation();
 }
 
 void resetEventData(ContextData& d) {
@@ -229,6 +273,7 @@ private:
 
     NameTable fTags;  // element and attribute names
     NameTable fUris;  // namespaces
+    ValueCache fValues;  // short attribute values
     HookedObjects fHooked;
     std::vector<Recorded> fProxies;
     std::vector<Recorded> fReferences;
@@ -388,8 +433,8 @@ void ReadSession::onStart(Tamsk::XmlReader& xr) {
     for (int i = 0; i < attributes; ++i)
         d.attributes.emplace_back(fUris.get(xr.getAttributeNamespace(i))->text,
                                   fTags.get(xr.getAttributeLocalName(i))->text,
-                                  internal::textFromUtf8(xr.getAttributeValue(i).view()));
-    d.location = xr.getLocation();
+                                  fValues.get(xr.getAttributeValue(i).view()));
+    setEventLocation(d.location, xr);
 
     const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
     dispatch(fTransformer->preTransforms, key, level.event);
@@ -407,7 +452,7 @@ void ReadSession::onEnd(Tamsk::XmlReader& xr) {
         d.pendingValue.swap(level.text);
         d.valuePending = true;
     }
-    d.location = xr.getLocation();
+    setEventLocation(d.location, xr);
     const Name* parentRole = fDepth > 1 ? fLevels[fDepth - 2].role : fTags.empty();
     const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
     dispatch(fTransformer->postTransforms, key, level.event);
@@ -515,7 +560,7 @@ void ReadSession::openElement(const Context& c) {
         fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
         return;
     }
-    const ClassObject object = fCurrent.merger->createObject(fModel, c.typeUri(), c.typeName(), c.value());
+    ClassObject object = fCurrent.merger->createObject(fModel, c.typeUri(), c.typeName(), c.value());
     if (!object.isValid()) {
         krelLogError("Cannot create an object of type %s (id '%s')", c.typeName().c_str(), c.value().c_str());
         fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
@@ -528,7 +573,8 @@ void ReadSession::openElement(const Context& c) {
         else
             krelLogDebug("Object of type %s under a placeholder stays unplaced", c.typeName().c_str());
     }
-    fEntries.push_back(Entry{object, c, object.getMetaClass()});
+    ImmutableClass cls = object.getMetaClass();
+    fEntries.push_back(Entry{std::move(object), c, cls});
 }
 
 void ReadSession::closeEntry() {

@@ -221,6 +221,24 @@ TEST_F(ReadTest, Events_EndTextOfSiblingsIsTheirOwn) {
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "t\xc3\xa9\xe2\x82\xac", "", ""}));
 }
 
+TEST_F(ReadTest, Events_AttributeValuesOfSiblingsAreTheirOwn) {
+    // Short values that agree in length, first, middle and last byte; values at and past the length
+    // up to which repeated values share one text; non-ASCII; empty.
+    const std::vector<std::string> values = {"aXcYe", "aZcWe", "aXcYe", "EN", "",
+                                             std::string(24, 'x'), std::string(23, 'x') + "y",
+                                             std::string(25, 'x'), "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"};
+    std::string xml = "<r>";
+    for (const std::string& v : values) xml += "<a v=\"" + v + "\"/>";
+    xml += "</r>";
+    std::vector<std::string> seen;
+    transformer->addPreTransform(pattern("a"), [&](const Context& c) {
+        seen.push_back(c.attribute("v").to_string());
+        return none();
+    });
+    read({dir.file("f.xml", xml)});
+    EXPECT_EQ(seen, values);
+}
+
 TEST(Resolver, LaterRegistrationWinsAndDeadObjectsAreNotAnswered) {
     Krel::Model model = newModel();
     Resolver r;
@@ -232,6 +250,42 @@ TEST(Resolver, LaterRegistrationWinsAndDeadObjectsAreNotAnswered) {
     b.destroy();
     EXPECT_FALSE(r.resolveReference("x").isValid());
     EXPECT_EQ(r.registeredCount(), 1u);
+}
+
+TEST(Resolver, ManyIdsStayFindableAsTheIndexesGrow) {
+    // Enough ids for the resolver's and the merger's indexes to grow several times; ids that share
+    // long prefixes and differ late, as UUIDs and paths do.
+    Krel::Model model = newModel();
+    Resolver r;
+    Krel::Merger merger(model, model.getTopObject(), "T");
+    merger.initializeImpl();
+    std::vector<ClassObject> objects;
+    const auto id = [](int i) { return String("/Pkg/Sub/Element_" + std::to_string(i)); };
+    for (int i = 0; i < 5000; ++i) {
+        objects.push_back(merger.createObject(model, "", kItemType, id(i)));
+        r.registerElement(id(i), objects.back());
+    }
+    EXPECT_EQ(r.registeredCount(), 5000u);
+    for (int i = 0; i < 5000; i += 7) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(r.resolveReference(id(i)) == objects[i]);
+        // Matched again by the merger, by exact class only.
+        ASSERT_TRUE(merger.createObject(model, "", kItemType, id(i)) == objects[i]);
+        ASSERT_FALSE(merger.createObject(model, "", kSpecialType, id(i)) == objects[i]);
+    }
+    EXPECT_FALSE(r.resolveReference("/Pkg/Sub/Element_5000").isValid());
+    EXPECT_FALSE(r.resolveReference("").isValid());
+    // A dead object is not answered; its id takes a new registration and, in the merger, a new object.
+    objects[42].destroy();
+    EXPECT_FALSE(r.resolveReference(id(42)).isValid());
+    const ClassObject again = merger.createObject(model, "", kItemType, id(42));
+    EXPECT_TRUE(again.isValid());
+    r.registerElement(id(42), again);
+    EXPECT_TRUE(r.resolveReference(id(42)) == again);
+    EXPECT_EQ(r.registeredCount(), 5000u);
+    // After teardown the merger no longer matches.
+    merger.teardownImpl();
+    EXPECT_FALSE(merger.createObject(model, "", kItemType, id(1)) == objects[1]);
 }
 
 TEST_F(ReadTest, Materialise_NestsAcrossResultsAndConvertsAttributesByPropertyType) {

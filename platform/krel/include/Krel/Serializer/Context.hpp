@@ -237,7 +237,11 @@ private:
     }
     void makeUnique();
     void release() noexcept {
-        if (fData && fData->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(fData);
+        // The sole owner destroys without the atomic decrement: no other handle exists that could
+        // take a count meanwhile. Most Contexts (events, a rule's results) die unshared.
+        if (fData && (fData->refs.load(std::memory_order_acquire) == 1 ||
+                      fData->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+            destroy(fData);
         fData = nullptr;
     }
     static void destroy(internal::ContextData* data) noexcept;
