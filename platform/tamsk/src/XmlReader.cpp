@@ -6,10 +6,12 @@
 
 #include <expat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -40,27 +42,35 @@ public:
     // One batch holds less than 4 GiB of names and texts (a single longer text is refused).
     static constexpr std::size_t kMax = 0xFFFFFFFFu;
 
-    const char* data() const { return fBuf ? fBuf.get() : ""; }
+    const char* data() const { return fData; }
     std::uint32_t size() const { return fSize; }
     void clear() { fSize = 0; }
-    bool fits(std::size_t n) const { return n <= kMax - fSize; }
-    // Appends; the caller has checked fits(n).
-    void append(const char* s, std::size_t n) {
-        if (fSize + n > fCap) grow(fSize + n);
-        std::memcpy(fBuf.get() + fSize, s, n);
+    void truncate(std::uint32_t size) { fSize = size; }
+    // Appends; false (and nothing appended) when the batch would pass kMax bytes.
+    bool append(const char* s, std::size_t n) {
+        if (__builtin_expect(n > fCap - fSize, 0) && !grow(n)) return false;
+        std::memcpy(fData + fSize, s, n);
         fSize += static_cast<std::uint32_t>(n);
+        return true;
     }
 
 private:
-    void grow(std::size_t need) {
+    __attribute__((noinline)) bool grow(std::size_t n) {
+        if (n > kMax - fSize) return false;
+        const std::size_t need = fSize + n;
         std::size_t cap = fCap ? fCap : 64 * 1024;
         while (cap < need) cap = cap > kMax / 2 ? kMax : cap * 2;
         std::unique_ptr<char[]> buf(new char[cap]);
         if (fSize) std::memcpy(buf.get(), fBuf.get(), fSize);
         fBuf = std::move(buf);
+        fData = fBuf.get();
         fCap = cap;
+        return true;
     }
+    // Never null, so that copying an empty name or text before the first one is well defined.
+    inline static char sNone[1] = {};
     std::unique_ptr<char[]> fBuf;
+    char* fData = sNone;
     std::uint32_t fSize = 0;
     std::size_t fCap = 0;
 };
@@ -135,18 +145,53 @@ struct XmlReader::Impl {
     Location errorLocation;
     std::string errorMessage;
 
+    // ---- names without expat's namespace processing ----------------------------------------
+    // Expat's namespace processing is a good part of the cost of a parse, so the reader starts
+    // with a parser without it ("fast mode") and resolves prefixes itself. What it would not
+    // resolve exactly as expat does (a document type declaration, a colon where a plain name or
+    // a prefix and a local name cannot stand, an unbound or reserved prefix, two attributes with
+    // one expanded name) and every error expat reports make the reader parse again from the
+    // start with expat's namespace processing, dropping as many events as the fast mode had
+    // recorded: the events, their order, texts, lines and errors are then expat's own.
+    struct Binding {
+        std::string prefix; // empty for the default namespace
+        std::string uri;    // empty: the default namespace undeclared
+        int depth = 0;      // of the element that declared it; 0 for the predeclared "xml"
+        std::uint64_t batchSerial = 0;
+        Str str;            // the URI in the batch with batchSerial
+    };
+    const char* encodingName = nullptr;
+    bool fastMode = false;
+    std::vector<Binding> bindings;
+    long defaultBinding = -1;    // index of the innermost default namespace binding
+    bool restartPending = false; // the fast mode gave up; parse again with namespaces
+    bool replaying = false;       // dropping the events the fast mode recorded
+    std::uint64_t replaySkip = 0; // events still to drop
+    bool droppedTextOpen = false; // the last event dropped is a text that may go on
+    std::uint64_t eventCount = 0; // events recorded, the first (StartDocument) included
+
     ~Impl() {
         if (parser) XML_ParserFree(parser);
         if (fd >= 0) ::close(fd);
     }
 
-    void createParser(const char* encoding) {
-        parser = XML_ParserCreateNS(encoding, detail::kNamespaceSeparator);
+    // `fast`: without expat's namespace processing (see Binding).
+    void createParser(const char* encoding, bool fast) {
+        encodingName = encoding;
+        fastMode = fast;
+        parser = fast ? XML_ParserCreate(encoding) : XML_ParserCreateNS(encoding, detail::kNamespaceSeparator);
         if (!parser) throw Exception("Tamsk::XmlReader: cannot create the XML parser");
         detail::configureSafeParser(parser);
-        XML_SetReturnNSTriplet(parser, XML_TRUE);
         XML_SetUserData(parser, this);
-        XML_SetElementHandler(parser, &onStart, &onEnd);
+        if (fast) {
+            bindings.clear();
+            bindings.push_back(Binding{"xml", kXmlNamespace, 0, 0, Str{}});
+            defaultBinding = -1;
+            XML_SetElementHandler(parser, &onStartFast, &onEndFast);
+        } else {
+            XML_SetReturnNSTriplet(parser, XML_TRUE);
+            XML_SetElementHandler(parser, &onStart, &onEnd);
+        }
         XML_SetCharacterDataHandler(parser, &onChars);
         if (!settings.coalesceCharacters) XML_SetCdataSectionHandler(parser, &onCDataStart, &onCDataEnd);
         XML_SetStartNamespaceDeclHandler(parser, &onNamespace);
@@ -159,28 +204,31 @@ struct XmlReader::Impl {
 
     // ---- building events -------------------------------------------------------------------
 
+    // Called for every name and text, so kept small enough to be inlined; the refusal is apart.
     Str copy(const char* s, std::size_t n) {
         Arena& a = fill->arena;
-        if (__builtin_expect(!a.fits(n), 0)) {
-            fail("text too long");
-            return Str{a.size(), 0};
-        }
-        const Str r{a.size(), static_cast<std::uint32_t>(n)};
-        a.append(s, n);
-        return r;
+        const std::uint32_t at = a.size();
+        if (__builtin_expect(!a.append(s, n), 0)) return refuseTooLong();
+        return Str{at, static_cast<std::uint32_t>(n)};
+    }
+
+    __attribute__((noinline)) Str refuseTooLong() {
+        fail("text too long");
+        return Str{fill->arena.size(), 0};
     }
 
     Str copy(const char* s) { return copy(s, std::strlen(s)); }
 
-    // Copies "local" or "local<sep>prefix".
-    void splitLocal(const char* s, Str& local, Str& prefix) {
-        std::size_t sep = 0, n = 0;
-        for (; s[n]; ++n)
-            if (s[n] == detail::kNamespaceSeparator) sep = n + 1;
+    // Copies "local" or "local<sep>prefix" (names hold no separator of their own).
+    void splitLocal(const char* s, Str& local, Str& prefix) { splitLocal(s, std::strlen(s), local, prefix); }
+
+    void splitLocal(const char* s, std::size_t n, Str& local, Str& prefix) {
         const Str all = copy(s, n);
+        const char* sep = static_cast<const char*>(std::memchr(s, detail::kNamespaceSeparator, n));
         if (sep) {
-            local = Str{all.off, static_cast<std::uint32_t>(sep - 1)};
-            prefix = Str{static_cast<std::uint32_t>(all.off + sep), static_cast<std::uint32_t>(n - sep)};
+            const auto l = static_cast<std::uint32_t>(sep - s);
+            local = Str{all.off, l};
+            prefix = Str{all.off + l + 1, all.len - l - 1};
         } else {
             local = all;
             prefix = Str{all.off + all.len, 0};
@@ -189,15 +237,16 @@ struct XmlReader::Impl {
 
     // Expat gives qualified names as "uri<sep>local<sep>prefix", "uri<sep>local" or "local".
     void splitName(const char* name, Str& uri, Str& local, Str& prefix) {
-        const char* rest = std::strchr(name, detail::kNamespaceSeparator);
-        if (rest) {
-            uri = copy(name, static_cast<std::size_t>(rest - name));
-            ++rest;
+        const std::size_t n = std::strlen(name);
+        const char* sep = static_cast<const char*>(std::memchr(name, detail::kNamespaceSeparator, n));
+        if (sep) {
+            const auto u = static_cast<std::size_t>(sep - name);
+            uri = copy(name, u);
+            splitLocal(sep + 1, n - u - 1, local, prefix);
         } else {
             uri = Str{fill->arena.size(), 0};
-            rest = name;
+            splitLocal(name, n, local, prefix);
         }
-        splitLocal(rest, local, prefix);
     }
 
     // splitName for element names, sharing the namespace URI with the previous element.
@@ -222,12 +271,27 @@ struct XmlReader::Impl {
 
     XmlEvent& push(XmlReader::EventType type) {
         textOpen = false;
+        ++eventCount;
         fill->events.emplace_back();
         XmlEvent& e = fill->events.back();
         e.type = static_cast<std::uint8_t>(type);
         e.line = static_cast<unsigned>(XML_GetCurrentLineNumber(parser));
         e.depth = depth;
         return e;
+    }
+
+    // Records an end event with the names of its start when that is in the batch being filled;
+    // false when the caller has to give them.
+    bool pushEnd(XmlEvent*& out) {
+        XmlEvent& e = push(XmlReader::EndElement);
+        out = &e;
+        const OpenStart& open = openStarts[static_cast<std::size_t>(depth)];
+        if (open.batchSerial != batchSerial) return false;
+        const XmlEvent& start = fill->events[open.index];
+        e.uri = start.uri;
+        e.local = start.local;
+        e.prefix = start.prefix;
+        return true;
     }
 
     XmlEvent& pushOther(XmlReader::OtherKind kind) {
@@ -248,6 +312,213 @@ struct XmlReader::Impl {
 
     static Impl* self(void* data) { return static_cast<Impl*>(data); }
 
+    // ---- fast mode -------------------------------------------------------------------------
+
+    static constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+    static constexpr const char* kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+    // Gives up the fast mode at the current markup, before anything of it was recorded.
+    void giveUpFastMode() {
+        restartPending = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    // Where the colon of a qualified name is: 0 for a name without one, -1 for one that expat's
+    // namespace processing reads otherwise (a colon first or last, two colons, or a local name
+    // that does not start with a letter or "_"; a non-ASCII start is left to expat too).
+    static long colonOf(const char* name, std::size_t n) {
+        const char* c = static_cast<const char*>(std::memchr(name, ':', n));
+        if (!c) return 0;
+        const std::size_t at = static_cast<std::size_t>(c - name);
+        if (at == 0 || at + 1 >= n || std::memchr(c + 1, ':', n - at - 1)) return -1;
+        const unsigned char first = static_cast<unsigned char>(c[1]);
+        const bool nameStart = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
+        return nameStart ? static_cast<long>(at) : -1;
+    }
+
+    // The binding of a prefix, or -1.
+    long findBinding(std::string_view prefix) const {
+        for (std::size_t i = bindings.size(); i-- > 0;)
+            if (bindings[i].prefix == prefix) return static_cast<long>(i);
+        return -1;
+    }
+
+    Str bindingUri(long index) {
+        if (index < 0) return Str{fill->arena.size(), 0};
+        Binding& b = bindings[static_cast<std::size_t>(index)];
+        if (b.batchSerial != batchSerial) {
+            b.str = copy(b.uri.data(), b.uri.size());
+            b.batchSerial = batchSerial;
+        }
+        return b.str;
+    }
+
+    // A declaration "xmlns" or "xmlns:<prefix>": the prefix ("" for the default namespace), or
+    // nullptr when the attribute is none.
+    static const char* declaredPrefix(const char* name) {
+        if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0) return nullptr;
+        if (name[5] == 0) return name + 5;
+        return name[5] == ':' ? name + 6 : nullptr;
+    }
+
+    // Resolves a qualified name: copies it and gives its namespace, local name and prefix;
+    // false when the fast mode cannot. `element`: unprefixed names are in the default namespace.
+    bool resolveName(const char* name, bool element, Str& uri, Str& local, Str& prefix) {
+        const std::size_t n = std::strlen(name);
+        const long colon = colonOf(name, n);
+        if (colon < 0) return false;
+        if (colon == 0) {
+            uri = element ? bindingUri(defaultBinding) : Str{fill->arena.size(), 0};
+            local = copy(name, n);
+            prefix = Str{local.off + local.len, 0};
+            return true;
+        }
+        const auto c = static_cast<std::size_t>(colon);
+        const long b = findBinding(std::string_view(name, c));
+        if (b < 0) return false;
+        uri = bindingUri(b);
+        const Str all = copy(name, n);
+        prefix = Str{all.off, static_cast<std::uint32_t>(c)};
+        local = Str{all.off + static_cast<std::uint32_t>(c) + 1, all.len - static_cast<std::uint32_t>(c) - 1};
+        return true;
+    }
+
+    static void XMLCALL onStartFast(void* data, const XML_Char* name, const XML_Char** atts) {
+        Impl* r = self(data);
+        if (r->handlerFailed || r->restartPending) return;
+        if (r->depth >= XmlReader::kMaxDepth) {
+            r->fail(detail::nestingTooDeep(XmlReader::kMaxDepth));
+            return;
+        }
+        // The declarations first: they hold for the element's own name and attributes. What a
+        // failed check leaves behind is taken back; its bindings go with the restart.
+        const int depth = r->depth + 1;
+        int declarations = 0;
+        for (const XML_Char** a = atts; *a; a += 2) {
+            const char* prefix = declaredPrefix(a[0]);
+            if (!prefix) continue;
+            const std::string_view p(prefix), uri(a[1]);
+            if ((!p.empty() && (colonOf(a[0], std::strlen(a[0])) <= 0 || p == "xml" || p == "xmlns" || uri.empty())) ||
+                uri == kXmlNamespace || uri == kXmlnsNamespace) {
+                r->giveUpFastMode();
+                return;
+            }
+            r->bindings.push_back(Binding{std::string(p), std::string(uri), depth, 0, Str{}});
+            if (p.empty()) r->defaultBinding = static_cast<long>(r->bindings.size()) - 1;
+            ++declarations;
+        }
+
+        Batch& b = *r->fill;
+        const std::size_t events = b.events.size(), attrs = b.attrs.size(), nss = b.nss.size();
+        const std::uint32_t arena = b.arena.size();
+        // Taken back when a check fails.
+        XmlEvent& e = r->push(XmlReader::StartElement);
+        e.depth = depth;
+        bool resolved = r->resolveName(name, true, e.uri, e.local, e.prefix);
+        e.attrBegin = static_cast<std::uint32_t>(attrs);
+        int prefixed = 0;
+        for (const XML_Char** a = atts; resolved && *a; a += 2) {
+            if (declaredPrefix(a[0])) continue;
+            b.attrs.emplace_back();
+            XmlAttr& at = b.attrs.back();
+            resolved = r->resolveName(a[0], false, at.uri, at.local, at.prefix);
+            at.value = r->copy(a[1]);
+            prefixed += at.prefix.len != 0;
+        }
+        // Two prefixes bound to one namespace make two attributes of one expanded name.
+        if (resolved && prefixed > 1) {
+            const char* text = b.arena.data();
+            auto str = [text](const Str& x) { return std::string_view(text + x.off, x.len); };
+            for (std::size_t i = attrs; resolved && i < b.attrs.size(); ++i)
+                for (std::size_t j = i + 1; j < b.attrs.size(); ++j)
+                    if (b.attrs[i].prefix.len && b.attrs[j].prefix.len && str(b.attrs[i].uri) == str(b.attrs[j].uri) &&
+                        str(b.attrs[i].local) == str(b.attrs[j].local)) {
+                        resolved = false;
+                        break;
+                    }
+        }
+        if (!resolved) {
+            b.events.resize(events);
+            --r->eventCount;
+            b.attrs.resize(attrs);
+            b.arena.truncate(arena);
+            r->giveUpFastMode();
+            return;
+        }
+        e.attrCount = static_cast<std::uint32_t>(b.attrs.size() - attrs);
+        if (declarations) {
+            e.nsBegin = static_cast<std::uint32_t>(nss);
+            for (std::size_t i = r->bindings.size() - static_cast<std::size_t>(declarations); i < r->bindings.size(); ++i) {
+                const Binding& d = r->bindings[i];
+                b.nss.push_back(XmlNsDecl{r->copy(d.prefix.data(), d.prefix.size()), r->copy(d.uri.data(), d.uri.size())});
+            }
+            e.nsCount = static_cast<std::uint32_t>(declarations);
+        }
+        r->depth = depth;
+        if (static_cast<std::size_t>(depth) >= r->openStarts.size()) r->openStarts.resize(static_cast<std::size_t>(depth) + 64);
+        r->openStarts[static_cast<std::size_t>(depth)] = OpenStart{r->batchSerial, static_cast<std::uint32_t>(events)};
+    }
+
+    static void XMLCALL onEndFast(void* data, const XML_Char* name) {
+        Impl* r = self(data);
+        if (r->handlerFailed || r->restartPending) return;
+        XmlEvent* e;
+        // Else the start tag had the same name and was resolved with the same bindings.
+        if (!r->pushEnd(e)) r->resolveName(name, true, e->uri, e->local, e->prefix);
+        std::vector<Binding>& bs = r->bindings;
+        if (bs.back().depth == r->depth) {
+            bool droppedDefault = false;
+            while (bs.back().depth == r->depth) {
+                droppedDefault |= bs.back().prefix.empty();
+                bs.pop_back();
+            }
+            if (droppedDefault) {
+                r->defaultBinding = r->findBinding(std::string_view());
+            }
+        }
+        --r->depth;
+    }
+
+    // Parses again from the start with expat's namespace processing; the events the fast mode
+    // recorded are dropped.
+    void restartWithNamespaces() {
+        restartPending = false;
+        replaySkip = eventCount - 1;
+        droppedTextOpen = false;
+        XML_ParserFree(parser);
+        parser = nullptr;
+        if (fd >= 0 && ::lseek(fd, 0, SEEK_SET) != 0) {
+            setError(0, 0, std::string("cannot read file: ") + std::strerror(errno));
+            return;
+        }
+        memoryPos = 0;
+        createParser(encodingName, false);
+        replaying = true;
+        depth = 0;
+        textOpen = false;
+        nsPending = false;
+        lastUri.clear();
+        lastUriSerial = 0;
+        bindings.clear();
+    }
+
+    enum class Made { Event, TextPiece, TextEvent };
+
+    // While replaying: whether what is about to be made was recorded by the fast mode already.
+    // A piece of character data makes an event only when no text is open; a CDATA section opens
+    // a text event of its own.
+    bool dropping(Made made = Made::Event) {
+        if (__builtin_expect(!replaying, 1)) return false;
+        if (made == Made::TextPiece && droppedTextOpen) return true;
+        droppedTextOpen = made != Made::Event;
+        if (replaySkip > 0) {
+            --replaySkip;
+            return true;
+        }
+        replaying = droppedTextOpen = false;
+        return false;
+    }
+
     static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts) {
         Impl* r = self(data);
         if (r->handlerFailed) return;
@@ -258,6 +529,10 @@ struct XmlReader::Impl {
         ++r->depth;
         const std::size_t d = static_cast<std::size_t>(r->depth);
         if (d >= r->openStarts.size()) r->openStarts.resize(d + 64);
+        if (r->dropping()) {
+            r->openStarts[d].batchSerial = 0;
+            return;
+        }
         r->openStarts[d] = OpenStart{r->batchSerial, static_cast<std::uint32_t>(r->fill->events.size())};
         XmlEvent& e = r->push(XmlReader::StartElement);
         r->splitElementName(name, e.uri, e.local, e.prefix);
@@ -280,16 +555,12 @@ struct XmlReader::Impl {
     static void XMLCALL onEnd(void* data, const XML_Char* name) {
         Impl* r = self(data);
         if (r->handlerFailed) return;
-        XmlEvent& e = r->push(XmlReader::EndElement);
-        const OpenStart& open = r->openStarts[static_cast<std::size_t>(r->depth)];
-        if (open.batchSerial == r->batchSerial) {
-            const XmlEvent& start = r->fill->events[open.index];
-            e.uri = start.uri;
-            e.local = start.local;
-            e.prefix = start.prefix;
-        } else {
-            r->splitElementName(name, e.uri, e.local, e.prefix);
+        if (r->dropping()) {
+            --r->depth;
+            return;
         }
+        XmlEvent* e;
+        if (!r->pushEnd(e)) r->splitElementName(name, e->uri, e->local, e->prefix);
         --r->depth;
     }
 
@@ -300,6 +571,7 @@ struct XmlReader::Impl {
             r->fill->events.back().text.len += r->copy(s, static_cast<std::size_t>(len)).len;
             return;
         }
+        if (r->restartPending || r->dropping(Made::TextPiece)) return;
         XmlEvent& e = r->push(XmlReader::Characters);
         e.text = r->copy(s, static_cast<std::size_t>(len));
         r->textOpen = true;
@@ -307,16 +579,19 @@ struct XmlReader::Impl {
 
     static void XMLCALL onCDataStart(void* data) {
         Impl* r = self(data);
+        if (r->restartPending || r->dropping(Made::TextEvent)) return;
         XmlEvent& e = r->push(XmlReader::Characters);
         e.cdata = true;
         e.text = Str{r->fill->arena.size(), 0};
         r->textOpen = true;
     }
 
-    static void XMLCALL onCDataEnd(void* data) { self(data)->textOpen = false; }
+    static void XMLCALL onCDataEnd(void* data) { self(data)->textOpen = self(data)->droppedTextOpen = false; }
 
     static void XMLCALL onNamespace(void* data, const XML_Char* prefix, const XML_Char* uri) {
         Impl* r = self(data);
+        // The declarations come before their element, which is dropped while events are left to drop.
+        if (r->replaying && r->replaySkip > 0) return;
         Batch& b = *r->fill;
         if (!r->nsPending) {
             r->nsPending = true;
@@ -330,11 +605,15 @@ struct XmlReader::Impl {
 
     static void XMLCALL onComment(void* data, const XML_Char* text) {
         Impl* r = self(data);
+        if (r->restartPending || r->dropping()) return;
         r->pushOther(XmlReader::Comment).text = r->copy(text);
     }
 
     static void XMLCALL onPI(void* data, const XML_Char* target, const XML_Char* text) {
         Impl* r = self(data);
+        if (r->restartPending || r->dropping()) return;
+        // Expat's namespace processing refuses a target with a colon.
+        if (r->fastMode && std::strchr(target, ':')) return r->giveUpFastMode();
         XmlEvent& e = r->pushOther(XmlReader::ProcessingInstruction);
         e.local = r->copy(target);
         e.text = r->copy(text);
@@ -342,6 +621,9 @@ struct XmlReader::Impl {
 
     static void XMLCALL onDoctype(void* data, const XML_Char* name, const XML_Char*, const XML_Char*, int) {
         Impl* r = self(data);
+        if (r->restartPending || r->dropping()) return;
+        // Declarations may name attributes with colons and default namespace declarations.
+        if (r->fastMode) return r->giveUpFastMode();
         r->pushOther(XmlReader::DocumentType).local = r->copy(name);
     }
 
@@ -393,6 +675,11 @@ struct XmlReader::Impl {
             memoryPos += n;
         }
         if (status != XML_STATUS_OK) {
+            if (!handlerFailed && fastMode) {
+                // Expat's namespace processing may word the error or place it otherwise.
+                restartWithNamespaces();
+                return;
+            }
             if (handlerFailed)
                 setError(handlerLine, handlerColumn, handlerMessage);
             else
@@ -458,7 +745,10 @@ XmlReader::XmlReader(const std::string& path, const XmlReaderSettings& settings)
     fImpl->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fImpl->fd < 0)
         throw XmlReaderException(Location(fImpl->fileName, 0, 0), std::string("cannot open file: ") + std::strerror(errno));
-    fImpl->createParser(nullptr);
+    // A restart of the fast mode reads the file again from its start.
+    struct stat st;
+    const bool seekable = ::fstat(fImpl->fd, &st) == 0 && S_ISREG(st.st_mode);
+    fImpl->createParser(nullptr, seekable);
 }
 
 XmlReader::XmlReader(std::u16string_view text, const XmlReaderSettings& settings, std::string documentName)
@@ -467,7 +757,7 @@ XmlReader::XmlReader(std::u16string_view text, const XmlReaderSettings& settings
     fImpl->fileName = std::make_shared<const std::string>(std::move(documentName));
     init();
     bx::i18n::append_utf8(fImpl->memoryText, text);
-    fImpl->createParser("UTF-8");
+    fImpl->createParser("UTF-8", true);
 }
 
 XmlReader::~XmlReader() = default;
@@ -500,9 +790,27 @@ XmlReader::EventType XmlReader::nextSlow() {
 
 bool XmlReader::isWhiteSpace() const {
     if (fEvent->type != Characters) return false;
-    for (char c : getText().view())
+    const char* s = fArena + fEvent->text.off;
+    const char* const end = s + fEvent->text.len;
+    // Indentation is mostly runs of blanks: eight at a time.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    for (;;) {
+        const char* const run = s;
+        std::uint64_t word;
+        while (end - s >= 8) {
+            std::memcpy(&word, s, 8);
+            if (word != kBlanks) break;
+            s += 8;
+        }
+        if (s == end) return true;
+        // After eight blanks or more, the last eight bytes overlap them: one look at the rest.
+        if (s != run && end - s < 8) {
+            std::memcpy(&word, end - 8, 8);
+            if (word == kBlanks) return true;
+        }
+        const char c = *s++;
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    return true;
+    }
 }
 
 } // namespace Tamsk

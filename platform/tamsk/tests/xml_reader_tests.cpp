@@ -449,6 +449,22 @@ TEST(XmlReaderEvents, CDataAndWhiteSpaceFlags) {
     EXPECT_EQ(flags, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, false}}));
 }
 
+TEST(XmlReaderEvents, WhiteSpaceTestOverEveryLengthAndPosition) {
+    // Blanks are tested eight at a time and the rest by an overlapping look: one other character
+    // anywhere in a text of any length must be seen.
+    for (std::size_t length = 1; length <= 34; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (char other : {'x', '\t', '\n'}) {
+                std::u16string text(length, u' ');
+                text[at] = static_cast<char16_t>(other);
+                XmlReader r(u"<A>" + text + u"</A>", Tamsk::XmlReaderSettings());
+                r.next();
+                r.next();
+                ASSERT_EQ(r.next(), XmlReader::Characters);
+                EXPECT_EQ(r.isWhiteSpace(), other != 'x') << "length " << length << ", '" << other << "' at " << at;
+            }
+}
+
 TEST(XmlReaderEvents, OtherEventsCarryTheirKindAndContent) {
     XmlReader r(u"<?xml version=\"1.0\"?><!DOCTYPE A><!--c1--><A><?pi data?></A><!--c2-->", Tamsk::XmlReaderSettings());
     std::vector<std::string> seen;
@@ -509,6 +525,99 @@ TEST(XmlReaderEvents, AttributesInDocumentOrderWithNamespaces) {
     EXPECT_EQ(r.getLocalName(), "ROOT");
     EXPECT_EQ(r.getNamespaceUri(), "urn:r");
     EXPECT_EQ(r.getPrefix(), "r");
+}
+
+// Events of a document as one line: starts with their namespace, prefix, declarations and
+// attributes, ends, texts and processing instructions; an error ends it with its line and message.
+std::string trace(XmlReader& r) {
+    std::string out;
+    try {
+        while (r.hasNext()) {
+            switch (r.next()) {
+            case XmlReader::StartElement:
+                out += "<{" + r.getNamespaceUri().toString() + "}" + r.getPrefix().toString() + ":" +
+                       r.getLocalName().toString();
+                for (int i = 0; i < r.getNamespaceCount(); ++i)
+                    out += " ns " + r.getNamespacePrefix(i).toString() + "=" + r.getNamespaceUri(i).toString();
+                for (int i = 0; i < r.getAttributeCount(); ++i)
+                    out += " {" + r.getAttributeNamespace(i).toString() + "}" + r.getAttributePrefix(i).toString() +
+                           ":" + r.getAttributeLocalName(i).toString() + "=" + r.getAttributeValue(i).toString();
+                out += ">";
+                break;
+            case XmlReader::EndElement: out += "</" + r.getLocalName().toString() + ">"; break;
+            case XmlReader::Characters: out += r.getText().toString(); break;
+            default:
+                if (r.getOtherKind() == XmlReader::ProcessingInstruction) out += "<?" + r.getLocalName().toString() + ">";
+                break;
+            }
+        }
+    } catch (const Tamsk::XmlReaderException& e) {
+        out += " ERROR " + std::to_string(e.getLocation().getLine()) + ": " + e.getParserMessage();
+    }
+    return out;
+}
+
+TEST(XmlReaderEvents, NamespaceCornersReadAsTheParserResolvesThem) {
+    struct Case {
+        const char* doc;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<p:a xmlns:p='u' xmlns:q='u'><b p:k='1' q:j='2' k='3'/></p:a>",
+         "<{u}p:a ns p=u ns q=u><{}:b {u}p:k=1 {u}q:j=2 {}:k=3></b></a>"},
+        {"<a xmlns='d' xmlns:p='u'><b xmlns:p='v' xmlns=''><p:c/><c/></b><p:d/><e xml:lang='en'/></a>",
+         "<{d}:a ns =d ns p=u><{}:b ns p=v ns =><{v}p:c></c><{}:c></c></b><{u}p:d></d>"
+         "<{d}:e {http://www.w3.org/XML/1998/namespace}xml:lang=en></e></a>"},
+        // Legal, but read by the parser's own namespace processing from here on.
+        {"<a xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:lang='en'><b/><?t x?></a>",
+         "<{}:a ns xml=http://www.w3.org/XML/1998/namespace {http://www.w3.org/XML/1998/namespace}xml:lang=en>"
+         "<{}:b></b><?t></a>"},
+        {"<!DOCTYPE a [<!ATTLIST a xmlns:d CDATA 'urn:d'>]><a d:k='v'>t</a>", "<{}:a ns d=urn:d {urn:d}d:k=v>t</a>"},
+        {"<a xmlns:p='u' xmlns:q='u'>\n<b p:k='1' q:k='2'/></a>", "<{}:a ns p=u ns q=u>\n ERROR 2: duplicate attribute"},
+        {"<a>x\n<p:b/></a>", "<{}:a>x\n ERROR 2: unbound prefix"},
+        {"<a>\n<b q:k='1'/></a>", "<{}:a>\n ERROR 2: unbound prefix"},
+        {"<a><?p:i x?></a>", "<{}:a> ERROR 1: not well-formed (invalid token)"},
+        {"<a x:y:z='1'/>", " ERROR 1: not well-formed (invalid token)"},
+        {"<a xmlns:p='u'><p:1/></a>", "<{}:a ns p=u> ERROR 1: not well-formed (invalid token)"},
+        {"<a xmlns:p=''/>", " ERROR 1: must not undeclare prefix"},
+        {"<a xmlns:xmlns='u'/>", " ERROR 1: reserved prefix (xmlns) must not be declared or undeclared"},
+        {"<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
+         " ERROR 1: prefix must not be bound to one of the reserved namespace names"},
+        {"<a>&p:q;</a>", "<{}:a> ERROR 1: not well-formed (invalid token)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::u16string doc;
+        for (const char* p = c.doc; *p; ++p) doc += static_cast<char16_t>(*p);
+        XmlReader r(doc, Tamsk::XmlReaderSettings());
+        EXPECT_EQ(trace(r), c.expected);
+    }
+}
+
+TEST(XmlReaderEvents, LateNamespaceCornersAfterManyChunksKeepEveryEventOnce) {
+    std::string body;
+    for (int i = 0; i < 4000; ++i)
+        body += "<E xmlns:p='urn:p' p:n='" + std::to_string(i) + "'>t" + std::to_string(i) + "</E>\n";
+    const struct {
+        const char* name;
+        const char* late;
+        const char* tail; // the trace after the last E, which is on line 4001
+    } cases[] = {
+        {"unbound.xml", "<q:late/>", " ERROR 4002: unbound prefix"},
+        {"pi.xml", "<?p:late?>", " ERROR 4002: not well-formed (invalid token)"},
+        {"legal.xml", "<late xmlns:xml='http://www.w3.org/XML/1998/namespace' k='v'/>",
+         "<{urn:r}:late ns xml=http://www.w3.org/XML/1998/namespace {}:k=v></late>\n</R>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.name, "<R xmlns='urn:r'>\n" + body + c.late + "\n</R>");
+        XmlReader r(file.path());
+        const std::string events = trace(r);
+        std::string expected = "<{urn:r}:R ns =urn:r>\n";
+        for (int i = 0; i < 4000; ++i)
+            expected += "<{urn:r}:E ns p=urn:p {urn:p}p:n=" + std::to_string(i) + ">t" + std::to_string(i) + "</E>\n";
+        EXPECT_EQ(events, expected + c.tail);
+    }
 }
 
 TEST(XmlReaderEvents, InMemoryUtf16IgnoresTheDeclaredEncoding) {
