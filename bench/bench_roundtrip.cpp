@@ -5,7 +5,11 @@
 // descriptions and admin data) is then exported (a second time too, when the model keeps the UUIDs
 // the first export gave it) and its output imported, for a comparison on the same bytes.
 //
-//   bench_roundtrip [--repeat N] [--elements N] <file.arxml>...
+// With --output FILE the two exports of the generated model are kept (FILE and FILE.again), and the
+// model carries a fixed model UUID, so that its output is the same from run to run and from build to
+// build (the check that a change of the writer leaves its output alone).
+//
+//   bench_roundtrip [--repeat N] [--elements N] [--output FILE] <file.arxml>...
 #include "bench_util.hpp"
 
 #include <unistd.h>
@@ -61,7 +65,7 @@ void exportModel(const Krel::Model& model, const std::string& path) {
 
 // A model of `elements` package elements in packages of 100, each with a long name, a description,
 // a category and admin data; every third a system-constant value set with two values.
-Krel::Model generatedModel(int elements) {
+Krel::Model generatedModel(int elements, bool fixedModelUuid) {
     Krel::Model model = Krel::Model::create(f::Domain::MetaClass());
     const Krel::ClassObject domain = model.getTopObject();
     const Krel::FactoryObject factory = Krel::createFactory(Krel::getPackageUri(f::Domain::MetaClass()), model);
@@ -80,6 +84,10 @@ Krel::Model generatedModel(int elements) {
     domain.setFromText("Name", "AUTOSAR");
     const Krel::ClassObject root = make("arplatform.common.AUTOSAR", domain, "RootPackage");
     root.setFromText("Name", "AUTOSAR");
+    // Without one the writer makes a random model UUID, which every derived UUID depends on.
+    if (fixedModelUuid)
+        root.setExternalToolInfo(
+            Krel::ExternalToolInfo(u"ARXML_META_MODEL_UUID", u"5e1f0c2a-7b3d-4e8f-9a61-0c2d4b6e8f10"));
     Krel::ClassObject package, constant;
     for (int i = 0; i < elements; ++i) {
         if (i % 100 == 0) {
@@ -154,20 +162,25 @@ void report(const Figures& run, long long inputBytes) {
 int main(int argc, char** argv) {
     int repeats = 3;
     int elements = 200000;
+    std::string kept;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeats = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--elements") == 0 && i + 1 < argc)
             elements = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
+            kept = argv[++i];
         else
             files.emplace_back(argv[i]);
     }
     if (files.empty() || repeats < 1 || elements < 1) {
-        std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] <file.arxml>...\n";
+        std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] [--output FILE] <file.arxml>...\n";
         return 2;
     }
     const std::string output = "/tmp/bench_roundtrip_" + std::to_string(::getpid()) + ".arxml";
+    const std::string generatedOutput = kept.empty() ? output : kept;
+    const std::string againOutput = kept.empty() ? output : kept + ".again";
 
     for (const std::string& path : files) {
         const long long bytes = bench::fileSize(path);
@@ -197,18 +210,18 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const Figures run = inChild(repeats, [&] {
         Figures figures;
-        const Krel::Model model = generatedModel(elements);
+        const Krel::Model model = generatedModel(elements, !kept.empty());
         figures.objects = static_cast<long long>(model.objectCount());
         bench::Timer exportTimer;
-        exportModel(model, output);
+        exportModel(model, generatedOutput);
         figures.exportSeconds = exportTimer.seconds();
-        figures.outputBytes = bench::fileSize(output);
+        figures.outputBytes = bench::fileSize(generatedOutput);
         // Again, now that the model keeps the UUIDs the first export gave its elements.
         bench::Timer againTimer;
-        exportModel(model, output);
+        exportModel(model, againOutput);
         figures.againSeconds = againTimer.seconds();
         bench::Timer importTimer;
-        importFile(output);
+        importFile(againOutput);
         figures.importSeconds = importTimer.seconds();
         return figures;
     });

@@ -25,6 +25,10 @@ ArxmlWriteTransformerBase::~ArxmlWriteTransformerBase() = default;
 
 bool ArxmlWriteTransformerBase::outputFailed() const noexcept { return !fWriter || fWriter->failed; }
 
+bool ArxmlWriteTransformerBase::sendsOutput() const noexcept {
+    return fWriter && !fWriter->failed && !fWriter->discardsOutput();
+}
+
 // --- Dispatch ----------------------------------------------------------------------------------
 
 void ArxmlWriteTransformerBase::dispatchThrough(const DispatchTable* table, const Krel::ClassObject& object,
@@ -93,20 +97,24 @@ std::u16string ArxmlWriteTransformerBase::uuidSeed(const Krel::String& role) con
 }
 
 std::u16string ArxmlWriteTransformerBase::getUuid(const Krel::ClassObject& object, const Krel::String& kind) const {
-    if (!isInWrittenModel(object)) return std::u16string();
+    return uuidText(object, kind).str();
+}
+
+Krel::String ArxmlWriteTransformerBase::uuidText(const Krel::ClassObject& object, const Krel::String& kind) const {
+    if (!isInWrittenModel(object)) return Krel::String();
     if (kind.empty()) {
         // The normal rendering: the plain text under "ARXML".
         static const Krel::String toolName(u"ARXML");
         const Krel::String stored = object.getExternalToolInfo(toolName).getExternalId();
-        if (!stored.empty()) return stored.str();
+        if (!stored.empty()) return stored;
         const Krel::String uuid = Krel::getUuid(object, uuidSeed(kind));
         object.setExternalToolInfo(Krel::ExternalToolInfo(toolName, uuid));
-        return uuid.str();
+        return uuid;
     }
     const boost::shared_ptr<ExternalInfo> info = ToolInfoHelper::getExternalInfo(object, kind);
-    std::u16string uuid = info->getUuid().str();
+    Krel::String uuid = info->getUuid();
     if (uuid.empty()) {
-        uuid = Krel::getUuid(object, uuidSeed(kind)).str();
+        uuid = Krel::getUuid(object, uuidSeed(kind));
         info->setUuid(uuid);
         ToolInfoHelper::storeExternalInfo(object, kind, info);
     }
@@ -230,23 +238,24 @@ Context ArxmlWriteTransformerBase::createCommentContext(ContextSequence& sequenc
 
 Context ArxmlWriteTransformerBase::addAttribute(const Context& element, const Krel::String& name,
                                                 const Krel::String& value) {
-    const Context c = makeContext(Context::AttributeKind, element, name, value);
+    const Context& c = fScratch.leaf(Context::AttributeKind, element, name, value);
     sendLeaf(fWriter, c);
     return c;
 }
 
 void ArxmlWriteTransformerBase::sendLeaf(Krel::Serializer::TransformingXmiWriter* writer, const Context& context) {
     if (!writer || writer->failed || writer->discardsOutput()) return;
-    fLeafScratch.clear();
-    fLeafScratch.addContext(context);
-    writer->serializeContextsPre(fLeafScratch);
-    fLeafScratch.clear();
+    ContextSequence& events = fScratch.events;
+    events.clear();
+    events.addContext(context);
+    writer->serializeContextsPre(events);
+    events.clear();
     if (!context.isElement() || writer->failed) return;
-    fLeafEnd.setRoleName(context.roleName());
-    fLeafEnd.setKinds(context.kinds() | Context::EndElementKind);
-    fLeafScratch.addContext(fLeafEnd);
-    writer->serializeContextsPost(fLeafScratch);
-    fLeafScratch.clear();
+    fScratch.end.setRoleName(context.roleName());
+    fScratch.end.setKinds(context.kinds() | Context::EndElementKind);
+    events.addContext(fScratch.end);
+    writer->serializeContextsPost(events);
+    events.clear();
 }
 
 } // namespace Transforms

@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <boost/core/noncopyable.hpp>
 
@@ -53,6 +54,37 @@ class AUTOSAR;
 
 namespace mmArplatform {
 namespace Transforms {
+
+namespace detail {
+// What the builders of one writer reuse, so that sending events costs no allocation: the sequence
+// handed to the output writer, one end event, one leaf event, and the records of element events
+// that were closed and that nothing holds any more. The events made here are those that
+// ArxmlWriteTransformerBase::makeContext makes; copy-on-write keeps a copy that a caller holds as
+// it was when the record is used again.
+class EventScratch {
+public:
+    Krel::Serializer::ContextSequence events;
+    Krel::Serializer::Context end;
+
+    // An element event, kept open by a builder (in a spare record when there is one).
+    Krel::Serializer::Context element(std::uint16_t kinds, const Krel::Serializer::Context& parent,
+                                      const Krel::String& tag, const Krel::String& value);
+    // Keeps the record of an element event for reuse when nothing else holds it; empties it.
+    void recycle(Krel::Serializer::Context& element) noexcept;
+    // The event of a leaf (value element, reference, attribute, mixed content), which is sent and
+    // closed at once: one record serves every leaf.
+    Krel::Serializer::Context& leaf(std::uint16_t kinds, const Krel::Serializer::Context& parent,
+                                    const Krel::String& tag, const Krel::String& value);
+
+private:
+    static constexpr std::size_t kSpareElements = 32;
+    // Sets every field makeContext sets, so that nothing of the record's previous event is left.
+    static void setUp(Krel::Serializer::Context& event, std::uint16_t kinds, const Krel::Serializer::Context& parent,
+                      const Krel::String& tag, const Krel::String& value);
+    Krel::Serializer::Context fLeaf;
+    std::vector<Krel::Serializer::Context> fSpareElements;
+};
+} // namespace detail
 
 // Thrown by a family's catch-all: the family has no writer for the object's metaclass. Only the
 // writers' fallbacks catch it.
@@ -122,6 +154,11 @@ public:
     Krel::Serializer::TransformingXmiWriter* getTransformingWriter() const noexcept { return fWriter; }
     // True when there is no output writer or it has failed: builders then send nothing.
     bool outputFailed() const noexcept;
+    // True when what the builders send now is written: there is an output writer, it has not
+    // failed, and it keeps its input (the first pass drops it). While it is false the writers skip
+    // what is output only (texts, values, references); never what has effects beyond the output
+    // (placement and names, UUIDs given to elements, visits of children, messages, failures).
+    bool sendsOutput() const noexcept;
 
     // The creator bound into the framework's writers: dispatches the object through the Autosar
     // table (empty parent, empty role) and returns an empty sequence. The twins use their family.
@@ -145,6 +182,11 @@ public:
     void writeAutosarBhvVisit(const Krel::ClassObject& object, const Context& parent, const Krel::String& role);
     void writeAutosarIRefVisit(const Krel::ClassObject& object, const Context& parent, const Krel::String& role);
     void writeAutosarConstVisit(const Krel::ClassObject& object, const Context& parent, const Krel::String& role);
+    // The members of a sequence, each dispatched through writeAutosarVisit with the role below
+    // `parent`; a null or empty sequence has none. AutosarElement::addSequence writes them inside a
+    // wrapper; the first pass, which writes no wrapper, visits them alone.
+    template <class T>
+    void writeMembers(const Krel::Sequence<T>& sequence, const Context& parent, const Krel::String& role);
 
     // The table pointers (null until the concrete constructor sets them).
     const DispatchTable* getAutosarTable() const noexcept { return fAutosarTable; }
@@ -162,6 +204,8 @@ public:
     // object and the seed kind + "#" + model name + "#" + model UUID, stored back. Empty for an
     // object outside the model being written.
     std::u16string getUuid(const Krel::ClassObject& object, const Krel::String& kind) const;
+    // getUuid as the stored text itself, for the builders (no copy of its characters).
+    Krel::String uuidText(const Krel::ClassObject& object, const Krel::String& kind) const;
     // The model UUID from the root's "META_MODEL_UUID" information, or a new random one stored there.
     void setModelUUID(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
     const std::u16string& getModelUuid() const noexcept { return fModelUuid; }
@@ -251,10 +295,15 @@ private:
     void sendLeaf(Krel::Serializer::TransformingXmiWriter* writer, const Context& context);
     void buildQualifiedName(const Krel::ClassObject& element, std::u16string& result, const Krel::String& role);
     Krel::Model fModel;  // the model of fDomain, for cheap membership tests
-    // Reused by sendLeaf, so that a leaf costs no sequence allocation.
-    ContextSequence fLeafScratch;
-    Context fLeafEnd;
+    detail::EventScratch fScratch;
 };
+
+template <class T>
+void ArxmlWriteTransformerBase::writeMembers(const Krel::Sequence<T>& sequence, const Context& parent,
+                                             const Krel::String& role) {
+    if (!sequence.isValid()) return;
+    for (const T& member : sequence) writeAutosarVisit(Krel::ClassObject(member), parent, role);
+}
 
 namespace detail {
 // The com spec of a port info: the NV data infos keep theirs under "ComSpec".

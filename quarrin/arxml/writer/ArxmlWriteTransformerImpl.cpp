@@ -1,6 +1,9 @@
 // Writer state: construction, the path stack, element placement and the names of the output.
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Krel/Uuid.hpp"
 #include "Velmora/metamodel/arplatform/interface/PortInterface.hpp"
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
@@ -78,8 +81,6 @@ DelayedElement QueuedElements::takeFirst() {
 
 ArxmlWriteTransformerImpl::ArxmlWriteTransformerImpl(ArxmlWriteTransformer* transformer)
     : fTransformer(transformer), fSwCalibrationAccessDefault(u"READ-WRITE"), fCompuMethodDirection(u"InternalToPhys") {
-    fVisited.max_load_factor(1.0f);
-    fQNames.max_load_factor(1.0f);
     fAdditionalElements.max_load_factor(1.0f);
     fAdditionalPackages.max_load_factor(1.0f);
     fFileAdditionalElements.max_load_factor(1.0f);
@@ -97,13 +98,78 @@ const std::u16string& ArxmlWriteTransformerImpl::topPath() const {
 
 // --- Visited marks and user paths ------------------------------------------------------------------
 
+namespace {
+// The first slot to probe: the address (records sit at least 16 bytes apart) and the role hash,
+// spread over the table by a multiplicative hash.
+std::size_t firstSlot(const void* object, std::size_t roleHash, std::size_t mask) noexcept {
+    const std::uint64_t h = ((reinterpret_cast<std::uintptr_t>(object) >> 4) ^ roleHash) * 0x9e3779b97f4a7c15ull;
+    return static_cast<std::size_t>(h >> 32) & mask;
+}
+} // namespace
+
+std::size_t ArxmlWriteTransformerImpl::roleHashOf(std::u16string_view role) noexcept {
+    return role.empty() ? 0 : std::hash<std::u16string_view>()(role) | 1;
+}
+
+ArxmlWriteTransformerImpl::Rendering* ArxmlWriteTransformerImpl::findInIndex(const void* object,
+                                                                             std::u16string_view role) const noexcept {
+    if (fRenderingSlots.empty()) return nullptr;
+    const std::size_t roleHash = roleHashOf(role);
+    const std::size_t mask = fRenderingSlots.size() - 1;
+    for (std::size_t i = firstSlot(object, roleHash, mask);; i = (i + 1) & mask) {
+        const RenderingSlot& slot = fRenderingSlots[i];
+        if (!slot.record) return nullptr;
+        if (slot.object == object && slot.roleHash == roleHash &&
+            (roleHash == 0 || slot.record->element.getRole().view() == role))
+            return slot.record;
+    }
+}
+
+void ArxmlWriteTransformerImpl::placeInIndex(Rendering* record) noexcept {
+    const void* object = record->element.getObject().getInterface();
+    const std::size_t roleHash = roleHashOf(record->element.getRole().view());
+    const std::size_t mask = fRenderingSlots.size() - 1;
+    std::size_t i = firstSlot(object, roleHash, mask);
+    while (fRenderingSlots[i].record) i = (i + 1) & mask;
+    fRenderingSlots[i] = RenderingSlot{object, record, roleHash};
+}
+
+void ArxmlWriteTransformerImpl::addToIndex(Rendering* record) {
+    if (2 * fRenderings.size() > fRenderingSlots.size()) {
+        fRenderingSlots.assign(std::max<std::size_t>(1024, 2 * fRenderingSlots.size()), RenderingSlot());
+        for (Rendering& known : fRenderings)
+            if (&known != record) placeInIndex(&known);
+    }
+    placeInIndex(record);
+}
+
+const ArxmlWriteTransformerImpl::Rendering* ArxmlWriteTransformerImpl::findRendering(const Krel::ClassObject& object,
+                                                                                     const Krel::String& role) const {
+    if (isLastRendering(object, role)) return fLastRendering;
+    Rendering* found = findInIndex(object.getInterface(), role.view());
+    if (found) fLastRendering = found;
+    return found;
+}
+
+ArxmlWriteTransformerImpl::Rendering& ArxmlWriteTransformerImpl::rendering(const Krel::ClassObject& object,
+                                                                           const Krel::String& role) {
+    if (isLastRendering(object, role)) return *fLastRendering;
+    Rendering* found = findInIndex(object.getInterface(), role.view());
+    if (!found) {
+        found = &fRenderings.emplace_back(DelayedElement(object, role));
+        addToIndex(found);
+    }
+    fLastRendering = found;
+    return *found;
+}
+
 bool ArxmlWriteTransformerImpl::alreadyVisited(const NamedElement& element, const Krel::String& role) const {
-    const auto it = fVisited.find(DelayedElement(element, role));
-    return it != fVisited.end() && it->second;
+    const Rendering* record = findRendering(element, role);
+    return record && record->visited;
 }
 
 void ArxmlWriteTransformerImpl::goingToVisit(const NamedElement& element, const Krel::String& role) {
-    fVisited[DelayedElement(element, role)] = true;
+    rendering(element, role).visited = true;
 }
 
 namespace {
@@ -214,7 +280,9 @@ std::u16string ArxmlWriteTransformerImpl::getDefaultPkg(const NamedElement& elem
 
 bool ArxmlWriteTransformerImpl::moveElement(const NamedElement& element, const Krel::String& role) {
     const bool secondPass = multiFileMode();
-    if (!secondPass && alreadyVisited(element, role)) return true;
+    // The first pass records the pair now; it is marked visited below when it is written here.
+    Rendering* record = secondPass ? nullptr : &rendering(element, role);
+    if (record && record->visited) return true;
 
     const std::u16string& top = topPath();
     const DelayedElement pair(element, role);
@@ -271,7 +339,7 @@ bool ArxmlWriteTransformerImpl::moveElement(const NamedElement& element, const K
     if (otherFile || moved) addAdditionalElements(target, pair, otherFile ? file : std::u16string());
     if (recordedPathMove) removeAdditionalElement(top, pair, otherFile ? file : std::u16string());
     if (moved) return true;
-    goingToVisit(element, role);
+    record->visited = true;
     return false;
 }
 
@@ -299,19 +367,22 @@ std::u16string ArxmlWriteTransformerImpl::computeShortName(const NamedElement& e
 
 const std::u16string* ArxmlWriteTransformerImpl::findQName(const Krel::ClassObject& object,
                                                            const Krel::String& role) const {
-    const auto it = fQNames.find(DelayedElement(object, role));
-    return it == fQNames.end() ? nullptr : &it->second;
+    const Rendering* record = findRendering(object, role);
+    return record && record->named ? &record->qualifiedName : nullptr;
 }
 
 std::u16string ArxmlWriteTransformerImpl::setQName(const Krel::ClassObject& object, const Krel::String& role) {
-    const DelayedElement pair(object, role);
-    const auto known = fQNames.find(pair);
-    if (known != fQNames.end()) return getName(known->second);
+    Rendering& record = rendering(object, role);
+    if (record.named) return getName(record.qualifiedName);
 
     const std::u16string name = fTransformer->getAutosarShortName(mm::foundation::ImmutableNamedElement(object), role);
-    std::u16string qualifiedName = topPath() + name;
-    if (fNamedElementsIndexed) fNamedElements.emplace(nameKey(qualifiedName, role), pair);
-    fQNames.emplace(pair, std::move(qualifiedName));
+    if (!record.named) {
+        const std::u16string& top = topPath();
+        record.qualifiedName.reserve(top.size() + name.size());
+        record.qualifiedName.append(top).append(name);
+        record.named = true;
+        if (fNamedElementsIndexed) fNamedElements.emplace(nameKey(record.qualifiedName, role), record.element);
+    }
 
     if (fTransformer->isInWrittenModel(object)) {
         const Krel::String toolName = uuidToolName(role);
@@ -335,11 +406,15 @@ std::u16string ArxmlWriteTransformerImpl::getQName(const Krel::ClassObject& obje
 ArxmlWriteTransformerImpl::NamedElement ArxmlWriteTransformerImpl::findElement(const std::u16string& qualifiedName,
                                                                                 const Krel::String& role) const {
     // The index is built on first use (only exports with queued packages ask) and kept up to date
-    // by setQName from then on.
+    // by setQName from then on. Of two elements with the same name and role, the one named first
+    // is found.
     if (!fNamedElementsIndexed) {
         fNamedElementsIndexed = true;
-        fNamedElements.reserve(fQNames.size());
-        for (const auto& entry : fQNames) fNamedElements.emplace(nameKey(entry.second, entry.first.getRole()), entry.first);
+        fNamedElements.reserve(fRenderings.size());
+        for (const Rendering& record : fRenderings) {
+            if (record.named)
+                fNamedElements.emplace(nameKey(record.qualifiedName, record.element.getRole()), record.element);
+        }
     }
     const auto it = fNamedElements.find(nameKey(qualifiedName, role));
     return it == fNamedElements.end() ? NamedElement() : NamedElement(it->second.getObject());

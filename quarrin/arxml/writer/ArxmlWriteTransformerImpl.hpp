@@ -243,7 +243,6 @@ public:
     Krel::String fSwCalibrationAccessDefault;
     Krel::String fCompuMethodDirection;
     bool fInternalDataConstraintExport = false;
-    std::unordered_map<DelayedElement, bool, DelayedElement::Hash> fVisited;
     PathStack fPathStack;
     PathStack fSavedPathStack;
     std::map<Krel::ClassObject, bool, ByObjectIdentity> fQueuedness;
@@ -252,7 +251,6 @@ public:
     PackageQueues fAdditionalPackages;
     std::unordered_map<std::u16string, ElementQueues> fFileAdditionalElements;
     std::unordered_map<std::u16string, PackageQueues> fFileAdditionalPackages;
-    std::unordered_map<DelayedElement, std::u16string, DelayedElement::Hash> fQNames;
     std::map<DelayedElement, std::u16string> fSplitElements;
     std::map<std::u16string, std::u16string> fSplitQNames;
     std::set<std::u16string> fSplitFiles;
@@ -260,7 +258,46 @@ public:
     // The top of the path stack (empty text on an empty stack).
     const std::u16string& topPath() const;
 
+    // What the writer records of one rendering (object, role): its visited mark (the first pass
+    // accepted it for writing where it was met) and, once it is named, its qualified name. Neither
+    // changes again in an export.
+    struct Rendering {
+        explicit Rendering(DelayedElement e) : element(std::move(e)) {}
+        DelayedElement element;
+        std::u16string qualifiedName;
+        bool named = false;
+        bool visited = false;
+    };
+    // The record of (object, role); null when there is none.
+    const Rendering* findRendering(const Krel::ClassObject& object, const Krel::String& role) const;
+    // The record of (object, role), made now when there is none.
+    Rendering& rendering(const Krel::ClassObject& object, const Krel::String& role);
+
 private:
+    // The renderings in the order they were first recorded (a deque keeps their addresses), and
+    // their index by object identity and role: open addressing with linear probing over a
+    // power-of-two table at most half full. A slot holds the object and a hash of the role (0 for
+    // the empty role, which most pairs have, and never 0 for another), so a probe reads no record
+    // unless object and role hash match, and a lookup copies no handle and no text.
+    struct RenderingSlot {
+        const void* object = nullptr;
+        Rendering* record = nullptr;  // null: the slot is free
+        std::size_t roleHash = 0;
+    };
+    static std::size_t roleHashOf(std::u16string_view role) noexcept;
+    Rendering* findInIndex(const void* object, std::u16string_view role) const noexcept;
+    void addToIndex(Rendering* record);
+    void placeInIndex(Rendering* record) noexcept;
+    std::deque<Rendering> fRenderings;
+    std::vector<RenderingSlot> fRenderingSlots;
+    // The record found or made last: placement, naming and the element's own SHORT-NAME ask for
+    // the same pair one after the other.
+    mutable Rendering* fLastRendering = nullptr;
+    bool isLastRendering(const Krel::ClassObject& object, const Krel::String& role) const noexcept {
+        return fLastRendering && fLastRendering->element.getObject().getInterface() == object.getInterface() &&
+               fLastRendering->element.getRole() == role;
+    }
+
     // (qualified name, role) to an element named so, for findElement.
     mutable std::unordered_map<std::u16string, DelayedElement> fNamedElements;
     mutable bool fNamedElementsIndexed = false;

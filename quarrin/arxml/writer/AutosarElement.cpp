@@ -1,6 +1,8 @@
 // The element builder: events streamed to the framework writer, element starts kept for closing.
 #include "arxml/writer/AutosarElement.hpp"
 
+#include <utility>
+
 #include "Krel/Log.hpp"
 #include "Krel/Serializer/XmiWriter.hpp"
 #include "Krel/Uuid.hpp"
@@ -35,13 +37,7 @@ const Texts& texts() {
     return t;
 }
 
-Context makeElement(const Context& parent, const Krel::String& tag) {
-    return ArxmlWriteTransformerBase::makeContext(Context::ElementKind, parent, tag, Krel::String());
-}
-
-Context makeValueElement(const Context& parent, const Krel::String& tag, const Krel::String& value) {
-    return ArxmlWriteTransformerBase::makeContext(Context::ElementKind | Context::ValueElementKind, parent, tag, value);
-}
+constexpr std::uint16_t kValueElementKinds = Context::ElementKind | Context::ValueElementKind;
 
 void logInvalidTag(std::u16string_view tag) {
     krelLogError("QDK:autosar:xmlWriterInvalidName: autosarElement '%s' is invalid", Krel::String(tag).c_str());
@@ -84,23 +80,58 @@ bool isSysCondMarkup(std::u16string_view text, std::string& reason) {
     return true;
 }
 
-// The end of a group of one element reuses this context; it is unshared again once the sequence
-// holding it is cleared.
-thread_local Context tEnd;
-thread_local ContextSequence tEnds;
-
 } // namespace
 
 void addContextAttribute(Context& context, const Krel::String& name, const Krel::String& value) {
     context.addAttribute(Krel::String(), name, value);
 }
 
+// --- EventScratch ------------------------------------------------------------------------------
+
+namespace detail {
+
+void EventScratch::setUp(Context& event, std::uint16_t kinds, const Context& parent, const Krel::String& tag,
+                         const Krel::String& value) {
+    event.setParent(parent);
+    event.setKinds(kinds);
+    event.setRoleName(tag);
+    event.setValue(value);
+    if (!std::as_const(event).attributes().empty()) event.attributes().clear();
+}
+
+Context EventScratch::element(std::uint16_t kinds, const Context& parent, const Krel::String& tag,
+                              const Krel::String& value) {
+    if (fSpareElements.empty()) {
+        fSpareElements.reserve(kSpareElements);
+        return ArxmlWriteTransformerBase::makeContext(kinds, parent, tag, value);
+    }
+    Context event = std::move(fSpareElements.back());
+    fSpareElements.pop_back();
+    setUp(event, kinds, parent, tag, value);
+    return event;
+}
+
+void EventScratch::recycle(Context& element) noexcept {
+    // The capacity was reserved when the first element was made: keeping one allocates nothing.
+    if (element.kinds() != 0 && element.isUnique() && fSpareElements.size() < fSpareElements.capacity())
+        fSpareElements.push_back(std::move(element));
+    element = Context();
+}
+
+Context& EventScratch::leaf(std::uint16_t kinds, const Context& parent, const Krel::String& tag,
+                            const Krel::String& value) {
+    setUp(fLeaf, kinds, parent, tag, value);
+    return fLeaf;
+}
+
+} // namespace detail
+
 // --- OpenElements ------------------------------------------------------------------------------
 
 namespace detail {
 
 OpenElements::OpenElements(OpenElements&& o) noexcept
-    : fWriter(o.fWriter), fElements(std::move(o.fElements)), fGroups(std::move(o.fGroups)) {
+    : fWriter(o.fWriter), fScratch(o.fScratch), fElements(std::move(o.fElements)), fGroups(std::move(o.fGroups)) {
     o.fElements.clear();
     o.fGroups.clear();
 }
@@ -120,43 +151,52 @@ void OpenElements::push(const ContextSequence& sequence) {
 
 void OpenElements::push(const Context& element) {
     if (!sends()) return;
-    tEnds.clear();
-    tEnds.addContext(element);
-    fWriter->serializeContextsPre(tEnds);
-    tEnds.clear();
+    EventScratch local;
+    EventScratch& scratch = fScratch ? *fScratch : local;
+    scratch.events.clear();
+    scratch.events.addContext(element);
+    fWriter->serializeContextsPre(scratch.events);
+    scratch.events.clear();
     fGroups.push_back(static_cast<std::uint32_t>(fElements.size()));
     fElements.push_back(element);
 }
 
 void OpenElements::close() noexcept {
     if (fGroups.empty()) return;
+    EventScratch local;
+    EventScratch& scratch = fScratch ? *fScratch : local;
+    ContextSequence& ends = scratch.events;
     try {
         for (std::size_t g = fGroups.size(); g-- > 0 && active();) {
             const std::size_t begin = fGroups[g];
-            tEnds.clear();
+            ends.clear();
             for (std::size_t i = fElements.size(); i-- > begin;) {
                 const Context& start = fElements[i];
+                // The end of a group of one element reuses the scratch end, which is unshared again
+                // once the sequence holding it is cleared.
                 Context end;
                 if (fElements.size() - begin == 1) {
-                    tEnd.setRoleName(start.roleName());
-                    tEnd.setKinds(start.kinds() | Context::EndElementKind);
-                    end = tEnd;
+                    scratch.end.setRoleName(start.roleName());
+                    scratch.end.setKinds(start.kinds() | Context::EndElementKind);
+                    end = scratch.end;
                 } else {
                     end.setRoleName(start.roleName());
                     end.setKinds(start.kinds() | Context::EndElementKind);
                 }
-                tEnds.addContext(std::move(end));
+                ends.addContext(std::move(end));
             }
+            fWriter->serializeContextsPost(ends);
+            ends.clear();
+            // The builder's own element is still held by the builder; the others go back for reuse.
+            for (std::size_t i = begin; i < fElements.size(); ++i) scratch.recycle(fElements[i]);
             fElements.resize(begin);
-            fWriter->serializeContextsPost(tEnds);
-            tEnds.clear();
         }
     } catch (const std::exception& e) {
-        tEnds.clear();
+        ends.clear();
         fWriter->failed = true;
         krelLogError("Closing an ARXML element failed: %s", e.what());
     } catch (...) {
-        tEnds.clear();
+        ends.clear();
         fWriter->failed = true;
         krelLogError("Closing an ARXML element failed");
     }
@@ -176,32 +216,33 @@ ScopedContextSequence::ScopedContextSequence(TransformingXmiWriter* writer, cons
 using AutosarElement = ArxmlWriteTransformerBase::AutosarElement;
 
 AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Krel::String& tag)
-    : fTransformer(writer), fOpen(writer->fWriter) {
+    : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
     fTop = makeElement(Context(), tag);
     fOpen.push(fTop);
 }
 
 AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& context)
-    : fTransformer(writer), fOpen(writer->fWriter), fTop(context) {}
+    : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch), fTop(context) {}
 
 AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
                                const NamedElement& element, bool, const Krel::String& role)
-    : fTransformer(writer), fOpen(writer->fWriter) {
+    : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
     openNamed(parent, tag, element, role);
 }
 
 AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
                                const Krel::String& shortName, const Krel::String& uuid)
-    : fTransformer(writer), fOpen(writer->fWriter) {
+    : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
     fTop = makeElement(parent, tag);
     if (!uuid.empty()) addContextAttribute(fTop, texts().uuid, uuid);
     fOpen.push(fTop);
-    if (!shortName.empty()) sendLeaf(makeValueElement(fTop, texts().shortName, shortName));
+    if (!shortName.empty() && fOpen.sends())
+        sendLeaf(makeLeaf(fTop, texts().shortName, shortName));
 }
 
 AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
                                const Krel::String& value, bool)
-    : fTransformer(writer), fOpen(writer->fWriter) {
+    : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
     fTop = makeValueElement(parent, tag, value);
     fOpen.push(fTop);
 }
@@ -209,28 +250,30 @@ AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context&
 AutosarElement::AutosarElement(AutosarElement&& o) noexcept
     : fTransformer(o.fTransformer), fOpen(std::move(o.fOpen)), fTop(std::move(o.fTop)) {}
 
-AutosarElement::~AutosarElement() = default;
+AutosarElement::~AutosarElement() {
+    fOpen.close();
+    fTransformer->fScratch.recycle(fTop);
+}
 
 void AutosarElement::openNamed(const Context& parent, const Krel::String& tag, const NamedElement& element,
                                const Krel::String& role) {
-    std::u16string uuid = fTransformer->getUuid(element, role);
-    if (uuid.empty()) uuid = Krel::getUuid(element, fTransformer->uuidSeed(role)).str();
+    Krel::String uuid = fTransformer->uuidText(element, role);
+    if (uuid.empty()) uuid = Krel::getUuid(element, fTransformer->uuidSeed(role));
     fTop = makeElement(parent, tag);
     addContextAttribute(fTop, texts().uuid, uuid);
     fOpen.push(fTop);
 
-    const Krel::String name(fTransformer->getAutosarShortName(element, role));
     // What follows is output only.
     if (!fOpen.sends()) return;
-    const Context shortName = makeValueElement(fTop, texts().shortName, name);
+    const Krel::String name(fTransformer->getAutosarShortName(element, role));
     const Krel::Sequence<Velmora::metamodel::foundation::Comment> comments = element.ownedComment();
     if (comments.empty() || hasOwnDocumentation(element)) {
-        sendLeaf(shortName);
+        sendLeaf(makeLeaf(fTop, texts().shortName, name));
         return;
     }
     // The comments' DESC is sent while SHORT-NAME is open; the writer puts it after SHORT-NAME.
-    detail::OpenElements shortNameScope(fOpen.writer());
-    shortNameScope.push(shortName);
+    detail::OpenElements shortNameScope(fOpen.writer(), &fTransformer->fScratch);
+    shortNameScope.push(makeValueElement(fTop, texts().shortName, name));
     addComment(element);
 }
 
@@ -239,6 +282,18 @@ void AutosarElement::push(const ContextSequence& sequence) { fOpen.push(sequence
 bool AutosarElement::failed() const noexcept { return !fOpen.active(); }
 
 void AutosarElement::sendLeaf(const Context& context) { fTransformer->sendLeaf(fOpen.writer(), context); }
+
+Context AutosarElement::makeElement(const Context& parent, const Krel::String& tag) {
+    return fTransformer->fScratch.element(Context::ElementKind, parent, tag, Krel::String());
+}
+
+Context AutosarElement::makeValueElement(const Context& parent, const Krel::String& tag, const Krel::String& value) {
+    return fTransformer->fScratch.element(kValueElementKinds, parent, tag, value);
+}
+
+Context& AutosarElement::makeLeaf(const Context& parent, const Krel::String& tag, const Krel::String& value) {
+    return fTransformer->fScratch.leaf(kValueElementKinds, parent, tag, value);
+}
 
 Context AutosarElement::addElement(const Krel::String& tag) { return doAddElement(fTop, tag.view(), false, Krel::String()); }
 
@@ -263,7 +318,7 @@ Context AutosarElement::doAddElement(const Context& parent, std::u16string_view 
         }
         const Krel::String name(tag);
         if (withValue) {
-            Context c = makeValueElement(parent, name, value);
+            const Context& c = makeLeaf(parent, name, value);
             sendLeaf(c);
             return c;
         }
@@ -287,7 +342,7 @@ Context AutosarElement::doAddElement(const Context& parent, std::u16string_view 
         }
         current = makeValueElement(current, Krel::String(names.back()), value);
         chain.addContext(current);
-        detail::OpenElements scope(fOpen.writer());
+        detail::OpenElements scope(fOpen.writer(), &fTransformer->fScratch);
         scope.push(chain);
         return current;
     }
@@ -308,7 +363,7 @@ Context AutosarElement::addAttribute(const Context& element, const Krel::String&
 
 Context AutosarElement::addReference(const Context& parent, const Krel::String& tag, const Krel::String& dest,
                                      const Krel::String& path) {
-    Context c = makeValueElement(parent, tag, path);
+    Context& c = makeLeaf(parent, tag, path);
     addContextAttribute(c, texts().dest, dest);
     sendLeaf(c);
     return c;
@@ -329,14 +384,14 @@ Context AutosarElement::addReference(const Krel::String& tag, const Krel::String
 }
 
 Context AutosarElement::addValueElement(const Krel::String& tag, const Krel::String& value) {
-    Context c = makeValueElement(fTop, tag, value);
+    const Context& c = makeLeaf(fTop, tag, value);
     sendLeaf(c);
     return c;
 }
 
 Context AutosarElement::addValueElementWithAttribute(const Krel::String& tag, const Krel::String& value,
                                                      const Krel::String& name, const Krel::String& attributeValue) {
-    Context c = makeValueElement(fTop, tag, value);
+    Context& c = makeLeaf(fTop, tag, value);
     addContextAttribute(c, name, attributeValue);
     sendLeaf(c);
     return c;
@@ -345,7 +400,7 @@ Context AutosarElement::addValueElementWithAttribute(const Krel::String& tag, co
 Context AutosarElement::addValueElementWithAttributes(const Krel::String& tag, const Krel::String& value,
                                                       const Krel::String& name1, const Krel::String& value1,
                                                       const Krel::String& name2, const Krel::String& value2) {
-    Context c = makeValueElement(fTop, tag, value);
+    Context& c = makeLeaf(fTop, tag, value);
     addContextAttribute(c, name1, value1);
     addContextAttribute(c, name2, value2);
     sendLeaf(c);
@@ -363,7 +418,7 @@ void AutosarElement::setMixedContent(const Krel::String& text) {
         content = Krel::String(std::move(escaped));
         krelLogWarning("Mixed content written as text: %s", reason.c_str());
     }
-    sendLeaf(ArxmlWriteTransformerBase::makeContext(Context::MixedContentKind, fTop, Krel::String(), content));
+    sendLeaf(fTransformer->fScratch.leaf(Context::MixedContentKind, fTop, Krel::String(), content));
 }
 
 void AutosarElement::addComment(const NamedElement& element) {

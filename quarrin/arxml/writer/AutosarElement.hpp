@@ -42,7 +42,10 @@ namespace detail {
 class OpenElements {
 public:
     OpenElements() noexcept = default;
-    explicit OpenElements(Krel::Serializer::TransformingXmiWriter* writer) noexcept : fWriter(writer) {}
+    // The scratch (of the writer the builders belong to) serves the events sent at once; without
+    // one they use their own.
+    explicit OpenElements(Krel::Serializer::TransformingXmiWriter* writer, EventScratch* scratch = nullptr) noexcept
+        : fWriter(writer), fScratch(scratch) {}
     OpenElements(OpenElements&& o) noexcept;
     OpenElements& operator=(OpenElements&&) = delete;
     ~OpenElements() { close(); }
@@ -61,6 +64,7 @@ public:
 
 private:
     Krel::Serializer::TransformingXmiWriter* fWriter = nullptr;
+    EventScratch* fScratch = nullptr;
     boost::container::small_vector<Krel::Serializer::Context, 2> fElements;
     // Index into fElements of the first element of each group.
     boost::container::small_vector<std::uint32_t, 2> fGroups;
@@ -170,6 +174,11 @@ public:
 private:
     // Sends a complete leaf (start, then its end) under this builder's writer.
     void sendLeaf(const Context& context);
+    // The event of an element (or value element) that is kept open, from the writer's scratch.
+    Context makeElement(const Context& parent, const Krel::String& tag);
+    Context makeValueElement(const Context& parent, const Krel::String& tag, const Krel::String& value);
+    // The event of a value element that is sent and closed at once, from the writer's scratch.
+    Context& makeLeaf(const Context& parent, const Krel::String& tag, const Krel::String& value);
     void openNamed(const Context& parent, const Krel::String& tag, const NamedElement& element, const Krel::String& role);
 
     ArxmlWriteTransformerBase* fTransformer;
@@ -203,7 +212,7 @@ Krel::Serializer::Context ArxmlWriteTransformerBase::AutosarElement::addSequence
                                                                                  const Krel::String& role) {
     if (!sequence.isValid() || sequence.empty()) return Context();
     AutosarElement wrapper(fTransformer, tag);
-    for (const T& member : sequence) fTransformer->writeAutosarVisit(Krel::ClassObject(member), wrapper.getTop(), role);
+    fTransformer->writeMembers(sequence, wrapper.getTop(), role);
     return wrapper.getTop();
 }
 

@@ -1,5 +1,7 @@
 // AUTOSAR 4.0 admin data, special data groups (SDG with its caption, SDX and SD entries) and
 // address methods.
+#include <optional>
+
 #include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/arplatform/common/Sd.hpp"
 #include "Velmora/metamodel/arplatform/common/Sdg.hpp"
@@ -41,26 +43,43 @@ const Krel::String kUsedLanguages(u"USED-LANGUAGES");
 void ArxmlWriteTransformer4p0::writeAutosar(const common::AdminData& adminData, const Context& parent,
                                             const Krel::String&) {
     if (!adminData.isValid()) return;
-    AutosarElement element = addElement(parent, kAdminData, Krel::String(), Krel::String());
-    if (adminData.hasLanguage()) element.addValueElement(kLanguage, adminData.language());
-    if (adminData.hasUsedLanguage())
-        writeAutosarVisit(adminData.usedLanguage(), element.getTop(), kUsedLanguages);
-    element.addSequence(kDocRevisions, adminData.docRevision(), Krel::String());
-    element.addSequence(kSdgs, adminData.sdg(), Krel::String());
+    // The elements of admin data are output only: the first pass just visits the children, for what
+    // they do besides (a caption gets its UUID; a child that cannot be written ends the export).
+    std::optional<AutosarElement> element;
+    if (sendsOutput()) {
+        element.emplace(addElement(parent, kAdminData, Krel::String(), Krel::String()));
+        if (adminData.hasLanguage()) element->addValueElement(kLanguage, adminData.language());
+    }
+    const Context top = element ? element->getTop() : parent;
+    if (adminData.hasUsedLanguage()) writeAutosarVisit(adminData.usedLanguage(), top, kUsedLanguages);
+    if (element) {
+        element->addSequence(kDocRevisions, adminData.docRevision(), Krel::String());
+        element->addSequence(kSdgs, adminData.sdg(), Krel::String());
+    } else {
+        writeMembers(adminData.docRevision(), top, Krel::String());
+        writeMembers(adminData.sdg(), top, Krel::String());
+    }
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdg& group, const Context& parent, const Krel::String&) {
-    AutosarElement element = addElement(parent, kSdg, Krel::String(), Krel::String());
-    element.addAttribute(kGid, group.gid());
-    if (group.hasSdgCaption()) writeAutosarVisit(group.sdgCaption(), element.getTop(), Krel::String());
+    // The group's element, attribute and reference are output only; the first pass visits the
+    // caption (which gets its UUID) and the contents alone.
+    std::optional<AutosarElement> element;
+    if (sendsOutput()) {
+        element.emplace(addElement(parent, kSdg, Krel::String(), Krel::String()));
+        element->addAttribute(kGid, group.gid());
+    }
+    const Context top = element ? element->getTop() : parent;
+    if (group.hasSdgCaption()) writeAutosarVisit(group.sdgCaption(), top, Krel::String());
     // No caption is named while writing, so the lookup has no path for it (see getAutosarQualifiedName).
-    if (group.hasSdgCaptionRef())
-        element.addReference(kSdgCaptionRef, kSdgCaption, NamedElement(group.sdgCaptionRef()));
-    for (const common::SdgContents& entry : group.sdgContents())
-        writeAutosarVisit(entry, element.getTop(), Krel::String());
+    if (element && group.hasSdgCaptionRef())
+        element->addReference(kSdgCaptionRef, kSdgCaption, NamedElement(group.sdgCaptionRef()));
+    for (const common::SdgContents& entry : group.sdgContents()) writeAutosarVisit(entry, top, Krel::String());
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdx& reference, const Context& parent, const Krel::String&) {
+    // A reference to a port: output only.
+    if (!sendsOutput()) return;
     const mm::arplatform::port::Port port(reference.sdx());
     if (!port.isValid()) return;
     AutosarElement into(this, parent);
@@ -69,6 +88,8 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdx& reference, const 
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::Sd& data, const Context& parent, const Krel::String&) {
+    // A value: output only.
+    if (!sendsOutput()) return;
     AutosarElement into(this, parent);
     const Krel::String gid = data.gid();
     if (gid.empty())
@@ -86,6 +107,8 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::SdgCaption& caption, c
 void ArxmlWriteTransformer4p0::writeAutosar(const common::SwAddrMethod& method, const Context& parent,
                                             const Krel::String& role) {
     writePackageElement(method, kSwAddrMethod, parent, role, [&](AutosarElement& element) {
+        // Two values: output only.
+        if (!sendsOutput()) return;
         const Krel::String policy = method.MemoryAllocationKeywordPolicy();
         if (!policy.empty()) element.addValueElement(kMemoryAllocationKeywordPolicy, policy);
         const Krel::String sectionType = method.SectionType();

@@ -92,17 +92,23 @@ void ArxmlWriteTransformer4p0::writeIdentifiable(const NamedElement& element, Au
     const bool withComments = !element.ownedComment().empty() && !mm::foundation::Package(element).isValid() &&
                               (identifiable.hasLongName() || identifiable.hasDesc());
     if (identifiable.hasLongName()) writeAutosarVisit(identifiable.longName(), open.getTop(), kLongName);
+    // The DESC of the comments and the category are output only.
+    const bool sends = sendsOutput();
     if (withComments) {
-        AutosarElement desc = addElement(open.getTop(), kDesc, Krel::String(), Krel::String());
-        if (identifiable.hasDesc()) writeLanguageTexts(desc, identifiable.desc().L2(), kL2);
-        desc.addCommentParagraphs(element);
+        if (sends) {
+            AutosarElement desc = addElement(open.getTop(), kDesc, Krel::String(), Krel::String());
+            if (identifiable.hasDesc()) writeLanguageTexts(desc, identifiable.desc().L2(), kL2);
+            desc.addCommentParagraphs(element);
+        }
     } else if (identifiable.hasDesc()) {
         writeAutosarVisit(identifiable.desc(), open.getTop(), kDesc);
     }
 
     if (identifiable.hasCategory()) {
-        open.addValueElement(kCategory, identifiable.category());
+        if (sends) open.addValueElement(kCategory, identifiable.category());
     } else {
+        // The category of a data element's type is looked up in both passes: a type it does not
+        // know ends the export.
         const mm::arplatform::common::Data data(element);
         if (data.isValid() && data.hasType()) open.addValueElement(kCategory, getTypeCategory(data.Type()));
     }

@@ -48,6 +48,8 @@ void requireRole(const Krel::String& role) {
 
 void writeLanguageTexts(ArxmlWriteTransformerBase::AutosarElement& wrapper,
                         const Krel::Sequence<doc::LanguageSpecific>& entries, const Krel::String& tag) {
+    // Texts are output only.
+    if (!wrapper.getTransformer()->sendsOutput()) return;
     const bool preserveSpace = tag == kL10;
     for (const doc::LanguageSpecific& entry : entries) {
         const Krel::String body = entry.hasBody() ? entry.body() : Krel::String();
@@ -62,6 +64,8 @@ void writeLanguageTexts(ArxmlWriteTransformerBase::AutosarElement& wrapper,
 void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguageLongName& text, const Context& parent,
                                             const Krel::String& role) {
     requireRole(role);
+    // Texts are output only.
+    if (!sendsOutput()) return;
     const Krel::Sequence<doc::LLongName> entries = text.L4();
     if (entries.empty()) return;
     AutosarElement wrapper = addElement(parent, role, Krel::String(), Krel::String());
@@ -71,6 +75,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguageLongName& te
 void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguageOverviewParagraph& text, const Context& parent,
                                             const Krel::String& role) {
     requireRole(role);
+    if (!sendsOutput()) return;
     const Krel::Sequence<doc::LOverviewParagraph> entries = text.L2();
     if (entries.empty()) return;
     AutosarElement wrapper = addElement(parent, role, Krel::String(), Krel::String());
@@ -80,6 +85,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguageOverviewPara
 void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguagePlainText& text, const Context& parent,
                                             const Krel::String& role) {
     requireRole(role);
+    if (!sendsOutput()) return;
     // Written even without entries.
     AutosarElement wrapper = addElement(parent, role, Krel::String(), Krel::String());
     writeLanguageTexts(wrapper, text.L10(), kL10);

@@ -114,12 +114,19 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::PredefinedVariant&
 void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValueSet& values, const Context& parent,
                                             const Krel::String& role) {
     writePackageElement(values, kSwSystemconstantValueSet, parent, role, [&](AutosarElement& element) {
-        element.addSequence(kSwSystemconstantValues, values.SysConstValue(), Krel::String());
+        // The values are output only; the first pass still visits them, without their wrapper, so
+        // that a member that cannot be written ends the export in both passes alike.
+        if (sendsOutput())
+            element.addSequence(kSwSystemconstantValues, values.SysConstValue(), Krel::String());
+        else
+            writeMembers(values.SysConstValue(), element.getTop(), Krel::String());
     });
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValue& value, const Context& parent,
                                             const Krel::String&) {
+    // A reference and a value: output only.
+    if (!sendsOutput()) return;
     AutosarElement element = addElement(parent, kSwSystemconstValue, Krel::String(), Krel::String());
     element.addReference(kSwSystemconstRef, kSystemConst, NamedElement(value.SysConst()));
     const Krel::Sequence<Krel::String> formulas = value.ValueVariationPoint();

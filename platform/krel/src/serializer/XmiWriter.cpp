@@ -3,11 +3,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Krel/Exception.hpp"
@@ -76,39 +82,144 @@ bool isXmlName(std::u16string_view name) {
     return true;
 }
 
-// Appends the longest leading run of the text that is plain ASCII (below 0x80, not a control
-// character, and not one the escaping stage may change: & < > and, in attributes, ") and returns its
-// length. Names and most texts are nothing else, so they are copied without a conversion per
-// character.
-std::size_t appendPlainAscii(std::string& out, std::u16string_view text, bool attribute) {
+// The output text of pass 2: a growing byte buffer that, unlike std::string, does not fill what it
+// grows by before it is written.
+class OutputBuffer {
+public:
+    bool empty() const noexcept { return fSize == 0; }
+    std::size_t size() const noexcept { return fSize; }
+    const char* data() const noexcept { return fData.get(); }
+    void clear() noexcept { fSize = 0; }
+    // Drops what follows the first `size` bytes.
+    void truncate(std::size_t size) noexcept { fSize = size; }
+    void reserve(std::size_t capacity) {
+        if (capacity > fCapacity) grow(capacity);
+    }
+    // Frees the memory.
+    void release() noexcept {
+        fData.reset();
+        fSize = fCapacity = 0;
+    }
+    // Room for n more bytes, counted as written: the caller writes them (or truncates).
+    char* extend(std::size_t n) {
+        if (fSize + n > fCapacity) grow(fSize + n);
+        char* const at = fData.get() + fSize;
+        fSize += n;
+        return at;
+    }
+    void append(const char* text, std::size_t n) {
+        if (n != 0) std::memcpy(extend(n), text, n);
+    }
+    void append(std::size_t n, char c) {
+        if (n != 0) std::memset(extend(n), c, n);
+    }
+    OutputBuffer& operator+=(char c) {
+        *extend(1) = c;
+        return *this;
+    }
+    template <std::size_t N>
+    OutputBuffer& operator+=(const char (&text)[N]) {
+        append(text, N - 1);
+        return *this;
+    }
+    // Appends what `convert` appends to a text (the escaping and UTF-8 conversions that write into
+    // std::string) and returns its result.
+    template <class Convert>
+    std::size_t appendConverted(Convert convert) {
+        fConverted.clear();
+        const std::size_t result = convert(fConverted);
+        append(fConverted.data(), fConverted.size());
+        return result;
+    }
+
+private:
+    void grow(std::size_t needed) {
+        const std::size_t capacity = std::max(needed, 2 * fCapacity);
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (fSize != 0) std::memcpy(data.get(), fData.get(), fSize);
+        fData = std::move(data);
+        fCapacity = capacity;
+    }
+
+    std::unique_ptr<char[]> fData;
+    std::size_t fSize = 0;
+    std::size_t fCapacity = 0;
+    std::string fConverted;
+};
+
+// Which code units below 0x80 are plain: not a control character and not one the escaping stage
+// may change (& < > and, in attributes, "). Row 0 is for texts, row 1 for attribute values.
+struct PlainAscii {
+    bool plain[2][0x80] = {};
+    constexpr PlainAscii() {
+        for (int c = 0x20; c < 0x80; ++c) plain[0][c] = plain[1][c] = c != '&' && c != '<' && c != '>';
+        plain[1][static_cast<int>('"')] = false;
+    }
+};
+constexpr PlainAscii kPlainAscii;
+
+// Appends the longest leading run of the text that is plain ASCII and returns its length. Names
+// and most texts are nothing else, so they are copied without a conversion per character.
+std::size_t appendPlainAscii(OutputBuffer& out, std::u16string_view text, bool attribute) {
     const std::size_t base = out.size();
-    out.resize(base + text.size());
-    char* o = &out[base];
+    char* const o = out.extend(text.size());
+    const bool* const plain = kPlainAscii.plain[attribute ? 1 : 0];
     std::size_t i = 0;
-    for (const std::size_t n = text.size(); i < n; ++i) {
+    const std::size_t n = text.size();
+#if defined(__SSE2__)
+    // Eight code units at a time while all eight are plain; the loop below takes the rest.
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i amp = _mm_set1_epi16(u'&');
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i gt = _mm_set1_epi16(u'>');
+    const __m128i quot = _mm_set1_epi16(attribute ? u'"' : u'&');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        // The unit is ASCII when none of the bits of 0xFF80 is set; for ASCII units the signed
+        // compare with 0x20 finds the control characters.
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, nonAscii), _mm_setzero_si128());
+        __m128i special = _mm_or_si128(_mm_cmplt_epi16(v, space), _mm_cmpeq_epi16(v, amp));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
+        special = _mm_or_si128(special, _mm_cmpeq_epi16(v, quot));
+        if (_mm_movemask_epi8(_mm_andnot_si128(special, ascii)) != 0xFFFF) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
         const char16_t c = text[i];
-        if (c >= 0x80 || c < 0x20 || c == u'&' || c == u'<' || c == u'>' || (attribute && c == u'"')) break;
+        if (c >= 0x80 || !plain[c]) break;
         o[i] = static_cast<char>(c);
     }
-    out.resize(base + i);
+    out.truncate(base + i);
     return i;
 }
 
 // The text escaped as Tamsk::xml::appendEscapedText or appendEscapedAttribute does it; the number of
 // characters written as U+FFFD.
-std::size_t appendEscaped(std::string& out, std::u16string_view text, bool attribute) {
+std::size_t appendEscaped(OutputBuffer& out, std::u16string_view text, bool attribute) {
     const std::size_t plain = appendPlainAscii(out, text, attribute);
     if (plain == text.size()) return 0;
     const std::u16string_view rest = text.substr(plain);
-    return attribute ? Tamsk::xml::appendEscapedAttribute(out, rest) : Tamsk::xml::appendEscapedText(out, rest);
+    return out.appendConverted([&](std::string& converted) {
+        return attribute ? Tamsk::xml::appendEscapedAttribute(converted, rest)
+                         : Tamsk::xml::appendEscapedText(converted, rest);
+    });
+}
+
+void appendUtf8(OutputBuffer& out, std::u16string_view text) {
+    out.appendConverted([&](std::string& converted) {
+        bx::i18n::append_utf8(converted, text);
+        return std::size_t(0);
+    });
 }
 
 // A name known to be an XML name, in UTF-8.
-void appendKnownName(std::string& out, std::u16string_view name) {
+void appendKnownName(OutputBuffer& out, std::u16string_view name) {
     const std::size_t base = out.size();
     if (appendPlainAscii(out, name, true) != name.size()) {
-        out.resize(base);
-        bx::i18n::append_utf8(out, name);
+        out.truncate(base);
+        appendUtf8(out, name);
     }
 }
 
@@ -215,11 +326,51 @@ struct TransformingXmiWriter::Impl {
     };
     TemporaryFile* file = nullptr;
     std::string target;
-    std::string buffer;
+    OutputBuffer buffer;
     std::vector<Open> open;
     bool rootWritten = false;
     bool rootClosed = false;
     std::size_t replaced = 0;
+
+    // Names written before, in UTF-8, found by the address of their text: tags and attribute names
+    // are few, and each comes again and again as a copy of one shared text. A slot keeps a copy of
+    // the name, so its text stays alive and unchanged (a copy that is changed gets a text of its
+    // own), and an address found in a slot is that name's. Open addressing, probed linearly; when
+    // half the slots are taken (names made afresh for each element fill it) all are dropped.
+    struct WrittenName {
+        String name;
+        std::string utf8;
+    };
+    static constexpr std::size_t kWrittenNameSlots = 256;
+    WrittenName writtenNames[kWrittenNameSlots];
+    std::size_t writtenNameCount = 0;
+    // The slot that holds the text, or the free slot where it would go.
+    WrittenName& writtenNameSlot(std::u16string_view text) {
+        const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text.data())) *
+                                0x9e3779b97f4a7c15ull;
+        for (std::size_t i = (h >> 56) % kWrittenNameSlots;; i = (i + 1) % kWrittenNameSlots) {
+            WrittenName& slot = writtenNames[i];
+            if (slot.name.empty() || slot.name.view().data() == text.data()) return slot;
+        }
+    }
+    // Appends the name when a slot has it; false otherwise.
+    bool appendWrittenName(std::u16string_view text) {
+        if (text.empty()) return false;
+        const WrittenName& slot = writtenNameSlot(text);
+        if (slot.name.empty()) return false;
+        buffer.append(slot.utf8.data(), slot.utf8.size());
+        return true;
+    }
+    void keepWrittenName(const String& name, const char* utf8, std::size_t size) {
+        if (2 * (writtenNameCount + 1) > kWrittenNameSlots) {
+            for (WrittenName& slot : writtenNames) slot.name.clear();
+            writtenNameCount = 0;
+        }
+        WrittenName& slot = writtenNameSlot(name.view());
+        slot.name = name;
+        slot.utf8.assign(utf8, size);
+        ++writtenNameCount;
+    }
 
     bool run(const String& path, const ClassObject& object);
     void offer(const ClassObject& object);
@@ -259,6 +410,7 @@ void TransformingXmiWriter::Impl::flush(bool force) {
 
 void TransformingXmiWriter::Impl::appendName(const String& name) {
     const std::u16string_view text = name.view();
+    if (appendWrittenName(text)) return;
     // Copied as ASCII and checked on the way; a name with other characters is checked and converted
     // whole.
     const std::size_t base = buffer.size();
@@ -266,14 +418,15 @@ void TransformingXmiWriter::Impl::appendName(const String& name) {
     bool valid = !text.empty();
     for (std::size_t i = 0; valid && i < plain; ++i) valid = isNameChar(text[i], i == 0);
     if (valid && plain != text.size()) {
-        buffer.resize(base);
+        buffer.truncate(base);
         valid = isXmlName(text);
-        if (valid) bx::i18n::append_utf8(buffer, text);
+        if (valid) appendUtf8(buffer, text);
     }
     if (!valid) {
-        buffer.resize(base);
+        buffer.truncate(base);
         fail(formatText("Invalid XML name '%s'", name.c_str()));
     }
+    keepWrittenName(name, buffer.data() + base, buffer.size() - base);
 }
 
 void TransformingXmiWriter::Impl::appendTripleAttributes(const Context& c) {
@@ -324,7 +477,7 @@ void TransformingXmiWriter::Impl::valueElement(const Context& c) {
         buffer += '>';
         replaced += appendEscaped(buffer, c.value().view(), false);
         buffer += "</";
-        appendKnownName(buffer, c.roleName().view());
+        if (!appendWrittenName(c.roleName().view())) appendKnownName(buffer, c.roleName().view());
         buffer += '>';
     }
     if (open.empty()) {
@@ -350,7 +503,8 @@ void TransformingXmiWriter::Impl::attribute(const Context& c) {
 void TransformingXmiWriter::Impl::comment(const Context& c) {
     beginItem();
     buffer += "<!--";
-    replaced += Tamsk::xml::appendEscapedComment(buffer, c.value().view());
+    replaced += buffer.appendConverted(
+        [&](std::string& converted) { return Tamsk::xml::appendEscapedComment(converted, c.value().view()); });
     buffer += "-->";
     if (open.empty()) buffer += '\n';
 }
@@ -369,11 +523,12 @@ void TransformingXmiWriter::Impl::mixedContent(const Context& c) {
     parent.noIndent = true;
     std::string reason;
     if (isWritableMixedContent(c.value().view(), mixedFilter, &reason)) {
-        bx::i18n::append_utf8(buffer, c.value().view());
+        appendUtf8(buffer, c.value().view());
     } else {
         krelLogWarning("Mixed content written as text in %s (%s): %s", parent.tag.c_str(), reason.c_str(),
                        c.value().c_str());
-        replaced += Tamsk::xml::appendEscapedText(buffer, c.value().view());
+        replaced += buffer.appendConverted(
+            [&](std::string& converted) { return Tamsk::xml::appendEscapedText(converted, c.value().view()); });
     }
 }
 
@@ -389,7 +544,7 @@ void TransformingXmiWriter::Impl::endElement(const Context& c) {
             buffer.append(2 * (open.size() - 1), ' ');
         }
         buffer += "</";
-        appendKnownName(buffer, top.tag.view());
+        if (!appendWrittenName(top.tag.view())) appendKnownName(buffer, top.tag.view());
         buffer += '>';
     }
     open.pop_back();
@@ -509,7 +664,7 @@ bool TransformingXmiWriter::Impl::run(const String& path, const ClassObject& obj
             impl.sink = Sink::None;
             impl.file = nullptr;
             impl.open.clear();
-            std::string().swap(impl.buffer);
+            impl.buffer.release();
         }
     } writingScope(*this);
 

@@ -58,6 +58,70 @@ TEST_F(Builder, Leaves_LateAttributesValueElementsReferencesAndChains) {
               "</ROOT>\n");
 }
 
+// The escaping of the output writer, by hand, for the characters the test below uses.
+std::string escaped(const std::u16string& text, bool attribute) {
+    std::string out;
+    for (const char16_t c : text) {
+        if (c == u'&') out += "&amp;";
+        else if (c == u'<') out += "&lt;";
+        else if (c == u'>') out += "&gt;";
+        else if (c == u'"' && attribute) out += "&quot;";
+        else out += narrow(std::u16string(1, c));
+    }
+    return out;
+}
+
+TEST_F(Builder, Texts_EscapedWhereverTheSpecialCharacterStands) {
+    // Plain texts are copied in runs of several characters: a character that needs escaping or
+    // converting must be found at every position of a long text, in values and in attributes.
+    const std::u16string specials = u"&<>\"\u00e9\u20ac";
+    std::vector<std::u16string> texts;
+    for (std::size_t length : {7u, 8u, 9u, 16u, 17u, 25u})
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char16_t special : specials) {
+                std::u16string text;
+                for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'a' + i % 26);
+                text[at] = special;
+                texts.push_back(text);
+            }
+    texts.push_back(u"plain text, long enough for several runs");
+    const std::string text = run([&](ScriptedWriter& w) {
+        AutosarElement root = w.addElement(u"ROOT");
+        for (const std::u16string& t : texts) root.addValueElementWithAttribute(u"V", t, u"A", t);
+    });
+    std::string expected = "<ROOT>\n";
+    for (const std::u16string& t : texts)
+        expected += "  <V A=\"" + escaped(t, true) + "\">" + escaped(t, false) + "</V>\n";
+    expected += "</ROOT>\n";
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(Builder, Names_EachTextWrittenAsItIsNow) {
+    // Tags are written from what was written before for the same text; a tag whose text is new
+    // (also one whose memory an earlier, dropped tag had) is written as it is.
+    const std::string text = run([](ScriptedWriter& w) {
+        AutosarElement root = w.addElement(u"ROOT");
+        for (const char16_t* tag : {u"FIRST-TAG-NAME", u"OTHER-TAG-NAME", u"THIRD-TAG-NAME"}) {
+            const Krel::String name(tag);
+            root.addValueElement(name, u"1");
+        }
+        Krel::String grown(u"SHORT");
+        root.addValueElement(grown, u"2");
+        grown += u"-LONGER";
+        root.addValueElement(grown, u"3");
+        AutosarElement open = w.addElement(root.getTop(), Krel::String(u"FIRST-TAG-NAME"), u"", u"");
+    });
+    EXPECT_EQ(text,
+              "<ROOT>\n"
+              "  <FIRST-TAG-NAME>1</FIRST-TAG-NAME>\n"
+              "  <OTHER-TAG-NAME>1</OTHER-TAG-NAME>\n"
+              "  <THIRD-TAG-NAME>1</THIRD-TAG-NAME>\n"
+              "  <SHORT>2</SHORT>\n"
+              "  <SHORT-LONGER>3</SHORT-LONGER>\n"
+              "  <FIRST-TAG-NAME/>\n"
+              "</ROOT>\n");
+}
+
 TEST_F(Builder, NamedElements_UuidShortNameAndComments) {
     const Krel::ClassObject pkg = m.package(m.root, "Pkg");
     const Krel::ClassObject plain = m.element(pkg, "types.Integer", "Plain");

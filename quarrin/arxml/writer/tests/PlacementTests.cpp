@@ -124,6 +124,29 @@ TEST_F(Placement, QualifiedNames_FirstNameKeptAndUnknownReferencesReported) {
     EXPECT_EQ(messages.messages[0].getClassifier(), "QDK autosar xmlWriterCannotReference");
 }
 
+TEST_F(Placement, QualifiedNames_ThousandsOfPairsKeepTheirNamesAndMarks) {
+    // Enough pairs for the records' index to grow several times; every third pair also in a role.
+    std::vector<Krel::ClassObject> elements;
+    for (int i = 0; i < 3000; ++i) elements.push_back(m.element(b, "types.Integer", ("E" + std::to_string(i)).c_str()));
+    const Krel::String impl(u"IMPL");
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i % 2 == 0) EXPECT_FALSE(state.moveElement(NamedElement(elements[i]), Krel::String()));
+        state.setQName(elements[i], Krel::String());
+        if (i % 3 == 0) state.setQName(elements[i], impl);
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::u16string name = u"/A/B/E" + bx::i18n::to_ustring(std::to_string(i));
+        ASSERT_NE(state.findQName(elements[i], Krel::String()), nullptr);
+        EXPECT_EQ(*state.findQName(elements[i], Krel::String()), name);
+        EXPECT_EQ(state.findQName(elements[i], impl) != nullptr, i % 3 == 0);
+        EXPECT_EQ(state.findQName(elements[i], Krel::String(u"IMPL2")), nullptr);
+        EXPECT_EQ(state.alreadyVisited(NamedElement(elements[i]), Krel::String()), i % 2 == 0);
+        EXPECT_FALSE(state.alreadyVisited(NamedElement(elements[i]), impl));
+    }
+    EXPECT_EQ(state.findQName(elem, Krel::String()), nullptr);
+}
+
 TEST_F(Placement, ShortNames_PrefixRolesAndLengthLimit) {
     const Krel::ClassObject longName = m.element(b, "types.CompuMethod", "AVeryLongCompuMethodNameOfFortyChars");
     EXPECT_EQ(writer.getAutosarShortName(NamedElement(elem), Krel::String(u"COMPU")), u"COMPU_Elem");
