@@ -13,11 +13,25 @@ struct MessageDigest::Impl {
 
 namespace {
 
+// The digests, fetched from the default provider once: an implicit fetch on every initialisation
+// costs as much as hashing a short text.
+struct FetchedDigests {
+    EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    ~FetchedDigests() {
+        EVP_MD_free(md5);
+        EVP_MD_free(sha1);
+        EVP_MD_free(sha256);
+    }
+};
+
 const EVP_MD* digestFor(MessageDigest::Algorithm algorithm) {
+    static const FetchedDigests digests;
     switch (algorithm) {
-    case MessageDigest::MD5: return EVP_md5();
-    case MessageDigest::SHA1: return EVP_sha1();
-    case MessageDigest::SHA256: return EVP_sha256();
+    case MessageDigest::MD5: return digests.md5;
+    case MessageDigest::SHA1: return digests.sha1;
+    case MessageDigest::SHA256: return digests.sha256;
     }
     return nullptr;
 }
