@@ -6,6 +6,10 @@
 #include "Krel/Log.hpp"
 #include "Records.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Krel {
 namespace internal {
 
@@ -177,12 +181,19 @@ void freeSeqRep(SeqRep* s) {
             if (Interface* o = v.obj())
                 release(o);
     if (s->mode == SeqRep::Mode::Filtered) {
-        if (s->vtable && s->filterList)
-            s->vtable->destroy(s->filterList);
-        release(s->source);
+        if (s->filter->vtable && s->filter->filterList)
+            s->filter->vtable->destroy(s->filter->filterList);
+        release(s->filter->source);
     }
-    delete s;
+    if (RecordPool* pool = s->pool) {
+        s->~SeqRep();
+        pool->deallocate(s, sizeof(SeqRep));
+    } else {
+        delete s;
+    }
 }
+
+std::size_t recordBytes(std::size_t slotCount) { return sizeof(ObjectRecord) + slotCount * sizeof(Value); }
 
 void freeRecordMemory(ObjectRecord* rec) {
     Value* s = rec->slots();
@@ -190,8 +201,10 @@ void freeRecordMemory(ObjectRecord* rec) {
         s[i].~Value();
     delete rec->toolInfo;
     delete rec->backLinks;
+    RecordPool* pool = rec->pool;
+    const std::size_t bytes = recordBytes(rec->slotCount);
     rec->~ObjectRecord();
-    ::operator delete(rec);
+    pool->deallocate(rec, bytes);
 }
 
 void unlinkFromModel(ObjectRecord* rec) {
@@ -229,6 +242,9 @@ void releaseForModelDeath(ObjectRecord* rec) {
 
 void destroyModel(ModelRep* m) {
     m->dying = true;
+    // Records freed from here on are not recycled; the pool goes with the last of them.
+    m->pool->releaseModel();
+    m->pool = nullptr;
     for (ObjectRecord* r = m->head; r; r = r->next)
         releaseForModelDeath(r);
     ObjectRecord* r = m->head;
@@ -329,6 +345,97 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
+// Record memory.
+
+namespace {
+// Under the address sanitizer, memory of the pool that holds no record is poisoned, so that a use of
+// a freed record is still caught although its memory stays with the pool.
+void poison(void* p, std::size_t bytes) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+void unpoison(void* p, std::size_t bytes) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+} // namespace
+
+RecordPool::~RecordPool() {
+    for (const Block& b : fBlocks) {
+        unpoison(b.start, b.size);
+        ::operator delete(b.start);
+    }
+}
+
+void* RecordPool::carve(std::size_t bytes) {
+    if (static_cast<std::size_t>(fEnd - fCursor) < bytes) {
+        // The rest of the current block is left over; blocks double up to a quarter megabyte.
+        const std::size_t size = std::max(fNextBlockSize, bytes);
+        fNextBlockSize = std::min<std::size_t>(fNextBlockSize * 2, 256 * 1024);
+        fBlocks.reserve(fBlocks.size() + 1);
+        fCursor = static_cast<char*>(::operator new(size));
+        fEnd = fCursor + size;
+        fBlocks.push_back({fCursor, size});
+        poison(fCursor, size);
+    }
+    void* p = fCursor;
+    fCursor += bytes;
+    unpoison(p, bytes);
+    return p;
+}
+
+void* RecordPool::allocate(std::size_t bytes) {
+    bytes = (bytes + kGrain - 1) / kGrain * kGrain;
+    if (bytes > kLargest)
+        return ::operator new(bytes);
+    void* p;
+    const std::size_t k = bytes / kGrain;
+    if (k >= fFree.size())
+        fFree.resize(k + 1, nullptr);  // so that giving the record back never allocates
+    if (FreeBlock* b = fFree[k]) {
+        unpoison(b, bytes);
+        fFree[k] = b->next;
+        p = b;
+    } else {
+        p = carve(bytes);
+    }
+    ++fUsers;
+    return p;
+}
+
+void RecordPool::deallocate(void* p, std::size_t bytes) noexcept {
+    bytes = (bytes + kGrain - 1) / kGrain * kGrain;
+    if (bytes > kLargest) {
+        ::operator delete(p);
+        return;
+    }
+    if (fRecycle) {
+        const std::size_t k = bytes / kGrain;
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = fFree[k];
+        fFree[k] = b;
+    }
+    poison(p, bytes);
+    if (--fUsers == 0)
+        delete this;
+}
+
+void RecordPool::releaseModel() noexcept {
+    fRecycle = false;
+    fFree.clear();
+    if (--fUsers == 0)
+        delete this;
+}
+
+// ---------------------------------------------------------------------------------------------------
 
 void firstReference(Interface* rep) noexcept {
     switch (rep->kind) {
@@ -378,20 +485,15 @@ void lastReference(Interface* rep) noexcept {
     }
 }
 
-ObjectRecord* liveRecord(const Interface* rep, const char* function) {
-    if (!rep || rep->kind != Interface::ObjectKind || !rep->alive)
-        nullRefFailure(function);
-    return static_cast<ObjectRecord*>(const_cast<Interface*>(rep));
-}
-
 ObjectRecord* createRecord(ModelRep* m, const ClassDesc* cls) {
     const std::size_t n = cls->slotCount;
-    void* mem = ::operator new(sizeof(ObjectRecord) + n * sizeof(Value));
+    void* mem = m->pool->allocate(recordBytes(n));
     auto* rec = new (mem) ObjectRecord;
     rec->identity = nextIdentity();
     rec->cls = cls;
     rec->model = m;
     rec->slotCount = static_cast<std::uint32_t>(n);
+    rec->pool = m->pool;
     Value* s = rec->slots();
     for (std::size_t i = 0; i < n; ++i)
         new (s + i) Value();
@@ -447,7 +549,9 @@ SeqRep* propertySeq(ObjectRecord* rec, const PropertyDesc* p) {
     Value& v = rec->slot(p);
     if (SeqRep* s = seqInSlot(v))
         return s;
-    auto* s = new SeqRep;
+    RecordPool* pool = rec->pool;
+    auto* s = new (pool->allocate(sizeof(SeqRep))) SeqRep;
+    s->pool = pool;
     s->identity = nextIdentity();
     s->mode = SeqRep::Mode::Property;
     s->owner = rec;
@@ -559,7 +663,7 @@ void setContainerView(ObjectRecord* rec, const PropertyDesc* p, ObjectRecord* ta
 }
 } // namespace
 
-void setSingle(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
+void setSingle(ObjectRecord* rec, const PropertyDesc* p, Value value) {
     ++gMutationCount;
     if (p->derived) {
         krelLogDebug("Ignoring a value for the derived property %s of %s", p->name.c_str(),
@@ -631,13 +735,13 @@ void setSingle(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
         }
         return;
     }
-    Value v = value;
-    if (!v.isNone() && !coerceValue(p, v))
-        typeMismatch(p, kindName(value.kind()));
+    const VK given = value.kind();
+    if (given != VK::None && !coerceValue(p, value))
+        typeMismatch(p, kindName(given));
     if (rec->model && rec->model->transactionDepth > 0)
         journalSlot(rec, p);
-    slot = v;
-    slot.setSetFlag(!v.isNone());
+    slot = std::move(value);
+    slot.setSetFlag(given != VK::None);
 }
 
 void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
@@ -684,7 +788,7 @@ void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
         Value v = value;
         if (!coerceValue(p, v))
             typeMismatch(p, kindName(value.kind()));
-        s->items.push_back(v);
+        s->items.push_back(std::move(v));
     }
     ++s->version;
 }
@@ -755,7 +859,7 @@ void setFromObject(ObjectRecord* rec, const PropertyDesc* p, const Interface* va
     Value v = vr->value;
     if (!coerceValue(p, v))
         typeMismatch(p, typeNameOf(vr->type));
-    p->multi() ? appendValue(rec, p, v) : setSingle(rec, p, v);
+    p->multi() ? appendValue(rec, p, v) : setSingle(rec, p, std::move(v));
 }
 
 bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, const String& text) {
@@ -767,7 +871,7 @@ bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, const String& tex
                        p->name.c_str(), rec->cls->qualifiedName.c_str());
         return false;
     }
-    p->multi() ? appendValue(rec, p, v) : setSingle(rec, p, v);
+    p->multi() ? appendValue(rec, p, v) : setSingle(rec, p, std::move(v));
     return true;
 }
 
@@ -778,7 +882,7 @@ void ensureNumbered(ModelRep* m) {
     if (!m || m->numberedEpoch == m->structureEpoch)
         return;
     const std::uint64_t epoch = m->structureEpoch;
-    std::uint64_t counter = 0;
+    std::uint32_t counter = 0;
     std::vector<ObjectRecord*> stack;
     std::vector<ObjectRecord*> kids;
     auto walk = [&](ObjectRecord* root) {
@@ -1247,6 +1351,7 @@ Model Model::create(const ImmutableClass& topClass) {
     KREL_ASSERT(cls && !cls->isAbstract, "Cannot create a model with top class %s",
                 topClass.isValid() ? topClass.getQualifiedName().c_str() : "(null)");
     auto* m = new ModelRep;
+    m->pool = new RecordPool;
     m->identity = nextIdentity();
     Model model = HandleAccess::make<Model>(m);
     m->top = createRecord(m, cls);

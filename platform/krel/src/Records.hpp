@@ -6,14 +6,19 @@
 // - every stored property has one slot number, the same in every class that has it (slots are
 //   coloured over the class graph when a metamodel is defined), so a typed accessor indexes directly;
 // - role names map to properties through per-class hash maps built once;
-// - references keep back-links on their targets, so reverse lookups and destroy() need no walk.
+// - references keep back-links on their targets, so reverse lookups and destroy() need no walk;
+// - a model carves its objects and their property lists from blocks of its own (RecordPool), so
+//   creating one costs no malloc and freeing the model frees a few blocks.
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "Krel/Exception.hpp"
 #include "Krel/FilteredSequence.hpp"
 #include "Krel/Meta.hpp"
 #include "Krel/Object.hpp"
@@ -138,6 +143,44 @@ struct ClassDesc : TypeDesc {
 struct ModelRep;
 struct SeqRep;
 
+// Memory for the records of one model. Records are carved from blocks that grow with the model and
+// are recycled by size through free lists; a freed record is only reused once nothing refers to it
+// (a destroyed object with handles keeps its record, dead, until the last handle goes). The pool
+// lives while its model or any record carved from it does, so that a record outliving its model
+// still has somewhere to go back to.
+class RecordPool {
+public:
+    RecordPool() = default;
+    RecordPool(const RecordPool&) = delete;
+    RecordPool& operator=(const RecordPool&) = delete;
+
+    void* allocate(std::size_t bytes);
+    void deallocate(void* p, std::size_t bytes) noexcept;
+    // The model's own hold, dropped when it is freed; its records stop being recycled then.
+    void releaseModel() noexcept;
+
+private:
+    ~RecordPool();
+    void* carve(std::size_t bytes);
+
+    static constexpr std::size_t kGrain = 8;
+    static constexpr std::size_t kLargest = 4096;  // larger records come from the heap
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    struct Block {
+        void* start;
+        std::size_t size;
+    };
+    std::vector<FreeBlock*> fFree;  // by size / kGrain
+    std::vector<Block> fBlocks;
+    char* fCursor = nullptr;
+    char* fEnd = nullptr;
+    std::size_t fNextBlockSize = 2048;
+    std::size_t fUsers = 1;  // the model, and every record carved and not yet given back
+    bool fRecycle = true;
+};
+
 struct ToolInfoEntry {
     String tool;
     String id;
@@ -158,8 +201,9 @@ struct ObjectRecord : Interface {
     ObjectRecord* next = nullptr;
     std::vector<ToolInfoEntry>* toolInfo = nullptr;
     std::vector<BackLink>* backLinks = nullptr;
-    std::uint64_t preorder = 0;
     std::uint64_t numberedEpoch = 0;
+    RecordPool* pool = nullptr;  // where the record's memory goes back to
+    std::uint32_t preorder = 0;  // within one model: far fewer than 2^32 objects fit in memory
     std::uint32_t siblingIndex = 0;
     std::uint32_t slotCount = 0;
 
@@ -192,6 +236,7 @@ struct ModelRep : Interface {
     std::uint64_t numberedEpoch = 0;
     int transactionDepth = 0;
     std::vector<JournalEntry> journal;
+    RecordPool* pool = nullptr;
     bool dying = false;
 };
 
@@ -200,6 +245,98 @@ struct ValueHash {
 };
 struct ValueEq {
     bool operator()(const Value& a, const Value& b) const noexcept { return valuesEqual(a, b); }
+};
+
+// The entries of a sequence: a vector with room for one entry in place. Most property lists hold a
+// single object (one long name, one admin data, ...), which then needs no allocation of its own;
+// longer ones double as they grow. Not movable: the first entry lives inside.
+class ValueList {
+public:
+    using value_type = Value;
+    using iterator = Value*;
+    using const_iterator = const Value*;
+
+    ValueList() noexcept : fData(inlineEntry()) {}
+    ValueList(const ValueList&) = delete;
+    ValueList& operator=(const ValueList&) = delete;
+    ~ValueList() {
+        clear();
+        if (fData != inlineEntry())
+            ::operator delete(fData);
+    }
+
+    std::size_t size() const noexcept { return fSize; }
+    bool empty() const noexcept { return fSize == 0; }
+    Value* begin() noexcept { return fData; }
+    Value* end() noexcept { return fData + fSize; }
+    const Value* begin() const noexcept { return fData; }
+    const Value* end() const noexcept { return fData + fSize; }
+    Value& operator[](std::size_t i) noexcept { return fData[i]; }
+    const Value& operator[](std::size_t i) const noexcept { return fData[i]; }
+    Value& front() noexcept { return fData[0]; }
+    const Value& front() const noexcept { return fData[0]; }
+
+    void push_back(const Value& v) {
+        if (fSize == fCapacity) {
+            Value copy(v);  // v may be one of the entries, which grow() moves
+            grow();
+            new (fData + fSize) Value(std::move(copy));
+        } else {
+            new (fData + fSize) Value(v);
+        }
+        ++fSize;
+    }
+    void push_back(Value&& v) {
+        if (fSize == fCapacity) {
+            Value moved(std::move(v));
+            grow();
+            new (fData + fSize) Value(std::move(moved));
+        } else {
+            new (fData + fSize) Value(std::move(v));
+        }
+        ++fSize;
+    }
+    Value* erase(Value* pos) noexcept {
+        for (Value* q = pos; q + 1 != end(); ++q)
+            *q = std::move(q[1]);
+        fData[--fSize].~Value();
+        return pos;
+    }
+    void clear() noexcept {
+        for (std::uint32_t i = 0; i < fSize; ++i)
+            fData[i].~Value();
+        fSize = 0;
+    }
+
+private:
+    Value* inlineEntry() noexcept { return reinterpret_cast<Value*>(fInline); }
+    void grow() {
+        const std::uint32_t capacity = fCapacity * 2;
+        auto* data = static_cast<Value*>(::operator new(capacity * sizeof(Value)));
+        for (std::uint32_t i = 0; i < fSize; ++i) {
+            new (data + i) Value(std::move(fData[i]));
+            fData[i].~Value();
+        }
+        if (fData != inlineEntry())
+            ::operator delete(fData);
+        fData = data;
+        fCapacity = capacity;
+    }
+
+    Value* fData;
+    std::uint32_t fSize = 0;
+    std::uint32_t fCapacity = 1;
+    alignas(Value) unsigned char fInline[sizeof(Value)];
+};
+
+// What only a filtered view needs.
+struct FilterState {
+    struct SeqRep* source = nullptr;
+    const filtered_sequence_internal::VTable* vtable = nullptr;
+    void* filterList = nullptr;
+    ValueList cache;
+    std::uint64_t cacheVersion = ~std::uint64_t(0);
+    std::uint64_t cacheMutation = ~std::uint64_t(0);
 };
 
 struct SeqRep : Interface {
@@ -211,16 +348,11 @@ struct SeqRep : Interface {
     ObjectRecord* owner = nullptr;           // Property
     const PropertyDesc* property = nullptr;  // Property
     const TypeDesc* elementType = nullptr;
-    std::vector<Value> items;
+    ValueList items;
     std::unique_ptr<std::unordered_set<Value, ValueHash, ValueEq>> index;
     std::uint64_t version = 0;
-    // Filtered.
-    SeqRep* source = nullptr;
-    const filtered_sequence_internal::VTable* vtable = nullptr;
-    void* filterList = nullptr;
-    std::vector<Value> cache;
-    std::uint64_t cacheVersion = ~std::uint64_t(0);
-    std::uint64_t cacheMutation = ~std::uint64_t(0);
+    RecordPool* pool = nullptr;              // property lists live in their owner's model pool
+    std::unique_ptr<FilterState> filter;     // Filtered
 
     bool holdsObjects() const { return mode == Mode::Standalone || mode == Mode::Snapshot; }
 };
@@ -255,7 +387,11 @@ const TypeDesc* findTypeDescU(const String& scriptName);
 // Counts every change of a property anywhere; filtered views recompute when it moves.
 extern std::uint64_t gMutationCount;
 
-ObjectRecord* liveRecord(const Interface* rep, const char* function);
+inline ObjectRecord* liveRecord(const Interface* rep, const char* function) {
+    if (!rep || rep->kind != Interface::ObjectKind || !rep->alive)
+        nullRefFailure(function);
+    return static_cast<ObjectRecord*>(const_cast<Interface*>(rep));
+}
 ObjectRecord* createRecord(ModelRep* model, const ClassDesc* cls);
 const PropertyDesc* propertyOf(const ObjectRecord* rec, std::string_view role);
 const PropertyDesc* propertyOf(const ObjectRecord* rec, std::u16string_view role);
@@ -265,7 +401,7 @@ const PropertyDesc* checkedProperty(const ObjectRecord* rec, const PropertyDesc*
 Value getSingle(ObjectRecord* rec, const PropertyDesc* p);
 SeqRep* getValuesSeq(ObjectRecord* rec, const PropertyDesc* p);  // refs 0 for snapshots
 bool isSetProp(ObjectRecord* rec, const PropertyDesc* p);
-void setSingle(ObjectRecord* rec, const PropertyDesc* p, const Value& v);
+void setSingle(ObjectRecord* rec, const PropertyDesc* p, Value v);
 void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& v);
 void unsetProp(ObjectRecord* rec, const PropertyDesc* p);
 void setFromObject(ObjectRecord* rec, const PropertyDesc* p, const Interface* value);

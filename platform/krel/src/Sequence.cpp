@@ -17,29 +17,30 @@ SeqRep* seqOf(const Interface* i, const char* fn) {
 }
 
 std::uint64_t stampOf(const SeqRep* s) {
-    return s->mode == SeqRep::Mode::Filtered ? stampOf(s->source) : s->version;
+    return s->mode == SeqRep::Mode::Filtered ? stampOf(s->filter->source) : s->version;
 }
 
-const std::vector<Value>& itemsOf(SeqRep* s);
+const ValueList& itemsOf(SeqRep* s);
 
 void refreshFilter(SeqRep* s) {
+    FilterState& f = *s->filter;
     const std::uint64_t stamp = stampOf(s);
-    if (s->cacheVersion == stamp && s->cacheMutation == gMutationCount)
+    if (f.cacheVersion == stamp && f.cacheMutation == gMutationCount)
         return;
-    s->cache.clear();
-    for (const Value& item : itemsOf(s->source)) {
-        const Generic::Ref r = s->vtable->filterGet(s->filterList, Generic::Ref(item));
+    f.cache.clear();
+    for (const Value& item : itemsOf(f.source)) {
+        const Generic::Ref r = f.vtable->filterGet(f.filterList, Generic::Ref(item));
         if (!r.isNull())
-            s->cache.push_back(r.value());
+            f.cache.push_back(r.value());
     }
-    s->cacheVersion = stamp;
-    s->cacheMutation = gMutationCount;
+    f.cacheVersion = stamp;
+    f.cacheMutation = gMutationCount;
 }
 
-const std::vector<Value>& itemsOf(SeqRep* s) {
+const ValueList& itemsOf(SeqRep* s) {
     if (s->mode == SeqRep::Mode::Filtered) {
         refreshFilter(s);
-        return s->cache;
+        return s->filter->cache;
     }
     return s->items;
 }
@@ -118,7 +119,7 @@ std::size_t ValueHash::operator()(const Value& v) const noexcept {
 std::size_t seqSize(const Interface* i) { return itemsOf(seqOf(i, __PRETTY_FUNCTION__)).size(); }
 
 const Value& seqAt(const Interface* i, std::size_t index) {
-    const std::vector<Value>& items = itemsOf(seqOf(i, __PRETTY_FUNCTION__));
+    const ValueList& items = itemsOf(seqOf(i, __PRETTY_FUNCTION__));
     if (index >= items.size())
         indexFailure(index, items.size());
     return items[index];
@@ -182,7 +183,7 @@ void seqClear(const Interface* i) {
 }
 
 std::int64_t seqIndexOf(const Interface* i, const Value& v) {
-    const std::vector<Value>& items = itemsOf(seqOf(i, __PRETTY_FUNCTION__));
+    const ValueList& items = itemsOf(seqOf(i, __PRETTY_FUNCTION__));
     for (std::size_t k = 0; k < items.size(); ++k)
         if (valuesEqual(items[k], v))
             return static_cast<std::int64_t>(k);
@@ -255,10 +256,11 @@ Interface* createFilteredSequence(const Interface* source, const VTable* vt, voi
     auto* s = new internal::SeqRep;
     s->identity = internal::nextIdentity();
     s->mode = internal::SeqRep::Mode::Filtered;
-    s->source = static_cast<internal::SeqRep*>(const_cast<Interface*>(source));
-    internal::retain(s->source);
-    s->vtable = vt;
-    s->filterList = list;
+    s->filter.reset(new internal::FilterState);
+    s->filter->source = static_cast<internal::SeqRep*>(const_cast<Interface*>(source));
+    internal::retain(s->filter->source);
+    s->filter->vtable = vt;
+    s->filter->filterList = list;
     return s;
 }
 } // namespace detail

@@ -14,39 +14,14 @@ internal::StringRep* newRep(std::u16string&& text) {
     rep->text = std::move(text);
     return rep;
 }
-
-void retain(internal::StringRep* rep) noexcept {
-    if (rep)
-        rep->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-void release(internal::StringRep* rep) noexcept {
-    if (rep && rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete rep->utf8;
-        delete rep;
-    }
-}
 } // namespace
 
-String::String(const String& other) noexcept : fRep(other.fRep) { retain(fRep); }
-
-String& String::operator=(const String& other) noexcept {
-    retain(other.fRep);
-    release(fRep);
-    fRep = other.fRep;
-    return *this;
+namespace internal {
+void destroyStringRep(StringRep* rep) noexcept {
+    delete rep->utf8;
+    delete rep;
 }
-
-String& String::operator=(String&& other) noexcept {
-    if (this != &other) {
-        release(fRep);
-        fRep = other.fRep;
-        other.fRep = nullptr;
-    }
-    return *this;
-}
-
-String::~String() { release(fRep); }
+} // namespace internal
 
 String::String(const std::u16string& text) : fRep(newRep(std::u16string(text))) {}
 String::String(std::u16string&& text) : fRep(newRep(std::move(text))) {}
@@ -76,7 +51,7 @@ void String::makeUnique() {
     if (fRep->refs.load(std::memory_order_acquire) != 1) {
         auto* copy = new internal::StringRep;
         copy->text = fRep->text;
-        release(fRep);
+        internal::releaseString(fRep);
         fRep = copy;
     } else if (fRep->utf8) {
         delete fRep->utf8;
@@ -114,11 +89,6 @@ String& String::operator+=(const char* utf8) {
     makeUnique();
     bx::i18n::append_utf16(fRep->text, utf8);
     return *this;
-}
-
-void String::clear() noexcept {
-    release(fRep);
-    fRep = nullptr;
 }
 
 bool String::equalsUtf8(std::string_view utf8) const noexcept {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestModel.hpp"
 
 using namespace testmodel;
@@ -40,6 +42,53 @@ TEST(Handles, NullAndDeadHandlesTestSafelyAndAssertOnAccess) {
     EXPECT_EQ(assertionMessage([&] { copy.get("Name"); }), kNullRef);
     EXPECT_EQ(assertionMessage([&] { copy.destroy(); }), kNullRef);
     EXPECT_EQ(m.objectCount(), 1u);
+}
+
+TEST(Handles, DestroyedObjectsRecordIsNotReusedWhileAHandleHoldsIt) {
+    Krel::Model m = newModel();
+    ClassObject node = named(m, "Node", "n");
+    const std::uint64_t identity = node.identity();
+    node.destroy();
+    // New objects of the same class must not take over the record the dead handle still points at.
+    std::vector<ClassObject> created;
+    for (int i = 0; i < 200; ++i) {
+        created.push_back(named(m, "Node", "new"));
+        ASSERT_NE(created.back().getInterface(), node.getInterface());
+    }
+    EXPECT_FALSE(node.isValid());
+    EXPECT_EQ(node.identity(), identity);
+    EXPECT_EQ(assertionMessage([&] { node.get("Name"); }), kNullRef);
+    // Once the handle is gone, destroying and creating again stays sound.
+    node = ClassObject();
+    for (ClassObject& o : created)
+        o.destroy();
+    created.clear();
+    for (int i = 0; i < 200; ++i)
+        m.getTopObject().set("children", named(m, "Node", "again"));
+    EXPECT_EQ(m.getTopObject().getValues("children").size(), 200u);
+    EXPECT_EQ(m.objectCount(), 201u);
+}
+
+TEST(Handles, DeadHandlesOutliveTheirModel) {
+    ClassObject dead;
+    Krel::Sequence<Krel::Object> kidsOfDead;
+    ClassObject unplaced;
+    {
+        Krel::Model m = newModel();
+        ClassObject node = named(m, "Node", "n");
+        m.getTopObject().set("children", node);
+        node.set("kids", make(m, "Leaf"));
+        kidsOfDead = node.getValues("kids");
+        dead = node;
+        node.destroy();
+        unplaced = named(m, "Node", "u");
+    }
+    // The model is still held by `unplaced`; freeing it leaves the dead handles safe to test.
+    EXPECT_TRUE(unplaced.isValid());
+    unplaced = ClassObject();
+    EXPECT_FALSE(dead.isValid());
+    EXPECT_FALSE(kidsOfDead.isValid());
+    EXPECT_EQ(assertionMessage([&] { dead.get("Name"); }), kNullRef);
 }
 
 TEST(Handles, IdentityIsACreationSerialSharedByCopies) {

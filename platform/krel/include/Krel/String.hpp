@@ -17,6 +17,20 @@ struct StringRep {
     std::u16string text;
     mutable std::string* utf8 = nullptr; // c_str() cache, dropped on change
 };
+
+void destroyStringRep(StringRep* rep) noexcept;
+
+// Copying and dropping texts happens everywhere, and most texts are empty (no record) or held once:
+// both cases stay inline and need no atomic read-modify-write.
+inline void retainString(StringRep* rep) noexcept {
+    if (rep)
+        rep->refs.fetch_add(1, std::memory_order_relaxed);
+}
+inline void releaseString(StringRep* rep) noexcept {
+    // A count of one is this handle's own: no other handle exists that could copy it meanwhile.
+    if (rep && (rep->refs.load(std::memory_order_acquire) == 1 || rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+        destroyStringRep(rep);
+}
 } // namespace internal
 
 class String {
@@ -27,11 +41,25 @@ public:
     static constexpr size_type npos = std::u16string::npos;
 
     String() noexcept = default;
-    String(const String& other) noexcept;
+    String(const String& other) noexcept : fRep(other.fRep) { internal::retainString(fRep); }
     String(String&& other) noexcept : fRep(other.fRep) { other.fRep = nullptr; }
-    String& operator=(const String& other) noexcept;
-    String& operator=(String&& other) noexcept;
-    ~String();
+    String& operator=(const String& other) noexcept {
+        if (fRep != other.fRep) {
+            internal::retainString(other.fRep);
+            internal::releaseString(fRep);
+            fRep = other.fRep;
+        }
+        return *this;
+    }
+    String& operator=(String&& other) noexcept {
+        if (this != &other) {
+            internal::releaseString(fRep);
+            fRep = other.fRep;
+            other.fRep = nullptr;
+        }
+        return *this;
+    }
+    ~String() { internal::releaseString(fRep); }
 
     String(const std::u16string& text);
     String(std::u16string&& text);
@@ -68,7 +96,10 @@ public:
     String& operator+=(char16_t c);
     String& operator+=(const char16_t* s);
     String& operator+=(const char* utf8);
-    void clear() noexcept;
+    void clear() noexcept {
+        internal::releaseString(fRep);
+        fRep = nullptr;
+    }
 
     int compare(const String& other) const noexcept { return view().compare(other.view()); }
     bool equalsUtf8(std::string_view utf8) const noexcept;
