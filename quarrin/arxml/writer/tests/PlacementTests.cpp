@@ -130,7 +130,9 @@ TEST_F(Placement, QualifiedNames_ThousandsOfPairsKeepTheirNamesAndMarks) {
     for (int i = 0; i < 3000; ++i) elements.push_back(m.element(b, "types.Integer", ("E" + std::to_string(i)).c_str()));
     const Krel::String impl(u"IMPL");
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i % 2 == 0) EXPECT_FALSE(state.moveElement(NamedElement(elements[i]), Krel::String()));
+        if (i % 2 == 0) {
+            EXPECT_FALSE(state.moveElement(NamedElement(elements[i]), Krel::String()));
+        }
         state.setQName(elements[i], Krel::String());
         if (i % 3 == 0) state.setQName(elements[i], impl);
     }
