@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <boost/container/small_vector.hpp>
+
 #include "Krel/Exception.hpp"
 #include "Records.hpp"
 #include "Tamsk/MessageDigest.hpp"
@@ -25,36 +27,28 @@ std::string getUuidKey(const ImmutableClassObject& object, const String& seed) {
     ObjectRecord* rec = liveRecord(object.getInterface(), __PRETTY_FUNCTION__);
     ensureNumbered(rec->model);
     // The containment path, innermost step first (paths are short).
-    const ObjectRecord* steps[64];
-    std::vector<const ObjectRecord*> moreSteps;
-    std::size_t count = 0;
+    boost::container::small_vector<const ObjectRecord*, 64> chain;
     const ObjectRecord* r = rec;
-    for (; r->container && r != r->model->top; r = r->container) {
-        if (count < 64)
-            steps[count] = r;
-        else
-            moreSteps.push_back(r);
-        ++count;
-    }
-    const auto step = [&](std::size_t i) { return i < 64 ? steps[i] : moreSteps[i - 64]; };
+    for (; r->container && r != r->model->top; r = r->container)
+        chain.push_back(r);
     std::string key;
-    key.reserve(count * 24 + 2 * seed.size() + 24);
+    key.reserve(chain.size() * 24 + 2 * seed.size() + 24);
     if (r != r->model->top) {
         key += '#';
         appendNumber(key, r->identity);
     }
-    for (std::size_t i = count; i-- > 0;) {
-        const ObjectRecord* s = step(i);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const ObjectRecord* step = *it;
         // Fresh records of a model numbered earlier get their sibling index now.
-        if (s->model == rec->model && s->numberedEpoch != rec->model->structureEpoch) {
+        if (step->model == rec->model && step->numberedEpoch != rec->model->structureEpoch) {
             rec->model->numberedEpoch = 0;
             ensureNumbered(rec->model);
         }
         if (!key.empty())
             key += '/';
-        key += s->containingProp->name;
+        key += step->containingProp->name;
         key += '[';
-        appendNumber(key, s->siblingIndex);
+        appendNumber(key, step->siblingIndex);
         key += ']';
     }
     key += '#';

@@ -386,10 +386,9 @@ struct XmlReader::Impl {
     static void XMLCALL onStartFast(void* data, const XML_Char* name, const XML_Char** atts) {
         Impl* r = self(data);
         if (r->handlerFailed || r->restartPending) return;
-        if (r->depth >= XmlReader::kMaxDepth) {
-            r->fail(detail::nestingTooDeep(XmlReader::kMaxDepth));
-            return;
-        }
+        // Expat's namespace processing refuses a faulty name or declaration before the element
+        // would be counted, so the element one level too deep is left to it as well.
+        if (r->depth >= XmlReader::kMaxDepth) return r->giveUpFastMode();
         // The declarations first: they hold for the element's own name and attributes. What a
         // failed check leaves behind is taken back; its bindings go with the restart.
         const int depth = r->depth + 1;
@@ -398,7 +397,8 @@ struct XmlReader::Impl {
             const char* prefix = declaredPrefix(a[0]);
             if (!prefix) continue;
             const std::string_view p(prefix), uri(a[1]);
-            if ((!p.empty() && (colonOf(a[0], std::strlen(a[0])) <= 0 || p == "xml" || p == "xmlns" || uri.empty())) ||
+            // "xmlns:" (nothing after the colon) declares nothing: the name check catches it too.
+            if (colonOf(a[0], std::strlen(a[0])) < 0 || (!p.empty() && (p == "xml" || p == "xmlns" || uri.empty())) ||
                 uri == kXmlNamespace || uri == kXmlnsNamespace) {
                 r->giveUpFastMode();
                 return;

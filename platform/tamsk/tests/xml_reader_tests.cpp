@@ -584,6 +584,9 @@ TEST(XmlReaderEvents, NamespaceCornersReadAsTheParserResolvesThem) {
         {"<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
          " ERROR 1: prefix must not be bound to one of the reserved namespace names"},
         {"<a>&p:q;</a>", "<{}:a> ERROR 1: not well-formed (invalid token)"},
+        // A colon with nothing after it names no prefix, so it declares no default namespace either.
+        {"<a xmlns:='u'/>", " ERROR 1: not well-formed (invalid token)"},
+        {"<a xmlns='d'><b xmlns:='u'/></a>", "<{d}:a ns =d> ERROR 1: not well-formed (invalid token)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
@@ -591,6 +594,36 @@ TEST(XmlReaderEvents, NamespaceCornersReadAsTheParserResolvesThem) {
         for (const char* p = c.doc; *p; ++p) doc += static_cast<char16_t>(*p);
         XmlReader r(doc, Tamsk::XmlReaderSettings());
         EXPECT_EQ(trace(r), c.expected);
+    }
+}
+
+TEST(XmlReaderEvents, TheElementPastTheNestingCapIsJudgedAsTheParserJudgesIt) {
+    // The parser's namespace processing refuses a faulty element before the reader would count it.
+    std::string open, close;
+    for (int i = 0; i < XmlReader::kMaxDepth; ++i) open += "<a>", close += "</a>";
+    const struct {
+        const char* deepest;
+        const char* error;
+    } cases[] = {
+        {"<x/>", "elements nested deeper than 10000 levels"},
+        {"<q:x/>", "unbound prefix"},
+        {"<x xmlns:p='u' xmlns:q='u' p:k='1' q:k='2'/>", "duplicate attribute"},
+        {"<x xmlns:xmlns='u'/>", "reserved prefix (xmlns) must not be declared or undeclared"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deepest);
+        const std::string doc = open + c.deepest + close;
+        XmlReader r(std::u16string(doc.begin(), doc.end()), Tamsk::XmlReaderSettings());
+        int starts = 0;
+        try {
+            while (r.hasNext())
+                if (r.next() == XmlReader::StartElement) ++starts;
+            ADD_FAILURE() << "no error";
+        } catch (const Tamsk::XmlReaderException& e) {
+            EXPECT_EQ(e.getParserMessage(), c.error);
+            EXPECT_EQ(e.getLocation().getLine(), 1u);
+        }
+        EXPECT_EQ(starts, XmlReader::kMaxDepth);
     }
 }
 

@@ -376,13 +376,11 @@ std::u16string ArxmlWriteTransformerImpl::setQName(const Krel::ClassObject& obje
     if (record.named) return getName(record.qualifiedName);
 
     const std::u16string name = fTransformer->getAutosarShortName(mm::foundation::ImmutableNamedElement(object), role);
-    if (!record.named) {
-        const std::u16string& top = topPath();
-        record.qualifiedName.reserve(top.size() + name.size());
-        record.qualifiedName.append(top).append(name);
-        record.named = true;
-        if (fNamedElementsIndexed) fNamedElements.emplace(nameKey(record.qualifiedName, role), record.element);
-    }
+    const std::u16string& top = topPath();
+    record.qualifiedName.reserve(top.size() + name.size());
+    record.qualifiedName.append(top).append(name);
+    record.named = true;
+    if (fNamedElementsIndexed) fNamedElements.emplace(nameKey(record.qualifiedName, role), record.element);
 
     if (fTransformer->isInWrittenModel(object)) {
         const Krel::String toolName = uuidToolName(role);

@@ -22,21 +22,9 @@ String textFromUtf8(std::string_view utf8) {
 
 ContextData::ContextData(const ContextData& o)
     : kinds(o.kinds), matchMask(o.matchMask), matchReady(o.matchReady), roleKey(o.roleKey), parentKey(o.parentKey),
-      location(o.location), attributes(o.attributes) {
-    // Most fields of a Context are empty: only the others are copied.
-    const auto copy = [](String& to, const String& from) {
-        if (!from.empty()) to = from;
-    };
-    copy(value, valueOf(o));
-    copy(roleName, o.roleName);
-    copy(typeName, o.typeName);
-    copy(typeUri, o.typeUri);
-    copy(uri, o.uri);
-    copy(parentRoleName, o.parentRoleName);
-    copy(parentTypeName, o.parentTypeName);
-    copy(parentTypeUri, o.parentTypeUri);
-    copy(parentUri, o.parentUri);
-}
+      value(valueOf(o)), roleName(o.roleName), typeName(o.typeName), typeUri(o.typeUri), uri(o.uri),
+      parentRoleName(o.parentRoleName), parentTypeName(o.parentTypeName), parentTypeUri(o.parentTypeUri),
+      parentUri(o.parentUri), location(o.location), attributes(o.attributes) {}
 
 void resolvePendingValue(const ContextData& data) noexcept {
     // Never called for the shared empty record (it has no pending value), so the cast is safe.
