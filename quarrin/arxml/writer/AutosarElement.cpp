@@ -7,7 +7,6 @@
 #include "Krel/Serializer/XmiWriter.hpp"
 #include "Krel/Uuid.hpp"
 #include "Tamsk/XmlEscape.hpp"
-#include "Tamsk/XmlReader.hpp"
 #include "Velmora/metamodel/arplatform/common/Identifiable.hpp"
 #include "Velmora/metamodel/foundation/Comment.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
@@ -43,40 +42,14 @@ void logInvalidTag(std::u16string_view tag) {
     krelLogError("QDK:autosar:xmlWriterInvalidName: autosarElement '%s' is invalid", Krel::String(tag).c_str());
 }
 
-// True when the text is markup AUTOSAR allows in mixed content: a well-formed fragment whose only
-// elements are SYSC-REF, directly in the text, each with no attribute but DEST (no namespace
-// declaration, no prefix) and nothing but text inside. Otherwise `reason` says why not.
-bool isSysCondMarkup(std::u16string_view text, std::string& reason) {
-    std::u16string document;
-    document.reserve(text.size() + 7);
-    document.append(u"<x>").append(text).append(u"</x>");
-    try {
-        Tamsk::XmlReader r(document, Tamsk::XmlReaderSettings(), "mixed content");
-        while (r.hasNext()) {
-            const Tamsk::XmlReader::EventType event = r.next();
-            // Depth 1 is the wrapper and what stands directly in the text; 2 is inside a SYSC-REF.
-            if (r.getDepth() < 2 || event == Tamsk::XmlReader::Characters || event == Tamsk::XmlReader::EndElement)
-                continue;
-            if (event != Tamsk::XmlReader::StartElement) {
-                reason = "only text may stand in SYSC-REF";
-                return false;
-            }
-            if (r.getDepth() != 2 || r.getLocalName() != "SYSC-REF" || !r.getPrefix().empty() ||
-                !r.getNamespaceUri().empty() || r.getNamespaceCount() != 0) {
-                reason = "element " + std::string(r.getLocalName().view()) + " is not allowed here";
-                return false;
-            }
-            for (int i = 0, n = r.getAttributeCount(); i < n; ++i) {
-                if (r.getAttributeLocalName(i) != "DEST" || !r.getAttributePrefix(i).empty()) {
-                    reason = "SYSC-REF may carry no attribute but DEST";
-                    return false;
-                }
-            }
-        }
-    } catch (const std::exception& e) {
-        reason = e.what();
-        return false;
-    }
+// The markup AUTOSAR allows in mixed content: SYSC-REF elements directly in the text, each with no
+// attribute but DEST (no namespace declaration, no prefix) and nothing but text inside; comments
+// and processing instructions only directly in the text.
+bool isAllowedInMixedContent(const Krel::Serializer::MixedContentElement& item) {
+    if (item.kind != Krel::Serializer::MixedContentElement::Element) return item.depth == 1;
+    if (item.depth != 1 || item.name != "SYSC-REF") return false;
+    for (const auto& attribute : item.attributes)
+        if (attribute.first != "DEST") return false;
     return true;
 }
 
@@ -409,9 +382,10 @@ Context AutosarElement::addValueElementWithAttributes(const Krel::String& tag, c
 
 void AutosarElement::setMixedContent(const Krel::String& text) {
     if (!fOpen.sends()) return;
+    static const Krel::Serializer::MixedContentFilter filter(&isAllowedInMixedContent);
     std::string reason;
     Krel::String content = text;
-    if (!isSysCondMarkup(text.view(), reason)) {
+    if (!Krel::Serializer::isWritableMixedContent(text.view(), filter, &reason)) {
         // Not markup this element may hold: the whole text becomes character data.
         std::u16string escaped;
         Tamsk::xml::appendEscapedText(escaped, text.view());

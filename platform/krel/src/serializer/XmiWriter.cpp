@@ -38,24 +38,53 @@ bool isWritableMixedContent(std::u16string_view text, const MixedContentFilter& 
     document += u"<x>";
     document += text;
     document += u"</x>";
+    // A name as written: "prefix:local", or the local name alone.
+    const auto written = [](std::string& out, std::string_view prefix, std::string_view local) {
+        out.clear();
+        if (!prefix.empty()) out.append(prefix).append(1, ':');
+        out.append(local);
+    };
     try {
         Tamsk::XmlReader r(document, Tamsk::XmlReaderSettings(), "mixed content");
         std::string name;
+        std::vector<std::string> names;  // the attribute names the filter sees
         while (r.hasNext()) {
-            if (r.next() != Tamsk::XmlReader::StartElement || r.getDepth() < 2) continue;
-            name.clear();
-            if (!r.getPrefix().empty()) {
-                name.append(r.getPrefix().data(), r.getPrefix().size());
-                name += ':';
+            const Tamsk::XmlReader::EventType event = r.next();
+            MixedContentElement item;
+            if (event == Tamsk::XmlReader::StartElement && r.getDepth() >= 2) {
+                // The dummy element is depth 1 for the reader.
+                item.depth = r.getDepth() - 1;
+                written(name, r.getPrefix().view(), r.getLocalName().view());
+                item.name = name;
+                const int declarations = r.getNamespaceCount(), attributes = r.getAttributeCount();
+                names.resize(static_cast<std::size_t>(declarations + attributes));
+                for (int i = 0; i < declarations; ++i) {
+                    const std::string_view prefix = r.getNamespacePrefix(i).view();
+                    std::string& n = names[static_cast<std::size_t>(i)];
+                    prefix.empty() ? written(n, std::string_view(), "xmlns") : written(n, "xmlns", prefix);
+                    item.attributes.emplace_back(n, r.getNamespaceUri(i).view());
+                }
+                for (int i = 0; i < attributes; ++i) {
+                    std::string& n = names[static_cast<std::size_t>(declarations + i)];
+                    written(n, r.getAttributePrefix(i).view(), r.getAttributeLocalName(i).view());
+                    item.attributes.emplace_back(n, r.getAttributeValue(i).view());
+                }
+            } else if (event == Tamsk::XmlReader::Other && (r.getOtherKind() == Tamsk::XmlReader::Comment ||
+                                                            r.getOtherKind() == Tamsk::XmlReader::ProcessingInstruction)) {
+                item.kind = r.getOtherKind() == Tamsk::XmlReader::Comment ? MixedContentElement::Comment
+                                                                           : MixedContentElement::ProcessingInstruction;
+                // Inside the dummy element only, which the reader counts.
+                item.depth = r.getDepth();
+            } else {
+                continue;
             }
-            name.append(r.getLocalName().data(), r.getLocalName().size());
-            MixedContentElement element;
-            element.name = name;
-            element.depth = r.getDepth() - 1;
-            for (int i = 0, n = r.getAttributeCount(); i < n; ++i)
-                element.attributes.emplace_back(r.getAttributeLocalName(i).view(), r.getAttributeValue(i).view());
-            if (!filter(element)) {
-                if (reason) *reason = "element " + name + " is not allowed here";
+            if (!filter(item)) {
+                if (reason) {
+                    *reason = item.kind == MixedContentElement::Element ? "element " + name
+                              : item.kind == MixedContentElement::Comment ? std::string("a comment")
+                                                                           : std::string("a processing instruction");
+                    *reason += " is not allowed here";
+                }
                 return false;
             }
         }

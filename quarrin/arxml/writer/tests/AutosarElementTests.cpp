@@ -195,6 +195,10 @@ TEST_F(Builder, MixedContent_RawOnlyForWellFormedSysCondMarkup) {
         {"<SYSC-REF xmlns:p=\"urn:x\" p:DEST=\"X\">/S</SYSC-REF>",
          "&lt;SYSC-REF xmlns:p=\"urn:x\" p:DEST=\"X\"&gt;/S&lt;/SYSC-REF&gt;"},
         {"<SYSC-REF DEST=\"X\">/S<!--c--></SYSC-REF>", "&lt;SYSC-REF DEST=\"X\"&gt;/S&lt;!--c--&gt;&lt;/SYSC-REF&gt;"},
+        {"<SYSC-REF DEST=\"X\">/S<?pi x?></SYSC-REF>", "&lt;SYSC-REF DEST=\"X\"&gt;/S&lt;?pi x?&gt;&lt;/SYSC-REF&gt;"},
+        {"<SYSC-REF xml:DEST=\"X\">/S</SYSC-REF>", "&lt;SYSC-REF xml:DEST=\"X\"&gt;/S&lt;/SYSC-REF&gt;"},
+        // Comments and processing instructions directly in the text are kept.
+        {"a <!--c--><?pi x?><SYSC-REF DEST=\"X\">/S</SYSC-REF>", "a <!--c--><?pi x?><SYSC-REF DEST=\"X\">/S</SYSC-REF>"},
         {"<SYSC-REF DEST=\"X\"><![CDATA[/S]]></SYSC-REF>", "<SYSC-REF DEST=\"X\"><![CDATA[/S]]></SYSC-REF>"},
     };
     for (const Case& c : cases) {

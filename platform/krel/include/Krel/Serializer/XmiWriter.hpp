@@ -64,18 +64,23 @@ public:
 // Passed to the context-sequence creator; carries nothing.
 class VisitableContext {};
 
-// One element inside a mixed-content text, as the mixed-content filter sees it.
+// One piece of markup inside a mixed-content text (an element, a comment or a processing
+// instruction), as the mixed-content filter sees it.
 struct MixedContentElement {
-    std::string_view name;  // as written, with its prefix
-    int depth = 1;          // 1 for an element directly in the text
-    std::vector<std::pair<std::string_view, std::string_view>> attributes;  // (name, value), in order
+    enum Kind { Element, Comment, ProcessingInstruction };
+    Kind kind = Element;
+    std::string_view name;  // an element's name as written, with its prefix; empty for the others
+    int depth = 1;          // 1 directly in the text, 2 inside an element of the text, ...
+    // An element's namespace declarations ("xmlns", "xmlns:p"), then its attributes, each as
+    // (name as written, with its prefix; value), in order.
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
 };
-// Answers whether an element may appear in mixed content written as markup.
+// Answers whether a piece of markup may appear in mixed content written as markup.
 using MixedContentFilter = boost::function<bool(const MixedContentElement&)>;
 
 // True when the text may be written raw: a well-formed XML fragment (inside a dummy element, no DTD,
-// no entity beyond the predefined ones) whose every element the filter accepts (no filter: any
-// element). On false, `reason` (when given) says why.
+// no entity beyond the predefined ones) whose every element, comment and processing instruction the
+// filter accepts (no filter: any). On false, `reason` (when given) says why.
 bool isWritableMixedContent(std::u16string_view text, const MixedContentFilter& filter,
                             std::string* reason = nullptr);
 
