@@ -182,11 +182,6 @@ public:
     void writeAutosarBhvVisit(const Krel::ClassObject& object, const Context& parent, const Krel::String& role);
     void writeAutosarIRefVisit(const Krel::ClassObject& object, const Context& parent, const Krel::String& role);
     void writeAutosarConstVisit(const Krel::ClassObject& object, const Context& parent, const Krel::String& role);
-    // The members of a sequence, each dispatched through writeAutosarVisit with the role below
-    // `parent`; a null or empty sequence has none. AutosarElement::addSequence writes them inside a
-    // wrapper; the first pass, which writes no wrapper, visits them alone.
-    template <class T>
-    void writeMembers(const Krel::Sequence<T>& sequence, const Context& parent, const Krel::String& role);
 
     // The table pointers (null until the concrete constructor sets them).
     const DispatchTable* getAutosarTable() const noexcept { return fAutosarTable; }
@@ -297,13 +292,6 @@ private:
     Krel::Model fModel;  // the model of fDomain, for cheap membership tests
     detail::EventScratch fScratch;
 };
-
-template <class T>
-void ArxmlWriteTransformerBase::writeMembers(const Krel::Sequence<T>& sequence, const Context& parent,
-                                             const Krel::String& role) {
-    if (!sequence.isValid()) return;
-    for (const T& member : sequence) writeAutosarVisit(Krel::ClassObject(member), parent, role);
-}
 
 namespace detail {
 // The com spec of a port info: the NV data infos keep theirs under "ComSpec".

@@ -280,9 +280,7 @@ std::u16string ArxmlWriteTransformerImpl::getDefaultPkg(const NamedElement& elem
 
 bool ArxmlWriteTransformerImpl::moveElement(const NamedElement& element, const Krel::String& role) {
     const bool secondPass = multiFileMode();
-    // The first pass records the pair now; it is marked visited below when it is written here.
-    Rendering* record = secondPass ? nullptr : &rendering(element, role);
-    if (record && record->visited) return true;
+    if (!secondPass && alreadyVisited(element, role)) return true;
 
     const std::u16string& top = topPath();
     const DelayedElement pair(element, role);
@@ -339,7 +337,7 @@ bool ArxmlWriteTransformerImpl::moveElement(const NamedElement& element, const K
     if (otherFile || moved) addAdditionalElements(target, pair, otherFile ? file : std::u16string());
     if (recordedPathMove) removeAdditionalElement(top, pair, otherFile ? file : std::u16string());
     if (moved) return true;
-    record->visited = true;
+    goingToVisit(element, role);
     return false;
 }
 

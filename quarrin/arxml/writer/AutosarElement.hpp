@@ -212,7 +212,7 @@ Krel::Serializer::Context ArxmlWriteTransformerBase::AutosarElement::addSequence
                                                                                  const Krel::String& role) {
     if (!sequence.isValid() || sequence.empty()) return Context();
     AutosarElement wrapper(fTransformer, tag);
-    fTransformer->writeMembers(sequence, wrapper.getTop(), role);
+    for (const T& member : sequence) fTransformer->writeAutosarVisit(Krel::ClassObject(member), wrapper.getTop(), role);
     return wrapper.getTop();
 }
 

@@ -1,7 +1,5 @@
 // AUTOSAR 4.0 admin data, special data groups (SDG with its caption, SDX and SD entries) and
 // address methods.
-#include <optional>
-
 #include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/arplatform/common/Sd.hpp"
 #include "Velmora/metamodel/arplatform/common/Sdg.hpp"
@@ -43,38 +41,27 @@ const Krel::String kUsedLanguages(u"USED-LANGUAGES");
 void ArxmlWriteTransformer4p0::writeAutosar(const common::AdminData& adminData, const Context& parent,
                                             const Krel::String&) {
     if (!adminData.isValid()) return;
-    // The elements of admin data are output only: the first pass just visits the children, for what
-    // they do besides (a caption gets its UUID; a child that cannot be written ends the export).
-    std::optional<AutosarElement> element;
-    if (sendsOutput()) {
-        element.emplace(addElement(parent, kAdminData, Krel::String(), Krel::String()));
-        if (adminData.hasLanguage()) element->addValueElement(kLanguage, adminData.language());
-    }
-    const Context top = element ? element->getTop() : parent;
-    if (adminData.hasUsedLanguage()) writeAutosarVisit(adminData.usedLanguage(), top, kUsedLanguages);
-    if (element) {
-        element->addSequence(kDocRevisions, adminData.docRevision(), Krel::String());
-        element->addSequence(kSdgs, adminData.sdg(), Krel::String());
-    } else {
-        writeMembers(adminData.docRevision(), top, Krel::String());
-        writeMembers(adminData.sdg(), top, Krel::String());
-    }
+    // The first pass sends no element: it writes the language only when output is kept, and visits
+    // the children for what they do besides (a caption gets its UUID; a child that cannot be written
+    // ends the export).
+    AutosarElement element = addElement(parent, kAdminData, Krel::String(), Krel::String());
+    if (adminData.hasLanguage() && sendsOutput()) element.addValueElement(kLanguage, adminData.language());
+    if (adminData.hasUsedLanguage()) writeAutosarVisit(adminData.usedLanguage(), element.getTop(), kUsedLanguages);
+    element.addSequence(kDocRevisions, adminData.docRevision(), Krel::String());
+    element.addSequence(kSdgs, adminData.sdg(), Krel::String());
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdg& group, const Context& parent, const Krel::String&) {
-    // The group's element, attribute and reference are output only; the first pass visits the
-    // caption (which gets its UUID) and the contents alone.
-    std::optional<AutosarElement> element;
-    if (sendsOutput()) {
-        element.emplace(addElement(parent, kSdg, Krel::String(), Krel::String()));
-        element->addAttribute(kGid, group.gid());
-    }
-    const Context top = element ? element->getTop() : parent;
-    if (group.hasSdgCaption()) writeAutosarVisit(group.sdgCaption(), top, Krel::String());
+    AutosarElement element = addElement(parent, kSdg, Krel::String(), Krel::String());
+    // The attribute and the reference are output only; the first pass visits the caption (which
+    // gets its UUID) and the contents.
+    const bool sends = sendsOutput();
+    if (sends) element.addAttribute(kGid, group.gid());
+    if (group.hasSdgCaption()) writeAutosarVisit(group.sdgCaption(), element.getTop(), Krel::String());
     // No caption is named while writing, so the lookup has no path for it (see getAutosarQualifiedName).
-    if (element && group.hasSdgCaptionRef())
-        element->addReference(kSdgCaptionRef, kSdgCaption, NamedElement(group.sdgCaptionRef()));
-    for (const common::SdgContents& entry : group.sdgContents()) writeAutosarVisit(entry, top, Krel::String());
+    if (sends && group.hasSdgCaptionRef())
+        element.addReference(kSdgCaptionRef, kSdgCaption, NamedElement(group.sdgCaptionRef()));
+    for (const common::SdgContents& entry : group.sdgContents()) writeAutosarVisit(entry, element.getTop(), Krel::String());
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdx& reference, const Context& parent, const Krel::String&) {

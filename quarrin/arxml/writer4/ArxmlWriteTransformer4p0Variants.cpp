@@ -114,12 +114,7 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::PredefinedVariant&
 void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValueSet& values, const Context& parent,
                                             const Krel::String& role) {
     writePackageElement(values, kSwSystemconstantValueSet, parent, role, [&](AutosarElement& element) {
-        // The values are output only; the first pass still visits them, without their wrapper, so
-        // that a member that cannot be written ends the export in both passes alike.
-        if (sendsOutput())
-            element.addSequence(kSwSystemconstantValues, values.SysConstValue(), Krel::String());
-        else
-            writeMembers(values.SysConstValue(), element.getTop(), Krel::String());
+        element.addSequence(kSwSystemconstantValues, values.SysConstValue(), Krel::String());
     });
 }
 
