@@ -276,16 +276,8 @@ public:
     Value& front() noexcept { return fData[0]; }
     const Value& front() const noexcept { return fData[0]; }
 
-    void push_back(const Value& v) {
-        if (fSize == fCapacity) {
-            Value copy(v);  // v may be one of the entries, which grow() moves
-            grow();
-            new (fData + fSize) Value(std::move(copy));
-        } else {
-            new (fData + fSize) Value(v);
-        }
-        ++fSize;
-    }
+    // The copy is made first: v may be one of the entries, which grow() moves.
+    void push_back(const Value& v) { push_back(Value(v)); }
     void push_back(Value&& v) {
         if (fSize == fCapacity) {
             Value moved(std::move(v));

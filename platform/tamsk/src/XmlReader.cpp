@@ -465,17 +465,14 @@ struct XmlReader::Impl {
         XmlEvent* e;
         // Else the start tag had the same name and was resolved with the same bindings.
         if (!r->pushEnd(e)) r->resolveName(name, true, e->uri, e->local, e->prefix);
+        // The element's own declarations end with it ("xml", at depth 0, stays).
         std::vector<Binding>& bs = r->bindings;
-        if (bs.back().depth == r->depth) {
-            bool droppedDefault = false;
-            while (bs.back().depth == r->depth) {
-                droppedDefault |= bs.back().prefix.empty();
-                bs.pop_back();
-            }
-            if (droppedDefault) {
-                r->defaultBinding = r->findBinding(std::string_view());
-            }
+        bool droppedDefault = false;
+        while (bs.back().depth == r->depth) {
+            droppedDefault |= bs.back().prefix.empty();
+            bs.pop_back();
         }
+        if (droppedDefault) r->defaultBinding = r->findBinding(std::string_view());
         --r->depth;
     }
 

@@ -390,6 +390,10 @@ struct TransformingXmiWriter::Impl {
         buffer.append(slot.utf8.data(), slot.utf8.size());
         return true;
     }
+    // The name of an end tag, which its start tag has checked.
+    void appendEndTagName(std::u16string_view name) {
+        if (!appendWrittenName(name)) appendKnownName(buffer, name);
+    }
     void keepWrittenName(const String& name, const char* utf8, std::size_t size) {
         if (2 * (writtenNameCount + 1) > kWrittenNameSlots) {
             for (WrittenName& slot : writtenNames) slot.name.clear();
@@ -506,7 +510,7 @@ void TransformingXmiWriter::Impl::valueElement(const Context& c) {
         buffer += '>';
         replaced += appendEscaped(buffer, c.value().view(), false);
         buffer += "</";
-        if (!appendWrittenName(c.roleName().view())) appendKnownName(buffer, c.roleName().view());
+        appendEndTagName(c.roleName().view());
         buffer += '>';
     }
     if (open.empty()) {
@@ -556,8 +560,7 @@ void TransformingXmiWriter::Impl::mixedContent(const Context& c) {
     } else {
         krelLogWarning("Mixed content written as text in %s (%s): %s", parent.tag.c_str(), reason.c_str(),
                        c.value().c_str());
-        replaced += buffer.appendConverted(
-            [&](std::string& converted) { return Tamsk::xml::appendEscapedText(converted, c.value().view()); });
+        replaced += appendEscaped(buffer, c.value().view(), false);
     }
 }
 
@@ -573,7 +576,7 @@ void TransformingXmiWriter::Impl::endElement(const Context& c) {
             buffer.append(2 * (open.size() - 1), ' ');
         }
         buffer += "</";
-        if (!appendWrittenName(top.tag.view())) appendKnownName(buffer, top.tag.view());
+        appendEndTagName(top.tag.view());
         buffer += '>';
     }
     open.pop_back();
