@@ -217,9 +217,11 @@ struct ErrorCase {
     const char* message;
 };
 
-std::string nested(int depth) {
+// `depth` elements one inside the other, with `deepest` inside the innermost.
+std::string nested(int depth, const std::string& deepest = std::string()) {
     std::string s;
     for (int i = 0; i < depth; ++i) s += "<a>";
+    s += deepest;
     for (int i = 0; i < depth; ++i) s += "</a>";
     return s;
 }
@@ -599,8 +601,6 @@ TEST(XmlReaderEvents, NamespaceCornersReadAsTheParserResolvesThem) {
 
 TEST(XmlReaderEvents, TheElementPastTheNestingCapIsJudgedAsTheParserJudgesIt) {
     // The parser's namespace processing refuses a faulty element before the reader would count it.
-    std::string open, close;
-    for (int i = 0; i < XmlReader::kMaxDepth; ++i) open += "<a>", close += "</a>";
     const struct {
         const char* deepest;
         const char* error;
@@ -612,7 +612,7 @@ TEST(XmlReaderEvents, TheElementPastTheNestingCapIsJudgedAsTheParserJudgesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deepest);
-        const std::string doc = open + c.deepest + close;
+        const std::string doc = nested(XmlReader::kMaxDepth, c.deepest);
         XmlReader r(std::u16string(doc.begin(), doc.end()), Tamsk::XmlReaderSettings());
         int starts = 0;
         try {
