@@ -1,0 +1,87 @@
+#pragma once
+// Pairs the elements of a first model with their counterparts in a second model: two elements are
+// paired when they have the same metaclass and carry the same UUID (the external id under the tool
+// name "ARXML") or, failing that, the same qualified name. Used in three steps: construct with the
+// two models, match(), optionally correct single pairs with set(); then hand it to a Comparator.
+#include <cstddef>
+#include <vector>
+
+#include <boost/unordered_map.hpp>
+
+#include "Krel/Object.hpp"
+#include "Krel/Sequence.hpp"
+#include "Krel/String.hpp"
+
+namespace mmArplatform {
+namespace matcher {
+
+class CompositePropertyCache;
+
+class ElementMatcher {
+public:
+    // Keys go by object identity: two handles are one key when they refer to the same object.
+    struct SameObject {
+        bool operator()(const Krel::ClassObject& a, const Krel::ClassObject& b) const noexcept {
+            return a.getInterface() == b.getInterface();
+        }
+    };
+    struct TextHash {
+        std::size_t operator()(const Krel::String& text) const noexcept { return text.hash(); }
+    };
+    using ObjectMap = boost::unordered_map<Krel::ClassObject, Krel::ClassObject, Krel::ObjectHash, SameObject>;
+    using TextIndex = boost::unordered_map<Krel::String, Krel::ClassObject, TextHash>;
+    using Visit = void (ElementMatcher::*)(Krel::ClassObject&);
+
+    ElementMatcher();
+    // Both models must be valid: else the assertion "Invalid models!".
+    ElementMatcher(Krel::Model first, Krel::Model second);
+    // Copies the models, both maps and both indexes, and shares the unmatched list.
+    ElementMatcher(const ElementMatcher&) = default;
+    ElementMatcher& operator=(const ElementMatcher&) = default;
+
+    // Computes all pairs from scratch (manual pairs of set() are dropped); a new unmatched list.
+    void match();
+    // The paired second-model object of a first-model object; a null handle when it has none.
+    Krel::ClassObject get(Krel::ClassObject object);
+    // The paired first-model object of a second-model object; a null handle when it has none.
+    Krel::ClassObject getFirst(Krel::ClassObject object);
+    // Records the pair (an existing entry of either side stays) and takes the second object off the
+    // unmatched list.
+    void set(Krel::ClassObject& first, Krel::ClassObject& second);
+    // The unmatched list itself (not a copy): the second-model objects no pair has claimed, in walk
+    // order. A null handle before the first match().
+    Krel::Sequence<Krel::ClassObject> getUnmatched();
+
+private:
+    void markSecondObjects();
+    void matchElements();
+    void traverseComposition(Krel::ClassObject& object, Visit visit);
+    void markSecondObject(Krel::ClassObject& object);
+    void recordQName(Krel::ClassObject& object);
+    void recordUUID(Krel::ClassObject& object);
+    void findAndRecordMatch(Krel::ClassObject& object);
+    Krel::ClassObject searchForSecond(Krel::ClassObject& object);
+    Krel::ClassObject searchByUUIDAndMetaClass(Krel::ClassObject& object);
+    Krel::ClassObject searchByQNameAndMetaClass(Krel::ClassObject& object);
+    Krel::String getQualifiedName(Krel::ClassObject& object);
+    Krel::String getUUID(Krel::ClassObject& object);
+    Krel::Sequence<Krel::ClassObject> getRootPackages(Krel::Model& model);
+    // The object at which the walk over the model starts.
+    Krel::ClassObject startObject(Krel::Model& model);
+
+    Krel::Model firstModel;
+    Krel::Model secondModel;
+    ObjectMap firstToSecond;
+    ObjectMap secondToFirst;
+    Krel::Sequence<Krel::ClassObject> unmatched;
+    TextIndex secondByUuid;
+    TextIndex secondByQName;
+
+    // While match() runs: the second-model objects in walk order, and the composite properties per
+    // metaclass. Pairs found meanwhile leave the unmatched list all at once, when match() ends.
+    std::vector<Krel::ClassObject>* fSecondWalk = nullptr;
+    CompositePropertyCache* fProperties = nullptr;
+};
+
+} // namespace matcher
+} // namespace mmArplatform

@@ -1,0 +1,189 @@
+#include "quarrin/arxml/matcher/Comparator.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Krel/Exception.hpp"
+#include "matcher/CompositePropertyCache.hpp"
+#include "quarrin/arxml/utils/ModelFinder.hpp"
+
+namespace mmArplatform {
+namespace matcher {
+
+namespace {
+
+const char* const kSource = "matcher/Comparator";
+
+// A non-null handle on a live object or value.
+bool isSet(const Krel::Object& object) { return !object.isNull() && object.isValid(); }
+
+bool sameObject(const Krel::Object& a, const Krel::Object& b) { return a.getInterface() == b.getInterface(); }
+
+// Both lists hold exactly one entry, and neither is a live handle: the shape of an unset
+// single-valued property in a framework that reads one back as one empty entry. Then the property
+// must have the bounds 1..1, and there is nothing to compare.
+bool singleEmptyEntries(const Krel::Sequence<Krel::Object>& l1, const Krel::Sequence<Krel::Object>& l2,
+                        const Krel::ImmutableProperty& property, int line) {
+    if (l1.size() != 1 || l2.size() != 1 || isSet(l1.at(0)) || isSet(l2.at(0))) return false;
+    KREL_ASSERT_AT(kSource, line, property.getLower() == 1 && property.getUpper() == 1,
+                   "Expected lower/upper bound of 1");
+    return true;
+}
+
+// Two values: one record when they differ. False when the pair is not two values.
+bool comparedAsValues(ModificationSequence& modifications, const Krel::Object& parent,
+                      const Krel::ImmutableProperty& property, const Krel::Object& first, const Krel::Object& second) {
+    if (!first.isValueObject() || !second.isValueObject()) return false;
+    if (Krel::ImmutableValueObject(first) != Krel::ImmutableValueObject(second))
+        modifications.append(Modification(parent, property, first, second));
+    return true;
+}
+
+// A single-valued end of an association: the links the association pass compares.
+bool isSingleAssociationEnd(const Krel::ImmutableProperty& property) {
+    return property.getAssociation().isValid() && property.getUpper() == 1;
+}
+
+} // namespace
+
+Comparator::Comparator(const Krel::Object& first, const Krel::Object& second, const ElementMatcher& matcher)
+    : first(first), second(second), matcher(matcher), fProperties(std::make_shared<CompositePropertyCache>()) {
+    KREL_ASSERT_AT(kSource, 14, isSet(this->first) && isSet(this->second), "Invalid models!");
+}
+
+void Comparator::compare() {
+    compareCompositionsR(Krel::Object(), Krel::ImmutableProperty(), first, second);
+    compareAssociationsR(Krel::Object(), Krel::ImmutableProperty(), first, second);
+}
+
+Krel::ClassObject Comparator::get(Krel::ClassObject object) { return matcher.get(object); }
+
+void Comparator::compareCompositionsR(Krel::Object parent, Krel::ImmutableProperty property, Krel::Object first,
+                                      Krel::Object second) {
+    if (comparedAsValues(modifications, parent, property, first, second)) return;
+    // A value object against a class object reads as a null class handle here, and the framework's
+    // null-handle assertion ends the comparison below.
+    const Krel::ClassObject f(first);
+    const Krel::ClassObject s(second);
+    parent = first;
+    for (const Krel::ImmutableProperty& p : fProperties->compositeProperties(f)) {
+        property = p;
+        const Krel::Sequence<Krel::Object> l1 = f.getValues(p);
+        const Krel::Sequence<Krel::Object> l2 = s.getValues(p);
+        if (singleEmptyEntries(l1, l2, p, 107)) continue;
+        const std::size_t n1 = l1.size();
+        const std::size_t n2 = l2.size();
+        std::int64_t last = -1;
+        bool checkOrder = true;
+        for (std::size_t i = 0; i < n1; ++i) {
+            const Krel::Object e = l1.at(i);
+            if (e.isValueObject()) {
+                if (n1 > 1 || n2 > 1)
+                    KREL_ASSERT_AT(kSource, 118, n1 == n2, "Size of first and second ValueObject not same");
+                if (n2 == 0) {
+                    // One value against none: the value is what differs, and there is nothing to
+                    // read on the second side.
+                    modifications.append(Modification(parent, property, e, Krel::Object()));
+                    continue;
+                }
+                compareCompositionsR(parent, property, e, l2.at(i));
+                continue;
+            }
+            const Krel::ClassObject c(e);
+            const Krel::ClassObject m = get(c);
+            if (!isSet(m)) {
+                additions.append(Modification(Krel::Object(), p, e, Krel::Object()));
+                continue;
+            }
+            if (checkOrder && p.isOrdered()) {
+                bool found = false;
+                for (std::size_t j = static_cast<std::size_t>(last + 1); j < n2; ++j) {
+                    if (sameObject(l2.at(j), m)) {
+                        last = static_cast<std::int64_t>(j);
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) {
+                    modifications.append(Modification(first, p, c, m));
+                    checkOrder = false;
+                }
+            }
+            compareCompositionsR(parent, property, c, m);
+        }
+    }
+}
+
+void Comparator::compareAssociationsR(Krel::Object parent, Krel::ImmutableProperty property, Krel::Object first,
+                                      Krel::Object second) {
+    if (comparedAsValues(modifications, parent, property, first, second)) return;
+    const Krel::ClassObject f(first);
+    const Krel::ClassObject m = get(f);
+    // Nothing is recorded for an object without a counterpart, nor below it.
+    if (!isSet(m)) return;
+    const Krel::ImmutableClass metaClass = f.getMetaClass();
+    const CompositePropertyCache::Properties& compared = fProperties->forClass(metaClass, [&] {
+        const Krel::Sequence<Krel::ImmutableProperty> all = metaClass.getAllProperties();
+        CompositePropertyCache::Properties kept;
+        for (const Krel::ImmutableProperty& p : all)
+            if (!doContinue(p, all)) kept.push_back(p);
+        return kept;
+    });
+    parent = f;
+    for (const Krel::ImmutableProperty& p : compared) {
+        property = p;
+        const Krel::Sequence<Krel::Object> l1 = f.getValues(p);
+        const Krel::Sequence<Krel::Object> l2 = m.getValues(p);
+        if (singleEmptyEntries(l1, l2, p, 196)) continue;
+        const std::size_t n1 = l1.size();
+        const std::size_t n2 = l2.size();
+        for (std::size_t i = 0, n = std::max(n1, n2); i < n; ++i) {
+            if (i >= n1) {
+                // Only the second model has an entry here.
+                if (isSingleAssociationEnd(p))
+                    refDeletions.append(Modification(first, p, Krel::Object(), Krel::ClassObject(l2.at(i))));
+                continue;
+            }
+            const Krel::Object e = l1.at(i);
+            if (e.isValueObject()) {
+                KREL_ASSERT_AT(kSource, 207, p.getLower() == 0 || p.getLower() == 1, "Expected lower bound of 0 or 1");
+                if (n1 != n2) {
+                    // One record for the property, whatever the entries.
+                    modifications.append(Modification(parent, p, first, second));
+                    break;
+                }
+                const Krel::Object other = l2.at(i);
+                if (e.toString() != other.toString()) modifications.append(Modification(first, p, e, other));
+                continue;
+            }
+            if (p.isComposite()) {
+                const Krel::ClassObject c(e);
+                compareAssociationsR(parent, property, c, get(c));
+                continue;
+            }
+            KREL_ASSERT_AT(kSource, 247, p.getAssociation().isValid(), "Not sure how to handle metaProperty %s",
+                           p.getQualifiedName().c_str());
+            // Multi-valued links are not compared.
+            if (p.getUpper() != 1) continue;
+            if (i >= n2) {
+                refAdditions.append(Modification(first, p, e, Krel::Object()));
+                continue;
+            }
+            const Krel::ClassObject t1(e);
+            const Krel::ClassObject t2(l2.at(i));
+            if (!sameObject(get(t1), t2)) refModifications.append(Modification(first, p, t1, t2));
+        }
+    }
+}
+
+bool Comparator::doContinue(Krel::ImmutableProperty property,
+                            Krel::ImmutableSequence<Krel::ImmutableProperty> properties) const {
+    static const char* const kSkipped[] = {"id", "internalUri", "externalToolInfo", "modelKrel", "content"};
+    const std::string& name = property.name();
+    for (const char* skipped : kSkipped)
+        if (name == skipped) return true;
+    return property.isDerived() || utils::ModelFinder::isRedefinedAttribute(property, properties);
+}
+
+} // namespace matcher
+} // namespace mmArplatform
