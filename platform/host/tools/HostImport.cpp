@@ -37,13 +37,6 @@ std::string field(const std::string& line, const std::string& key) {
     return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-std::string className(const Krel::ClassObject& object) {
-    std::string name = object.getMetaClass().getQualifiedName().to_string();
-    if (name.compare(0, std::char_traits<char>::length(kScriptPrefix), kScriptPrefix) == 0)
-        name.erase(0, std::char_traits<char>::length(kScriptPrefix));
-    return name;
-}
-
 void appendJsonString(std::string& out, const std::string& text) {
     out += '"';
     for (const unsigned char c : text) {
@@ -81,7 +74,7 @@ bool hasName(const Krel::ClassObject& object) {
 
 void dumpObject(std::string& out, const Krel::ClassObject& object, const std::string& role, int depth) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += role + ": " + className(object);
+    out += role + ": " + scriptClassName(object);
     if (hasName(object)) {
         out += ' ';
         appendJsonString(out, nameOf(object));
@@ -99,21 +92,15 @@ void dumpObject(std::string& out, const Krel::ClassObject& object, const std::st
         }
         if (Krel::isDataType(property.getType())) {
             if (propertyName == "Name") continue;
-            const bool text = property.getType().getQualifiedName() == Krel::String("Krel.String");
-            for (const Krel::Object& value : object.getValues(property)) {
-                out += ' ' + propertyName + '=';
-                if (text)
-                    appendJsonString(out, Krel::ValueObject(value).asString().to_string());
-                else
-                    out += Krel::ValueObject(value).toString().to_string();
-            }
+            for (const Krel::Object& value : object.getValues(property))
+                out += ' ' + propertyName + '=' + valueText(Krel::ValueObject(value));
             continue;
         }
         for (const Krel::Object& target : object.getValues(property)) {
             if (!target.isClassObject()) continue;
             const Krel::ClassObject targetObject(target);
             const std::string path = autosarPath(targetObject);
-            out += ' ' + propertyName + "->" + (path.empty() ? "#" + className(targetObject) : path);
+            out += ' ' + propertyName + "->" + (path.empty() ? "#" + scriptClassName(targetObject) : path);
         }
     }
     out += '\n';
@@ -121,6 +108,20 @@ void dumpObject(std::string& out, const Krel::ClassObject& object, const std::st
 }
 
 } // namespace
+
+std::string scriptClassName(const Krel::ClassObject& object) {
+    std::string name = object.getMetaClass().getQualifiedName().to_string();
+    if (name.compare(0, std::char_traits<char>::length(kScriptPrefix), kScriptPrefix) == 0)
+        name.erase(0, std::char_traits<char>::length(kScriptPrefix));
+    return name;
+}
+
+std::string valueText(const Krel::ValueObject& value) {
+    if (value.getType().getQualifiedName() != "Krel.String") return value.toString().to_string();
+    std::string out;
+    appendJsonString(out, value.asString().to_string());
+    return out;
+}
 
 RootInfo inspectRoot(const std::string& file) {
     // The root element's name and prefix; the report then gives the namespace declared for it.
@@ -192,7 +193,7 @@ std::string summary(const Krel::ClassObject& domain) {
     while (!stack.empty()) {
         const Krel::ClassObject object = stack.back();
         stack.pop_back();
-        const std::string cls = className(object);
+        const std::string cls = scriptClassName(object);
         ++counts[cls];
         if (cls == "arplatform.common.Package") packages.push_back(autosarPath(object));
         const Krel::Sequence<Krel::ClassObject> content = object.getContent();
@@ -215,7 +216,7 @@ std::string dump(const Krel::ClassObject& domain) {
 std::string autosarPath(const Krel::ClassObject& object) {
     std::vector<std::string> parts;
     for (Krel::ClassObject c = object; c.isValid(); c = c.getContainer()) {
-        const std::string cls = className(c);
+        const std::string cls = scriptClassName(c);
         if (cls == "arplatform.common.AUTOSAR" || cls == "foundation.Domain") break;
         if (!hasName(c)) {
             if (c == object) return std::string();

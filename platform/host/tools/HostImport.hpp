@@ -63,4 +63,11 @@ std::string dump(const Krel::ClassObject& domain);
 // The AUTOSAR path of an object below the AUTOSAR root ("/A/B"); empty for unnamed objects.
 std::string autosarPath(const Krel::ClassObject& object);
 
+// The script name of the object's class without "Velmora.metamodel." ("arplatform.common.Package").
+std::string scriptClassName(const Krel::ClassObject& object);
+
+// A value as the dump shows it: a text in double quotes with JSON escapes, any other value as its
+// text form.
+std::string valueText(const Krel::ValueObject& value);
+
 } // namespace arxmlhost

@@ -7,6 +7,11 @@
 //   arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...
 //                                          import, then export to OUT (and the split files);
 //                                          print the files written
+//   arxml-host compare [--no-uuid] FIRST SECOND
+//                                          import each file into a domain of its own, match and
+//                                          compare the two; print the records and the unmatched
+//                                          objects of SECOND (exit status as for diff: 0 the same,
+//                                          1 different, 2 trouble)
 //
 // Exit status 0 on success, 1 when a file cannot be read or imported, 2 for a usage error.
 #include <algorithm>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "HostCompare.hpp"
 #include "HostExport.hpp"
 #include "HostImport.hpp"
 #include "Krel/Exception.hpp"
@@ -129,6 +135,17 @@ int runAttributes(const Arguments& args) {
     return 0;
 }
 
+int runCompare(const Arguments& args) {
+    if (args.files.size() != 2 || !args.exportRequest.output.empty() || !args.exportRequest.splits.empty()) return 2;
+    const auto importOne = [&args](const std::string& file, Krel::ClassObject& domain) {
+        Arguments one = args;
+        one.files = {file};
+        return importInto(one, domain);
+    };
+    const int status = arxmlhost::compareFiles(args.files, importOne, std::cout, std::cerr);
+    return status == 2 ? 3 : status;
+}
+
 struct Command {
     const char* name;
     int (*run)(const Arguments&);
@@ -139,13 +156,15 @@ const Command kCommands[] = {
     {"attributes", &runAttributes},
     {"dump", &runDump},
     {"roundtrip", &runRoundtrip},
+    {"compare", &runCompare},
 };
 
 int usage() {
     std::cerr << "usage: arxml-host import FILE...\n"
                  "       arxml-host attributes FILE\n"
                  "       arxml-host dump [--no-uuid] FILE...\n"
-                 "       arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...\n";
+                 "       arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...\n"
+                 "       arxml-host compare [--no-uuid] FIRST SECOND\n";
     return 2;
 }
 
@@ -181,7 +200,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         try {
             const int status = command.run(args);
-            return status == 2 ? usage() : status;
+            // 3: trouble already reported, exit status 2 without the usage text.
+            return status == 2 ? usage() : status == 3 ? 2 : status;
         } catch (const Tamsk::XmlReaderException& e) {
             const Tamsk::Location& at = e.getLocation();
             std::cerr << at.getFileName();

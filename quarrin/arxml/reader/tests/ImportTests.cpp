@@ -32,17 +32,7 @@ std::string readFile(const std::string& path) {
 // The first object of the dump whose line contains the text, or "" when none.
 bool dumpHas(const std::string& dump, const std::string& text) { return dump.find(text) != std::string::npos; }
 
-// Every object of the model under the given path of names, below the AUTOSAR root.
-Krel::ClassObject findByPath(const Krel::ClassObject& domain, const std::string& path) {
-    std::vector<Krel::ClassObject> stack{domain};
-    while (!stack.empty()) {
-        const Krel::ClassObject object = stack.back();
-        stack.pop_back();
-        if (arxmlhost::autosarPath(object) == path) return object;
-        for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
-    }
-    return Krel::ClassObject();
-}
+using readertest::findByPath;
 
 class IdentifiableContent : public ::testing::TestWithParam<bool> {};
 

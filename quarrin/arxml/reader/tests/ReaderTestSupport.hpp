@@ -5,13 +5,16 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "HostImport.hpp"
 #include "Krel/Object.hpp"
+#include "Krel/Sequence.hpp"
 #include "Krel/UserMessage.hpp"
 
 namespace readertest {
@@ -69,6 +72,51 @@ inline Import importFiles(const std::vector<std::string>& paths, bool useUuid = 
     result.messages = messages.messages();
     return result;
 }
+
+// The first object of the model whose path below the AUTOSAR root is the given one ("/A/B"), or a
+// null handle.
+inline Krel::ClassObject findByPath(const Krel::ClassObject& domain, const std::string& path) {
+    std::vector<Krel::ClassObject> stack{domain};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back();
+        stack.pop_back();
+        if (arxmlhost::autosarPath(object) == path) return object;
+        for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
+    }
+    return Krel::ClassObject();
+}
+
+// The sample files (paths below the samples folder) that MANIFEST.tsv lists in the AUTOSAR 4.0
+// namespace.
+inline std::vector<std::string> autosar4Samples(const std::string& samples) {
+    std::vector<std::string> files;
+    std::ifstream manifest(samples + "MANIFEST.tsv");
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::istringstream fields(line);
+        std::string file, size, ns;
+        std::getline(fields, file, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, ns, '\t');
+        if (ns == "http://autosar.org/schema/r4.0") files.push_back(file);
+    }
+    return files;
+}
+
+#ifdef ARXML_HOST_BIN
+// Runs arxml-host (ARXML_HOST_BIN) with the arguments; gives its exit status and what it printed
+// (both streams, or standard output only when `streams` redirects standard error elsewhere).
+inline int runHost(const std::string& arguments, std::string& output, const char* streams = "2>&1") {
+    const std::string command = std::string(ARXML_HOST_BIN) + " " + arguments + " " + streams;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    output.clear();
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 inline Import importText(const std::string& text, bool useUuid = true) {
     TempFile file(text);

@@ -15,20 +15,7 @@ namespace {
 const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
 const std::string kCantools = kSamples + "cantools/tests/files/arxml/";
 
-std::vector<std::string> autosar4Samples() {
-    std::vector<std::string> files;
-    std::ifstream manifest(kSamples + "MANIFEST.tsv");
-    std::string line;
-    while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string file, size, ns;
-        std::getline(fields, file, '\t');
-        std::getline(fields, size, '\t');
-        std::getline(fields, ns, '\t');
-        if (ns == "http://autosar.org/schema/r4.0") files.push_back(file);
-    }
-    return files;
-}
+std::vector<std::string> autosar4Samples() { return readertest::autosar4Samples(kSamples); }
 
 // The qualified names of the AR-PACKAGEs of a file, read from its XML.
 std::set<std::string> packagesInFile(const std::string& path) {
@@ -131,17 +118,7 @@ TEST(Samples, BrokenRootsAndNamespacesAreNotAutosarFiles) {
               arxmlhost::Schema::Autosar3);
 }
 
-// Runs arxml-host; gives its exit status and what it printed (both streams).
-int runHost(const std::string& arguments, std::string& output) {
-    const std::string command = std::string(ARXML_HOST_BIN) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    output.clear();
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using readertest::runHost;
 
 TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
     struct Case {

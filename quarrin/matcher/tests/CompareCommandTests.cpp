@@ -1,0 +1,251 @@
+// `arxml-host compare` on a small fixture and copies of it edited one way per case, and the
+// comparison of real files: every AUTOSAR 4.0 sample against a second import of itself, and two
+// pairs of sample files that differ in known places.
+#include "../../arxml/reader/tests/ReaderTestSupport.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "HostCompare.hpp"
+#include "Krel/Sequence.hpp"
+#include "Velmora/metamodel/foundation/NamedElement.hpp"
+#include "quarrin/arxml/matcher/Comparator.hpp"
+#include "quarrin/arxml/matcher/ElementMatcher.hpp"
+#include "quarrin/arxml/utils/ModelFinder.hpp"
+
+namespace {
+
+using mmArplatform::matcher::Comparator;
+using mmArplatform::matcher::ElementMatcher;
+using mmArplatform::matcher::ModificationSequence;
+using readertest::findByPath;
+using readertest::runHost;
+using readertest::TempFile;
+
+const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
+const std::string kFixture = std::string(QUARRIN_FIXTURES_DIR) + "/compare.arxml";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("the fixture has no " + from);
+    return text.replace(at, from.size(), to);
+}
+
+const char* const kGone =
+    "    <AR-PACKAGE UUID=\"c0a1e000-0000-4000-8000-000000000004\"><SHORT-NAME>Gone</SHORT-NAME><AR-PACKAGES>"
+    "<AR-PACKAGE UUID=\"c0a1e000-0000-4000-8000-000000000005\"><SHORT-NAME>Sub</SHORT-NAME></AR-PACKAGE>"
+    "</AR-PACKAGES></AR-PACKAGE>\n";
+const char* const kX = "<AR-PACKAGE UUID=\"c0a1e000-0000-4000-8000-000000000006\"><SHORT-NAME>X</SHORT-NAME>";
+const char* const kY = "<AR-PACKAGE UUID=\"c0a1e000-0000-4000-8000-000000000007\"><SHORT-NAME>Y</SHORT-NAME>";
+
+struct FixtureCase {
+    const char* edit;
+    const char* options;
+    std::function<std::string(const std::string&)> change;
+    int status;
+    std::string output;
+};
+
+const FixtureCase kFixtureCases[] = {
+    {"no change", "", [](const std::string& t) { return t; }, 0,
+     "modifications 0, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 0\n"},
+    {"a category changed", "", [](const std::string& t) { return replaced(t, ">OLD<", ">NEW<"); }, 1,
+     "modifications /Lib/Speed category \"OLD\" \"NEW\"\n"
+     "modifications 1, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 0\n"},
+    {"a package with a UUID renamed", "", [](const std::string& t) { return replaced(t, ">Pkg<", ">Renamed<"); }, 1,
+     "modifications /Pkg Name \"Pkg\" \"Renamed\"\n"
+     "modifications 1, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 0\n"},
+    {"a package renamed, without UUIDs", "--no-uuid",
+     [](const std::string& t) { return replaced(t, ">Pkg<", ">Renamed<"); }, 1,
+     "additions - packagedElement /Pkg -\n"
+     "unmatched /Renamed\n"
+     "modifications 0, refModifications 0, additions 1, refDeletions 0, refAdditions 0, unmatched 1\n"},
+    {"a package removed that has a sub-package", "", [](const std::string& t) { return replaced(t, kGone, ""); }, 1,
+     "additions - packagedElement /Gone -\n"
+     "modifications 0, refModifications 0, additions 1, refDeletions 0, refAdditions 0, unmatched 0\n"},
+    {"two packages swapped", "",
+     [](const std::string& t) { return replaced(replaced(replaced(t, kX, "@"), kY, kX), "@", kY); }, 1,
+     "modifications / packagedElement /Y /Y\n"
+     "modifications 1, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 0\n"},
+    {"a category removed", "", [](const std::string& t) { return replaced(t, "<CATEGORY>OLD</CATEGORY>", ""); }, 1,
+     "modifications /Lib/Speed category /Lib/Speed /Lib/Speed\n"
+     "modifications 1, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 0\n"},
+    {"a package added", "",
+     [](const std::string& t) {
+         return replaced(t, "  </AR-PACKAGES>\n</AUTOSAR>", "<AR-PACKAGE><SHORT-NAME>New</SHORT-NAME></AR-PACKAGE>\n"
+                                                           "  </AR-PACKAGES>\n</AUTOSAR>");
+     },
+     1,
+     "unmatched /New\n"
+     "modifications 0, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 1\n"},
+};
+
+TEST(CompareCommand, FixtureAgainstAnEditedCopy) {
+    const std::string base = readFile(kFixture);
+    for (const FixtureCase& c : kFixtureCases) {
+        SCOPED_TRACE(c.edit);
+        const TempFile copy(c.change(base));
+        std::string output;
+        EXPECT_EQ(runHost(std::string("compare ") + c.options + " " + kFixture + " " + copy.path(), output,
+                          "2>/dev/null"),
+                  c.status);
+        EXPECT_EQ(output, c.output);
+    }
+}
+
+TEST(CompareCommand, UsageErrorsAndFilesThatCannotBeImported) {
+    const TempFile broken("<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n<AR-PACKAGES>\n</AUTOSAR>\n");
+    const TempFile other("<other/>\n");
+    struct Case {
+        std::string arguments;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"compare " + kFixture, "usage: arxml-host"},
+        {"compare " + kFixture + " " + kFixture + " " + kFixture, "usage: arxml-host"},
+        {"compare " + kFixture + " " + kFixture + " -o out.arxml", "usage: arxml-host"},
+        {"compare " + kFixture + " " + broken.path(), broken.path() + ":3: error: mismatched tag"},
+        {"compare " + other.path() + " " + kFixture, "error: not an AUTOSAR file (root element \"other\")"},
+        {"compare " + kFixture + " " + kSamples + "no-such-file.arxml", "no-such-file.arxml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(runHost(c.arguments, output), 2);
+        EXPECT_NE(output.find(c.printed), std::string::npos) << output;
+        if (c.printed.rfind("usage", 0) != 0) {
+            EXPECT_EQ(output.find("usage:"), std::string::npos) << output;
+        }
+    }
+}
+
+// --- real files -----------------------------------------------------------------------------------
+
+// The two imports of a comparison and what the command prints for them, split into lines.
+struct Comparison {
+    readertest::Import first, second;
+    std::vector<std::string> lines;
+    Comparison(const std::string& a, const std::string& b, bool useUuid = true)
+        : first(readertest::importFiles({a}, useUuid)), second(readertest::importFiles({b}, useUuid)) {
+        std::ostringstream out;
+        arxmlhost::compareDomains(first.domain, second.domain, out);
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    // The record lines of one list ("modifications", …, "unmatched").
+    std::vector<std::string> of(const std::string& list) const {
+        std::vector<std::string> result;
+        for (const std::string& line : lines)
+            if (line.rfind(list + " ", 0) == 0 && line.find(',') == std::string::npos) result.push_back(line);
+        return result;
+    }
+    bool holds(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+// How often each UUID and each qualified name stands on an object of the model.
+struct Identities {
+    std::map<std::string, int> uuids, names;
+    explicit Identities(const Krel::ClassObject& domain) {
+        std::vector<Krel::ClassObject> stack{domain};
+        while (!stack.empty()) {
+            const Krel::ClassObject object = stack.back();
+            stack.pop_back();
+            ++uuids[uuidOf(object)];
+            ++names[nameOf(object)];
+            for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
+        }
+    }
+    static std::string uuidOf(const Krel::ClassObject& object) {
+        return object.getExternalToolInfo(u"ARXML").getExternalId().to_string();
+    }
+    static std::string nameOf(const Krel::ClassObject& object) {
+        const Velmora::metamodel::foundation::NamedElement named(object);
+        return named.isValid() ? named.qualifiedName().to_string() : std::string();
+    }
+    // No UUID and no name, or one that another object of the model carries too.
+    bool unpairable(const Krel::ClassObject& object) const {
+        const std::string uuid = uuidOf(object), name = nameOf(object);
+        if (uuid.empty() && name.empty()) return true;
+        return (!uuid.empty() && uuids.at(uuid) > 1) || (!name.empty() && names.at(name) > 1);
+    }
+};
+
+TEST(CompareRealFiles, EverySampleAgainstASecondImportOfItself) {
+    const std::vector<std::string> files = readertest::autosar4Samples(kSamples);
+    ASSERT_GT(files.size(), 100u);
+    for (const std::string& file : files) {
+        const std::string path = kSamples + file;
+        if (arxmlhost::chooseSchema(path) != arxmlhost::Schema::Autosar4) continue;
+        for (const bool useUuid : {true, false}) {
+            SCOPED_TRACE(file + (useUuid ? "" : " --no-uuid"));
+            const readertest::Import first = readertest::importFiles({path}, useUuid);
+            const readertest::Import second = readertest::importFiles({path}, useUuid);
+            ElementMatcher matcher(first.domain.getModel(), second.domain.getModel());
+            matcher.match();
+            Comparator comparator(first.domain, second.domain, matcher);
+            comparator.compare();
+            const std::pair<const char*, const ModificationSequence*> empty[] = {
+                {"modifications", &comparator.getModifications()},
+                {"refModifications", &comparator.getRefModifications()},
+                {"refDeletions", &comparator.getRefDeletions()},
+                {"refAdditions", &comparator.getRefAdditions()},
+            };
+            for (const auto& list : empty) {
+                EXPECT_EQ(list.second->size(), 0u) << list.first << ": first "
+                                                   << (list.second->size() ? arxmlhost::compareItem(
+                                                                                 list.second->at(0).getFirst())
+                                                                           : "");
+            }
+            const Identities identities(first.domain);
+            const ModificationSequence& additions = comparator.getAdditions();
+            for (unsigned long i = 0; i < additions.size(); ++i) {
+                const Krel::ClassObject added(additions.at(i).getFirst());
+                EXPECT_TRUE(identities.unpairable(added)) << arxmlhost::compareItem(added);
+            }
+        }
+    }
+}
+
+TEST(CompareRealFiles, ClientServerInterfaceWithAndWithoutService) {
+    const std::string folder = kSamples + "cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/";
+    const std::string stem = folder + "ar4_client_server_interface_single_operation_no_return_";
+    const Comparison c(stem + "no_service.arxml", stem + "is_service.arxml");
+    const std::string interface = "/PortInterfaces/FreeRunningTimer_I";
+    if (!findByPath(c.first.domain, interface).isValid()) GTEST_SKIP() << "waits for the port-interface reader";
+    EXPECT_EQ(c.of("modifications"),
+              (std::vector<std::string>{"modifications " + interface + " IsService false true"}));
+}
+
+TEST(CompareRealFiles, ReceiverComponentAgainstItsGeneratedForm) {
+    const Comparison c(kSamples + "cogu-autosar-master/examples/xml/component/data/ReceiverComponent.arxml",
+                       kSamples + "cogu-autosar-master/examples/template/generated/ReceiverComponent.arxml");
+    const std::string behavior = "/ComponentTypes/ReceiverComponent/ReceiverComponent_InternalBehavior/";
+    if (!findByPath(c.first.domain, behavior + "TMT_ReceiverComponent_Run").isValid())
+        GTEST_SKIP() << "waits for the internal-behaviour reader (events)";
+    EXPECT_TRUE(c.holds("modifications " + behavior + "TMT_ReceiverComponent_Run Period 0.1 0.02"));
+    bool initAdded = false;
+    for (const std::string& line : c.of("additions"))
+        initAdded = initAdded || line.find(" " + behavior + "IT_ReceiverComponent_Init ") != std::string::npos;
+    EXPECT_TRUE(initAdded);
+    for (const std::string& onlySecond :
+         {std::string("/ComponentTypes/ReceiverComponent/EcuM_CurrentMode"), behavior + "MST_ReceiverComponent_Init"}) {
+        EXPECT_TRUE(c.holds("unmatched " + onlySecond)) << onlySecond;
+        for (const std::string& line : c.lines)
+            if (line.rfind("unmatched ", 0) != 0) {
+                EXPECT_EQ(line.find(onlySecond + " "), std::string::npos) << line;
+            }
+    }
+}
+
+} // namespace
