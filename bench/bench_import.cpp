@@ -4,6 +4,7 @@
 //
 //   bench_import [--repeat N] <file.arxml>...
 #include "bench_util.hpp"
+#include "generated_model.hpp"
 #include "reader_passes.hpp"
 
 #include <sys/wait.h>
@@ -30,16 +31,10 @@ struct ImportRun {
 };
 
 ImportRun importOnce(const std::string& path) {
-    namespace f = Velmora::metamodel::foundation;
     ImportRun run;
     bench::Timer timer;
     {
-        Krel::Model model = Krel::Model::create(f::Domain::MetaClass());
-        Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
-        files.append(Krel::String(path));
-        Krel::Serializer::XmiReaderFactory factory;
-        mmArplatform::ArxmlImporter().read(files, f::Domain(model.getTopObject()), factory,
-                                           mmArplatform::ArxmlImporterOptions());
+        const Krel::Model model = bench::importFile(path);
         run.seconds = timer.seconds();
         run.peakRssMiB = bench::peakRssMiB();
         run.objects = static_cast<long long>(model.objectCount());

@@ -20,3 +20,6 @@ cmake --build "$dir" --target bench_import
 # (bench_roundtrip).
 cmake --build "$dir" --target bench_roundtrip
 "$dir/bench/bench_roundtrip" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"
+# Match and compare of two imports of an exported generated model (bench_compare).
+cmake --build "$dir" --target bench_compare
+"$dir/bench/bench_compare"
