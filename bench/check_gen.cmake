@@ -1,4 +1,13 @@
-# Generates a small synthetic file and validates it against the AUTOSAR schema.
+# Generates a small synthetic file and validates it against the AUTOSAR schema. Without xmllint the
+# test is reported as skipped (its SKIP_REGULAR_EXPRESSION), not as passed.
+find_program(XMLLINT xmllint)
+if(NOT XMLLINT)
+  message("SKIPPED: xmllint not found (install libxml2-utils); the generated file was not validated")
+  return()
+endif()
+if(NOT EXISTS "${XSD}")
+  message(FATAL_ERROR "schema missing: ${XSD}")
+endif()
 execute_process(COMMAND ${GEN} synthetic ${OUT} 0.1 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "gen_arxml failed: ${rc}")

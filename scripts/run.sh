@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, and runs a round trip of a sample file through the
 # host's command line: import, then export as AUTOSAR 4.0; the output is checked against the 4.0.3
-# schema with xmllint when it is there.
+# schema with xmllint, and the script says so when it cannot check.
 #   scripts/run.sh [ARXML file]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +20,10 @@ output="$out_dir/$(basename "$input")"
 "$root/build/platform/host/arxml-host" roundtrip "$input" -o "$output"
 
 schema="$shared/schemas/4.0.3/AUTOSAR_4-0-3.xsd"
-if command -v xmllint >/dev/null 2>&1 && [ -f "$schema" ]; then
+if ! command -v xmllint >/dev/null 2>&1; then
+  echo "schema check skipped: xmllint not found (install libxml2-utils)"
+elif [ ! -f "$schema" ]; then
+  echo "schema check skipped: no schema at $schema"
+else
   xmllint --noout --schema "$schema" "$output"
 fi

@@ -17,8 +17,11 @@ using Tamsk::XmlReader;
 
 const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
 
+// The bytes of an input the test needs; a missing or unreadable file fails the test (an empty text
+// would let the cases built on it pass without their input).
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) ADD_FAILURE() << "input missing or unreadable: " << path;
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -374,7 +374,7 @@ TEST(PackageElements, OnePlacedElsewhereIsWrittenThereOnly) {
 // (Variation point proxies belong to internal behaviours, whose writer is not part of this test.)
 
 TEST(Exporter, AFileOfEveryKindThisWriterWritesValidates) {
-    if (!haveXmllint()) GTEST_SKIP() << "xmllint not available";
+    if (!haveXmllint()) GTEST_SKIP() << kNoXmllint;
     FixedHost host;
     ArModel m;
     const Krel::ClassObject admin = m.make("arplatform.common.AdminData", m.root, "adminData");

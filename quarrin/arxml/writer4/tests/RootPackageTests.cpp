@@ -332,7 +332,7 @@ TEST(Root, SplitFilesHoldTheirPackagesAndAnEmptyOneOnlyTheFrame) {
                                                     "  </AR-PACKAGES>\n"
                                                     "</AUTOSAR>\n");
     EXPECT_EQ(readFile(dir.path("none.arxml")), kXmlDeclaration + kShortComment + kRootStart + "/>\n");
-    if (!haveXmllint()) return;
+    if (!haveXmllint()) GTEST_SKIP() << kNoXmllint;
     const std::vector<std::string> files{dir.path("main.arxml"), dir.path("sub.arxml"), dir.path("none.arxml")};
     for (const auto& result : xmllint(files, kSchema403, dir)) EXPECT_TRUE(result.second) << result.first;
 }

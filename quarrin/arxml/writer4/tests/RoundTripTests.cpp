@@ -245,9 +245,8 @@ void roundTripSamples(const std::function<void(const Krel::ClassObject&)>& prepa
         outputs.push_back(run.output);
     }
     std::size_t inputsValid = 0, outputsValid = 0, packages = 0, uuids = 0, adminData = 0;
-    // scripts/setup.sh installs xmllint (libxml2-utils); without it only the re-import is checked.
+    // Without xmllint the re-import is still checked; the test then ends as skipped, not passed.
     const bool lint = haveXmllint();
-    if (!lint) std::cout << "xmllint not found: the well-formedness and schema checks are skipped\n";
     if (lint) {
         const std::map<std::string, bool> wellFormed = xmllint(outputs, std::string(), dir);
         const std::map<std::string, bool> inputValid = xmllint(inputs, kSchema403, dir);
@@ -285,6 +284,7 @@ void roundTripSamples(const std::function<void(const Krel::ClassObject&)>& prepa
     std::cout << "round trip: " << runs.size() << " samples; inputs valid " << inputsValid << ", outputs valid "
               << outputsValid << "; compared: " << packages << " packages, " << uuids << " UUIDs, " << adminData
               << " root admin data\n";
+    if (!lint) GTEST_SKIP() << kNoXmllint;
 }
 
 TEST(RoundTrip, EveryAutosar4SampleIsWrittenValidAndReadsBackTheSame) {

@@ -2,6 +2,9 @@
 // Shared pieces of the AUTOSAR 4.0 writer tests: exports through the schema-4 writer with fixed host
 // answers, a writer that runs a script inside the framework's write, and schema validation with
 // xmllint (many files per run).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -166,9 +169,13 @@ inline std::string element(const std::string& text, const std::string& from) {
 }
 
 inline bool haveXmllint() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
+// Why a schema check did not run; scripts/setup.sh installs xmllint (libxml2-utils).
+const char kNoXmllint[] = "xmllint not found (install libxml2-utils): the well-formedness and schema checks did not run";
 
 // Validates the files against the schema in one xmllint run: file -> whether it validates. With
-// an empty schema the files are only checked for being well-formed.
+// an empty schema the files are only checked for being well-formed. The exit status must agree
+// with the per-file verdicts (0 exactly when every file passed); a run that did not happen or that
+// disagrees fails the calling test.
 inline std::map<std::string, bool> xmllint(const std::vector<std::string>& files, const std::string& schema,
                                            const TempDir& scratch) {
     std::map<std::string, bool> result;
@@ -185,15 +192,21 @@ inline std::map<std::string, bool> xmllint(const std::vector<std::string>& files
     if (!schema.empty()) command += " --schema '" + schema + "'";
     command += " < '" + list + "' > '" + log + "' 2>&1";
     const int status = std::system(command.c_str());
-    (void)status;
     const std::string text = readFile(log);
+    bool allPassed = true;
     for (const std::string& file : files) {
-        if (schema.empty()) {
-            result[file] = text.find(file + ":") == std::string::npos;
-            continue;
-        }
-        result[file] = text.find(file + " validates\n") != std::string::npos;
+        const bool passed = schema.empty() ? text.find(file + ":") == std::string::npos
+                                           : text.find(file + " validates\n") != std::string::npos;
+        result[file] = passed;
+        allPassed = allPassed && passed;
     }
+    // xargs exits 0 when every xmllint run did, 123 when one failed; anything else (xmllint not
+    // found, killed, a broken command) means the files were not checked.
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (exitCode != 0 && exitCode != 123)
+        ADD_FAILURE() << "xmllint did not run (status " << exitCode << "):\n" << text;
+    else if ((exitCode == 0) != allPassed)
+        ADD_FAILURE() << "xmllint exit status " << exitCode << " disagrees with its per-file messages:\n" << text;
     std::remove(list.c_str());
     std::remove(log.c_str());
     return result;
