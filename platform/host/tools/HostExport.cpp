@@ -1,4 +1,5 @@
 #include "HostExport.hpp"
+#include "HostImport.hpp"
 
 #include <sys/stat.h>
 
@@ -47,12 +48,14 @@ ExportResult exportModel(const Krel::ClassObject& domain, const ExportRequest& r
     for (const std::string& file : splitFiles) exporter.split(byFile[file], bx::i18n::to_ustring(file));
 
     Krel::Serializer::XmiWriterFactory factory;
+    MessageCollector messages;
     result.written = exporter.write(domain.getModel(), bx::i18n::to_ustring(request.output), factory);
     if (result.written) {
         result.files.push_back(request.output);
         for (const std::string& file : splitFiles)
             if (isFile(file)) result.files.push_back(file);
     }
+    result.messages = messages.messages();
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Krel/Object.hpp"
+#include "Krel/UserMessage.hpp"
 
 namespace arxmlhost {
 
@@ -24,6 +25,8 @@ struct ExportResult {
     bool noRoot = false;
     // The files written, main file first.
     std::vector<std::string> files;
+    // The user messages of the export, in the order pushed (also when it failed).
+    std::vector<Krel::UserMessage> messages;
 };
 
 // Writes the domain's model as the request says (one exporter, one fresh writer factory). AUTOSAR 4.0

@@ -6,7 +6,7 @@
 //   arxml-host dump [--no-uuid] FILE...    import and print the containment tree
 //   arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...
 //                                          import, then export to OUT (and the split files);
-//                                          print the files written
+//                                          print the export's messages and the files written
 //   arxml-host compare [--no-uuid] FIRST SECOND
 //                                          import each file into a domain of its own, match and
 //                                          compare the two; print the records and the unmatched
@@ -116,6 +116,7 @@ int runRoundtrip(const Arguments& args) {
     Krel::ClassObject domain;
     if (!importInto(args, domain)) return 1;
     const arxmlhost::ExportResult result = arxmlhost::exportModel(domain, args.exportRequest);
+    for (const Krel::UserMessage& message : result.messages) std::cerr << arxmlhost::formatMessage(message) << "\n";
     if (!result.written) {
         if (result.noRoot)
             std::cerr << "nothing to export: the model has no AUTOSAR root\n";

@@ -331,6 +331,31 @@ TEST(HostRoundTrip, WritesTheFilesAndSaysWhereTheyWent) {
     EXPECT_NE(readFile(out).find("<AUTOSAR xmlns=\"http://autosar.org/3.1.4\""), std::string::npos);
 }
 
+TEST(HostRoundTrip, PrintsTheMessagesOfTheExport) {
+    // The caption of group B is not written as an element of its own: the export reports the
+    // reference, and the command line prints the report beside the import's warnings.
+    TempDir dir;
+    const std::string input = dir.path("in.arxml");
+    writeFile(input, kXmlDeclaration + kRootStart +
+                         ">\n"
+                         "  <ADMIN-DATA>\n"
+                         "    <SDGS>\n"
+                         "      <SDG GID=\"A\"><SDG-CAPTION><SHORT-NAME>Cap</SHORT-NAME></SDG-CAPTION></SDG>\n"
+                         "      <SDG GID=\"B\"><SDG-CAPTION-REF DEST=\"SDG-CAPTION\">/Cap</SDG-CAPTION-REF></SDG>\n"
+                         "      <SDG GID=\"C\"><SDG-CAPTION-REF DEST=\"SDG-CAPTION\">/Gone</SDG-CAPTION-REF></SDG>\n"
+                         "    </SDGS>\n"
+                         "  </ADMIN-DATA>\n"
+                         "</AUTOSAR>\n");
+    std::string output;
+    ASSERT_EQ(runHost("roundtrip " + input + " -o " + dir.path("out.arxml"), output), 0) << output;
+    EXPECT_NE(output.find(input + ":7: warning: Krel:serializer:unresolvedReference: Unresolved reference '/Gone'"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("\nerror: QDK:autosar:xmlWriterCannotReference: Cannot write a reference to 'AUTOSAR.Cap'"),
+              std::string::npos)
+        << output;
+}
+
 TEST(HostRoundTrip, UsageErrorsAndAModelWithoutRoot) {
     std::string output;
     for (const char* arguments : {"", " -o", " -o x.arxml --schema 4.2", " -o x.arxml --split /A", " --split =f -o x"}) {
