@@ -83,25 +83,10 @@ ImportRun importInChild(const std::string& path, int repeats) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int repeats = 3;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
-            repeats = std::atoi(argv[++i]);
-        else
-            files.emplace_back(argv[i]);
-    }
-    if (files.empty() || repeats < 1) {
-        std::cerr << "usage: bench_import [--repeat N] <file.arxml>...\n";
-        return 2;
-    }
+    int repeats = 0;
+    const std::vector<std::string> files = bench::repeatAndFiles(argc, argv, repeats);
     for (const std::string& path : files) {
-        const long long bytes = bench::fileSize(path);
-        if (bytes < 0) {
-            std::perror(path.c_str());
-            return 1;
-        }
-        bench::header(path, bytes);
+        const long long bytes = bench::inputHeader(path);
         const double baseline = bench::bestOf(repeats, [&] { bench::expatPass(path); });
         bench::report("expat baseline", bytes, baseline);
         const ImportRun run = importInChild(path, repeats);

@@ -98,12 +98,7 @@ int main(int argc, char** argv) {
     const std::string againOutput = kept.empty() ? output : kept + ".again";
 
     for (const std::string& path : files) {
-        const long long bytes = bench::fileSize(path);
-        if (bytes < 0) {
-            std::perror(path.c_str());
-            return 1;
-        }
-        bench::header(path, bytes);
+        const long long bytes = bench::inputHeader(path);
         report(inChild(repeats,
                        [&] {
                            Figures run;

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -72,6 +74,35 @@ inline void report(const std::string& label, long long bytes, double seconds) {
 inline void header(const std::string& path, long long bytes) {
     std::printf("%s (%.1f MB)\n", path.c_str(), static_cast<double>(bytes) / 1e6);
     std::fflush(stdout);
+}
+
+// The size of an input file, after its header line; ends the program when the file is not there.
+inline long long inputHeader(const std::string& path) {
+    const long long bytes = fileSize(path);
+    if (bytes < 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    header(path, bytes);
+    return bytes;
+}
+
+// The command line "[--repeat N] <file>...": the files and the number of runs (3 unless given);
+// ends the program with the usage line when it does not fit.
+inline std::vector<std::string> repeatAndFiles(int argc, char** argv, int& repeats) {
+    repeats = 3;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeats = std::atoi(argv[++i]);
+        else
+            files.emplace_back(argv[i]);
+    }
+    if (files.empty() || repeats < 1) {
+        std::fprintf(stderr, "usage: %s [--repeat N] <file.arxml>...\n", argv[0]);
+        std::exit(2);
+    }
+    return files;
 }
 
 // Runs `fn` in a child process of its own (so that its peak resident set size is its alone) and

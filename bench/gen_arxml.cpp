@@ -5,6 +5,11 @@
 //       AR-PACKAGES of data types, compu methods, units and sender-receiver interfaces, each with
 //       UUID, LONG-NAME, DESC, CATEGORY and ADMIN-DATA. Deterministic: the same size gives the same
 //       bytes.
+//   gen_arxml packages <out.arxml> [megabytes]
+//       A package-dense AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 50):
+//       groups of 100 packages under top packages, every package (groups too) with UUID, LONG-NAME,
+//       DESC, CATEGORY and ADMIN-DATA/SDGS/SDG/SD and nothing else, so that import builds an object
+//       for every element it reads (about 500 bytes and 8 objects a package). Deterministic.
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
 //       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
@@ -104,6 +109,15 @@ std::string uuid(Random& rnd) {
     return buf;
 }
 
+// The XML declaration, the AUTOSAR root of schema 4.0.3 and the opening AR-PACKAGES.
+void prologue(Output& out, const char* indent) {
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd\">\n"
+        << indent << "<AR-PACKAGES>\n";
+}
+
 std::string indent(int level) { return std::string(static_cast<std::size_t>(level) * 2, ' '); }
 
 class Synthetic {
@@ -111,11 +125,7 @@ public:
     Synthetic(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
 
     void run() {
-        fOut << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
-                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd\">\n"
-                "  <AR-PACKAGES>\n";
+        prologue(fOut, "  ");
         // Top packages of four sub-packages each, one per element family, until the size is reached.
         for (std::uint64_t top = 0; top == 0 || fOut.written() < fTarget; ++top) {
             const std::string topName = "Bench_" + std::to_string(top);
@@ -220,6 +230,48 @@ private:
     std::uint64_t fTarget;
     Random fRnd;
     std::uint64_t fSerial = 0;
+};
+
+// Packages only, eight objects each: the package, its long and overview texts with one entry each,
+// the admin data, the special data group and its one special data value.
+class Packages {
+public:
+    Packages(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
+
+    void run() {
+        prologue(fOut, "");
+        for (std::uint64_t group = 0; group == 0 || fOut.written() < fTarget; ++group) {
+            const std::string groupName = "Group_" + std::to_string(group);
+            head(groupName, "Package group " + std::to_string(group));
+            fOut << "<AR-PACKAGES>\n";
+            for (int i = 0; i < kPerGroup; ++i) {
+                head("Pkg_" + std::to_string(i), "Package " + std::to_string(i) + " of " + groupName);
+                fOut << "</AR-PACKAGE>\n";
+            }
+            fOut << "</AR-PACKAGES>\n</AR-PACKAGE>\n";
+        }
+        fOut << "</AR-PACKAGES>\n</AUTOSAR>\n";
+        std::cerr << fPackages << " packages\n";
+    }
+
+private:
+    static constexpr int kPerGroup = 100;
+
+    void head(const std::string& name, const std::string& text) {
+        ++fPackages;
+        fOut << "<AR-PACKAGE UUID=\"" << uuid(fRnd) << "\">\n";
+        fOut << " <SHORT-NAME>" << name << "</SHORT-NAME>\n";
+        fOut << " <LONG-NAME><L-4 L=\"EN\">" << text << "</L-4></LONG-NAME>\n";
+        fOut << " <DESC><L-2 L=\"EN\">" << text << ", one of many &amp; small.</L-2></DESC>\n";
+        fOut << " <CATEGORY>STANDARD</CATEGORY>\n";
+        fOut << " <ADMIN-DATA><SDGS><SDG GID=\"Bench\"><SD GID=\"Serial\">" << std::to_string(fPackages)
+             << "</SD></SDG></SDGS></ADMIN-DATA>\n";
+    }
+
+    Output& fOut;
+    std::uint64_t fTarget;
+    Random fRnd;
+    std::uint64_t fPackages = 0;
 };
 
 // ---- repeat -------------------------------------------------------------------------------
@@ -350,6 +402,7 @@ int repeat(const std::string& in, const std::string& outPath, int count) {
 
 int usage() {
     std::cerr << "usage: gen_arxml synthetic <out.arxml> [megabytes]\n"
+                 "       gen_arxml packages <out.arxml> [megabytes]\n"
                  "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
     return 2;
 }
@@ -364,6 +417,13 @@ int main(int argc, char** argv) {
         if (!(mb > 0)) return usage();
         Output out(argv[2]);
         Synthetic(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
+    if (mode == "packages") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 50.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        Packages(out, static_cast<std::uint64_t>(mb * 1e6)).run();
         return 0;
     }
     if (mode == "repeat" && argc == 5) {

@@ -20,6 +20,9 @@ cmake --build "$dir" --target bench_import
 # (bench_roundtrip).
 cmake --build "$dir" --target bench_roundtrip
 "$dir/bench/bench_roundtrip" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"
+# Import, memory per object, drop and export of the package-dense inputs (bench_packages).
+cmake --build "$dir" --target bench_packages
+"$dir/bench/bench_packages" "$data/packages_50mb.arxml" "$data/packages_100mb.arxml"
 # Match and compare of two imports of an exported generated model (bench_compare).
 cmake --build "$dir" --target bench_compare
 "$dir/bench/bench_compare"

@@ -1,0 +1,105 @@
+// Object-building speed on package-dense input (gen_arxml packages): every element of the file
+// becomes an object. For each file, beside the plain expat parse of the same file: the import's time,
+// its peak memory per object, the time to drop the model, the export's time and the time per object.
+// Each run is a child process of its own (so that its peak resident set size is its alone); the
+// fastest of N runs is shown. With two or more files the last line compares the time per object of
+// the last file with the first one's (1.0 is linear).
+//
+//   bench_packages [--repeat N] <file.arxml>...
+#include "bench_util.hpp"
+#include "generated_model.hpp"
+#include "reader_passes.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Krel/Object.hpp"
+
+namespace {
+
+struct Figures {
+    double importSeconds = 0;
+    double dropSeconds = 0;
+    double exportSeconds = 0;
+    double bytesPerObject = 0; // peak resident growth of the import over the objects built
+    long long objects = 0;
+    long long outputBytes = 0;
+};
+
+Figures runOnce(const std::string& path, const std::string& output) {
+    Figures run;
+    const double before = bench::currentRssMiB();
+    std::optional<Krel::Model> model;
+    bench::Timer importTimer;
+    model.emplace(bench::importFile(path));
+    run.importSeconds = importTimer.seconds();
+    run.objects = static_cast<long long>(model->objectCount());
+    run.bytesPerObject = (bench::peakRssMiB() - before) * 1024.0 * 1024.0 / static_cast<double>(run.objects);
+    bench::Timer exportTimer;
+    bench::exportModel(*model, output);
+    run.exportSeconds = exportTimer.seconds();
+    run.outputBytes = bench::fileSize(output);
+    bench::Timer dropTimer;
+    model.reset();
+    run.dropSeconds = dropTimer.seconds();
+    return run;
+}
+
+Figures bestInChild(const std::string& path, const std::string& output, int repeats) {
+    Figures best;
+    best.importSeconds = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        Figures run;
+        if (!bench::runInChild([&] { return runOnce(path, output); }, run)) {
+            std::cerr << path << ": run failed\n";
+            std::exit(1);
+        }
+        if (run.importSeconds < best.importSeconds) best = run;
+    }
+    return best;
+}
+
+void line(const char* label, double seconds, const char* tail) {
+    std::printf("  %-22s %8.3f s  %s\n", label, seconds, tail);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int repeats = 0;
+    const std::vector<std::string> files = bench::repeatAndFiles(argc, argv, repeats);
+    const std::string output = "/tmp/bench_packages_" + std::to_string(::getpid()) + ".arxml";
+    double firstPerObject = 0;
+    for (const std::string& path : files) {
+        const long long bytes = bench::inputHeader(path);
+        const double baseline = bench::bestOf(repeats, [&] { bench::expatPass(path); });
+        const Figures run = bestInChild(path, output, repeats);
+        const double perObject = run.importSeconds / static_cast<double>(run.objects);
+        char tail[160];
+        std::snprintf(tail, sizeof tail, "%.1f MB/s", bench::mbPerSecond(bytes, baseline));
+        line("expat baseline", baseline, tail);
+        std::snprintf(tail, sizeof tail, "%.2fx expat  %lld objects  %.2f us/object  %.0f B/object peak",
+                      run.importSeconds / baseline, run.objects, perObject * 1e6, run.bytesPerObject);
+        line("import", run.importSeconds, tail);
+        std::snprintf(tail, sizeof tail, "%.1f%% of import", 100.0 * run.dropSeconds / run.importSeconds);
+        line("drop model", run.dropSeconds, tail);
+        std::snprintf(tail, sizeof tail, "%.2fx import  %.2f us/object  output %.1f MB", run.exportSeconds / run.importSeconds,
+                      run.exportSeconds / static_cast<double>(run.objects) * 1e6,
+                      static_cast<double>(run.outputBytes) / 1e6);
+        line("export", run.exportSeconds, tail);
+        if (firstPerObject == 0)
+            firstPerObject = perObject;
+        else
+            std::printf("  %-22s %8.2fx the first file's import time per object\n", "linearity", perObject / firstPerObject);
+        std::fflush(stdout);
+    }
+    std::remove(output.c_str());
+    return 0;
+}
