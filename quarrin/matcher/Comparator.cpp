@@ -19,16 +19,25 @@ bool isSet(const Krel::Object& object) { return !object.isNull() && object.isVal
 
 bool sameObject(const Krel::Object& a, const Krel::Object& b) { return a.getInterface() == b.getInterface(); }
 
-// Both lists hold exactly one entry, and neither is a live handle: the shape of an unset
-// single-valued property in a framework that reads one back as one empty entry. Then the property
-// must have the bounds 1..1, and there is nothing to compare.
-bool singleEmptyEntries(const Krel::Sequence<Krel::Object>& l1, const Krel::Sequence<Krel::Object>& l2,
-                        const Krel::ImmutableProperty& property, int line) {
-    if (l1.size() != 1 || l2.size() != 1 || isSet(l1.at(0)) || isSet(l2.at(0))) return false;
-    KREL_ASSERT_AT(kSource, line, property.getLower() == 1 && property.getUpper() == 1,
-                   "Expected lower/upper bound of 1");
-    return true;
-}
+// The two objects' values of one property, as both passes read them.
+struct PropertyValues {
+    Krel::Sequence<Krel::Object> l1, l2;
+    std::size_t n1, n2;
+    // Both lists hold exactly one entry, and neither is a live handle: the shape of an unset
+    // single-valued property in a framework that reads one back as one empty entry. Then the
+    // property must have the bounds 1..1 (else the assertion at `line`), and there is nothing to
+    // compare.
+    bool singleEmptyEntries;
+
+    PropertyValues(const Krel::ClassObject& first, const Krel::ClassObject& second,
+                   const Krel::ImmutableProperty& property, int line)
+        : l1(first.getValues(property)), l2(second.getValues(property)), n1(l1.size()), n2(l2.size()),
+          singleEmptyEntries(n1 == 1 && n2 == 1 && !isSet(l1.at(0)) && !isSet(l2.at(0))) {
+        if (singleEmptyEntries)
+            KREL_ASSERT_AT(kSource, line, property.getLower() == 1 && property.getUpper() == 1,
+                           "Expected lower/upper bound of 1");
+    }
+};
 
 // Two values: one record when they differ. False when the pair is not two values.
 bool comparedAsValues(ModificationSequence& modifications, const Krel::Object& parent,
@@ -68,11 +77,9 @@ void Comparator::compareCompositionsR(Krel::Object parent, Krel::ImmutableProper
     parent = first;
     for (const Krel::ImmutableProperty& p : fProperties->compositeProperties(f)) {
         property = p;
-        const Krel::Sequence<Krel::Object> l1 = f.getValues(p);
-        const Krel::Sequence<Krel::Object> l2 = s.getValues(p);
-        if (singleEmptyEntries(l1, l2, p, 107)) continue;
-        const std::size_t n1 = l1.size();
-        const std::size_t n2 = l2.size();
+        const PropertyValues values(f, s, p, 107);
+        if (values.singleEmptyEntries) continue;
+        const auto& [l1, l2, n1, n2, singleEmpty] = values;
         std::int64_t last = -1;
         bool checkOrder = true;
         for (std::size_t i = 0; i < n1; ++i) {
@@ -132,11 +139,9 @@ void Comparator::compareAssociationsR(Krel::Object parent, Krel::ImmutableProper
     parent = f;
     for (const Krel::ImmutableProperty& p : compared) {
         property = p;
-        const Krel::Sequence<Krel::Object> l1 = f.getValues(p);
-        const Krel::Sequence<Krel::Object> l2 = m.getValues(p);
-        if (singleEmptyEntries(l1, l2, p, 196)) continue;
-        const std::size_t n1 = l1.size();
-        const std::size_t n2 = l2.size();
+        const PropertyValues values(f, m, p, 196);
+        if (values.singleEmptyEntries) continue;
+        const auto& [l1, l2, n1, n2, singleEmpty] = values;
         for (std::size_t i = 0, n = std::max(n1, n2); i < n; ++i) {
             if (i >= n1) {
                 // Only the second model has an entry here.

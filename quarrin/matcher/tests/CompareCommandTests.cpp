@@ -230,22 +230,52 @@ TEST(CompareRealFiles, ClientServerInterfaceWithAndWithoutService) {
 TEST(CompareRealFiles, ReceiverComponentAgainstItsGeneratedForm) {
     const Comparison c(kSamples + "cogu-autosar-master/examples/xml/component/data/ReceiverComponent.arxml",
                        kSamples + "cogu-autosar-master/examples/template/generated/ReceiverComponent.arxml");
-    const std::string behavior = "/ComponentTypes/ReceiverComponent/ReceiverComponent_InternalBehavior/";
-    if (!findByPath(c.first.domain, behavior + "TMT_ReceiverComponent_Run").isValid())
-        GTEST_SKIP() << "waits for the internal-behaviour reader (events)";
-    EXPECT_TRUE(c.holds("modifications " + behavior + "TMT_ReceiverComponent_Run Period 0.1 0.02"));
-    bool initAdded = false;
-    for (const std::string& line : c.of("additions"))
-        initAdded = initAdded || line.find(" " + behavior + "IT_ReceiverComponent_Init ") != std::string::npos;
-    EXPECT_TRUE(initAdded);
-    for (const std::string& onlySecond :
-         {std::string("/ComponentTypes/ReceiverComponent/EcuM_CurrentMode"), behavior + "MST_ReceiverComponent_Init"}) {
-        EXPECT_TRUE(c.holds("unmatched " + onlySecond)) << onlySecond;
+    const std::string component = "/ComponentTypes/ReceiverComponent";
+    const std::string behavior = component + "/ReceiverComponent_InternalBehavior/";
+    const std::string period = behavior + "TMT_ReceiverComponent_Run";
+    const std::string init = behavior + "IT_ReceiverComponent_Init";
+    // Only in the second file: unmatched, and in no record.
+    const auto onlySecond = [&c](const std::string& path) {
+        EXPECT_TRUE(c.holds("unmatched " + path));
         for (const std::string& line : c.lines)
             if (line.rfind("unmatched ", 0) != 0) {
-                EXPECT_EQ(line.find(onlySecond + " "), std::string::npos) << line;
+                EXPECT_EQ(line.find(path + " "), std::string::npos) << line;
             }
+    };
+    // Each expectation with the element it is about, the import that holds it and the reader it
+    // waits for until that element is read.
+    struct Expectation {
+        std::string element;
+        bool inFirst;
+        const char* reader;
+        std::function<void()> check;
+    };
+    const Expectation expectations[] = {
+        {period, true, "the internal-behaviour reader (timing events)",
+         [&] {
+             EXPECT_EQ(std::count(c.lines.begin(), c.lines.end(), "modifications " + period + " Period 0.1 0.02"), 1);
+         }},
+        {init, true, "the internal-behaviour reader (init events)",
+         [&] {
+             const std::vector<std::string> added = c.of("additions");
+             EXPECT_EQ(std::count_if(added.begin(), added.end(),
+                                     [&](const std::string& line) { return line.find(" " + init + " ") != std::string::npos; }),
+                       1);
+         }},
+        {component + "/EcuM_CurrentMode", false, "the component reader (ports)",
+         [&] { onlySecond(component + "/EcuM_CurrentMode"); }},
+        {behavior + "MST_ReceiverComponent_Init", false, "the internal-behaviour reader (mode switch events)",
+         [&] { onlySecond(behavior + "MST_ReceiverComponent_Init"); }},
+    };
+    std::string waiting;
+    for (const Expectation& e : expectations) {
+        SCOPED_TRACE(e.element);
+        if (findByPath(e.inFirst ? c.first.domain : c.second.domain, e.element).isValid())
+            e.check();
+        else
+            waiting += std::string(waiting.empty() ? "" : "; ") + e.reader + " for " + e.element;
     }
+    if (!waiting.empty()) GTEST_SKIP() << "waits for " << waiting;
 }
 
 } // namespace
