@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "HostExport.hpp"
@@ -20,8 +23,6 @@
 #include "Velmora/metamodel/arplatform/documentation/LanguageSpecific.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
-#include "Velmora/metamodel/types/DataConstr.hpp"
-#include "Velmora/metamodel/types/PrimitiveType.hpp"
 #include "Writer4TestSupport.hpp"
 #include "quarrin/arxml/ArxmlExporter.hpp"
 
@@ -56,29 +57,12 @@ std::vector<Sample> autosar4Samples() {
 }
 
 // --- What a round trip keeps ----------------------------------------------------------------------
-// Packages are written when something in them is (a package without members, or with only data
-// constraints no application type uses, is left out), with their identifiable content; of the root,
-// its admin data. The descriptions below list exactly that, one line per object.
-
-bool holdsElements(const mm::foundation::Package& package) {
-    for (const mm::foundation::PackageableElement& member : package.packagedElement()) {
-        const mm::foundation::Package sub(member);
-        if (!sub.isValid() || holdsElements(sub)) return true;
-    }
-    return false;
-}
-
-bool hasExportableMember(const mm::foundation::Package& package) {
-    for (const mm::foundation::PackageableElement& member : package.packagedElement()) {
-        const mm::types::DataConstr constraint(member);
-        if (!constraint.isValid()) return true;
-        for (const mm::types::PrimitiveType& type : constraint.Types())
-            if (type.isValid() && type.IsApplication()) return true;
-    }
-    return false;
-}
-
-bool isWritten(const mm::foundation::Package& package) { return holdsElements(package) && hasExportableMember(package); }
+// Of the first import: every package and, in Scope::Elements, every other identifiable below the
+// root, each described by its path, class, long names, descriptions and category; the UUIDs; the
+// root's admin data. The import of the output must hold each of them again, the same; and the output
+// file must hold every text and attribute value of the input (the fidelity tool's leaves). What a
+// sample loses today is named in RoundTripKnownLosses.tsv, so that a loss nobody knows of fails, and
+// so does a listed loss that no longer happens (the list shrinks as the readers and writers land).
 
 // "tag[language]=text" per entry; a text without language is written with "EN".
 void describeTexts(std::string& out, const char* tag, const Krel::Sequence<doc::LanguageSpecific>& texts) {
@@ -88,7 +72,7 @@ void describeTexts(std::string& out, const char* tag, const Krel::Sequence<doc::
 }
 
 std::string describeIdentifiable(const Krel::ClassObject& object) {
-    std::string line = arxmlhost::autosarPath(object) + " " + object.getMetaClass().getName().to_string();
+    std::string line = object.getMetaClass().getName().to_string();
     const common::Identifiable identifiable(object);
     if (!identifiable.isValid()) return line;
     if (identifiable.hasLongName()) describeTexts(line, "L-4", identifiable.longName().L4());
@@ -115,53 +99,153 @@ void describeTree(std::string& out, const Krel::ClassObject& object, int depth) 
     for (const Krel::ClassObject& child : object.getContent()) describeTree(out, child, depth + 1);
 }
 
+// What a round trip can lose, as named in RoundTripKnownLosses.tsv.
+enum Kind { Packages, Identifiables, Uuids, AdminData, Leaves, kKinds };
+const char* const kKindNames[kKinds] = {"packages", "identifiables", "uuids", "admin-data", "leaves"};
+
+struct Tally {
+    std::size_t kept = 0, total = 0;
+};
+using Tallies = std::array<Tally, kKinds>;
+
 struct Content {
-    std::vector<std::string> lines;
-    std::map<std::string, std::string> uuids;  // path -> UUID, for the objects that have one
-    std::size_t packages = 0;
-    std::size_t adminData = 0;
+    std::map<std::string, std::vector<std::string>> objects;  // path -> descriptions, sorted
+    std::set<std::string> packages;                           // the paths of packages
+    std::map<std::string, std::string> uuids;                 // path -> UUID, for the objects that have one
+    std::vector<std::string> adminData;                       // per root
 };
 
-// Packages only, or packages and their elements.
+// Packages only, or every identifiable.
 enum class Scope { Packages, Elements };
-// The packages the writer writes of a model, or every package of a model read back.
-enum class Which { Written, All };
 
-void addUuid(Content& content, const Krel::ClassObject& object) {
+void add(Content& content, const Krel::ClassObject& object) {
+    const std::string path = arxmlhost::autosarPath(object);
+    content.objects[path].push_back(describeIdentifiable(object));
+    if (mm::foundation::Package(object).isValid()) content.packages.insert(path);
     const std::string uuid = object.getExternalToolInfo(u"ARXML").getExternalId().to_string();
-    if (!uuid.empty()) content.uuids[arxmlhost::autosarPath(object)] = uuid;
+    if (!uuid.empty()) content.uuids[path] = uuid;
 }
 
-void collect(Content& content, const mm::foundation::Package& package, Scope scope, Which which) {
-    if (which == Which::Written && !isWritten(package)) return;
-    ++content.packages;
-    content.lines.push_back(describeIdentifiable(package));
-    addUuid(content, package);
-    for (const mm::foundation::PackageableElement& member : package.packagedElement()) {
-        const mm::foundation::Package sub(member);
-        if (sub.isValid()) {
-            collect(content, sub, scope, which);
-        } else if (scope == Scope::Elements) {
-            content.lines.push_back(describeIdentifiable(member));
-            addUuid(content, member);
-        }
+void collect(Content& content, const Krel::ClassObject& object, Scope scope) {
+    for (const Krel::ClassObject& child : object.getContent()) {
+        const bool package = mm::foundation::Package(child).isValid();
+        if (scope == Scope::Packages && !package) continue;
+        if (package || common::Identifiable(child).isValid()) add(content, child);
+        collect(content, child, scope);
     }
 }
 
-Content contentOf(const Krel::ClassObject& domain, Scope scope, Which which) {
+Content contentOf(const Krel::ClassObject& domain, Scope scope) {
     Content content;
     for (const mm::foundation::DomainRoot& root : mm::foundation::Domain(domain).RootPackage()) {
         const common::AUTOSAR autosar(root);
         if (autosar.hasAdminData()) {
             std::string tree;
             describeTree(tree, autosar.adminData(), 0);
-            content.lines.push_back("root admin data:\n" + tree);
-            ++content.adminData;
+            content.adminData.push_back(tree);
         }
-        for (const mm::foundation::Package& package : autosar.nestedPackage())
-            collect(content, package, scope, which);
+        collect(content, root, scope);
     }
+    for (auto& object : content.objects) std::sort(object.second.begin(), object.second.end());
     return content;
+}
+
+// Counts what of the first import `in` the import of the output `back` holds again. An object
+// that comes back changed, or one that was not there before, is a fault of its own, never a loss.
+Tallies compare(const Content& in, const Content& back) {
+    Tallies tallies;
+    for (const auto& object : in.objects) {
+        Tally& tally = tallies[in.packages.count(object.first) ? Packages : Identifiables];
+        tally.total += object.second.size();
+        const auto found = back.objects.find(object.first);
+        if (found == back.objects.end()) continue;
+        tally.kept += object.second.size();
+        EXPECT_EQ(found->second, object.second) << object.first << " comes back changed";
+    }
+    for (const auto& object : back.objects)
+        EXPECT_TRUE(in.objects.count(object.first)) << object.first << " was not in the input";
+    for (const auto& uuid : in.uuids) {
+        ++tallies[Uuids].total;
+        const auto found = back.uuids.find(uuid.first);
+        if (found == back.uuids.end()) continue;
+        EXPECT_EQ(found->second, uuid.second) << uuid.first;
+        ++tallies[Uuids].kept;
+    }
+    tallies[AdminData].total = in.adminData.size();
+    for (std::size_t i = 0; i < in.adminData.size() && i < back.adminData.size(); ++i) {
+        EXPECT_EQ(back.adminData[i], in.adminData[i]);
+        ++tallies[AdminData].kept;
+    }
+    return tallies;
+}
+
+// The kinds of which the sample kept less than its input held.
+std::set<std::string> lossesOf(const Tallies& tallies) {
+    std::set<std::string> out;
+    for (int kind = 0; kind < kKinds; ++kind)
+        if (tallies[kind].kept < tallies[kind].total) out.insert(kKindNames[kind]);
+    return out;
+}
+
+std::string joined(const std::set<std::string>& kinds) {
+    std::string out;
+    for (const std::string& kind : kinds) out += (out.empty() ? "" : ",") + kind;
+    return out;
+}
+
+// The known losses of one test: sample (below the samples folder) -> kinds.
+std::map<std::string, std::set<std::string>> knownLosses(const std::string& test) {
+    std::map<std::string, std::set<std::string>> losses;
+    std::ifstream in(KNOWN_LOSSES_FILE);
+    EXPECT_TRUE(in.good()) << "missing " << KNOWN_LOSSES_FILE;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, sample, kinds, kind;
+        std::getline(fields, name, '\t');
+        std::getline(fields, sample, '\t');
+        std::getline(fields, kinds, '\t');
+        if (name != test) continue;
+        std::istringstream list(kinds);
+        while (std::getline(list, kind, ',')) losses[sample].insert(kind);
+    }
+    return losses;
+}
+
+// The leaves (texts and attribute values) of each input that its output holds, by the fidelity
+// tool, in one process for all pairs: input -> (kept, total). Empty when python3 is not there.
+std::map<std::string, Tally> leavesKept(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                        const TempDir& dir) {
+    std::map<std::string, Tally> result;
+    if (std::system("python3 --version >/dev/null 2>&1") != 0) return result;
+    const std::string script = dir.path("leaves.py"), list = dir.path("pairs.tsv"), out = dir.path("leaves.tsv");
+    writeFile(script,
+              "import collections, importlib.util, sys\n"
+              "spec = importlib.util.spec_from_file_location('fidelity', sys.argv[1])\n"
+              "tool = importlib.util.module_from_spec(spec)\n"
+              "spec.loader.exec_module(tool)\n"
+              "for line in open(sys.argv[2], encoding='utf-8'):\n"
+              "    src, dst = line.rstrip('\\n').split('\\t')\n"
+              "    a = tool.leaves(src, set())\n"
+              "    try:\n"
+              "        b = tool.leaves(dst, set())\n"
+              "    except Exception:\n"
+              "        b = collections.Counter()\n"
+              "    n = sum(a.values())\n"
+              "    print(f'{n - sum((a - b).values())}\\t{n}\\t{src}')\n");
+    std::string pairText;
+    for (const auto& pair : pairs) pairText += pair.first + "\t" + pair.second + "\n";
+    writeFile(list, pairText);
+    const std::string command = "python3 '" + script + "' '" + QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" + list +
+                                "' > '" + out + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::istringstream lines(readFile(out));
+    std::string kept, total, file;
+    while (std::getline(lines, kept, '\t') && std::getline(lines, total, '\t') && std::getline(lines, file))
+        result[file] = {std::stoul(kept), std::stoul(total)};
+    EXPECT_EQ(result.size(), pairs.size());
+    return result;
 }
 
 // Gives every package without an element of its own a system constant, so that it is written.
@@ -189,12 +273,6 @@ void markPackages(const Krel::ClassObject& domain) {
     }
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\n";
-    return out;
-}
-
 bool exportTo(const Krel::ClassObject& domain, const std::string& path) {
     mmArplatform::ArxmlExporter exporter;
     // The SHORT-NAMEs of AUTOSAR 4.0 may be 128 characters long (the writer cuts at 32 by default).
@@ -205,9 +283,11 @@ bool exportTo(const Krel::ClassObject& domain, const std::string& path) {
 
 // Imports every AUTOSAR 4.0 sample (through `prepare`), exports it twice, checks both exports are
 // the same file, checks the outputs with xmllint (well-formed; valid against the 4.0.3 schema
-// whenever the input is), imports them again and compares what the writer keeps (`scope`) and the
-// UUIDs of the input.
-void roundTripSamples(const std::function<void(const Krel::ClassObject&)>& prepare, Scope scope) {
+// whenever the input is), imports them again and counts what of the first import (`scope`) comes
+// back, and with `leaves` what of the input's texts the output holds. Each sample must lose exactly
+// what the known losses of `test` name for it. Prints the kept/total figures.
+void roundTripSamples(const std::string& test, const std::function<void(const Krel::ClassObject&)>& prepare,
+                      Scope scope, bool leaves) {
     FixedHost host;  // the same file comment in every export
     Krel::testing::LogCapture log;
     TempDir dir;
@@ -228,7 +308,7 @@ void roundTripSamples(const std::function<void(const Krel::ClassObject&)>& prepa
         arxmlhost::MessageCollector messages;
         arxmlhost::importFiles({sample.path}, domain, true);
         if (prepare) prepare(domain);
-        Run run{&sample, dir.path("out" + std::to_string(runs.size()) + ".arxml"), contentOf(domain, scope, Which::Written)};
+        Run run{&sample, dir.path("out" + std::to_string(runs.size()) + ".arxml"), contentOf(domain, scope)};
         ASSERT_TRUE(exportTo(domain, run.output));
         // A second export of the same model gives the same file: the UUIDs the writer adds are
         // stored on the model and used again.
@@ -240,13 +320,18 @@ void roundTripSamples(const std::function<void(const Krel::ClassObject&)>& prepa
     }
 
     std::vector<std::string> inputs, outputs;
+    std::vector<std::pair<std::string, std::string>> pairs;
     for (const Run& run : runs) {
         inputs.push_back(run.sample->path);
         outputs.push_back(run.output);
+        pairs.emplace_back(run.sample->path, run.output);
     }
-    std::size_t inputsValid = 0, outputsValid = 0, packages = 0, uuids = 0, adminData = 0;
-    // Without xmllint the re-import is still checked; the test then ends as skipped, not passed.
+    std::size_t inputsValid = 0, outputsValid = 0;
+    // Without xmllint (or python3 for the leaves) the rest is still checked; the test then ends as
+    // skipped, not passed.
+    std::string skipped;
     const bool lint = haveXmllint();
+    if (!lint) skipped = kNoXmllint;
     if (lint) {
         const std::map<std::string, bool> wellFormed = xmllint(outputs, std::string(), dir);
         const std::map<std::string, bool> inputValid = xmllint(inputs, kSchema403, dir);
@@ -264,39 +349,78 @@ void roundTripSamples(const std::function<void(const Krel::ClassObject&)>& prepa
             outputsValid += outputValid.at(run.output) ? 1 : 0;
         }
     }
+    std::map<std::string, Tally> leafTallies;
+    if (leaves) {
+        leafTallies = leavesKept(pairs, dir);
+        if (leafTallies.empty()) skipped += std::string(skipped.empty() ? "" : "; ") + "python3 not found: leaves not compared";
+    }
 
+    const std::map<std::string, std::set<std::string>> known = knownLosses(test);
+    Tallies sum;
+    std::size_t complete = 0;
+    std::string actual;  // the known-loss lines this run would need
     for (const Run& run : runs) {
-        SCOPED_TRACE(run.sample->path);
+        const std::string name = run.sample->path.substr(kSamples.size());
+        SCOPED_TRACE(name);
         const Krel::ClassObject domain = arxmlhost::createDomain();
         arxmlhost::MessageCollector messages;
         ASSERT_NO_THROW(arxmlhost::importFiles({run.output}, domain, true));
-        const Content back = contentOf(domain, scope, Which::All);
-        EXPECT_EQ(joined(back.lines), joined(run.input.lines));
-        for (const auto& uuid : run.input.uuids) {
-            const auto found = back.uuids.find(uuid.first);
-            EXPECT_TRUE(found != back.uuids.end() && found->second == uuid.second) << uuid.first;
+        Tallies tallies = compare(run.input, contentOf(domain, scope));
+        const auto leafTally = leafTallies.find(run.sample->path);
+        if (leafTally != leafTallies.end()) tallies[Leaves] = leafTally->second;
+        for (int kind = 0; kind < kKinds; ++kind) {
+            sum[kind].kept += tallies[kind].kept;
+            sum[kind].total += tallies[kind].total;
         }
-        packages += run.input.packages;
-        uuids += run.input.uuids.size();
-        adminData += run.input.adminData;
+        const std::set<std::string> losses = lossesOf(tallies);
+        const auto listed = known.find(name);
+        std::set<std::string> expected = listed == known.end() ? std::set<std::string>() : listed->second;
+        // Without the leaf figures a listed loss of leaves cannot be confirmed.
+        if (leafTallies.empty()) expected.erase(kKindNames[Leaves]);
+        std::string figures;
+        for (int kind = 0; kind < kKinds; ++kind)
+            figures += " " + std::string(kKindNames[kind]) + " " + std::to_string(tallies[kind].kept) + "/" +
+                       std::to_string(tallies[kind].total);
+        EXPECT_EQ(joined(losses), joined(expected)) << "what the round trip lost, against the known losses of '"
+                                                    << test << "' in " << KNOWN_LOSSES_FILE << "; kept:" << figures;
+        if (losses.empty())
+            ++complete;
+        else
+            actual += test + "\t" + name + "\t" + joined(losses) + "\n";
         std::remove(run.output.c_str());
     }
-    std::cout << "round trip: " << runs.size() << " samples; inputs valid " << inputsValid << ", outputs valid "
-              << outputsValid << "; compared: " << packages << " packages, " << uuids << " UUIDs, " << adminData
-              << " root admin data\n";
-    if (!lint) GTEST_SKIP() << kNoXmllint;
+    for (const auto& listed : known) {
+        bool ran = false;
+        for (const Run& run : runs) ran = ran || run.sample->path == kSamples + listed.first;
+        EXPECT_TRUE(ran) << listed.first << " is listed in " << KNOWN_LOSSES_FILE << " but was not run";
+    }
+    if (::testing::Test::HasFailure()) {
+        writeFile("roundtrip-known-losses." + test + ".tsv", actual);
+        std::cout << "the known-loss lines of this run are in roundtrip-known-losses." << test << ".tsv\n";
+    }
+
+    std::cout << "round trip (" << test << "): " << runs.size() << " samples; inputs valid " << inputsValid
+              << ", outputs valid " << outputsValid << "; kept:";
+    for (int kind = 0; kind < kKinds; ++kind)
+        if ((kind != Leaves || leaves) && (kind != Identifiables || scope == Scope::Elements))
+            std::cout << " " << sum[kind].kept << "/" << sum[kind].total << " " << kKindNames[kind];
+    std::cout << "; " << complete << " samples keep everything, " << runs.size() - complete
+              << " lose something\n";
+    // Nothing compared is no round trip: the inputs hold packages, identifiables and UUIDs.
+    EXPECT_GT(sum[Packages].total, 0u);
+    EXPECT_GT(sum[Uuids].total, 0u);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
-TEST(RoundTrip, EveryAutosar4SampleIsWrittenValidAndReadsBackTheSame) {
-    // What the readers read of a package's elements is written back; a package whose elements are
-    // all left out on reading holds nothing and is not written.
-    roundTripSamples(nullptr, Scope::Elements);
+TEST(RoundTrip, EveryAutosar4SampleIsWrittenValidAndLosesNothingButItsKnownLosses) {
+    // Everything the first import made and every text of the input.
+    roundTripSamples("elements", nullptr, Scope::Elements, true);
 }
 
 TEST(RoundTrip, PackagesOfEverySampleSurviveWhenTheyHoldAnElement) {
     // With an element the writer writes in every package, every package of the input is written:
     // packages, long names, descriptions, categories and UUIDs come back.
-    roundTripSamples(&markPackages, Scope::Packages);
+    roundTripSamples("packages", &markPackages, Scope::Packages, false);
 }
 
 // --- arxml-host ------------------------------------------------------------------------------------
