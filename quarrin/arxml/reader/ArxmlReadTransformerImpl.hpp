@@ -11,7 +11,7 @@
 // The handlers are spread over files along the element families:
 //   ArxmlReadTransformer4p0.cpp  construction, destruction checks, static data
 //   ReaderRootRules.cpp          the AUTOSAR root and the package-level rule table
-//   ReaderFrame.cpp              scopes, name paths, identifiable counters, look-ahead
+//   ReaderFrame.cpp              scopes and scope tables, name paths, identifiable counters, look-ahead
 //   ReaderContexts.cpp           Context makers and readers
 //   ReaderIdentifiable.cpp       SHORT-NAME, LONG-NAME, DESC, CATEGORY, UUIDs
 //   ReaderPackages.cpp           AR-PACKAGE and reference bases
@@ -229,6 +229,60 @@ public:
     ContextSequence processAutosar(const Context& context);
     ContextSequence postProcessAutosar(const Context& context);
 
+    // --- Scope tables ---------------------------------------------------------------------------
+    //
+    // A child scope is a constant table with one row per rule (see ReaderScopeTable.hpp for the
+    // row makers): the tag, whether the rule fires at the element's start or its end, and either
+    // a handler with logic of its own or a leaf record that one generic leaf serves. The rule the
+    // framework keeps points at its row, so registering a row allocates nothing.
+
+    enum class RuleStep : std::uint8_t { Enter, Leave };
+    // What a generic leaf makes of the element.
+    enum class LeafKind : std::uint8_t {
+        Consume,       // nothing: the element is read without output
+        Attribute,     // postProcessAttribGeneric: an attribute of the text, into pendingSequence
+        Reference,     // postProcessReferenceBaseGeneric: a reference to the absolute path of the text
+        Text,          // postProcessTextGeneric: an attribute of the text, handed on as it comes
+        LanguageText,  // postProcessLanguageTextGeneric: an object with the text and its language
+    };
+    struct LeafRecord {
+        LeafKind kind = LeafKind::Consume;
+        const Krel::String* typeName = nullptr;
+        const Krel::String* role = nullptr;
+        bool removesItself = false;
+    };
+    struct ScopeRow {
+        const Krel::String& tag;
+        RuleStep step;
+        Handler handler;  // null for a leaf row
+        LeafRecord leaf;
+        // The handler's name (or the leaf's), for traces and grep.
+        const char* name;
+    };
+    struct ScopeTable {
+        const ScopeRow* rows;
+        std::size_t size;
+        template <std::size_t N>
+        constexpr ScopeTable(const ScopeRow (&table)[N]) : rows(table), size(N) {}
+    };
+
+    // Registers the rows' rules in the scope open now.
+    void registerScope(ScopeTable table);
+    // Opens a scope of its own and registers the rows' rules in it.
+    void openScope(ScopeTable table);
+    ContextSequence serveLeaf(const LeafRecord& leaf, const Context& context);
+
+    // The recorded package-element pattern. openIdentifiableElement opens the element's scope with
+    // its identifiable content and the table's rules, and holds the element's Context back as the
+    // look-ahead until its SHORT-NAME gives it its id; openRecordedElement also saves the look-ahead
+    // state of the element around it, and closeRecordedElement ends such an element: it emits what
+    // the element held back, restores the saved state and closes the scope.
+    void openIdentifiableElement(const Context& context, const Krel::String& className, const Krel::String& role,
+                                 ScopeTable table);
+    void openRecordedElement(const Context& context, const Krel::String& className, const Krel::String& role,
+                             ScopeTable table);
+    ContextSequence closeRecordedElement(const Context& context);
+
     // --- Scoped rule frame ----------------------------------------------------------------------
 
     void registerPreTransform(const Krel::String& tag, Handler handler);
@@ -298,11 +352,6 @@ public:
     ContextSequence postProcessCategory(const Context& context);
     ContextSequence processLongName2(const Context& context);
     ContextSequence processDesc2(const Context& context);
-    ContextSequence dontPostProcessLongName(const Context& context);
-    ContextSequence dontPostProcessDesc(const Context& context);
-    ContextSequence dontPostProcessCategory(const Context& context);
-    ContextSequence dontProcessAdminData(const Context& context);
-    ContextSequence dontPostProcessAdminData(const Context& context);
 
     // --- Packages and reference bases -----------------------------------------------------------
 
@@ -312,15 +361,15 @@ public:
     ContextSequence postProcessReferenceBases(const Context& context);
     ContextSequence processReferenceBase(const Context& context);
     ContextSequence postProcessReferenceBase(const Context& context);
-    ContextSequence postProcessReferenceBaseShortName(const Context& context);
-    ContextSequence postProcessReferenceBaseIsDefault(const Context& context);
-    ContextSequence postProcessBaseIsThisPackage(const Context& context);
-    ContextSequence postProcessPackageRef(const Context& context);
     ContextSequence postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
                                              const Krel::String& property, bool removeRule);
     ContextSequence postProcessReferenceBaseGeneric(const Context& context, const Krel::String& typeName,
                                                     const Krel::String& role, const Krel::String& path,
                                                     bool removeRule);
+    ContextSequence postProcessTextGeneric(const Context& context, const Krel::String& typeName,
+                                           const Krel::String& role, bool removeRule);
+    ContextSequence postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
+                                                   const Krel::String& role);
     Krel::String getAbsoluteReference(const Context& context);
     void resolveReferenceUsingReferenceBase(std::uint64_t count, const std::u16string& label, Krel::String& path) const;
 
@@ -328,18 +377,10 @@ public:
 
     ContextSequence processAdminData(const Context& context);
     ContextSequence postProcessAdminData(const Context& context);
-    ContextSequence postProcessLanguage(const Context& context);
     ContextSequence processUsedLanguages(const Context& context);
     ContextSequence postProcessUsedLanguages(const Context& context);
-    ContextSequence postProcessL10(const Context& context);
-    ContextSequence postProcessL4(const Context& context);
-    ContextSequence postProcessL2(const Context& context);
     ContextSequence processDocRevision(const Context& context);
     ContextSequence postProcessDocRevision(const Context& context);
-    ContextSequence postProcessRevisionLabel(const Context& context);
-    ContextSequence postProcessIssuedBy(const Context& context);
-    ContextSequence postProcessState(const Context& context);
-    ContextSequence postProcessDate(const Context& context);
     ContextSequence processModification(const Context& context);
     ContextSequence postProcessModification(const Context& context);
     ContextSequence processChangeReason(const Context& context);
@@ -349,7 +390,6 @@ public:
     ContextSequence processSdg(const Context& context);
     ContextSequence postProcessSdg(const Context& context);
     ContextSequence processSdgCaption(const Context& context);
-    ContextSequence postProcessSdgCaption(const Context& context);
     ContextSequence postProcessSdgCaptionRef(const Context& context);
     ContextSequence processSd(const Context& context);
     ContextSequence postProcessSd(const Context& context);

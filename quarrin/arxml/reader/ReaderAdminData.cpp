@@ -5,6 +5,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "arxml/reader/ReaderNames.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -37,8 +38,6 @@ const Krel::String kTagSdx = u"SDX";
 
 const Krel::String kRoleUsedLanguage = u"usedLanguage";
 const Krel::String kRoleL10 = u"L10";
-const Krel::String kRoleL4 = u"L4";
-const Krel::String kRoleL2 = u"L2";
 const Krel::String kRoleDocRevision = u"docRevision";
 const Krel::String kRoleRevisionLabel = u"revisionLabel";
 const Krel::String kRoleRevisionLabelP1 = u"revisionLabelP1";
@@ -63,16 +62,76 @@ const Krel::String kSdxSuffix = u"/Sdx";
 const std::u16string kKeyL4 = u"L-4";
 const std::u16string kKeyL2 = u"L-2";
 
+
+// The rules of ADMIN-DATA, USED-LANGUAGES, DOC-REVISION, MODIFICATION, CHANGE and REASON, and SDG.
+const Impl::ScopeRow kAdminDataScope[] = {
+    QZ_LEAF(kTagLanguage, Text, names::kString, names::kRoleLanguage, true, "postProcessLanguage"),
+    QZ_ENTER(kTagUsedLanguages, processUsedLanguages),
+    QZ_ENTER(kTagDocRevision, processDocRevision),
+    QZ_ENTER(kTagSdgs, processSdgs),
+    QZ_LEAVE(names::kTagAdminData, postProcessAdminData),
+};
+
+const Impl::ScopeRow kUsedLanguagesScope[] = {
+    QZ_LEAF(kTagL10, LanguageText, names::kLPlainText, kRoleL10, false, "postProcessL10"),
+    QZ_LEAVE(kTagUsedLanguages, postProcessUsedLanguages),
+};
+
+const Impl::ScopeRow kDocRevisionScope[] = {
+    QZ_LEAF(kTagRevisionLabel, Text, names::kString, kRoleRevisionLabel, false, "postProcessRevisionLabel"),
+    QZ_LEAF(kTagRevisionLabelP1, Text, names::kString, kRoleRevisionLabelP1, false, "postProcessRevisionLabel"),
+    QZ_LEAF(kTagRevisionLabelP2, Text, names::kString, kRoleRevisionLabelP2, false, "postProcessRevisionLabel"),
+    QZ_LEAF(kTagIssuedBy, Text, names::kString, kRoleIssuedBy, false, "postProcessIssuedBy"),
+    QZ_LEAF(kTagState, Text, names::kString, kRoleState, false, "postProcessState"),
+    QZ_LEAF(kTagDate, Text, names::kString, kRoleDate, false, "postProcessDate"),
+    QZ_ENTER(kTagModification, processModification),
+    QZ_LEAVE(kTagDocRevision, postProcessDocRevision),
+};
+
+const Impl::ScopeRow kModificationScope[] = {
+    QZ_ENTER(kTagChange, processChangeReason),
+    QZ_ENTER(kTagReason, processChangeReason),
+    QZ_LEAVE(kTagModification, postProcessModification),
+};
+
+const Impl::ScopeRow kChangeScope[] = {
+    QZ_LEAF(names::kTagL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAVE(kTagChange, postProcessChangeReason),
+};
+
+const Impl::ScopeRow kReasonScope[] = {
+    QZ_LEAF(names::kTagL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAVE(kTagReason, postProcessChangeReason),
+};
+
+const Impl::ScopeRow kSdgsScope[] = {
+    QZ_ENTER(kTagSdg, processSdg),
+    QZ_LEAVE(kTagSdgs, postProcessSdgs),
+};
+
+const Impl::ScopeRow kSdgScope[] = {
+    QZ_ENTER(kTagSdgCaption, processSdgCaption),
+    QZ_LEAVE(kTagSdgCaptionRef, postProcessSdgCaptionRef),
+    QZ_LEAVE(kTagSdx, postProcessSdx),
+    QZ_ENTER(kTagSd, processSd),
+    QZ_ENTER(kTagSdg, processSdg),
+    QZ_LEAVE(kTagSdg, postProcessSdg),
+};
+
+// A caption is an identifiable of its own, closed by the recorded-element close.
+const Impl::ScopeRow kSdgCaptionScope[] = {
+    QZ_LEAVE(kTagSdgCaption, closeRecordedElement),
+};
+
+const Impl::ScopeRow kSdScope[] = {
+    QZ_LEAVE(kTagSd, postProcessSd),
+};
+
 } // namespace
 
 ContextSequence Impl::processAdminData(const Context&) {
     if ((!isDirectChild() && nestingDepth != 1) || isUnnamedIdentifiable()) return ContextSequence();
-    pushScope();
-    registerPostTransform(kTagLanguage, &Impl::postProcessLanguage);
-    registerPreTransform(kTagUsedLanguages, &Impl::processUsedLanguages);
-    registerPreTransform(kTagDocRevision, &Impl::processDocRevision);
-    registerPreTransform(kTagSdgs, &Impl::processSdgs);
-    registerPostTransform(names::kTagAdminData, &Impl::postProcessAdminData);
+    openScope(kAdminDataScope);
     Krel::String id(getQualifiedName(std::u16string()));
     id += kAdminDataSuffix;
     return handleContext(createElement(names::kAdminData, names::kRoleAdminData, id, Context()), 0);
@@ -84,15 +143,8 @@ ContextSequence Impl::postProcessAdminData(const Context& context) {
     return handleContext(1);
 }
 
-ContextSequence Impl::postProcessLanguage(const Context& context) {
-    removeLastPostTransform(context);
-    return handleContext(createAttribute(names::kString, names::kRoleLanguage, context.value(), Context()), 0);
-}
-
 ContextSequence Impl::processUsedLanguages(const Context&) {
-    pushScope();
-    registerPostTransform(kTagL10, &Impl::postProcessL10);
-    registerPostTransform(kTagUsedLanguages, &Impl::postProcessUsedLanguages);
+    openScope(kUsedLanguagesScope);
     Krel::String id(getQualifiedName(std::u16string()));
     id += kUsedLanguageSuffix;
     return handleContext(createElement(names::kPlainText, kRoleUsedLanguage, id, Context()), 0);
@@ -103,43 +155,16 @@ ContextSequence Impl::postProcessUsedLanguages(const Context& context) {
     return handleContext(1);
 }
 
-namespace {
-
-// One language text: its object, its language and body, and its end.
-ContextSequence languageText(Impl& impl, const Krel::String& className, const Krel::String& role,
-                             const Context& context) {
-    const Context element = impl.createElement(className, role, Krel::String(), Context());
-    const Krel::String language(impl.getAttributeValue(names::kAttrL, context));
-    ContextSequence sequence = impl.handleContext(
-        element, impl.createAttribute(names::kString, names::kRoleLanguage, language, element),
-        impl.createAttribute(names::kString, names::kRoleBody, context.value(), element), 1);
-    return sequence;
-}
-
-} // namespace
-
-ContextSequence Impl::postProcessL10(const Context& context) {
-    return languageText(*this, names::kLPlainText, kRoleL10, context);
-}
-
-ContextSequence Impl::postProcessL4(const Context& context) {
-    return languageText(*this, names::kLLongName, kRoleL4, context);
-}
-
-ContextSequence Impl::postProcessL2(const Context& context) {
-    return languageText(*this, names::kLOverviewParagraph, kRoleL2, context);
+ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
+                                                     const Krel::String& role) {
+    const Context element = createElement(className, role, Krel::String(), Context());
+    const Krel::String language(getAttributeValue(names::kAttrL, context));
+    return handleContext(element, createAttribute(names::kString, names::kRoleLanguage, language, element),
+                         createAttribute(names::kString, names::kRoleBody, context.value(), element), 1);
 }
 
 ContextSequence Impl::processDocRevision(const Context&) {
-    pushScope();
-    registerPostTransform(kTagRevisionLabel, &Impl::postProcessRevisionLabel);
-    registerPostTransform(kTagRevisionLabelP1, &Impl::postProcessRevisionLabel);
-    registerPostTransform(kTagRevisionLabelP2, &Impl::postProcessRevisionLabel);
-    registerPostTransform(kTagIssuedBy, &Impl::postProcessIssuedBy);
-    registerPostTransform(kTagState, &Impl::postProcessState);
-    registerPostTransform(kTagDate, &Impl::postProcessDate);
-    registerPreTransform(kTagModification, &Impl::processModification);
-    registerPostTransform(kTagDocRevision, &Impl::postProcessDocRevision);
+    openScope(kDocRevisionScope);
     return handleContext(createElement(names::kDocRevision, kRoleDocRevision, Krel::String(), Context()), 0);
 }
 
@@ -148,31 +173,8 @@ ContextSequence Impl::postProcessDocRevision(const Context& context) {
     return handleContext(1);
 }
 
-ContextSequence Impl::postProcessRevisionLabel(const Context& context) {
-    const Krel::String& tag = context.roleName();
-    const Krel::String& role = tag == kTagRevisionLabelP1   ? kRoleRevisionLabelP1
-                               : tag == kTagRevisionLabelP2 ? kRoleRevisionLabelP2
-                                                            : kRoleRevisionLabel;
-    return handleContext(createAttribute(names::kString, role, context.value(), Context()), 0);
-}
-
-ContextSequence Impl::postProcessIssuedBy(const Context& context) {
-    return handleContext(createAttribute(names::kString, kRoleIssuedBy, context.value(), Context()), 0);
-}
-
-ContextSequence Impl::postProcessState(const Context& context) {
-    return handleContext(createAttribute(names::kString, kRoleState, context.value(), Context()), 0);
-}
-
-ContextSequence Impl::postProcessDate(const Context& context) {
-    return handleContext(createAttribute(names::kString, kRoleDate, context.value(), Context()), 0);
-}
-
 ContextSequence Impl::processModification(const Context&) {
-    pushScope();
-    registerPreTransform(kTagChange, &Impl::processChangeReason);
-    registerPreTransform(kTagReason, &Impl::processChangeReason);
-    registerPostTransform(kTagModification, &Impl::postProcessModification);
+    openScope(kModificationScope);
     return handleContext(createElement(names::kModification, kRoleModification, Krel::String(), Context()), 0);
 }
 
@@ -183,9 +185,10 @@ ContextSequence Impl::postProcessModification(const Context& context) {
 
 ContextSequence Impl::processChangeReason(const Context& context) {
     const bool isChange = context.roleName() == kTagChange;
-    pushScope();
-    registerPostTransform(names::kTagL2, &Impl::postProcessL2);
-    registerPostTransform(isChange ? kTagChange : kTagReason, &Impl::postProcessChangeReason);
+    if (isChange)
+        openScope(kChangeScope);
+    else
+        openScope(kReasonScope);
     return handleContext(
         createElement(names::kOverviewParagraph, isChange ? kRoleChange : kRoleReason, Krel::String(), Context()), 0);
 }
@@ -196,9 +199,7 @@ ContextSequence Impl::postProcessChangeReason(const Context& context) {
 }
 
 ContextSequence Impl::processSdgs(const Context&) {
-    pushScope();
-    registerPreTransform(kTagSdg, &Impl::processSdg);
-    registerPostTransform(kTagSdgs, &Impl::postProcessSdgs);
+    openScope(kSdgsScope);
     return ContextSequence();
 }
 
@@ -209,13 +210,7 @@ ContextSequence Impl::postProcessSdgs(const Context& context) {
 
 ContextSequence Impl::processSdg(const Context& context) {
     const Krel::String& role = context.parentRoleName() == kTagSdgs ? kRoleSdg : kRoleSdgContents;
-    pushScope();
-    registerPreTransform(kTagSdgCaption, &Impl::processSdgCaption);
-    registerPostTransform(kTagSdgCaptionRef, &Impl::postProcessSdgCaptionRef);
-    registerPostTransform(kTagSdx, &Impl::postProcessSdx);
-    registerPreTransform(kTagSd, &Impl::processSd);
-    registerPreTransform(kTagSdg, &Impl::processSdg);
-    registerPostTransform(kTagSdg, &Impl::postProcessSdg);
+    openScope(kSdgScope);
     Krel::String id(getQualifiedName(std::u16string()));
     id += kSdgSuffix;
     id += Krel::String(nextIdentifiableNumber());
@@ -230,28 +225,8 @@ ContextSequence Impl::postProcessSdg(const Context& context) {
 }
 
 ContextSequence Impl::processSdgCaption(const Context& context) {
-    pushScope();
-    pushContextInfo();
-    registerIdentifiable(context, &Impl::processShortName);
-    registerPostTransform(kTagSdgCaption, &Impl::postProcessSdgCaption);
-    lookAheadContext = createElement(names::kSdgCaption, kRoleSdgCaption, Krel::String(), Context());
-    processUuid(context, lookAheadContext);
+    openRecordedElement(context, names::kSdgCaption, kRoleSdgCaption, kSdgCaptionScope);
     return ContextSequence();
-}
-
-ContextSequence Impl::postProcessSdgCaption(const Context& context) {
-    // A caption without SHORT-NAME never had its object made: what it held back goes with it, and
-    // its end closes nothing. (Handed on, its element would land in whatever comes next.)
-    const bool named = !isUnnamedIdentifiable();
-    ContextSequence caption;
-    if (named) {
-        if (lookAheadContext.kinds() != 0) caption.addContext(lookAheadContext);
-        caption.append(pendingSequence);
-    }
-    popContextInfo();
-    pendingSequence.append(caption);
-    postProcessIdentifiableElement(context);
-    return named ? handleContext(1) : ContextSequence();
 }
 
 ContextSequence Impl::postProcessSdgCaptionRef(const Context& context) {
@@ -261,8 +236,7 @@ ContextSequence Impl::postProcessSdgCaptionRef(const Context& context) {
 }
 
 ContextSequence Impl::processSd(const Context& context) {
-    pushScope();
-    registerPostTransform(kTagSd, &Impl::postProcessSd);
+    openScope(kSdScope);
     const Context element = createElement(names::kSd, kRoleSdgContents, Krel::String(), Context());
     const Krel::String gid(getAttributeValue(names::kAttrGid, context));
     return handleContext(element, createAttribute(names::kString, names::kRoleGid, gid, element), 0);

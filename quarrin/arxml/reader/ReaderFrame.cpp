@@ -1,6 +1,7 @@
-// The scoped rule frame: rules registered per open element and removed at its end, the element
-// depth, the short-name paths, the per-identifiable counters and the look-ahead recording with
-// which a handler holds back an element's Contexts until it knows how to create the element.
+// The scoped rule frame: rules registered per open element from its scope table and removed at its
+// end, the recorded package-element pattern, the element depth, the short-name paths, the
+// per-identifiable counters and the look-ahead recording with which a handler holds back an
+// element's Contexts until it knows how to create the element.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 
@@ -36,7 +37,89 @@ void trace(const char* what, const Context& context, int depth) {
     std::cout << what << context.toString() << ", nestingDepth = " << depth << std::endl;
 }
 
+// The rule of one table row: two words, as small as the rules above.
+struct RowRule {
+    Impl* impl;
+    const Impl::ScopeRow* row;
+    ContextSequence operator()(const Context& context) const {
+        static bool fDump = false;
+        if (fDump) std::cout << "rule " << row->name << ": ";
+        if (row->step == Impl::RuleStep::Enter) {
+            const Context& entered = impl->enterElement(context);
+            return row->handler ? (impl->*row->handler)(entered) : impl->serveLeaf(row->leaf, entered);
+        }
+        return impl->leaveElement(row->handler ? (impl->*row->handler)(context) : impl->serveLeaf(row->leaf, context),
+                                  context);
+    }
+};
+static_assert(sizeof(RowRule) <= sizeof(EnterRule), "a table rule must stay within the framework's in-place buffer");
+
 } // namespace
+
+void Impl::registerScope(ScopeTable table) {
+    for (const ScopeRow* row = table.rows; row != table.rows + table.size; ++row) {
+        const Context pattern = createAutosarContext(row->tag, Krel::String(), Krel::String(), Krel::String());
+        if (row->step == RuleStep::Enter) {
+            owner.addPreTransform(pattern, RowRule{this, row});
+            currentScope.enterContexts.push_back(pattern);
+        } else {
+            owner.addPostTransform(pattern, RowRule{this, row});
+            currentScope.leaveContexts.push_back(pattern);
+        }
+    }
+}
+
+void Impl::openScope(ScopeTable table) {
+    pushScope();
+    registerScope(table);
+}
+
+ContextSequence Impl::serveLeaf(const LeafRecord& leaf, const Context& context) {
+    switch (leaf.kind) {
+    case LeafKind::Consume:
+        break;
+    case LeafKind::Attribute:
+        return postProcessAttribGeneric(context, *leaf.typeName, *leaf.role, leaf.removesItself);
+    case LeafKind::Reference:
+        return postProcessReferenceBaseGeneric(context, *leaf.typeName, *leaf.role, getAbsoluteReference(context),
+                                               leaf.removesItself);
+    case LeafKind::Text:
+        return postProcessTextGeneric(context, *leaf.typeName, *leaf.role, leaf.removesItself);
+    case LeafKind::LanguageText:
+        return postProcessLanguageTextGeneric(context, *leaf.typeName, *leaf.role);
+    }
+    return ContextSequence();
+}
+
+void Impl::openIdentifiableElement(const Context& context, const Krel::String& className, const Krel::String& role,
+                                   ScopeTable table) {
+    pushScope();
+    registerIdentifiable(context, &Impl::processShortName);
+    registerScope(table);
+    lookAheadContext = createElement(className, role, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+}
+
+void Impl::openRecordedElement(const Context& context, const Krel::String& className, const Krel::String& role,
+                               ScopeTable table) {
+    pushContextInfo();
+    openIdentifiableElement(context, className, role, table);
+}
+
+ContextSequence Impl::closeRecordedElement(const Context& context) {
+    // An element without SHORT-NAME never had its object made: what it held back goes with it, and
+    // its end closes nothing. (Handed on, its content would land in whatever comes next.)
+    const bool named = !isUnnamedIdentifiable();
+    ContextSequence element;
+    if (named) {
+        if (lookAheadContext.kinds() != 0) element.addContext(lookAheadContext);
+        element.append(pendingSequence);
+    }
+    popContextInfo();
+    pendingSequence.append(element);
+    postProcessIdentifiableElement(context);
+    return named ? handleContext(1) : ContextSequence();
+}
 
 void Impl::registerPreTransform(const Krel::String& tag, Handler handler) {
     const Context pattern = createAutosarContext(tag, Krel::String(), Krel::String(), Krel::String());

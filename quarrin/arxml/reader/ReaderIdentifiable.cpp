@@ -5,6 +5,7 @@
 
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderNames.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -22,30 +23,53 @@ void setElementValue(Context& element, const Krel::String& value) { element.setE
 const Krel::String kLongNameSuffix = u"/LongName";
 const Krel::String kDescSuffix = u"/Desc";
 
+// The identifiable content after the SHORT-NAME start rule, which each element gives its own handler.
+const Impl::ScopeRow kIdentifiableScope[] = {
+    QZ_LEAVE(names::kTagShortName, postProcessShortName),
+    QZ_ENTER(names::kTagLongName, processLongName),
+    QZ_ENTER(names::kTagDesc, processDesc),
+    QZ_LEAVE(names::kTagCategory, postProcessCategory),
+    QZ_ENTER(names::kTagAdminData, processAdminData),
+};
+
+// The second form, for identifiables whose texts have no place in the model: LONG-NAME and DESC
+// are kept as texts per qualified name, CATEGORY and ADMIN-DATA are passed over.
+const Impl::ScopeRow kIdentifiable2Scope[] = {
+    QZ_LEAVE(names::kTagShortName, postProcessShortName),
+    QZ_ENTER(names::kTagLongName, processLongName2),
+    QZ_CONSUME(names::kTagLongName, Leave, "dontPostProcessLongName"),
+    QZ_ENTER(names::kTagDesc, processDesc2),
+    QZ_CONSUME(names::kTagDesc, Leave, "dontPostProcessDesc"),
+    QZ_CONSUME(names::kTagCategory, Leave, "dontPostProcessCategory"),
+    QZ_CONSUME(names::kTagAdminData, Enter, "dontProcessAdminData"),
+    QZ_CONSUME(names::kTagAdminData, Leave, "dontPostProcessAdminData"),
+};
+
+// LONG-NAME and DESC of an identifiable: a text object in their own scope, whose L-4 or L-2 texts
+// the language-text leaf reads.
+const Impl::ScopeRow kLongNameScope[] = {
+    QZ_LEAF(names::kTagL4, LanguageText, names::kLLongName, names::kRoleL4, false, "postProcessL4"),
+    QZ_LEAVE(names::kTagLongName, postProcessLongName),
+};
+
+const Impl::ScopeRow kDescScope[] = {
+    QZ_LEAF(names::kTagL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAVE(names::kTagDesc, postProcessDesc),
+};
+
 } // namespace
 
 ContextSequence Impl::registerIdentifiable(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
     registerPreTransform(names::kTagShortName, shortNameHandler);
-    registerPostTransform(names::kTagShortName, &Impl::postProcessShortName);
-    registerPreTransform(names::kTagLongName, &Impl::processLongName);
-    registerPreTransform(names::kTagDesc, &Impl::processDesc);
-    registerPostTransform(names::kTagCategory, &Impl::postProcessCategory);
-    registerPreTransform(names::kTagAdminData, &Impl::processAdminData);
+    registerScope(kIdentifiableScope);
     return ContextSequence();
 }
 
 ContextSequence Impl::registerIdentifiable2(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
     registerPreTransform(names::kTagShortName, shortNameHandler);
-    registerPostTransform(names::kTagShortName, &Impl::postProcessShortName);
-    registerPreTransform(names::kTagLongName, &Impl::processLongName2);
-    registerPostTransform(names::kTagLongName, &Impl::dontPostProcessLongName);
-    registerPreTransform(names::kTagDesc, &Impl::processDesc2);
-    registerPostTransform(names::kTagDesc, &Impl::dontPostProcessDesc);
-    registerPostTransform(names::kTagCategory, &Impl::dontPostProcessCategory);
-    registerPreTransform(names::kTagAdminData, &Impl::dontProcessAdminData);
-    registerPostTransform(names::kTagAdminData, &Impl::dontPostProcessAdminData);
+    registerScope(kIdentifiable2Scope);
     return ContextSequence();
 }
 
@@ -107,26 +131,13 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
 
 namespace {
 
-// LONG-NAME and DESC of an identifiable: a text object in their own scope, whose L-4 or L-2 texts
-// are read by the leaf handler.
-struct TextParagraph {
-    const Krel::String& tag;
-    const Krel::String& leafTag;
-    Impl::Handler leafHandler;
-    Impl::Handler leaveHandler;
-    const Krel::String& className;
-    const Krel::String& role;
-    const Krel::String& suffix;
-};
-
-ContextSequence openParagraph(Impl& impl, const TextParagraph& paragraph) {
+ContextSequence openParagraph(Impl& impl, Impl::ScopeTable scope, const Krel::String& className,
+                              const Krel::String& role, const Krel::String& suffix) {
     if (!impl.isDirectChild() || impl.isUnnamedIdentifiable()) return ContextSequence();
-    impl.pushScope();
-    impl.registerPostTransform(paragraph.leafTag, paragraph.leafHandler);
-    impl.registerPostTransform(paragraph.tag, paragraph.leaveHandler);
+    impl.openScope(scope);
     Krel::String id(impl.getQualifiedName(std::u16string()));
-    id += paragraph.suffix;
-    return impl.handleContext(impl.createElement(paragraph.className, paragraph.role, id, Context()), 0);
+    id += suffix;
+    return impl.handleContext(impl.createElement(className, role, id, Context()), 0);
 }
 
 ContextSequence closeParagraph(Impl& impl, const Context& context) {
@@ -138,15 +149,13 @@ ContextSequence closeParagraph(Impl& impl, const Context& context) {
 } // namespace
 
 ContextSequence Impl::processLongName(const Context&) {
-    return openParagraph(*this, {names::kTagLongName, names::kTagL4, &Impl::postProcessL4, &Impl::postProcessLongName,
-                                 names::kLongName, names::kRoleLongName, kLongNameSuffix});
+    return openParagraph(*this, kLongNameScope, names::kLongName, names::kRoleLongName, kLongNameSuffix);
 }
 
 ContextSequence Impl::postProcessLongName(const Context& context) { return closeParagraph(*this, context); }
 
 ContextSequence Impl::processDesc(const Context&) {
-    return openParagraph(*this, {names::kTagDesc, names::kTagL2, &Impl::postProcessL2, &Impl::postProcessDesc,
-                                 names::kOverviewParagraph, names::kRoleDesc, kDescSuffix});
+    return openParagraph(*this, kDescScope, names::kOverviewParagraph, names::kRoleDesc, kDescSuffix);
 }
 
 ContextSequence Impl::postProcessDesc(const Context& context) { return closeParagraph(*this, context); }
@@ -169,12 +178,6 @@ ContextSequence Impl::processDesc2(const Context&) {
     if (isDirectChild() && !isUnnamedIdentifiable()) registerPostTransform(names::kTagL2, &Impl::processL2Ex);
     return ContextSequence();
 }
-
-ContextSequence Impl::dontPostProcessLongName(const Context&) { return ContextSequence(); }
-ContextSequence Impl::dontPostProcessDesc(const Context&) { return ContextSequence(); }
-ContextSequence Impl::dontPostProcessCategory(const Context&) { return ContextSequence(); }
-ContextSequence Impl::dontProcessAdminData(const Context&) { return ContextSequence(); }
-ContextSequence Impl::dontPostProcessAdminData(const Context&) { return ContextSequence(); }
 
 } // namespace Transforms
 } // namespace mmArplatform

@@ -49,6 +49,8 @@ inline const Krel::String kRoleAdminData = u"adminData";
 inline const Krel::String kRoleLanguage = u"language";
 inline const Krel::String kRoleBody = u"body";
 inline const Krel::String kRoleGid = u"gid";
+inline const Krel::String kRoleL4 = u"L4";
+inline const Krel::String kRoleL2 = u"L2";
 
 // The value of the root's Domain and AUTOSAR elements.
 inline const Krel::String kAutosarName = u"AUTOSAR";

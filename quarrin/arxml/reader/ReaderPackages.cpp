@@ -1,9 +1,10 @@
 // AR-PACKAGE and its REFERENCE-BASES: short labels for other packages, through which a reference
-// inside the package may give a path relative to such a base. Also the two generic leave handlers
-// for simple attribute and reference elements.
+// inside the package may give a path relative to such a base. Also the generic leaves that serve
+// the leaf rows of the scope tables: attribute, text and reference elements.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "arxml/reader/ReaderNames.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -27,15 +28,30 @@ const Krel::String kRoleBaseIsThisPackage = u"BaseIsThisPackage";
 const Krel::String kRolePackage = u"Package";
 const Krel::String kTrue = u"true";
 
+const Impl::ScopeRow kArPackageScope[] = {
+    QZ_ENTER(kTagReferenceBases, processReferenceBases),
+    QZ_LEAVE(kTagReferenceBases, postProcessReferenceBases),
+};
+
+// Registered in the package's own scope.
+const Impl::ScopeRow kReferenceBasesScope[] = {
+    QZ_ENTER(kTagReferenceBase, processReferenceBase),
+    QZ_LEAVE(kTagReferenceBase, postProcessReferenceBase),
+};
+
+// Each leaf removes its own rule, so only the first of each element in one REFERENCE-BASE is read.
+const Impl::ScopeRow kReferenceBaseScope[] = {
+    QZ_LEAF(kTagShortLabel, Attribute, names::kString, kRoleShortLabel, true, "postProcessReferenceBaseShortName"),
+    QZ_LEAF(kTagIsDefault, Attribute, names::kBoolean, kRoleIsDefault, true, "postProcessReferenceBaseIsDefault"),
+    QZ_LEAF(kTagBaseIsThisPackage, Attribute, names::kBoolean, kRoleBaseIsThisPackage, true,
+            "postProcessBaseIsThisPackage"),
+    QZ_LEAF(kTagPackageRef, Reference, names::kPackage, kRolePackage, true, "postProcessPackageRef"),
+};
+
 } // namespace
 
 ContextSequence Impl::processArPackage(const Context& context) {
-    pushScope();
-    registerIdentifiable(context, &Impl::processShortName);
-    registerPreTransform(kTagReferenceBases, &Impl::processReferenceBases);
-    registerPostTransform(kTagReferenceBases, &Impl::postProcessReferenceBases);
-    lookAheadContext = createElement(names::kPackage, names::kRolePackagedElement, Krel::String(), Context());
-    processUuid(context, lookAheadContext);
+    openIdentifiableElement(context, names::kPackage, names::kRolePackagedElement, kArPackageScope);
     return ContextSequence();
 }
 
@@ -60,8 +76,7 @@ ContextSequence Impl::processReferenceBases(const Context&) {
         entry.packagePath = std::move(path);
         referenceBaseStack.push_back(std::move(entry));
     }
-    registerPreTransform(kTagReferenceBase, &Impl::processReferenceBase);
-    registerPostTransform(kTagReferenceBase, &Impl::postProcessReferenceBase);
+    registerScope(kReferenceBasesScope);
     return ContextSequence();
 }
 
@@ -71,31 +86,11 @@ ContextSequence Impl::processReferenceBase(const Context& context) {
     // The REFERENCE-BASE rules of an enclosing package are still in force inside a package without
     // SHORT-NAME, whose bases are passed over.
     if (isUnnamedIdentifiable()) return ContextSequence();
-    pushScope();
+    openScope(kReferenceBaseScope);
     recording = true;
-    registerPostTransform(kTagShortLabel, &Impl::postProcessReferenceBaseShortName);
-    registerPostTransform(kTagIsDefault, &Impl::postProcessReferenceBaseIsDefault);
-    registerPostTransform(kTagBaseIsThisPackage, &Impl::postProcessBaseIsThisPackage);
-    registerPostTransform(kTagPackageRef, &Impl::postProcessPackageRef);
     lookAheadContext = createElement(names::kReferenceBase, kRoleReferenceBase, Krel::String(), Context());
     processUuid(context, lookAheadContext);
     return ContextSequence();
-}
-
-ContextSequence Impl::postProcessReferenceBaseShortName(const Context& context) {
-    return postProcessAttribGeneric(context, names::kString, kRoleShortLabel, true);
-}
-
-ContextSequence Impl::postProcessReferenceBaseIsDefault(const Context& context) {
-    return postProcessAttribGeneric(context, names::kBoolean, kRoleIsDefault, true);
-}
-
-ContextSequence Impl::postProcessBaseIsThisPackage(const Context& context) {
-    return postProcessAttribGeneric(context, names::kBoolean, kRoleBaseIsThisPackage, true);
-}
-
-ContextSequence Impl::postProcessPackageRef(const Context& context) {
-    return postProcessReferenceBaseGeneric(context, names::kPackage, kRolePackage, getAbsoluteReference(context), true);
 }
 
 ContextSequence Impl::postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
@@ -118,6 +113,12 @@ ContextSequence Impl::postProcessReferenceBaseGeneric(const Context& context, co
     ContextSequence result;
     result.addContext(ref);
     return result;
+}
+
+ContextSequence Impl::postProcessTextGeneric(const Context& context, const Krel::String& typeName,
+                                             const Krel::String& role, bool removeRule) {
+    if (removeRule) removeLastPostTransform(context);
+    return handleContext(createAttribute(typeName, role, context.value(), Context()), 0);
 }
 
 ContextSequence Impl::postProcessReferenceBase(const Context& context) {

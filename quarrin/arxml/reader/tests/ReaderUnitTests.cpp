@@ -12,6 +12,7 @@
 #include "Velmora/metamodel/Metamodel.hpp"
 #include "arxml/core/AutosarMerger.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/DecimalValue.hpp"
 #include "quarrin/arxml/LocationHandler.hpp"
@@ -107,6 +108,43 @@ TEST(ReaderFrame, InnerScopeOverridesOuterRuleAndItsEndUncoversIt) {
     r.impl.removeLastPreTransform(event("X"));
     EXPECT_EQ(r.transformer->preTransforms.size(), 2u);
     r.impl.postProcessElement(Context());
+    EXPECT_TRUE(r.impl.scopeStack.empty());
+}
+
+namespace table {
+using namespace mmArplatform::Transforms;
+const Krel::String kTagX = u"X";
+const Krel::String kTagY = u"Y";
+const Krel::String kString = u"Krel.String";
+const Krel::String kRoleY = u"y";
+const Impl::ScopeRow kScope[] = {
+    QZ_ENTER(kTagX, processShortName),
+    QZ_ENTER(kTagX, processLongName),
+    QZ_LEAF(kTagY, Text, kString, kRoleY, true, "postProcessY"),
+};
+} // namespace table
+
+// A scope from a table: its rows register in order (a later row of the same tag wins), a leaf row
+// serves its element and removes itself, and the scope's end removes what is left.
+TEST(ReaderFrame, TableScopeRegistersInRowOrderAndLeafRowRemovesItself) {
+    Reader r;
+    const std::size_t pre = r.transformer->preTransforms.size();
+    const std::size_t post = r.transformer->postTransforms.size();
+    r.impl.openScope(table::kScope);
+    ASSERT_EQ(r.transformer->preTransforms.size(), pre + 2);
+    ASSERT_EQ(r.transformer->postTransforms.size(), post + 1);
+    EXPECT_EQ(Krel::Serializer::Transformer::findRule(r.transformer->preTransforms, event("X")), long(pre + 1));
+
+    const long leaf = Krel::Serializer::Transformer::findRule(r.transformer->postTransforms, event("Y", true));
+    ASSERT_EQ(leaf, long(post));
+    const ContextSequence out = r.transformer->postTransforms[leaf].second(withText(event("Y", true), "v"));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].roleName().to_string(), "y");
+    EXPECT_EQ(out[0].value().to_string(), "v");
+    EXPECT_EQ(r.transformer->postTransforms.size(), post);
+
+    r.impl.postProcessElement(Context());
+    EXPECT_EQ(r.transformer->preTransforms.size(), pre);
     EXPECT_TRUE(r.impl.scopeStack.empty());
 }
 

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs `arxml-host dump` and `arxml-host roundtrip` (AUTOSAR 4.0 and 3.1.4) over every sample and keeps
+# each output, its messages and its exit status, so that two builds can be compared byte for byte.
+#   scripts/compare-outputs.sh run HOST OUT-DIR        outputs of one arxml-host binary into OUT-DIR
+#   scripts/compare-outputs.sh diff DIR-A DIR-B        compares two such output folders
+#   scripts/compare-outputs.sh HOST-A HOST-B           both of the above (outputs under a temporary folder)
+# The samples are found beside the checkout or where QUARRIN_SHARED_DIR says.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+shared="${QUARRIN_SHARED_DIR:-$root/../shared}"
+samples="$shared/samples"
+
+run() {
+  local host out
+  host=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  out="$2"
+  [ -d "$samples" ] || { echo "no samples folder at $samples (set QUARRIN_SHARED_DIR)" >&2; exit 2; }
+  [ -x "$host" ] || { echo "no arxml-host at $1" >&2; exit 2; }
+  rm -rf "$out"; mkdir -p "$out"
+  local n=0 file key
+  while IFS= read -r -d '' file; do
+    key=$(printf '%s' "${file#"$samples"/}" | tr '/' '%')
+    local d="$out/$key"
+    mkdir -p "$d"
+    (cd "$d" && "$host" dump "$file" >dump.out 2>dump.err; echo $? >dump.rc) || true
+    for schema in 4.0 3.1.4; do
+      # The output path is relative, so that the messages naming it are the same in every folder.
+      (cd "$d" && "$host" roundtrip "$file" -o "rt-$schema.arxml" --schema "$schema" \
+         >"rt-$schema.out" 2>"rt-$schema.err"; echo $? >"rt-$schema.rc") || true
+    done
+    # The file comment's time stamp is the one text that differs from run to run.
+    for f in "$d"/rt-*.arxml; do
+      if [ -f "$f" ]; then sed -i 's/\(generated on : \).*$/\1(time)/' "$f"; fi
+    done
+    n=$((n + 1))
+  done < <(find "$samples" -type f \( -iname '*.arxml' -o -iname '*.xml' \) -print0 | sort -z)
+  echo "$n samples run by $host into $out"
+}
+
+compare() {
+  if diff -r -q "$1" "$2" >/dev/null; then
+    echo "identical: $(find "$1" -type f | wc -l) files ($(ls "$1" | wc -l) samples) in $1 and $2"
+  else
+    echo "DIFFERENT:"; diff -r -q "$1" "$2" | head -n 50; exit 1
+  fi
+}
+
+case "${1:-}" in
+  run) run "$2" "$3" ;;
+  diff) compare "$2" "$3" ;;
+  *)
+    [ $# -eq 2 ] || { sed -n '2,7p' "$0" >&2; exit 2; }
+    tmp=$(mktemp -d)
+    run "$1" "$tmp/a"; run "$2" "$tmp/b"; compare "$tmp/a" "$tmp/b"
+    rm -rf "$tmp" ;;
+esac
