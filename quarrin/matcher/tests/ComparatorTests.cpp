@@ -60,6 +60,10 @@ struct Models {
         setUuid(a.top, "top");
         setUuid(b.top, "top");
     }
+    // An item of that name and UUID in the "items" of both tops.
+    std::pair<Krel::ClassObject, Krel::ClassObject> both(const char* name, const char* uuid) const {
+        return {a.item(a.top, "items", name, uuid), b.item(b.top, "items", name, uuid)};
+    }
     Lines compare() const {
         Comparator comparator(a.top, b.top, matched(a.model, b.model));
         comparator.compare();
@@ -126,42 +130,39 @@ const RuleCase kRuleCases[] = {
      {}},
     {"the same values in another order: one record per index that differs",
      [](Models& m) {
-         const Krel::ClassObject x = m.a.item(m.a.top, "items", "X", "ux");
-         const Krel::ClassObject y = m.b.item(m.b.top, "items", "X", "ux");
+         const auto [x, y] = m.both("X", "ux");
          for (const char* t : {"1", "2", "3"}) x.setFromText("texts", t);
          for (const char* t : {"2", "1", "3"}) y.setFromText("texts", t);
      },
      {"modifications X texts '1' '2'", "modifications X texts '2' '1'"}},
     {"single links: to the counterpart, to another element, to an unpaired one",
      [](Models& m) {
-         const Krel::ClassObject aTarget = m.a.item(m.a.top, "items", "X", "ux");
-         const Krel::ClassObject aOther = m.a.item(m.a.top, "items", "Z", "uz");
+         const auto [aTarget, bTarget] = m.both("X", "ux");
+         const auto [aOther, bOther] = m.both("Z", "uz");
          const Krel::ClassObject aLone = m.a.item(m.a.top, "bag", "L", "ul");
-         const Krel::ClassObject bTarget = m.b.item(m.b.top, "items", "X", "ux");
-         const Krel::ClassObject bOther = m.b.item(m.b.top, "items", "Z", "uz");
-         m.a.item(m.a.top, "items", "R1", "r1").set("link", aTarget);
-         m.b.item(m.b.top, "items", "R1", "r1").set("link", bTarget);
-         m.a.item(m.a.top, "items", "R2", "r2").set("link", aOther);
-         m.b.item(m.b.top, "items", "R2", "r2").set("link", bTarget);
-         m.a.item(m.a.top, "items", "R3", "r3").set("link", aLone);
-         m.b.item(m.b.top, "items", "R3", "r3").set("link", bOther);
+         // R1 to the counterparts, R2 to another element, R3 to an unpaired one.
+         const std::pair<Krel::ClassObject, Krel::ClassObject> links[][2] = {
+             {m.both("R1", "r1"), {aTarget, bTarget}},
+             {m.both("R2", "r2"), {aOther, bTarget}},
+             {m.both("R3", "r3"), {aLone, bOther}},
+         };
+         for (const auto& link : links) {
+             link[0].first.set("link", link[1].first);
+             link[0].second.set("link", link[1].second);
+         }
      },
      {"refModifications R2 link Z X", "refModifications R3 link L Z", "additions - bag L -"}},
     {"a single link only in the first model, and only in the second",
      [](Models& m) {
-         const Krel::ClassObject aTarget = m.a.item(m.a.top, "items", "X", "ux");
-         const Krel::ClassObject bTarget = m.b.item(m.b.top, "items", "X", "ux");
+         const auto [aTarget, bTarget] = m.both("X", "ux");
          aTarget.set("link", aTarget);
-         m.a.item(m.a.top, "items", "Y", "uy");
-         m.b.item(m.b.top, "items", "Y", "uy").set("link", bTarget);
+         m.both("Y", "uy").second.set("link", bTarget);
      },
      {"refDeletions Y link - X", "refAdditions X link X -"}},
     {"multi-valued links are not compared",
      [](Models& m) {
-         const Krel::ClassObject aX = m.a.item(m.a.top, "items", "X", "ux");
-         const Krel::ClassObject aY = m.a.item(m.a.top, "items", "Y", "uy");
-         const Krel::ClassObject bX = m.b.item(m.b.top, "items", "X", "ux");
-         m.b.item(m.b.top, "items", "Y", "uy");
+         const auto [aX, bX] = m.both("X", "ux");
+         const Krel::ClassObject aY = m.both("Y", "uy").first;
          aX.set("links", aY);
          aX.set("links", aX);
          bX.set("links", bX);
