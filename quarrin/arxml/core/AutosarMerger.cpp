@@ -18,7 +18,8 @@ Krel::String AutosarMerger::getExternalId(Krel::ClassObject object) { return Kre
 
 Krel::String AutosarMerger::getExternalId(Krel::ClassObject object, bool fromCreated) {
     if (!fromCreated) return getExternalId(object);
-    return createdIds[object];
+    const auto it = createdIds.find(object.identity());
+    return it == createdIds.end() ? Krel::String() : it->second;
 }
 
 Krel::Sequence<Krel::String> AutosarMerger::getMultiValuedExternalId(Krel::ClassObject object) {
@@ -42,7 +43,8 @@ Krel::Sequence<Krel::String> AutosarMerger::getMultiValuedExternalId(Krel::Class
 Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel::String& elementTypeNsUri,
                                                   const Krel::String& elementTypeName,
                                                   const Krel::String& externalId) {
-    krelLogInfo("createObjectImpl: type = '%s', externalId = '%s'", elementTypeName.c_str(), externalId.c_str());
+    if (krelLogEnabled(Krel::LogInfo))
+        krelLogInfo("createObjectImpl: type = '%s', externalId = '%s'", elementTypeName.c_str(), externalId.c_str());
     Krel::ClassObject result;
     if (elementTypeName == "Velmora.metamodel.foundation.Domain" && externalId == "AUTOSAR")
         result = this->model.getTopObject(); // the ARXML root is the domain the import goes into
@@ -58,7 +60,10 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
         const Krel::ExternalToolInfo info = result.getExternalToolInfo(getToolId());
         if (!info.getExternalId().empty()) result.addExternalToolInfo(info);
     }
-    createdIds[result] = externalId;
+    if (externalId.empty())
+        createdIds.erase(result.identity());
+    else
+        createdIds[result.identity()] = externalId;
     return result;
 }
 

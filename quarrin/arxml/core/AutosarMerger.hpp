@@ -3,7 +3,8 @@
 // tool id (its UUID when UUIDs are used) and by its AUTOSAR qualified name; the ARXML root maps
 // onto the existing domain; every object the merger hands out remembers the id it was asked for.
 #include <functional>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 
 #include "Krel/Object.hpp"
 #include "Krel/Sequence.hpp"
@@ -19,8 +20,8 @@ public:
 
     // The base class's external id of the object.
     Krel::String getExternalId(Krel::ClassObject object) override;
-    // With fromCreated, the id the object was created or returned under (empty, and remembered as
-    // empty, for an object this merger never handed out); else the virtual getExternalId.
+    // With fromCreated, the id the object was last created or returned under (empty for an object
+    // this merger never handed out); else the virtual getExternalId.
     Krel::String getExternalId(Krel::ClassObject object, bool fromCreated);
     // The UUID stored under the tool id, then the AUTOSAR qualified name, each when not empty. An
     // object with neither is a broken invariant, except the AUTOSAR root, packages and the domain.
@@ -41,7 +42,9 @@ private:
     // The AUTOSAR root the domain already holds, or null.
     Krel::ClassObject existingAutosarRoot() const;
     Krel::Model model;
-    std::map<Krel::ClassObject, Krel::String> createdIds;
+    // The non-empty ids handed out, by object identity (which is never reused); most objects an
+    // import creates have none and take no entry.
+    std::unordered_map<std::uint64_t, Krel::String> createdIds;
 };
 
 namespace detail {
