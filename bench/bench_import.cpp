@@ -90,9 +90,11 @@ int main(int argc, char** argv) {
         const double baseline = bench::bestOf(repeats, [&] { bench::expatPass(path); });
         bench::report("expat baseline", bytes, baseline);
         const ImportRun run = importInChild(path, repeats);
-        std::printf("  %-28s %9.1f MB/s  %8.3f s  peak RSS %7.1f MiB (%.2fx file)  %lld objects\n", "import (AUTOSAR 4.0)",
-                    bench::mbPerSecond(bytes, run.seconds), run.seconds, run.peakRssMiB,
-                    run.peakRssMiB * 1024.0 * 1024.0 / static_cast<double>(bytes), run.objects);
+        // Objects built against the elements of the file: far fewer means the import skipped them.
+        std::printf("  %-28s %9.1f MB/s  %8.3f s  peak RSS %7.1f MiB (%.2fx file)  %lld objects built from %lld elements\n",
+                    "import (AUTOSAR 4.0)", bench::mbPerSecond(bytes, run.seconds), run.seconds, run.peakRssMiB,
+                    run.peakRssMiB * 1024.0 * 1024.0 / static_cast<double>(bytes), run.objects,
+                    bench::elementCount(path));
         std::printf("  %-28s %9.2fx the baseline's time\n", "ratio", run.seconds / baseline);
         std::fflush(stdout);
     }

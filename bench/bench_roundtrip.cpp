@@ -22,6 +22,7 @@
 
 #include "Krel/Object.hpp"
 #include "generated_model.hpp"
+#include "reader_passes.hpp"
 
 namespace {
 
@@ -34,6 +35,7 @@ struct Figures {
     double exportSeconds = 0;
     double peakRssMiB = 0;
     long long objects = 0;
+    long long importedObjects = 0;  // of the generated model's output
     long long outputBytes = 0;
     double againSeconds = 0;
 };
@@ -61,12 +63,14 @@ Figures inChild(int repeats, Fn fn) {
     return best;
 }
 
-void report(const Figures& run, long long inputBytes) {
-    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld objects\n", "import (AUTOSAR 4.0)",
-                bench::mbPerSecond(inputBytes, run.importSeconds), run.importSeconds, run.objects);
-    std::printf("  %-28s %9.1f MB/s  %8.3f s  output %.1f MB (%.1f MB/s written)\n", "export (AUTOSAR 4.0)",
-                bench::mbPerSecond(inputBytes, run.exportSeconds), run.exportSeconds,
-                static_cast<double>(run.outputBytes) / 1e6, bench::mbPerSecond(run.outputBytes, run.exportSeconds));
+// The import's line (objects built, out of the elements the file holds) and the export's (MB/s of
+// what it wrote, and how many elements that was).
+void report(const Figures& run, long long inputBytes, long long inputElements, long long outputElements) {
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld objects built from %lld elements\n", "import (AUTOSAR 4.0)",
+                bench::mbPerSecond(inputBytes, run.importSeconds), run.importSeconds, run.objects, inputElements);
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld bytes written, %lld elements\n", "export (AUTOSAR 4.0)",
+                bench::mbPerSecond(run.outputBytes, run.exportSeconds), run.exportSeconds, run.outputBytes,
+                outputElements);
     std::printf("  %-28s %9.2fx the import's time   peak RSS %7.1f MiB\n", "export / import",
                 run.exportSeconds / run.importSeconds, run.peakRssMiB);
     std::fflush(stdout);
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
 
     for (const std::string& path : files) {
         const long long bytes = bench::inputHeader(path);
-        report(inChild(repeats,
+        const Figures run = inChild(repeats,
                        [&] {
                            Figures run;
                            bench::Timer importTimer;
@@ -111,8 +115,8 @@ int main(int argc, char** argv) {
                            run.exportSeconds = exportTimer.seconds();
                            run.outputBytes = bench::fileSize(output);
                            return run;
-                       }),
-               bytes);
+                       });
+        report(run, bytes, bench::elementCount(path), bench::elementCount(output));
     }
 
     // The generated model: its export, then the import of that output.
@@ -131,17 +135,18 @@ int main(int argc, char** argv) {
         exportModel(model, againOutput);
         figures.againSeconds = againTimer.seconds();
         bench::Timer importTimer;
-        importFile(againOutput);
+        figures.importedObjects = static_cast<long long>(importFile(againOutput).objectCount());
         figures.importSeconds = importTimer.seconds();
         return figures;
     });
-    std::printf("  %-28s %9.1f MB/s  %8.3f s  output %.1f MB, %lld objects\n", "export (AUTOSAR 4.0)",
-                bench::mbPerSecond(run.outputBytes, run.exportSeconds), run.exportSeconds,
-                static_cast<double>(run.outputBytes) / 1e6, run.objects);
-    std::printf("  %-28s %9.1f MB/s  %8.3f s\n", "export again (UUIDs kept)",
-                bench::mbPerSecond(run.outputBytes, run.againSeconds), run.againSeconds);
-    std::printf("  %-28s %9.1f MB/s  %8.3f s\n", "import of that output", bench::mbPerSecond(run.outputBytes, run.importSeconds),
-                run.importSeconds);
+    const long long written = bench::elementCount(againOutput);
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  %.1f MB written, %lld elements, from %lld objects\n",
+                "export (AUTOSAR 4.0)", bench::mbPerSecond(run.outputBytes, run.exportSeconds), run.exportSeconds,
+                static_cast<double>(run.outputBytes) / 1e6, written, run.objects);
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  the same %lld elements\n", "export again (UUIDs kept)",
+                bench::mbPerSecond(run.outputBytes, run.againSeconds), run.againSeconds, written);
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld objects built from %lld elements\n", "import of that output",
+                bench::mbPerSecond(run.outputBytes, run.importSeconds), run.importSeconds, run.importedObjects, written);
     std::printf("  %-28s %9.2fx the import's time   peak RSS %7.1f MiB\n", "export / import",
                 run.exportSeconds / run.importSeconds, run.peakRssMiB);
     std::remove(output.c_str());

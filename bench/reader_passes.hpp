@@ -21,10 +21,13 @@ inline void XMLCALL noEnd(void*, const XML_Char*) {}
 inline void XMLCALL noChars(void*, const XML_Char*, int) {}
 } // namespace detail
 
-// The baseline: the same chunked file feeding as the reader, callbacks that do nothing.
-inline void expatPass(const std::string& path) {
+// The baseline: the same chunked file feeding as the reader, callbacks that do nothing (or `start`
+// for each start tag, with `user`).
+inline void expatPass(const std::string& path, XML_StartElementHandler start = &detail::noStart,
+                      void* user = nullptr) {
     XML_Parser p = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(p, &detail::noStart, &detail::noEnd);
+    XML_SetUserData(p, user);
+    XML_SetElementHandler(p, start, &detail::noEnd);
     XML_SetCharacterDataHandler(p, &detail::noChars);
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) {
@@ -47,6 +50,13 @@ inline void expatPass(const std::string& path) {
     }
     ::close(fd);
     XML_ParserFree(p);
+}
+
+// The number of elements in the file: what an import that builds every element would build.
+inline long long elementCount(const std::string& path) {
+    long long elements = 0;
+    expatPass(path, [](void* user, const XML_Char*, const XML_Char**) { ++*static_cast<long long*>(user); }, &elements);
+    return elements;
 }
 
 struct Counts {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, and runs a round trip of a sample file through the
 # host's command line: import, then export as AUTOSAR 4.0; the output is checked against the 4.0.3
-# schema with xmllint, and the script says so when it cannot check.
+# schema with xmllint, and the script says so when it cannot check. It prints how many elements were
+# read and written and how many of the input's texts and attribute values the output kept.
 #   scripts/run.sh [ARXML file]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 shared="$root/../shared"
 [ -d "$shared/samples" ] || shared=/work/shared
+shared=$(cd "$shared" && pwd)
 input="${1:-$shared/samples/cogu-autosar-master/examples/xml/port_interface/data/sender_receiver_interface.arxml}"
 [ -f "$input" ] || input=$(ls "$shared"/samples/cogu-autosar-0.4/tests/arxml/*.arxml | head -n 1)
 
@@ -18,6 +20,20 @@ mkdir -p "$out_dir"
 output="$out_dir/$(basename "$input")"
 # Prints "wrote <file>" for each file written.
 "$root/build/platform/host/arxml-host" roundtrip "$input" -o "$output"
+
+# How much of the input came back: the elements of both files, and the texts and attribute values of
+# the input that the output holds (the fidelity tool; its missing list is not shown).
+count_elements() {
+  python3 -c 'import sys, xml.etree.ElementTree as ET
+print(sum(1 for event, el in ET.iterparse(sys.argv[1], events=("start",))))' "$1"
+}
+echo "elements: $(count_elements "$input") read from $input, $(count_elements "$output") written"
+fidelity="$shared/tools/arxml-fidelity.py"
+if [ -f "$fidelity" ]; then
+  python3 "$fidelity" --show 0 "$input" "$output" | tail -n 1 | sed 's/$/ (texts and attribute values of the input found in the output)/' || true
+else
+  echo "fidelity check skipped: no $fidelity"
+fi
 
 schema="$shared/schemas/4.0.3/AUTOSAR_4-0-3.xsd"
 if ! command -v xmllint >/dev/null 2>&1; then
