@@ -5,7 +5,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ ccache python3 pkg-config
           libboost-dev libboost-regex-dev
           libexpat1-dev libssl-dev
-          libgtest-dev libxml2-utils)
+          libgtest-dev libxml2-utils file
+          # the Windows programs: cross compiler, resource tools, and wine to run their tests
+          g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64)
 
 missing=()
 for p in "${packages[@]}"; do
