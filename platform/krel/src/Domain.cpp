@@ -91,6 +91,7 @@ DeviantRegistry::BindingId DeviantRegistry::getId(const Interface* interface, De
     BindingId id;
     id.identity = interface ? interface->identity : 0;
     id.immutable = immutable;
+    id.interface = interface;
     return id;
 }
 

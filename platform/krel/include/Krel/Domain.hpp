@@ -60,6 +60,8 @@ public:
     struct BindingId {
         std::uint64_t identity = 0;
         bool immutable = false;
+        // The record bound under this identity; not part of the comparison.
+        const Interface* interface = nullptr;
         bool operator==(const BindingId& o) const { return identity == o.identity && immutable == o.immutable; }
         bool operator!=(const BindingId& o) const { return !(*this == o); }
         bool operator<(const BindingId& o) const {
