@@ -8,7 +8,7 @@
 
 #include "Krel/Domain.hpp"
 #include "Krel/Exception.hpp"
-#include "arxml/reader/InstanceRefKeyMap.hpp"
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 #include "yv/YvFeature.hpp"
 
@@ -84,8 +84,8 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
       resolver(resolver_),
       merger(merger_),
       domain(domain_),
-      instanceRefKeys(new InstanceRefKeyMap()),
-      options(options_) {}
+      options(options_),
+      instanceRefKeys(new InstanceRefKeyMap()) {}
 
 Impl::~ArxmlReadTransformerImpl() {
     // The factory destroys the transformer where no exception may pass: a broken invariant is

@@ -8,7 +8,8 @@
 // consume an element without output. Each takes the event Context and gives the Contexts from which
 // the framework creates objects, attributes and references.
 //
-// The handlers are spread over files along the element families:
+// The handlers are spread over files along the element families (README.md: how to add a scope or a
+// package element):
 //   ArxmlReadTransformer4p0.cpp  construction, destruction checks, static data
 //   ReaderRootRules.cpp          the AUTOSAR root and the package-level rule table
 //   ReaderFrame.cpp              scopes and scope tables, name paths, identifiable counters, look-ahead
@@ -19,8 +20,14 @@
 //   ReaderReferences.cpp         reference resolution
 //   ReaderProxies.cpp            ports and primitive types made from proxy references
 //   ReaderModelHooks.cpp         creator hook, replay of recorded Contexts, post-processing
-//   ReaderDataTypeHooks.cpp      the data-type and value reader's entry points (to be filled)
-//   ReaderComponentHooks.cpp     the component and behaviour reader's entry points (to be filled)
+//   types/                       data types, computation methods, constraints, units, record layouts
+//   values/                      constant and value specifications
+//   components/                  software components, interfaces, mode groups, system constants, variants
+//   behaviour/                   internal behaviours: runnables, events, accesses, exclusive areas
+//
+// The class below is laid out in the same order: the reader core, then one banner per family with
+// its records, its handlers and its state. A family's helpers that are no handler, its constants and
+// its private records go in the family's own files, so that changing them rebuilds that family only.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -75,7 +82,9 @@ public:
     using ContextSequence = Krel::Serializer::ContextSequence;
     using Handler = ContextSequence (ArxmlReadTransformerImpl::*)(const Context&);
 
-    // --- Records ------------------------------------------------------------------------------
+    // ===== Reader core (reader/): frame, identifiables, packages, admin data, references, proxies ====
+
+    // --- Records ---------------------------------------------------------------------------------
 
     // One saved look-ahead state.
     struct ContextInfo {
@@ -84,122 +93,13 @@ public:
         ContextSequence pendingSequence;
         std::u16string valueSpecRole;
     };
+
     // The rules of one scope, through which they are removed.
     struct ScopeContexts {
         std::deque<Context> enterContexts;
         std::deque<Context> leaveContexts;
     };
-    // One saved value-specification mode.
-    struct ConstantSpecMode {
-        int arrayIndex = 0;
-        int recordIndex = 0;
-        bool inArray = false;
-        bool inRecord = false;
-        std::u16string label;
-    };
-    // One SW-BASE-TYPE.
-    struct SwBaseTypeInfo {
-        int size = 0;
-        std::u16string encoding;
-        std::u16string category = u"FIXED_LENGTH";
-        std::u16string nativeDeclaration;
-        Context element;
-    };
-    // One COMPU-SCALE.
-    struct SemanticInfo {
-        double lowerLimit = std::numeric_limits<double>::infinity();
-        double upperLimit = std::numeric_limits<double>::infinity();
-        double bias = std::numeric_limits<double>::infinity();
-        double slope = std::numeric_limits<double>::infinity();
-        int scaleCount = 1;
-        std::u16string symbol;
-        std::u16string shortLabel;
-        std::u16string vt;
-        std::u16string mask;
-        Krel::String direction;
-        Krel::String category;
-        std::vector<double> numerators;
-        std::vector<double> denominators;
-        Context element;
-    };
-    // One set of limits of a DATA-CONSTR rule.
-    struct DataConstrInfo {
-        double lowerLimit = std::numeric_limits<double>::infinity();
-        double upperLimit = std::numeric_limits<double>::infinity();
-        bool lowerLimitFlag = false;
-        bool upperLimitFlag = false;
-        bool internal = false;
-    };
-    // One DATA-TYPE-MAP.
-    struct DataTypeMapInfo {
-        std::u16string applicationTypeRef;
-        std::u16string implementationTypeRef;
-    };
-    // One axis of a lookup table.
-    struct AxisData {
-        int axisNumber = 0;
-        Krel::String category;
-        std::u16string text1;
-        std::u16string text2;
-        std::u16string text3;
-        std::u16string text4;
-        Krel::String maxAxisPoints;
-        std::u16string maxAxisPointsText;
-        Context element;
-    };
-    // One lookup-table type.
-    struct LUTData {
-        Krel::String category;
-        std::vector<AxisData> axes;
-    };
-    // The values of one APPLICATION-VALUE-SPECIFICATION.
-    struct ApplValueSpecValues {
-        Krel::String category;
-        std::vector<std::vector<Krel::String>> axisValues;
-        std::vector<std::int64_t> arraySize;
-        std::vector<Krel::String> values;
-        bool lastValueIsText = false;
-        bool valueGroupSeen = false;
-    };
-    // The element that declared a port.
-    enum PortKind : std::int32_t { PPort = 0, RPort = 1, PRPort = 2 };
-    // A port waiting for its interface kind.
-    struct PortProxy {
-        std::u16string id;
-        std::u16string name;
-        std::u16string interfacePath;
-        std::u16string interfaceKind;
-        ContextSequence contexts;
-        PortKind kind = PPort;
-    };
-    // One variable of SW-COMPARISON-VARIABLES or of an axis input.
-    struct AxisPortAccess {
-        Context elementRefContext;
-        Context portRefContext;
-    };
-    // One axis of a parameter access.
-    struct PortAccessData {
-        Context elementRefContext;
-        Context portRefContext;
-        std::vector<AxisPortAccess> inputVariables;
-    };
-    // One access of a runnable being read.
-    struct PortAccess {
-        Context accessContext;
-        Context elementContext;
-        Context nameContext;
-        Context targetRefContext;
-        Context portRefContext;
-        Context operationRefContext;
-        std::u16string direction;
-        std::u16string accessMode;
-        std::u16string accessKind;
-        std::u16string timeout;
-        std::u16string irvAccess;
-        std::u16string variableDataAccess;
-        std::vector<PortAccessData> accessEntries;
-        std::vector<AxisPortAccess> axisAccesses;
-    };
+
     // The reference bases one open package declares.
     struct ReferenceBaseInfo {
         std::u16string shortLabel;
@@ -210,8 +110,19 @@ public:
         std::u16string packagePath;
         std::vector<ReferenceBaseInfo> bases;
     };
-    // The two-way map of instance references by key text; defined by the component reader.
-    struct InstanceRefKeyMap;
+
+    // The element that declared a port.
+    enum PortKind : std::int32_t { PPort = 0, RPort = 1, PRPort = 2 };
+
+    // A port waiting for its interface kind.
+    struct PortProxy {
+        std::u16string id;
+        std::u16string name;
+        std::u16string interfacePath;
+        std::u16string interfaceKind;
+        ContextSequence contexts;
+        PortKind kind = PPort;
+    };
 
     // --- Construction -------------------------------------------------------------------------
 
@@ -401,8 +312,6 @@ public:
     // --- Decimal values and shared helpers ------------------------------------------------------
 
     static bool stringIsNumerical(const std::u16string& text);
-    static void partitionCompuScales(const std::vector<SemanticInfo>& scales, std::vector<std::size_t>& textTableIndices,
-                                     std::vector<std::size_t>& rationalIndices);
 
     // --- Reference resolution -------------------------------------------------------------------
 
@@ -446,7 +355,109 @@ public:
     Krel::ClassObject processNestedObjectElement(Krel::ClassObject object, const Context& context);
     Krel::ImmutableProperty getMetaProperty(Krel::ClassObject object, const Context& context);
 
-    // --- Data-type and value reader (ReaderDataTypeHooks.cpp) -----------------------------------
+    // --- State of the core -----------------------------------------------------------------------
+
+    ArxmlReadTransformer4p0& owner;
+    Krel::DomainRegistry* domainRegistry;
+    Krel::String arplatformUri;
+    Krel::String typesUri;
+    Krel::String krelUri;
+    Krel::String workingNamespace;
+    Krel::Serializer::Resolver* resolver;
+    Krel::Merger* merger;
+    bool recording = false;
+    bool uuidSeen = false;
+    Velmora::metamodel::foundation::Domain domain;
+    std::deque<std::u16string> shortNamePath;
+    std::deque<std::u16string> shortNamePath2;
+    std::map<std::u16string, std::u16string> referenceAliases;
+    std::multimap<std::u16string, std::u16string> pathToUuid;
+    std::map<std::u16string, std::u16string> uuidToPath;
+    std::map<std::u16string, bool> pathsWithoutUuid;
+    std::map<std::u16string, IdentifiableMap> identifiableInfos;
+    std::map<std::u16string, std::int32_t> integerTypeNames;
+    std::vector<PackageReferenceBases> referenceBaseStack;
+    int nestingDepth = 0;
+    int identifiableDepth = 0;
+    int identifiableCounter = 0;
+    std::u16string valueSpecRole;
+    Context lookAheadContext;
+    ContextSequence pendingSequence;
+    std::deque<ContextInfo> contextInfoStack;
+    ScopeContexts currentScope;
+    std::deque<ScopeContexts> scopeStack;
+    std::map<std::u16string, PortProxy> portProxies;
+    ArxmlImporterOptions options;
+    std::deque<int> identifiableDepthStack;
+    std::deque<int> identifiableCounterStack;
+    // The depth of the name paths when each open identifiable started, so that one without a
+    // SHORT-NAME pops nothing at its end.
+    std::deque<std::size_t> shortNameDepthStack;
+
+    // ===== Data types (reader/types/) ============================================================
+
+    // One SW-BASE-TYPE.
+    struct SwBaseTypeInfo {
+        int size = 0;
+        std::u16string encoding;
+        std::u16string category = u"FIXED_LENGTH";
+        std::u16string nativeDeclaration;
+        Context element;
+    };
+
+    // One COMPU-SCALE.
+    struct SemanticInfo {
+        double lowerLimit = std::numeric_limits<double>::infinity();
+        double upperLimit = std::numeric_limits<double>::infinity();
+        double bias = std::numeric_limits<double>::infinity();
+        double slope = std::numeric_limits<double>::infinity();
+        int scaleCount = 1;
+        std::u16string symbol;
+        std::u16string shortLabel;
+        std::u16string vt;
+        std::u16string mask;
+        Krel::String direction;
+        Krel::String category;
+        std::vector<double> numerators;
+        std::vector<double> denominators;
+        Context element;
+    };
+
+    // One set of limits of a DATA-CONSTR rule.
+    struct DataConstrInfo {
+        double lowerLimit = std::numeric_limits<double>::infinity();
+        double upperLimit = std::numeric_limits<double>::infinity();
+        bool lowerLimitFlag = false;
+        bool upperLimitFlag = false;
+        bool internal = false;
+    };
+
+    // One DATA-TYPE-MAP.
+    struct DataTypeMapInfo {
+        std::u16string applicationTypeRef;
+        std::u16string implementationTypeRef;
+    };
+
+    // One axis of a lookup table.
+    struct AxisData {
+        int axisNumber = 0;
+        Krel::String category;
+        std::u16string text1;
+        std::u16string text2;
+        std::u16string text3;
+        std::u16string text4;
+        Krel::String maxAxisPoints;
+        std::u16string maxAxisPointsText;
+        Context element;
+    };
+
+    // One lookup-table type.
+    struct LUTData {
+        Krel::String category;
+        std::vector<AxisData> axes;
+    };
+
+    // --- Handlers, type building and passes ------------------------------------------------------
 
     ContextSequence processImplementationType(const Context& context);
     ContextSequence postProcessImplementationType(const Context& context);
@@ -458,8 +469,6 @@ public:
     ContextSequence postProcessApplicationComplexType(const Context& context);
     ContextSequence processDataTypeMappingSet(const Context& context);
     ContextSequence postProcessDataTypeMappingSet(const Context& context);
-    ContextSequence processConstantSpecification(const Context& context);
-    ContextSequence postProcessConstantSpecification(const Context& context);
     ContextSequence processCompuMethod(const Context& context);
     ContextSequence postProcessCompuMethod(const Context& context);
     ContextSequence processSwBaseType(const Context& context);
@@ -493,8 +502,105 @@ public:
     bool isImpTypeIsEnum(const std::u16string& typePath, const Krel::Serializer::Reference& ref, bool& hasBaseType);
     bool isImpTypeIsFixedPoint(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     bool hasTextSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    static void partitionCompuScales(const std::vector<SemanticInfo>& scales,
+                                     std::vector<std::size_t>& textTableIndices,
+                                     std::vector<std::size_t>& rationalIndices);
 
-    // --- Component and behaviour reader (ReaderComponentHooks.cpp) ------------------------------
+    // --- State of the data types -----------------------------------------------------------------
+
+    bool inDenominator = false;
+    bool inArrayElement = false;
+    bool inRecordElement = false;
+    bool inTypeMap = false;
+    ContextSequence implTypeSequence;
+    std::map<std::u16string, ContextSequence> implementationTypeSequences;
+    std::map<std::u16string, std::pair<ContextSequence, Krel::String>> applicationTypes;
+    std::map<std::u16string, Context> applicationComplexTypes;
+    std::map<std::u16string, ContextSequence> baseTypeSequences;
+    std::map<std::u16string, std::u16string> typeBaseTypeRefs;
+    std::map<std::u16string, std::u16string> typeDataConstrRefs;
+    std::map<std::u16string, std::u16string> typeCompuMethodRefs;
+    std::map<std::u16string, DataTypeMapInfo> dataTypeMaps;
+    std::map<std::u16string, std::u16string> dataTypeMapsByImplementation;
+    std::map<std::u16string, std::u16string> modeRequestTypeMaps;
+    std::set<std::u16string> referencedTypeNames;
+    std::u16string typeMapApplicationRef;
+    std::u16string typeMapImplementationRef;
+    std::u16string typeMapModeGroupRef;
+    bool inImplementationType = false;
+    bool inSwDataDefProps = false;
+    std::map<std::u16string, std::u16string> typeCategories;
+    std::map<std::u16string, std::u16string> implementationTypeRefs;
+    std::map<std::u16string, std::u16string> arraySizes;
+    std::set<std::u16string> inlinedTypeNames;
+    std::u16string currentImplementationType;
+    SemanticInfo currentSemanticInfo;
+    std::vector<SemanticInfo> semanticInfos;
+    std::map<std::u16string, std::vector<SemanticInfo>> compuMethodSemantics;
+    SwBaseTypeInfo currentSwBaseType;
+    std::map<std::u16string, SwBaseTypeInfo> swBaseTypes;
+    double lowerLimit = std::numeric_limits<double>::infinity();
+    double upperLimit = std::numeric_limits<double>::infinity();
+    bool lowerLimitFlag = false;
+    bool upperLimitFlag = false;
+    bool internalConstraint = false;
+    std::map<std::u16string, std::vector<DataConstrInfo>> dataConstraints;
+    std::map<std::u16string, bool> swImplPolicyElements;
+    Context axisContext;
+    int recordLayoutIndex = 0;
+    std::u16string currentRecordLayout;
+    std::map<std::u16string, std::vector<std::u16string>> recordLayoutAxes;
+    int axisIndex = 0;
+    std::u16string sharedAxisTypeRef;
+    std::map<std::u16string, int> sharedAxisTypes;
+    std::map<std::u16string, std::u16string> lookupTableTypeNames;
+    AxisData currentAxis;
+    std::map<std::u16string, LUTData> lookupTables;
+    std::map<std::u16string, std::u16string> typeNameIds;
+
+    // ===== Values (reader/values/) ===============================================================
+
+    // One saved value-specification mode.
+    struct ConstantSpecMode {
+        int arrayIndex = 0;
+        int recordIndex = 0;
+        bool inArray = false;
+        bool inRecord = false;
+        std::u16string label;
+    };
+
+    // The values of one APPLICATION-VALUE-SPECIFICATION.
+    struct ApplValueSpecValues {
+        Krel::String category;
+        std::vector<std::vector<Krel::String>> axisValues;
+        std::vector<std::int64_t> arraySize;
+        std::vector<Krel::String> values;
+        bool lastValueIsText = false;
+        bool valueGroupSeen = false;
+    };
+
+    // --- Handlers --------------------------------------------------------------------------------
+
+    ContextSequence processConstantSpecification(const Context& context);
+    ContextSequence postProcessConstantSpecification(const Context& context);
+
+    // --- State of the values ---------------------------------------------------------------------
+
+    ApplValueSpecValues currentApplValues;
+    int arrayIndex = 0;
+    int recordIndex = 0;
+    bool inArray = false;
+    bool inRecord = false;
+    bool inConstantSpecification = false;
+    std::u16string valueSpecLabel;
+    std::deque<ConstantSpecMode> constantSpecModeStack;
+
+    // ===== Components (reader/components/) =======================================================
+
+    // The two-way map of instance references by key text; defined by the component reader.
+    struct InstanceRefKeyMap;
+
+    // --- Handlers --------------------------------------------------------------------------------
 
     ContextSequence processSoftwareComponent(const Context& context);
     ContextSequence postProcessSoftwareComponent(const Context& context);
@@ -522,62 +628,72 @@ public:
     ContextSequence processTriggerInterface(const Context& context);
     ContextSequence postProcessTriggerInterface(const Context& context);
 
-    // --- State (in declaration order) -----------------------------------------------------------
+    // --- State of the components -----------------------------------------------------------------
 
-    ArxmlReadTransformer4p0& owner;
-    Krel::DomainRegistry* domainRegistry;
-    Krel::String arplatformUri;
-    Krel::String typesUri;
-    Krel::String krelUri;
-    Krel::String workingNamespace;
-    Krel::Serializer::Resolver* resolver;
-    Krel::Merger* merger;
-    bool recording = false;
-    bool inDenominator = false;
-    bool uuidSeen = false;
-    Velmora::metamodel::foundation::Domain domain;
-    std::deque<std::u16string> shortNamePath;
-    std::deque<std::u16string> shortNamePath2;
-    std::map<std::u16string, std::u16string> referenceAliases;
-    std::multimap<std::u16string, std::u16string> pathToUuid;
-    std::map<std::u16string, std::u16string> uuidToPath;
-    std::map<std::u16string, bool> pathsWithoutUuid;
-    std::map<std::u16string, IdentifiableMap> identifiableInfos;
-    std::map<std::u16string, std::int32_t> integerTypeNames;
-    std::vector<PackageReferenceBases> referenceBaseStack;
-    std::map<std::u16string, bool> startOnEventRefs;
     bool inComSpec = false;
-    bool inEvent = false;
-    bool inOperationInvokedEvent = false;
     bool inModeGroupPrototype = false;
-    bool inArrayElement = false;
-    bool inRecordElement = false;
-    bool inTypeMap = false;
-    int nestingDepth = 0;
-    int identifiableDepth = 0;
-    int identifiableCounter = 0;
     bool isServiceFlag = false;
     bool inModeGroup = false;
     bool argumentDirectionSeen = false;
-    std::u16string valueSpecRole;
-    std::u16string parameterKind = u"Other";
-    Context lookAheadContext;
-    ContextSequence pendingSequence;
-    ContextSequence implTypeSequence;
-    std::deque<ContextInfo> contextInfoStack;
-    Context operationRefContext;
-    Context portRefContext;
     Context connectorPortContext;
     Context outerPortContext;
     Context requiredOuterPortContext;
     Context providedOuterPortContext;
+    std::unique_ptr<InstanceRefKeyMap> instanceRefKeys;
+    std::map<std::u16string, std::u16string> invalidationPolicies;
+    std::u16string invalidationDataElementRef;
+    std::u16string invalidationHandleInvalid;
+    Context comSpecContext;
+    std::u16string sysCondText;
+    bool inSysCond = false;
+
+    // ===== Behaviour (reader/behaviour/) =========================================================
+
+    // One variable of SW-COMPARISON-VARIABLES or of an axis input.
+    struct AxisPortAccess {
+        Context elementRefContext;
+        Context portRefContext;
+    };
+
+    // One axis of a parameter access.
+    struct PortAccessData {
+        Context elementRefContext;
+        Context portRefContext;
+        std::vector<AxisPortAccess> inputVariables;
+    };
+
+    // One access of a runnable being read.
+    struct PortAccess {
+        Context accessContext;
+        Context elementContext;
+        Context nameContext;
+        Context targetRefContext;
+        Context portRefContext;
+        Context operationRefContext;
+        std::u16string direction;
+        std::u16string accessMode;
+        std::u16string accessKind;
+        std::u16string timeout;
+        std::u16string irvAccess;
+        std::u16string variableDataAccess;
+        std::vector<PortAccessData> accessEntries;
+        std::vector<AxisPortAccess> axisAccesses;
+    };
+
+    // --- State of the behaviour ------------------------------------------------------------------
+
+    std::map<std::u16string, bool> startOnEventRefs;
+    bool inEvent = false;
+    bool inOperationInvokedEvent = false;
+    std::u16string parameterKind = u"Other";
+    Context operationRefContext;
+    Context portRefContext;
     Context elementRefContext;
     Context activationContext;
     Context modeGroupRefContext;
     Context modeRefContext;
     Context triggerRefContext;
     Context dataFilterContext;
-    std::unique_ptr<InstanceRefKeyMap> instanceRefKeys;
     Context inputVariableElementContext;
     Context inputVariablePortContext;
     Context comparisonVariableElementContext;
@@ -587,74 +703,7 @@ public:
     Context axisAccessPortContext;
     std::vector<AxisPortAccess> axisPortAccesses;
     std::vector<PortAccess> portAccesses;
-    ScopeContexts currentScope;
-    std::deque<ScopeContexts> scopeStack;
-    std::map<std::u16string, ContextSequence> implementationTypeSequences;
-    std::map<std::u16string, std::pair<ContextSequence, Krel::String>> applicationTypes;
-    std::map<std::u16string, Context> applicationComplexTypes;
-    std::map<std::u16string, ContextSequence> baseTypeSequences;
-    std::map<std::u16string, std::u16string> typeBaseTypeRefs;
-    std::map<std::u16string, std::u16string> typeDataConstrRefs;
-    std::map<std::u16string, std::u16string> typeCompuMethodRefs;
-    std::map<std::u16string, DataTypeMapInfo> dataTypeMaps;
-    std::map<std::u16string, std::u16string> dataTypeMapsByImplementation;
-    std::map<std::u16string, std::u16string> modeRequestTypeMaps;
-    std::set<std::u16string> referencedTypeNames;
-    std::u16string typeMapApplicationRef;
-    std::u16string typeMapImplementationRef;
-    std::u16string typeMapModeGroupRef;
-    bool inImplementationType = false;
     bool inAxisParameterAccess = false;
-    bool inSwDataDefProps = false;
-    std::map<std::u16string, std::u16string> typeCategories;
-    std::map<std::u16string, std::u16string> implementationTypeRefs;
-    std::map<std::u16string, std::u16string> arraySizes;
-    std::set<std::u16string> inlinedTypeNames;
-    std::u16string currentImplementationType;
-    SemanticInfo currentSemanticInfo;
-    std::vector<SemanticInfo> semanticInfos;
-    std::map<std::u16string, std::vector<SemanticInfo>> compuMethodSemantics;
-    SwBaseTypeInfo currentSwBaseType;
-    std::map<std::u16string, SwBaseTypeInfo> swBaseTypes;
-    double lowerLimit = std::numeric_limits<double>::infinity();
-    double upperLimit = std::numeric_limits<double>::infinity();
-    bool lowerLimitFlag = false;
-    bool upperLimitFlag = false;
-    bool internalConstraint = false;
-    std::map<std::u16string, std::vector<DataConstrInfo>> dataConstraints;
-    std::map<std::u16string, PortProxy> portProxies;
-    std::map<std::u16string, bool> swImplPolicyElements;
-    ApplValueSpecValues currentApplValues;
-    Context axisContext;
-    int recordLayoutIndex = 0;
-    std::u16string currentRecordLayout;
-    std::map<std::u16string, std::vector<std::u16string>> recordLayoutAxes;
-    int axisIndex = 0;
-    std::u16string sharedAxisTypeRef;
-    std::map<std::u16string, int> sharedAxisTypes;
-    std::map<std::u16string, std::u16string> lookupTableTypeNames;
-    AxisData currentAxis;
-    std::map<std::u16string, LUTData> lookupTables;
-    std::map<std::u16string, std::u16string> typeNameIds;
-    std::map<std::u16string, std::u16string> invalidationPolicies;
-    std::u16string invalidationDataElementRef;
-    std::u16string invalidationHandleInvalid;
-    ArxmlImporterOptions options;
-    Context comSpecContext;
-    int arrayIndex = 0;
-    int recordIndex = 0;
-    bool inArray = false;
-    bool inRecord = false;
-    bool inConstantSpecification = false;
-    std::u16string valueSpecLabel;
-    std::deque<ConstantSpecMode> constantSpecModeStack;
-    std::u16string sysCondText;
-    bool inSysCond = false;
-    std::deque<int> identifiableDepthStack;
-    std::deque<int> identifiableCounterStack;
-    // The depth of the name paths when each open identifiable started, so that one without a
-    // SHORT-NAME pops nothing at its end.
-    std::deque<std::size_t> shortNameDepthStack;
 
     // getTypeUri without copies, for the makers.
     const Krel::String& typeUriOf(const Krel::String& typeName);

@@ -1,8 +1,9 @@
-// Entry points of the data-type and value reader: the handlers of the package-level data-type
-// elements, the type builders the primitive-type proxy resolvers call, and the passes after all
-// files. Until that reader is built, its elements are consumed without effect (nothing is
-// registered for their children, so their content creates nothing either), the builders make
-// nothing and the passes do nothing.
+// The data-type reader: the handlers of the package-level data-type elements (implementation and
+// application data types, data-type mapping sets, computation methods, base types, data
+// constraints, address methods, units, physical dimensions, record layouts), the type builders the
+// primitive-type proxy resolvers call, and the passes after all files. Until that reader is built,
+// its elements are consumed without effect (nothing is registered for their children, so their
+// content creates nothing either), the builders make nothing and the passes do nothing.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 namespace mmArplatform {
@@ -25,8 +26,6 @@ ContextSequence Impl::processApplicationRecordType(const Context&) { return Cont
 ContextSequence Impl::postProcessApplicationComplexType(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processDataTypeMappingSet(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessDataTypeMappingSet(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processConstantSpecification(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessConstantSpecification(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processCompuMethod(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessCompuMethod(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processSwBaseType(const Context&) { return ContextSequence(); }

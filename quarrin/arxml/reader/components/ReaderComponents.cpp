@@ -1,9 +1,10 @@
-// Entry points of the component and behaviour reader: the handlers of the package-level interface,
-// component, mode-group and variant elements. Until that reader is built, these elements are
+// The component reader: the handlers of the package-level software components, port interfaces,
+// mode declaration groups, system constants and variants; the behaviour of a component is read by
+// behaviour/. Until that reader is built, these elements are
 // consumed without effect: nothing is registered for their children, so their content creates
 // nothing either.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
-#include "arxml/reader/InstanceRefKeyMap.hpp"
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
