@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "Krel/Uuid.hpp"
+#include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
 #include "Velmora/metamodel/arplatform/interface/PortInterface.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "Velmora/metamodel/foundation/ValueSpecification.hpp"
@@ -391,12 +393,41 @@ std::u16string ArxmlWriteTransformerImpl::setQName(const Krel::ClassObject& obje
 
 std::u16string ArxmlWriteTransformerImpl::getQName(const Krel::ClassObject& object, const Krel::String& role) const {
     if (const std::u16string* recorded = findQName(object, role)) return *recorded;
+    std::u16string path = unwrittenPath(object, role);
+    if (!path.empty()) return path;
     if (multiFileMode()) {
+        // The element being written is the innermost open one: the top of the path stack.
+        std::u16string referrer = topPath();
+        if (referrer.size() > 1 && referrer.back() == u'/') referrer.pop_back();
         const NamedElement named(object);
-        const std::u16string text = named.isValid() ? named.qualifiedName().str() : std::u16string(u"[unnamed]");
-        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlWriterCannotReference(text));
+        std::u16string text = named.isValid() ? named.qualifiedName().str() : std::u16string();
+        if (text.empty()) text = u"[unnamed]";
+        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlWriterCannotReference(referrer, text));
     }
     return kNoRefFound;
+}
+
+std::u16string ArxmlWriteTransformerImpl::unwrittenPath(const Krel::ClassObject& object, const Krel::String& role) const {
+    if (!object.isValid()) return std::u16string();
+    const NamedElement element(object);
+    std::u16string recorded;
+    if (element.isValid() && getOriginalQname(element, recorded)) return recorded;
+    // The named objects from the object up to (not including) the AUTOSAR root or the domain.
+    std::vector<std::u16string> names;
+    const Krel::String ownName = element.isValid() && element.hasName() ? element.Name() : Krel::String();
+    for (Krel::ClassObject c = object; c.isValid(); c = c.getContainer()) {
+        if (mm::arplatform::common::AUTOSAR(c).isValid() || mm::foundation::Domain(c).isValid()) break;
+        const NamedElement named(c);
+        const bool hasName = named.isValid() && named.hasName() && !named.Name().empty();
+        if (c == object && !hasName) return std::u16string();
+        if (hasName) names.push_back(Utils::makeShort(named.Name().str(), fMaxShortNameLength));
+    }
+    const auto prefix = fPrefixRoles.find(role.view());
+    if (prefix != fPrefixRoles.end() && prefix->second)
+        names.front() = Utils::makeShort(role.str() + u"_" + ownName.str(), fMaxShortNameLength);
+    std::u16string path;
+    for (std::size_t i = names.size(); i-- > 0;) path.append(1, u'/').append(names[i]);
+    return path;
 }
 
 ArxmlWriteTransformerImpl::NamedElement ArxmlWriteTransformerImpl::findElement(const std::u16string& qualifiedName,

@@ -142,9 +142,15 @@ public:
     // The SHORT-NAME of (object, role); the first call records top of the path stack + SHORT-NAME as
     // its qualified name and gives an element of the written model its UUID for the role.
     std::u16string setQName(const Krel::ClassObject& object, const Krel::String& role);
-    // The recorded qualified name, or "NO REF FOUND" (with the message xmlWriterCannotReference in
-    // the second pass).
+    // The qualified name recorded for (object, role); for an object this export does not write, its
+    // AUTOSAR path (unwrittenPath); "NO REF FOUND" for an object without any (with the message
+    // xmlWriterCannotReference in the second pass, naming the element being written).
     std::u16string getQName(const Krel::ClassObject& object, const Krel::String& role) const;
+    // The AUTOSAR path of an object that this export does not write: the path recorded on it
+    // ("ORGPATH": what the host recorded, or the path of a reference target that no file defined),
+    // else the SHORT-NAMEs of the object and its named containers below the AUTOSAR root, made as
+    // for the written elements. Empty for an object without a name.
+    std::u16string unwrittenPath(const Krel::ClassObject& object, const Krel::String& role) const;
     // The recorded qualified name without any message; null when none.
     const std::u16string* findQName(const Krel::ClassObject& object, const Krel::String& role) const;
     // The SHORT-NAME of the schema-3 and schema-4 writers (their getAutosarShortName).

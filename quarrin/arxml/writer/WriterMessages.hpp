@@ -7,9 +7,10 @@
 namespace qdk {
 namespace autosar {
 
-// A reference to an element that was never named: its qualified name in the host model, or
-// "[unnamed]". Pushed as an error in the second pass; the reference is written "NO REF FOUND".
-resource_core::BaseMsgID xmlWriterCannotReference(const std::u16string& element);
+// A reference whose target has no AUTOSAR path at all (an object without a name): the path of the
+// referring element, and the target's qualified name in the host model or "[unnamed]". Pushed as an
+// error in the second pass; the reference is written "NO REF FOUND".
+resource_core::BaseMsgID xmlWriterCannotReference(const std::u16string& referrer, const std::u16string& element);
 
 } // namespace autosar
 } // namespace qdk

@@ -104,7 +104,7 @@ TEST_F(Placement, SplitElement_QueuedForItsFileAndWrittenHereInTheFirstPass) {
     EXPECT_EQ(state.fFileAdditionalPackages[u"f.arxml"][u"/A/"], std::set<std::u16string>{u"B"});
 }
 
-TEST_F(Placement, QualifiedNames_FirstNameKeptAndUnknownReferencesReported) {
+TEST_F(Placement, QualifiedNames_FirstNameKeptAndFound) {
     EXPECT_EQ(state.setQName(elem, Krel::String()), u"Elem");
     state.fPathStack.assign({u"/", u"/Z/"});
     EXPECT_EQ(state.setQName(elem, Krel::String()), u"Elem");
@@ -113,15 +113,47 @@ TEST_F(Placement, QualifiedNames_FirstNameKeptAndUnknownReferencesReported) {
     EXPECT_EQ(state.findElement(u"/A/B/Elem", Krel::String()), elem);
     EXPECT_FALSE(state.findElement(u"/A/B/Elem", Krel::String(u"IMPL")).isValid());
 
+}
+
+TEST_F(Placement, ReferenceNames_PathOfWhatIsNotWrittenAndReportOnlyWithoutName) {
+    // Targets this export has not named: the path recorded on them, else their path in the model
+    // made as the writer makes SHORT-NAMEs; only an object without a name has none.
+    const Krel::ClassObject recorded = m.element(b, "types.Integer", "Moved");
+    recorded.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_ORGPATH", u"/Elsewhere/Moved"));
+    const Krel::ClassObject swc = m.element(b, "arplatform.component.AtomicComponent", "Swc");
+    const Krel::ClassObject port = m.make("arplatform.port.DataReceiverPort", swc, "ReceiverPorts", "In");
+    const Krel::ClassObject unplaced = m.make("types.Integer", Krel::ClassObject(), nullptr, "Loose");
+    const Krel::ClassObject unnamed = m.element(b, "types.Integer", nullptr);
+    struct Case {
+        const char* what;
+        Krel::ClassObject target;
+        const char* role;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"in the model", other, "", u"/A/B/Other"},
+        {"in the model, prefixed role", other, "COMPU", u"/A/B/COMPU_Other"},
+        {"below an element", port, "", u"/A/B/Swc/In"},
+        {"recorded path", recorded, "", u"/Elsewhere/Moved"},
+        {"in no package", unplaced, "", u"/Loose"},
+        {"without name", unnamed, "", u"NO REF FOUND"},
+    };
+    state.fPrefixRoles[u"COMPU"] = true;
     Krel::testing::CollectingMessageStream messages;
     Krel::testing::ScopedMessageStream scope(&messages);
-    EXPECT_EQ(state.getQName(other, Krel::String()), u"NO REF FOUND");
-    EXPECT_TRUE(messages.messages.empty());  // first pass: no message
-    writer.multiFileMode = true;
-    EXPECT_EQ(state.getQName(other, Krel::String()), u"NO REF FOUND");
+    for (const bool secondPass : {false, true}) {
+        writer.multiFileMode = secondPass;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(state.getQName(c.target, Krel::String(c.role)), c.text);
+        }
+    }
+    // Once, in the second pass, naming the element being written (the top of the path stack).
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].getType(), Krel::UserMessage::Error);
     EXPECT_EQ(messages.messages[0].getClassifier(), "QDK autosar xmlWriterCannotReference");
+    EXPECT_NE(messages.messages[0].getText().to_string().find("'/A/B'"), std::string::npos)
+        << messages.messages[0].getText().to_string();
 }
 
 TEST_F(Placement, QualifiedNames_ThousandsOfPairsKeepTheirNamesAndMarks) {

@@ -51,7 +51,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
     const std::string text = exportText(m.model);
     // The port, the atomic component, the instance references of the connectors, the timing props
     // and the mapping set have no writer of their own here yet: they are logged and skipped, and a
-    // reference to what was not written reads "NO REF FOUND".
+    // reference to what was not written gives the element's path in the model.
     EXPECT_EQ(element(text, "<COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">"),
               "        <COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">\n"
               "          <SHORT-NAME>Top</SHORT-NAME>\n"
@@ -63,7 +63,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
               "            </SW-COMPONENT-PROTOTYPE>\n"
               "            <SW-COMPONENT-PROTOTYPE UUID=\"u-Second\">\n"
               "              <SHORT-NAME>Second</SHORT-NAME>\n"
-              "              <TYPE-TREF DEST=\"SENSOR-ACTUATOR-SW-COMPONENT-TYPE\">NO REF FOUND</TYPE-TREF>\n"
+              "              <TYPE-TREF DEST=\"SENSOR-ACTUATOR-SW-COMPONENT-TYPE\">/Pkg/Sensor</TYPE-TREF>\n"
               "            </SW-COMPONENT-PROTOTYPE>\n"
               "          </COMPONENTS>\n"
               "          <CONNECTORS>\n"
@@ -73,12 +73,12 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
               "            <DELEGATION-SW-CONNECTOR UUID=\"u-Out\">\n"
               "              <SHORT-NAME>Out</SHORT-NAME>\n"
               "              <INNER-PORT-IREF/>\n"
-              "              <OUTER-PORT-REF DEST=\"R-PORT-PROTOTYPE\">NO REF FOUND</OUTER-PORT-REF>\n"
+              "              <OUTER-PORT-REF DEST=\"R-PORT-PROTOTYPE\">/Pkg/Top/In</OUTER-PORT-REF>\n"
               "            </DELEGATION-SW-CONNECTOR>\n"
               "          </CONNECTORS>\n"
               "          <INSTANTIATION-TIMING-EVENT-PROPS/>\n"
               "          <DATA-TYPE-MAPPING-REFS>\n"
-              "            <DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">NO REF FOUND</DATA-TYPE-MAPPING-REF>\n"
+              "            <DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Pkg/Maps</DATA-TYPE-MAPPING-REF>\n"
               "          </DATA-TYPE-MAPPING-REFS>\n"
               "        </COMPOSITION-SW-COMPONENT-TYPE>\n")
         << text;
@@ -90,7 +90,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
                             std::string("writeAutosar skipping element of meta-class: ") + skipped),
                   errors.end());
     }
-    EXPECT_EQ(messages.messages.size(), 3u);
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(Compositions, PrototypesAndConnectorsAreNamedBelowTheComposition) {

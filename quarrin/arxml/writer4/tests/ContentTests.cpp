@@ -220,23 +220,33 @@ TEST(AdminData, GroupContentsKeepModelOrderWithoutWrappers) {
               "  </SDG>\n");
 }
 
-TEST(AdminData, ACaptionReferenceHasNoWrittenPathToReferTo) {
-    ArModel m;
-    const Krel::ClassObject admin = m.make("arplatform.common.AdminData", m.root, "adminData");
-    const Krel::ClassObject first = m.make("arplatform.common.Sdg", admin, "sdg");
-    first.setFromText("gid", "A");
-    const Krel::ClassObject caption = m.make("arplatform.common.SdgCaption", first, "sdgCaption", "Cap");
-    const Krel::ClassObject second = m.make("arplatform.common.Sdg", admin, "sdg");
-    second.setFromText("gid", "B");
-    second.set("sdgCaptionRef", caption);
-    Krel::testing::CollectingMessageStream messages;
-    Krel::testing::ScopedMessageStream scope(&messages);
-    EXPECT_EQ(written(m, second),
-              "  <SDG GID=\"B\">\n"
-              "    <SDG-CAPTION-REF DEST=\"SDG-CAPTION\">NO REF FOUND</SDG-CAPTION-REF>\n"
-              "  </SDG>\n");
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].getClassifier(), "QDK autosar xmlWriterCannotReference");
+TEST(AdminData, ACaptionReferenceGivesTheCaptionsPathOrReportsACaptionWithoutName) {
+    // No caption is named while writing: the reference gives the caption's path below the root;
+    // only a caption without a name (set by a program) has none.
+    struct Case {
+        const char* caption;
+        const char* text;
+        std::size_t messages;
+    };
+    for (const Case& c : {Case{"Cap", "/Cap", 0}, Case{nullptr, "NO REF FOUND", 1}}) {
+        SCOPED_TRACE(c.text);
+        ArModel m;
+        const Krel::ClassObject admin = m.make("arplatform.common.AdminData", m.root, "adminData");
+        const Krel::ClassObject first = m.make("arplatform.common.Sdg", admin, "sdg");
+        first.setFromText("gid", "A");
+        const Krel::ClassObject caption = m.make("arplatform.common.SdgCaption", first, "sdgCaption", c.caption);
+        const Krel::ClassObject second = m.make("arplatform.common.Sdg", admin, "sdg");
+        second.setFromText("gid", "B");
+        second.set("sdgCaptionRef", caption);
+        Krel::testing::CollectingMessageStream messages;
+        Krel::testing::ScopedMessageStream scope(&messages);
+        EXPECT_EQ(written(m, second), std::string("  <SDG GID=\"B\">\n"
+                                                  "    <SDG-CAPTION-REF DEST=\"SDG-CAPTION\">") +
+                                          c.text + "</SDG-CAPTION-REF>\n  </SDG>\n");
+        ASSERT_EQ(messages.messages.size(), c.messages);
+        if (c.messages != 0)
+            EXPECT_EQ(messages.messages[0].getClassifier(), "QDK autosar xmlWriterCannotReference");
+    }
 }
 
 TEST(AddressMethods, PolicyAndSectionTypeWhenSetAndPlacementFirst) {

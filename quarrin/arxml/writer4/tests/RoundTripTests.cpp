@@ -18,6 +18,7 @@
 #include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/arplatform/common/Identifiable.hpp"
 #include "Velmora/metamodel/arplatform/common/Package.hpp"
+#include "Velmora/metamodel/arplatform/common/Sdg.hpp"
 #include "Velmora/metamodel/arplatform/documentation/LLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/LOverviewParagraph.hpp"
 #include "Velmora/metamodel/arplatform/documentation/LanguageSpecific.hpp"
@@ -455,9 +456,10 @@ TEST(HostRoundTrip, WritesTheFilesAndSaysWhereTheyWent) {
     EXPECT_NE(readFile(out).find("<AUTOSAR xmlns=\"http://autosar.org/3.1.4\""), std::string::npos);
 }
 
-TEST(HostRoundTrip, PrintsTheMessagesOfTheExport) {
-    // The caption of group B is not written as an element of its own: the export reports the
-    // reference, and the command line prints the report beside the import's warnings.
+TEST(HostRoundTrip, PrintsTheMessagesOfImportAndExport) {
+    // A file gives every reference a path; a caption without a name, set by a program, has none:
+    // the export reports that reference, and the command line prints what the export reports as it
+    // prints the import's messages.
     TempDir dir;
     const std::string input = dir.path("in.arxml");
     writeFile(input, kXmlDeclaration + kRootStart +
@@ -471,13 +473,29 @@ TEST(HostRoundTrip, PrintsTheMessagesOfTheExport) {
                          "  </ADMIN-DATA>\n"
                          "</AUTOSAR>\n");
     std::string output;
-    ASSERT_EQ(runHost("roundtrip " + input + " -o " + dir.path("out.arxml"), output), 0) << output;
-    EXPECT_NE(output.find(input + ":7: warning: Krel:serializer:unresolvedReference: Unresolved reference '/Gone'"),
-              std::string::npos)
-        << output;
-    EXPECT_NE(output.find("\nerror: QDK:autosar:xmlWriterCannotReference: Cannot write a reference to 'AUTOSAR.Cap'"),
-              std::string::npos)
-        << output;
+    const std::string out = dir.path("out.arxml");
+    ASSERT_EQ(runHost("roundtrip " + input + " -o " + out, output), 0) << output;
+    EXPECT_EQ(output, input + ":7: warning: Krel:serializer:unresolvedReference: Unresolved reference '/Gone' "
+                              "(sdgCaptionRef)\nwrote " + out + "\n");
+    EXPECT_NE(readFile(out).find("<SDG-CAPTION-REF DEST=\"SDG-CAPTION\">/Cap</SDG-CAPTION-REF>"), std::string::npos);
+
+    const Krel::ClassObject domain = arxmlhost::createDomain();
+    {
+        arxmlhost::MessageCollector messages;
+        arxmlhost::importFiles({input}, domain, true);
+    }
+    const common::AdminData admin = common::AUTOSAR(mm::foundation::Domain(domain).RootPackage().front()).adminData();
+    const Krel::FactoryObject factory =
+        Krel::createFactory(Krel::getPackageUri(mm::foundation::Domain::MetaClass()), domain.getModel());
+    admin.sdg().at(1).set("sdgCaptionRef", factory.create("Velmora.metamodel.arplatform.common.SdgCaption"));
+    arxmlhost::ExportRequest request;
+    request.output = out;
+    const arxmlhost::ExportResult result = arxmlhost::exportModel(domain, request);
+    ASSERT_TRUE(result.written);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(arxmlhost::formatMessage(result.messages[0]),
+              "error: QDK:autosar:xmlWriterCannotReference: Cannot write the reference of '/' to '[unnamed]': the "
+              "target has no AUTOSAR path");
 }
 
 TEST(HostRoundTrip, UsageErrorsAndAModelWithoutRoot) {
