@@ -1,8 +1,9 @@
-// Comparison speed: the generated model (elements the writer writes in full) is exported, and the
-// output imported twice into fresh domains; then the two models are matched and compared. Reported:
-// the time of one import, of match and of compare, match plus compare against the import, the raw
-// expat parse of the same file, and the peak memory of the run. Each run is a child process of its
-// own; the fastest of N runs counts.
+// Comparison speed: the generated model, of packages that the reader reads back in full (the
+// elements the writer writes in full are not read yet, so two imports of them would leave nothing
+// to compare), is exported, and the output imported twice into fresh domains; then the two models
+// are matched and compared. Reported: the time of one import, of match and of compare, match plus
+// compare against the import, the raw expat parse of the same file, and the peak memory of the run.
+// Each run is a child process of its own; the fastest of N runs counts.
 //
 //   bench_compare [--repeat N] [--elements N]
 #include "bench_util.hpp"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     Figures written;
     const bool exported = bench::runInChild(
         [&] {
-            bench::exportModel(bench::generatedModel(elements, true), file);
+            bench::exportModel(bench::generatedModel(elements, true, bench::Elements::Read), file);
             return Figures();
         },
         written);

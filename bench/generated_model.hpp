@@ -39,9 +39,19 @@ inline void exportModel(const Krel::Model& model, const std::string& path) {
     }
 }
 
+// What the generated elements are.
+enum class Elements {
+    // Address methods, system constants and system-constant value sets with two values: elements
+    // the writer writes in full.
+    Written,
+    // Packages: elements the AUTOSAR 4.0 reader reads back in full, for what works on imports. Each
+    // holds an address method, since the writer leaves out a package with nothing written in it.
+    Read,
+};
+
 // A model of `elements` package elements in packages of 100, each with a long name, a description,
-// a category and admin data; every third a system-constant value set with two values.
-inline Krel::Model generatedModel(int elements, bool fixedModelUuid) {
+// a category and admin data.
+inline Krel::Model generatedModel(int elements, bool fixedModelUuid, Elements kind = Elements::Written) {
     Krel::Model model = Krel::Model::create(f::Domain::MetaClass());
     const Krel::ClassObject domain = model.getTopObject();
     const Krel::FactoryObject factory = Krel::createFactory(Krel::getPackageUri(f::Domain::MetaClass()), model);
@@ -70,10 +80,11 @@ inline Krel::Model generatedModel(int elements, bool fixedModelUuid) {
             package = make("arplatform.common.Package", root, "packagedElement");
             package.setFromText("Name", "Pkg" + std::to_string(i / 100));
         }
-        const int kind = i % 3;
-        const char* cls = kind == 0   ? "arplatform.common.SwAddrMethod"
-                          : kind == 1 ? "arplatform.variant.SystemConst"
-                                      : "arplatform.variant.SystemConstValueSet";
+        const int shape = kind == Elements::Read ? -1 : i % 3;
+        const char* cls = shape == 0   ? "arplatform.common.SwAddrMethod"
+                          : shape == 1 ? "arplatform.variant.SystemConst"
+                          : shape == 2 ? "arplatform.variant.SystemConstValueSet"
+                                       : "arplatform.common.Package";
         const Krel::ClassObject element = make(cls, package, "packagedElement");
         const std::string name = "Element" + std::to_string(i);
         element.setFromText("Name", name);
@@ -86,9 +97,10 @@ inline Krel::Model generatedModel(int elements, bool fixedModelUuid) {
         const Krel::ClassObject group = make("arplatform.common.Sdg", admin, "sdg");
         group.setFromText("gid", "Tool");
         make("arplatform.common.Sd", group, "sdgContents").setFromText("Value", std::to_string(i));
-        if (kind == 0) element.setFromText("SectionType", "CODE");
-        if (kind == 1) constant = element;
-        if (kind == 2) {
+        if (shape == -1) make("arplatform.common.SwAddrMethod", element, "packagedElement").setFromText("Name", "M");
+        if (shape == 0) element.setFromText("SectionType", "CODE");
+        if (shape == 1) constant = element;
+        if (shape == 2) {
             for (int v = 0; v < 2; ++v) {
                 const Krel::ClassObject value = make("arplatform.variant.SystemConstValue", element, "SysConstValue");
                 value.set("SysConst", constant);

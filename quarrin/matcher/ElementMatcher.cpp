@@ -112,6 +112,8 @@ void ElementMatcher::traverseComposition(Krel::ClassObject& object, Visit visit)
     if (!isSet(object)) return;
     (this->*visit)(object);
     for (const Krel::ImmutableProperty& property : fProperties->compositeProperties(object)) {
+        // Most properties of most objects are unset: no list to make for them.
+        if (!object.isSet(property)) continue;
         const Krel::Sequence<Krel::Object> values = object.getValues(property);
         for (std::size_t i = 0, n = values.size(); i < n; ++i) {
             Krel::ClassObject child(values.at(i));  // null for a value object
