@@ -31,8 +31,15 @@ struct PropertyValues {
 
     PropertyValues(const Krel::ClassObject& first, const Krel::ClassObject& second,
                    const Krel::ImmutableProperty& property, int line)
-        : l1(first.getValues(property)), l2(second.getValues(property)), n1(l1.size()), n2(l2.size()),
-          singleEmptyEntries(n1 == 1 && n2 == 1 && !isSet(l1.at(0)) && !isSet(l2.at(0))) {
+        : n1(0), n2(0), singleEmptyEntries(false) {
+        // Most properties of most objects are unset on both sides, and two empty lists hold nothing to
+        // compare: no lists to make for them.
+        if (!first.isSet(property) && !second.isSet(property)) return;
+        l1 = first.getValues(property);
+        l2 = second.getValues(property);
+        n1 = l1.size();
+        n2 = l2.size();
+        singleEmptyEntries = n1 == 1 && n2 == 1 && !isSet(l1.at(0)) && !isSet(l2.at(0));
         if (singleEmptyEntries)
             KREL_ASSERT_AT(kSource, line, property.getLower() == 1 && property.getUpper() == 1,
                            "Expected lower/upper bound of 1");

@@ -45,12 +45,20 @@ ElementMatcher::ElementMatcher(Krel::Model first, Krel::Model second)
 
 void ElementMatcher::match() {
     // Handles to the previous list that others hold keep its contents.
-    unmatched = Krel::MakeSequence<Krel::ClassObject>(secondModel, Krel::SequenceKind::Indexed, true, true);
+    // The list holds each walked object once by construction; no index to keep beside it.
+    unmatched = Krel::MakeSequence<Krel::ClassObject>(secondModel, Krel::SequenceKind::Vector, false, true);
     firstToSecond.clear();
     secondToFirst.clear();
     secondByUuid.clear();
     secondByQName.clear();
     std::vector<Krel::ClassObject> secondWalk;
+    // Room for every object of the second model, which the walk visits at most once each.
+    const std::size_t objects = secondModel.objectCount();
+    secondWalk.reserve(objects);
+    secondByUuid.reserve(objects);
+    secondByQName.reserve(objects);
+    firstToSecond.reserve(objects);
+    secondToFirst.reserve(objects);
     CompositePropertyCache properties;
     {
         ScopedPointer<std::vector<Krel::ClassObject>> walking(fSecondWalk, secondWalk);
