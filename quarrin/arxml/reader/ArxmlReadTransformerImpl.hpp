@@ -96,8 +96,8 @@ public:
 
     // The rules of one scope, through which they are removed.
     struct ScopeContexts {
-        std::deque<Context> enterContexts;
-        std::deque<Context> leaveContexts;
+        std::vector<Context> enterContexts;
+        std::vector<Context> leaveContexts;
     };
 
     // The reference bases one open package declares.
@@ -385,7 +385,18 @@ public:
     ContextSequence pendingSequence;
     std::deque<ContextInfo> contextInfoStack;
     ScopeContexts currentScope;
-    std::deque<ScopeContexts> scopeStack;
+    std::vector<ScopeContexts> scopeStack;
+    // Emptied scope lists kept with their room, so that opening a scope allocates nothing.
+    std::vector<ScopeContexts> spareScopes;
+    // A scope table's rules, made once per table (and again when the working namespace changes):
+    // registering a scope appends them in one step.
+    struct CompiledScope {
+        Krel::String workingNamespace;
+        Krel::Serializer::Transformer::RuleList enterRules;
+        Krel::Serializer::Transformer::RuleList leaveRules;
+    };
+    std::unordered_map<const ScopeRow*, CompiledScope> compiledScopes;
+    const CompiledScope& compiledScope(ScopeTable table);
     std::map<std::u16string, PortProxy> portProxies;
     ArxmlImporterOptions options;
     std::deque<int> identifiableDepthStack;
@@ -714,9 +725,15 @@ private:
     // Type URIs by type name: the makers ask for the same few names again and again.
     std::unordered_map<std::u16string, Krel::String> fTypeUris;
     // The last name asked for (kept alive so that its text's address stays its own).
-    Krel::String fLastTypeNameText;
-    const char16_t* fLastTypeName = nullptr;
-    Krel::String fLastTypeUri;
+    // The last type names asked for, held (so that the address of a held text names that text
+    // alone) with their URIs: the makers pass a few shared constants in turn.
+    struct TypeUriEntry {
+        Krel::String typeName;
+        Krel::String typeUri;
+    };
+    static constexpr std::size_t kTypeUriEntries = 16;
+    TypeUriEntry fRecentTypeUris[kTypeUriEntries];
+    std::size_t fNextTypeUriEntry = 0;
 };
 
 } // namespace Transforms

@@ -57,13 +57,18 @@ std::u16string Impl::getTypeUri(const std::u16string& typeName) { return typeUri
 
 const Krel::String& Impl::typeUriOf(const Krel::String& typeName) {
     // The makers are mostly given the same few shared constants: compare by their text's address first.
-    if (!typeName.empty() && typeName.data() == fLastTypeName) return fLastTypeUri;
+    const char16_t* text = typeName.view().data();
+    if (!typeName.empty())
+        for (const TypeUriEntry& entry : fRecentTypeUris)
+            if (entry.typeName.view().data() == text) return entry.typeUri;
     auto cached = fTypeUris.find(typeName.str());
     if (cached == fTypeUris.end()) cached = fTypeUris.emplace(typeName.str(), Krel::String(lookUpTypeUri(typeName.str()))).first;
-    fLastTypeNameText = typeName;
-    fLastTypeName = typeName.empty() ? nullptr : typeName.data();
-    fLastTypeUri = cached->second;
-    return fLastTypeUri;
+    if (typeName.empty()) return cached->second;
+    TypeUriEntry& entry = fRecentTypeUris[fNextTypeUriEntry];
+    fNextTypeUriEntry = (fNextTypeUriEntry + 1) % kTypeUriEntries;
+    entry.typeName = typeName;
+    entry.typeUri = cached->second;
+    return entry.typeUri;
 }
 
 std::u16string Impl::lookUpTypeUri(const std::u16string& typeName) const {

@@ -56,17 +56,30 @@ static_assert(sizeof(RowRule) <= sizeof(EnterRule), "a table rule must stay with
 
 } // namespace
 
-void Impl::registerScope(ScopeTable table) {
+const Impl::CompiledScope& Impl::compiledScope(ScopeTable table) {
+    CompiledScope& compiled = compiledScopes[table.rows];
+    if (!compiled.enterRules.empty() || !compiled.leaveRules.empty()) {
+        if (compiled.workingNamespace.view().data() == workingNamespace.view().data() ||
+            compiled.workingNamespace == workingNamespace)
+            return compiled;
+        compiled.enterRules.clear();
+        compiled.leaveRules.clear();
+    }
+    compiled.workingNamespace = workingNamespace;
     for (const ScopeRow* row = table.rows; row != table.rows + table.size; ++row) {
         const Context pattern = createAutosarContext(row->tag, Krel::String(), Krel::String(), Krel::String());
-        if (row->step == RuleStep::Enter) {
-            owner.addPreTransform(pattern, RowRule{this, row});
-            currentScope.enterContexts.push_back(pattern);
-        } else {
-            owner.addPostTransform(pattern, RowRule{this, row});
-            currentScope.leaveContexts.push_back(pattern);
-        }
+        (row->step == RuleStep::Enter ? compiled.enterRules : compiled.leaveRules)
+            .emplace_back(pattern, RowRule{this, row});
     }
+    return compiled;
+}
+
+void Impl::registerScope(ScopeTable table) {
+    const CompiledScope& compiled = compiledScope(table);
+    owner.addPreTransforms(compiled.enterRules);
+    owner.addPostTransforms(compiled.leaveRules);
+    for (const auto& rule : compiled.enterRules) currentScope.enterContexts.push_back(rule.first);
+    for (const auto& rule : compiled.leaveRules) currentScope.leaveContexts.push_back(rule.first);
 }
 
 void Impl::openScope(ScopeTable table) {
@@ -149,12 +162,20 @@ ContextSequence Impl::leaveElement(ContextSequence sequence, const Context& cont
 
 void Impl::pushScope() {
     scopeStack.push_back(std::move(currentScope));
-    currentScope = ScopeContexts();
+    if (spareScopes.empty()) {
+        currentScope = ScopeContexts();
+    } else {
+        currentScope = std::move(spareScopes.back());
+        spareScopes.pop_back();
+    }
 }
 
 void Impl::popScope() {
     if (scopeStack.empty())
         Krel::assertionFailed(names::kSourceName, 1332, __PRETTY_FUNCTION__, "%s", "Invalid popScope() on an empty stack");
+    currentScope.enterContexts.clear();
+    currentScope.leaveContexts.clear();
+    spareScopes.push_back(std::move(currentScope));
     currentScope = std::move(scopeStack.back());
     scopeStack.pop_back();
 }
@@ -182,7 +203,7 @@ ContextSequence Impl::postProcessIdentifiableElement(const Context& context) {
 }
 
 void Impl::removeLastPostTransform(const Context& context) {
-    std::deque<Context>& list = currentScope.leaveContexts;
+    std::vector<Context>& list = currentScope.leaveContexts;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it == context) {
             // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
@@ -195,7 +216,7 @@ void Impl::removeLastPostTransform(const Context& context) {
 }
 
 void Impl::removeLastPreTransform(const Context& context) {
-    std::deque<Context>& list = currentScope.enterContexts;
+    std::vector<Context>& list = currentScope.enterContexts;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it == context) {
             // The scope's own pattern, so that the rule list loses exactly the rule this scope added.

@@ -27,6 +27,14 @@ void Transformer::addPostTransform(const Context& pattern, const RuleFunction& h
     postTransforms.emplace_back(pattern, handler);
 }
 
+void Transformer::addPreTransforms(const RuleList& rules) {
+    preTransforms.insert(preTransforms.end(), rules.begin(), rules.end());
+}
+
+void Transformer::addPostTransforms(const RuleList& rules) {
+    postTransforms.insert(postTransforms.end(), rules.begin(), rules.end());
+}
+
 bool Transformer::removeLastPreTransform(const Context& pattern) { return removeLast(preTransforms, pattern); }
 
 bool Transformer::removeLastPostTransform(const Context& pattern) { return removeLast(postTransforms, pattern); }

@@ -63,6 +63,10 @@ public:
     // Append copies at the end of the list.
     void addPreTransform(const Context& pattern, const RuleFunction& handler);
     void addPostTransform(const Context& pattern, const RuleFunction& handler);
+    // Append copies of a table of rules at the end of the list, in table order: one call for a whole
+    // scope, as if each rule were added on its own.
+    void addPreTransforms(const RuleList& rules);
+    void addPostTransforms(const RuleList& rules);
     // Walk the list from the back and erase the first rule whose Context == the given one; no equal
     // Context, no change. Return whether one was erased.
     bool removeLastPreTransform(const Context& pattern);
