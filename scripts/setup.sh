@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
+#   scripts/setup.sh [--sanitize]    --sanitize: also clang and its sanitizer and fuzzer runtimes
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache python3 pkg-config
@@ -8,6 +9,7 @@ packages=(cmake ninja-build g++ ccache python3 pkg-config
           libgtest-dev libxml2-utils file
           # the Windows programs: cross compiler, resource tools, and wine to run their tests
           g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64)
+if [ "${1:-}" = "--sanitize" ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,11 +3,10 @@
 #   scripts/test.sh [--sanitize]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-
 dir="$root/build"
 args=()
 if [ "${1:-}" = "--sanitize" ]; then dir="$root/build-asan"; args=(--sanitize); fi
+"$root/scripts/setup.sh" "${args[@]}"
 "$root/scripts/build.sh" "${args[@]}" "$dir"
 
 jobs=$(nproc 2>/dev/null || echo 2)

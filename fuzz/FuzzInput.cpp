@@ -1,0 +1,122 @@
+#include "FuzzInput.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostImport.hpp"
+#include "Krel/Exception.hpp"
+#include "Krel/Log.hpp"
+#include "Krel/UserMessage.hpp"
+
+namespace quarrinfuzz {
+
+namespace {
+
+// Log texts that mean the framework's own state is wrong, whatever the input.
+const char* const kInternalLogTexts[] = {"Assertion failed", "End context with nothing open"};
+
+std::string& scratchFolder() {
+    static std::string folder;
+    if (folder.empty()) {
+        struct stat st;
+        const char* base = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : nullptr;
+        if (!base) base = std::getenv("TMPDIR");
+        if (!base || !*base) base = "/tmp";
+        std::string pattern = std::string(base) + "/quarrin-fuzz-XXXXXX";
+        if (!::mkdtemp(&pattern[0])) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        folder = pattern;
+        std::atexit([] { (void)std::system(("rm -rf '" + scratchFolder() + "'").c_str()); });
+    }
+    return folder;
+}
+
+// Texts of internal faults already known and still open (QUARRIN_FUZZ_KNOWN names a file with one a
+// line, "#" lines aside): such an input is passed over, so that a run goes on to find new faults.
+const std::vector<std::string>& knownFindings() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> lines;
+        const char* file = std::getenv("QUARRIN_FUZZ_KNOWN");
+        if (!file) return lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') lines.push_back(line);
+        return lines;
+    }();
+    return texts;
+}
+
+bool isKnown(const std::string& text) {
+    for (const std::string& known : knownFindings())
+        if (text.find(known) != std::string::npos) return true;
+    return false;
+}
+
+// Drops user messages (each input makes many) without changing what the import does with them.
+class DroppingStream : public Krel::UserMessage::MessageStream {
+public:
+    void addMessage(const Krel::UserMessage&) override {}
+};
+
+void installLogCheck() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    krelSetLogSink([](int, const std::string& line) {
+        for (const char* text : kInternalLogTexts) {
+            if (line.find(text) == std::string::npos || isKnown(line)) continue;
+            std::fprintf(stderr, "internal fault logged: %s\n", line.c_str());
+            std::abort();
+        }
+    });
+}
+
+} // namespace
+
+const std::string& writeInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = scratchFolder() + "/input.arxml";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+    return path;
+}
+
+Krel::ClassObject importAutosar4(const std::string& file) {
+    if (arxmlhost::chooseSchema(file) != arxmlhost::Schema::Autosar4) return Krel::ClassObject();
+    const Krel::ClassObject domain = arxmlhost::createDomain();
+    arxmlhost::importFiles({file}, domain, true);
+    return domain;
+}
+
+std::string scratchPath(const char* name) { return scratchFolder() + "/" + name; }
+
+void runGuarded(void (*body)(const std::string& file)) {
+    installLogCheck();
+    static DroppingStream messages;
+    Krel::testing::ScopedMessageStream scoped(&messages);
+    try {
+        body(scratchFolder() + "/input.arxml");
+    } catch (const Krel::Exception& e) {
+        if (!e.getFunction().empty() && !isKnown(e.what())) {
+            std::fprintf(stderr, "internal assertion: %s\n", e.what());
+            std::abort();
+        }
+    } catch (const std::exception&) {
+        // A user error: malformed XML, a missing root, a value that does not convert.
+    }
+}
+
+} // namespace quarrinfuzz
