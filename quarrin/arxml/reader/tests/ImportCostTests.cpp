@@ -1,0 +1,82 @@
+// The cost of an import per element, counted rather than timed, so that it cannot flake: a change
+// that brings back an allocation per event, per rule or per object fails here. The input is
+// package-dense (every element becomes or fills an object); the figures are the growth from a
+// file of N packages to one of 2N, so that set-up (metamodel, rule tables) does not count.
+#include "ReaderTestSupport.hpp"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "Krel/Object.hpp"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+} // namespace
+
+// Every allocation of this test program is counted.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kElementsPerPackage = 11;
+constexpr int kObjectsPerPackage = 8;
+
+// N packages, each with UUID, long name, description, category and one special data value.
+std::string packages(int count) {
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        char uuid[40];
+        std::snprintf(uuid, sizeof uuid, "6f1c2a3b-0000-4000-8000-%012d", i);
+        body += "<AR-PACKAGE UUID=\"" + std::string(uuid) + "\"><SHORT-NAME>P" + n +
+                "</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">Package " + n +
+                "</L-4></LONG-NAME><DESC><L-2 L=\"EN\">About package " + n +
+                "</L-2></DESC><CATEGORY>STANDARD</CATEGORY><ADMIN-DATA><SDGS><SDG GID=\"G\"><SD GID=\"S\">" + n +
+                "</SD></SDG></SDGS></ADMIN-DATA></AR-PACKAGE>\n";
+    }
+    return readertest::arxml(body);
+}
+
+struct Cost {
+    long long allocations = 0;
+    std::size_t objects = 0;
+};
+
+Cost importCost(int count) {
+    const std::string text = packages(count);
+    Cost cost;
+    const long long before = gAllocations.load();
+    {
+        const readertest::Import import = readertest::importText(text);
+        cost.allocations = gAllocations.load() - before;
+        cost.objects = Krel::Model(import.domain).objectCount();
+        EXPECT_TRUE(import.messages.empty());
+    }
+    return cost;
+}
+
+TEST(ImportCost, AllocationsPerElementOnPackageDenseInput) {
+    importCost(10);  // loads the metamodel and the message catalog
+    const int n = 200;
+    const Cost small = importCost(n);
+    const Cost large = importCost(2 * n);
+    ASSERT_EQ(large.objects - small.objects, static_cast<std::size_t>(n * kObjectsPerPackage));
+    const double perElement =
+        static_cast<double>(large.allocations - small.allocations) / static_cast<double>(n * kElementsPerPackage);
+    RecordProperty("allocations_per_element", std::to_string(perElement));
+    std::printf("allocations per element: %.2f\n", perElement);
+    EXPECT_LE(perElement, 4.0);
+}
+
+} // namespace
