@@ -193,6 +193,9 @@ const RuleCase kRuleCases[] = {
          m.a.item(m.a.top, "one", "O", "uo");
      },
      {"additions - one O -"}},
+    {"a 0..1 containment set on the second side only: a link entry only there",
+     [](Models& m) { m.b.item(m.b.top, "one", "O", "uo"); },
+     {"refDeletions T one - O"}},
 };
 
 TEST(Comparator, RecordsPerRule) {

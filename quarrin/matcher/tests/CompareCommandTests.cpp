@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "../../arxml/core/tests/ArModel.hpp"
 #include "HostCompare.hpp"
 #include "Krel/Sequence.hpp"
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
@@ -49,13 +50,20 @@ const char* const kGone =
 const char* const kX = "<AR-PACKAGE UUID=\"c0a1e000-0000-4000-8000-000000000006\"><SHORT-NAME>X</SHORT-NAME>";
 const char* const kY = "<AR-PACKAGE UUID=\"c0a1e000-0000-4000-8000-000000000007\"><SHORT-NAME>Y</SHORT-NAME>";
 
+// Where a case's edit goes: into the copy only, or into both files (for what the fixture itself
+// lacks).
+enum class Edited { Copy, Both };
+
 struct FixtureCase {
     const char* edit;
     const char* options;
     std::function<std::string(const std::string&)> change;
     int status;
     std::string output;
+    Edited edited = Edited::Copy;
 };
+
+const char* const kSpeedName = "<SHORT-NAME>Speed</SHORT-NAME>";
 
 const FixtureCase kFixtureCases[] = {
     {"no change", "", [](const std::string& t) { return t; }, 0,
@@ -89,6 +97,17 @@ const FixtureCase kFixtureCases[] = {
      1,
      "unmatched /New\n"
      "modifications 0, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 1\n"},
+    {"a long name in both files: never paired, having no name and no UUID", "",
+     [](const std::string& t) {
+         return replaced(t, kSpeedName,
+                         std::string(kSpeedName) + "<LONG-NAME><L-4 L=\"EN\">Speed</L-4></LONG-NAME>");
+     },
+     1,
+     "additions - longName /Lib/Speed#arplatform.documentation.MultiLanguageLongName -\n"
+     "unmatched /Lib/Speed#arplatform.documentation.MultiLanguageLongName\n"
+     "unmatched /Lib/Speed#arplatform.documentation.LLongName\n"
+     "modifications 0, refModifications 0, additions 1, refDeletions 0, refAdditions 0, unmatched 2\n",
+     Edited::Both},
 };
 
 TEST(CompareCommand, FixtureAgainstAnEditedCopy) {
@@ -96,8 +115,9 @@ TEST(CompareCommand, FixtureAgainstAnEditedCopy) {
     for (const FixtureCase& c : kFixtureCases) {
         SCOPED_TRACE(c.edit);
         const TempFile copy(c.change(base));
+        const TempFile first(c.edited == Edited::Both ? c.change(base) : base);
         std::string output;
-        EXPECT_EQ(runHost(std::string("compare ") + c.options + " " + kFixture + " " + copy.path(), output,
+        EXPECT_EQ(runHost(std::string("compare ") + c.options + " " + first.path() + " " + copy.path(), output,
                           "2>/dev/null"),
                   c.status);
         EXPECT_EQ(output, c.output);
@@ -127,6 +147,32 @@ TEST(CompareCommand, UsageErrorsAndFilesThatCannotBeImported) {
         if (c.printed.rfind("usage", 0) != 0) {
             EXPECT_EQ(output.find("usage:"), std::string::npos) << output;
         }
+    }
+}
+
+TEST(CompareCommand, HowRecordsShowObjectsAndValues) {
+    const testsupport::ArModel m;
+    const Krel::ClassObject a = m.package(m.root, "A");
+    const Krel::ClassObject b = m.package(a, "B");
+    const Krel::ClassObject longName = m.make("arplatform.documentation.MultiLanguageLongName", b, "longName");
+    const Krel::ClassObject entry = m.make("arplatform.documentation.LLongName", longName, "L4");
+    const Krel::ClassObject rootAdmin = m.make("arplatform.common.AdminData", m.root, "adminData");
+    const Krel::ClassObject unnamed = m.package(a, nullptr);
+    const std::pair<Krel::Object, std::string> cases[] = {
+        {Krel::Object(), "-"},
+        {m.domain, "#foundation.Domain"},
+        {m.root, "/"},
+        {b, "/A/B"},
+        {longName, "/A/B#arplatform.documentation.MultiLanguageLongName"},
+        {entry, "/A/B#arplatform.documentation.LLongName"},
+        {rootAdmin, "/#arplatform.common.AdminData"},
+        {unnamed, "/A#arplatform.common.Package"},
+        {Krel::ValueObject("say \"hi\""), "\"say \\\"hi\\\"\""},
+        {Krel::ValueObject(Krel::Integer(7)), "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        EXPECT_EQ(arxmlhost::compareItem(c.first), c.second);
     }
 }
 
