@@ -1,8 +1,10 @@
 # Cross-build of the Windows programs with x86_64-w64-mingw32, whenever that compiler and its
-# resource compiler are installed.
+# resource compiler are installed; and the wine prefix that the tests under wine share.
 #   QUARRIN_WIN64       ON when the Windows programs are built
 #   QUARRIN_WIN64_DIR   their build folder
 #   QUARRIN_WINE64      the wine64 program, when the tests under wine can run
+#   QUARRIN_WINE_PREFIX_STATE  the file that names the shared prefix; a test under wine reads it
+#                       and requires the CTest fixture wine_prefix
 # Folders append their settings for the cross-build with
 #   set_property(GLOBAL APPEND PROPERTY QUARRIN_WIN64_ARGS -DNAME=VALUE)
 # and the top level calls quarrin_win64_build() after all folders.
@@ -20,6 +22,7 @@ if(QUARRIN_MINGW_CXX AND QUARRIN_MINGW_WINDRES AND QUARRIN_MINGW_OBJDUMP)
   set(QUARRIN_WIN64 ON)
 endif()
 set(QUARRIN_WIN64_DIR "${CMAKE_BINARY_DIR}/win64")
+set(QUARRIN_WINE_PREFIX_STATE "${CMAKE_BINARY_DIR}/wine-prefix.path")
 
 function(quarrin_win64_build)
   if(NOT QUARRIN_WIN64)
@@ -41,4 +44,15 @@ function(quarrin_win64_build)
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON)
+
+  if(QUARRIN_TESTS AND QUARRIN_WINE64)
+    # Made once per test run (wineboot takes up to half a minute), removed at the end.
+    set(script "${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh")
+    add_test(NAME wine_prefix_setup
+      COMMAND "${script}" setup "${QUARRIN_WINE64}" "${QUARRIN_WINE_PREFIX_STATE}")
+    add_test(NAME wine_prefix_cleanup
+      COMMAND "${script}" cleanup "${QUARRIN_WINE64}" "${QUARRIN_WINE_PREFIX_STATE}")
+    set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+    set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
+  endif()
 endfunction()
