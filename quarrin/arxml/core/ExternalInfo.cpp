@@ -3,6 +3,7 @@
 #include "Krel/Log.hpp"
 #include "Tamsk/XmlReader.hpp"
 #include "Tamsk/XmlWriter.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "bx/i18n.hpp"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ Tag tagOf(const Tamsk::XmlStringRef& name) {
     return Unknown;
 }
 
-const char16_t* textElementName(Tag tag) { return tag == L4 ? u"L-4" : u"L-2"; }
+const Krel::String& textElementName(Tag tag) { return tag == L4 ? tags::kL4 : tags::kL2; }
 
 // Reads one L-4 or L-2 element after its start; true when its end was read too.
 bool readTextElement(Tamsk::XmlReader& reader, Tag tag, IdentifiableMap& map) {
@@ -62,7 +63,7 @@ bool readTextElement(Tamsk::XmlReader& reader, Tag tag, IdentifiableMap& map) {
             break;
         }
     }
-    map[textElementName(tag)].push_back(std::move(info));
+    map[textElementName(tag).str()].push_back(std::move(info));
     return ended && endedTag == tag;
 }
 
@@ -84,14 +85,15 @@ void ExternalInfo_identifiable::SetData(const IdentifiableMap& map) {
     Tamsk::XmlWriter writer(Tamsk::XmlWriterSettings(true, "UTF-8", true));
     writer.writeStartDocument();
     writer.writeStartElement(u"ROOT");
-    const std::pair<const char16_t*, const char16_t*> groups[] = {{u"L-4", u"LONG-NAME"}, {u"L-2", u"DESC"}};
+    const std::pair<const Krel::String*, const Krel::String*> groups[] = {{&tags::kL4, &tags::kLongName},
+                                                                         {&tags::kL2, &tags::kDesc}};
     for (const auto& group : groups) {
-        auto it = map.find(group.first);
+        auto it = map.find(group.first->str());
         if (it == map.end()) continue;
-        writer.writeStartElement(group.second);
+        writer.writeStartElement(group.second->str());
         for (const IdentifiableInfo& info : it->second) {
-            writer.writeStartElement(group.first);
-            if (!info.language.empty()) writer.writeAttribute(u"L", info.language);
+            writer.writeStartElement(group.first->str());
+            if (!info.language.empty()) writer.writeAttribute(tags::kAttrL, info.language);
             writer.writeValue(info.text);
             writer.writeEndElement();
         }

@@ -8,8 +8,9 @@
 
 #include "Krel/Domain.hpp"
 #include "Krel/Exception.hpp"
-#include "arxml/reader/components/InstanceRefKeyMap.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderNames.hpp"
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
 #include "yv/YvFeature.hpp"
 
 namespace mmArplatform {
@@ -58,7 +59,7 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
     addPreTransform(Krel::Serializer::Context(), RootRule{i, &Impl::enterContext});
     addPostTransform(Krel::Serializer::Context(), RootRule{i, &Impl::leaveContext});
     const Krel::Serializer::Context root =
-        i->createAutosarContext(names::kTagAutosar, names::kAutosarNamespace, Krel::String(), Krel::String());
+        i->createAutosarContext(tags::kAutosar, names::kAutosarNamespace, Krel::String(), Krel::String());
     addPreTransform(root, RootRule{i, &Impl::processAutosar});
     addPostTransform(root, RootRule{i, &Impl::postProcessAutosar});
 }

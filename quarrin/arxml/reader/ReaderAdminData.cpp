@@ -4,6 +4,7 @@
 // collected per qualified name and stored as tool information after the read.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 
@@ -16,25 +17,6 @@ using Krel::Serializer::ContextSequence;
 
 namespace {
 
-const Krel::String kTagLanguage = u"LANGUAGE";
-const Krel::String kTagUsedLanguages = u"USED-LANGUAGES";
-const Krel::String kTagL10 = u"L-10";
-const Krel::String kTagDocRevision = u"DOC-REVISION";
-const Krel::String kTagRevisionLabel = u"REVISION-LABEL";
-const Krel::String kTagRevisionLabelP1 = u"REVISION-LABEL-P-1";
-const Krel::String kTagRevisionLabelP2 = u"REVISION-LABEL-P-2";
-const Krel::String kTagIssuedBy = u"ISSUED-BY";
-const Krel::String kTagState = u"STATE";
-const Krel::String kTagDate = u"DATE";
-const Krel::String kTagModification = u"MODIFICATION";
-const Krel::String kTagChange = u"CHANGE";
-const Krel::String kTagReason = u"REASON";
-const Krel::String kTagSdgs = u"SDGS";
-const Krel::String kTagSdg = u"SDG";
-const Krel::String kTagSdgCaption = u"SDG-CAPTION";
-const Krel::String kTagSdgCaptionRef = u"SDG-CAPTION-REF";
-const Krel::String kTagSd = u"SD";
-const Krel::String kTagSdx = u"SDX";
 
 const Krel::String kRoleUsedLanguage = u"usedLanguage";
 const Krel::String kRoleL10 = u"L10";
@@ -59,72 +41,72 @@ const Krel::String kAdminDataSuffix = u"/AdminData";
 const Krel::String kUsedLanguageSuffix = u"/UsedLanguage";
 const Krel::String kSdgSuffix = u"/Sdg";
 const Krel::String kSdxSuffix = u"/Sdx";
-const std::u16string kKeyL4 = u"L-4";
-const std::u16string kKeyL2 = u"L-2";
+const std::u16string kKeyL4 = tags::kL4;
+const std::u16string kKeyL2 = tags::kL2;
 
 
 // The rules of ADMIN-DATA, USED-LANGUAGES, DOC-REVISION, MODIFICATION, CHANGE and REASON, and SDG.
 const Impl::ScopeRow kAdminDataScope[] = {
-    QZ_LEAF(kTagLanguage, Text, names::kString, names::kRoleLanguage, true, "postProcessLanguage"),
-    QZ_ENTER(kTagUsedLanguages, processUsedLanguages),
-    QZ_ENTER(kTagDocRevision, processDocRevision),
-    QZ_ENTER(kTagSdgs, processSdgs),
-    QZ_LEAVE(names::kTagAdminData, postProcessAdminData),
+    QZ_LEAF(tags::kLanguage, Text, names::kString, names::kRoleLanguage, true, "postProcessLanguage"),
+    QZ_ENTER(tags::kUsedLanguages, processUsedLanguages),
+    QZ_ENTER(tags::kDocRevision, processDocRevision),
+    QZ_ENTER(tags::kSdgs, processSdgs),
+    QZ_LEAVE(tags::kAdminData, postProcessAdminData),
 };
 
 const Impl::ScopeRow kUsedLanguagesScope[] = {
-    QZ_LEAF(kTagL10, LanguageText, names::kLPlainText, kRoleL10, false, "postProcessL10"),
-    QZ_LEAVE(kTagUsedLanguages, postProcessUsedLanguages),
+    QZ_LEAF(tags::kL10, LanguageText, names::kLPlainText, kRoleL10, false, "postProcessL10"),
+    QZ_LEAVE(tags::kUsedLanguages, postProcessUsedLanguages),
 };
 
 const Impl::ScopeRow kDocRevisionScope[] = {
-    QZ_LEAF(kTagRevisionLabel, Text, names::kString, kRoleRevisionLabel, false, "postProcessRevisionLabel"),
-    QZ_LEAF(kTagRevisionLabelP1, Text, names::kString, kRoleRevisionLabelP1, false, "postProcessRevisionLabel"),
-    QZ_LEAF(kTagRevisionLabelP2, Text, names::kString, kRoleRevisionLabelP2, false, "postProcessRevisionLabel"),
-    QZ_LEAF(kTagIssuedBy, Text, names::kString, kRoleIssuedBy, false, "postProcessIssuedBy"),
-    QZ_LEAF(kTagState, Text, names::kString, kRoleState, false, "postProcessState"),
-    QZ_LEAF(kTagDate, Text, names::kString, kRoleDate, false, "postProcessDate"),
-    QZ_ENTER(kTagModification, processModification),
-    QZ_LEAVE(kTagDocRevision, postProcessDocRevision),
+    QZ_LEAF(tags::kRevisionLabel, Text, names::kString, kRoleRevisionLabel, false, "postProcessRevisionLabel"),
+    QZ_LEAF(tags::kRevisionLabelP1, Text, names::kString, kRoleRevisionLabelP1, false, "postProcessRevisionLabel"),
+    QZ_LEAF(tags::kRevisionLabelP2, Text, names::kString, kRoleRevisionLabelP2, false, "postProcessRevisionLabel"),
+    QZ_LEAF(tags::kIssuedBy, Text, names::kString, kRoleIssuedBy, false, "postProcessIssuedBy"),
+    QZ_LEAF(tags::kState, Text, names::kString, kRoleState, false, "postProcessState"),
+    QZ_LEAF(tags::kDate, Text, names::kString, kRoleDate, false, "postProcessDate"),
+    QZ_ENTER(tags::kModification, processModification),
+    QZ_LEAVE(tags::kDocRevision, postProcessDocRevision),
 };
 
 const Impl::ScopeRow kModificationScope[] = {
-    QZ_ENTER(kTagChange, processChangeReason),
-    QZ_ENTER(kTagReason, processChangeReason),
-    QZ_LEAVE(kTagModification, postProcessModification),
+    QZ_ENTER(tags::kChange, processChangeReason),
+    QZ_ENTER(tags::kReason, processChangeReason),
+    QZ_LEAVE(tags::kModification, postProcessModification),
 };
 
 const Impl::ScopeRow kChangeScope[] = {
-    QZ_LEAF(names::kTagL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
-    QZ_LEAVE(kTagChange, postProcessChangeReason),
+    QZ_LEAF(tags::kL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAVE(tags::kChange, postProcessChangeReason),
 };
 
 const Impl::ScopeRow kReasonScope[] = {
-    QZ_LEAF(names::kTagL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
-    QZ_LEAVE(kTagReason, postProcessChangeReason),
+    QZ_LEAF(tags::kL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAVE(tags::kReason, postProcessChangeReason),
 };
 
 const Impl::ScopeRow kSdgsScope[] = {
-    QZ_ENTER(kTagSdg, processSdg),
-    QZ_LEAVE(kTagSdgs, postProcessSdgs),
+    QZ_ENTER(tags::kSdg, processSdg),
+    QZ_LEAVE(tags::kSdgs, postProcessSdgs),
 };
 
 const Impl::ScopeRow kSdgScope[] = {
-    QZ_ENTER(kTagSdgCaption, processSdgCaption),
-    QZ_LEAVE(kTagSdgCaptionRef, postProcessSdgCaptionRef),
-    QZ_LEAVE(kTagSdx, postProcessSdx),
-    QZ_ENTER(kTagSd, processSd),
-    QZ_ENTER(kTagSdg, processSdg),
-    QZ_LEAVE(kTagSdg, postProcessSdg),
+    QZ_ENTER(tags::kSdgCaption, processSdgCaption),
+    QZ_LEAVE(tags::kSdgCaptionRef, postProcessSdgCaptionRef),
+    QZ_LEAVE(tags::kSdx, postProcessSdx),
+    QZ_ENTER(tags::kSd, processSd),
+    QZ_ENTER(tags::kSdg, processSdg),
+    QZ_LEAVE(tags::kSdg, postProcessSdg),
 };
 
 // A caption is an identifiable of its own, closed by the recorded-element close.
 const Impl::ScopeRow kSdgCaptionScope[] = {
-    QZ_LEAVE(kTagSdgCaption, closeRecordedElement),
+    QZ_LEAVE(tags::kSdgCaption, closeRecordedElement),
 };
 
 const Impl::ScopeRow kSdScope[] = {
-    QZ_LEAVE(kTagSd, postProcessSd),
+    QZ_LEAVE(tags::kSd, postProcessSd),
 };
 
 } // namespace
@@ -158,7 +140,7 @@ ContextSequence Impl::postProcessUsedLanguages(const Context& context) {
 ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
                                                      const Krel::String& role) {
     const Context element = createElement(className, role, Krel::String(), Context());
-    const Krel::String language(getAttributeValue(names::kAttrL, context));
+    const Krel::String language(getAttributeValue(tags::kAttrL, context));
     return handleContext(element, createAttribute(names::kString, names::kRoleLanguage, language, element),
                          createAttribute(names::kString, names::kRoleBody, context.value(), element), 1);
 }
@@ -184,7 +166,7 @@ ContextSequence Impl::postProcessModification(const Context& context) {
 }
 
 ContextSequence Impl::processChangeReason(const Context& context) {
-    const bool isChange = context.roleName() == kTagChange;
+    const bool isChange = context.roleName() == tags::kChange;
     if (isChange)
         openScope(kChangeScope);
     else
@@ -209,13 +191,13 @@ ContextSequence Impl::postProcessSdgs(const Context& context) {
 }
 
 ContextSequence Impl::processSdg(const Context& context) {
-    const Krel::String& role = context.parentRoleName() == kTagSdgs ? kRoleSdg : kRoleSdgContents;
+    const Krel::String& role = context.parentRoleName() == tags::kSdgs ? kRoleSdg : kRoleSdgContents;
     openScope(kSdgScope);
     Krel::String id(getQualifiedName(std::u16string()));
     id += kSdgSuffix;
     id += Krel::String(nextIdentifiableNumber());
     const Context element = createElement(names::kSdg, role, id, Context());
-    const Krel::String gid(getAttributeValue(names::kAttrGid, context));
+    const Krel::String gid(getAttributeValue(tags::kAttrGid, context));
     return handleContext(element, createAttribute(names::kString, names::kRoleGid, gid, element), 0);
 }
 
@@ -238,7 +220,7 @@ ContextSequence Impl::postProcessSdgCaptionRef(const Context& context) {
 ContextSequence Impl::processSd(const Context& context) {
     openScope(kSdScope);
     const Context element = createElement(names::kSd, kRoleSdgContents, Krel::String(), Context());
-    const Krel::String gid(getAttributeValue(names::kAttrGid, context));
+    const Krel::String gid(getAttributeValue(tags::kAttrGid, context));
     return handleContext(element, createAttribute(names::kString, names::kRoleGid, gid, element), 0);
 }
 
@@ -252,7 +234,7 @@ ContextSequence Impl::postProcessSdx(const Context& context) {
     id += kSdxSuffix;
     id += Krel::String(nextIdentifiableNumber());
     const Context element = createElement(names::kSdx, kRoleSdgContents, id, Context());
-    const Krel::String idClass(getAttributeValue(names::kAttrIdClass, context));
+    const Krel::String idClass(getAttributeValue(tags::kAttrIdClass, context));
     return handleContext(element,
                          createReference(idClass, kRoleSdx, context.value(), element, Tamsk::Location()), 1);
 }
@@ -269,7 +251,7 @@ ContextSequence Impl::processL2Ex(const Context& context) {
 
 void Impl::recordIdentifiableText(const std::u16string& key, const Context& context) {
     IdentifiableInfo info;
-    info.language = getAttributeValue(names::kAttrL, context);
+    info.language = getAttributeValue(tags::kAttrL, context);
     info.text = context.value().str();
     identifiableInfos[getQualifiedName(std::u16string())][key].push_back(std::move(info));
 }

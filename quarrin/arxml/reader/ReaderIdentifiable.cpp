@@ -3,6 +3,7 @@
 // has been read: its id is its qualified name, or its UUID when UUIDs are used.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
@@ -25,57 +26,57 @@ const Krel::String kDescSuffix = u"/Desc";
 
 // The identifiable content after the SHORT-NAME start rule, which each element gives its own handler.
 const Impl::ScopeRow kIdentifiableScope[] = {
-    QZ_LEAVE(names::kTagShortName, postProcessShortName),
-    QZ_ENTER(names::kTagLongName, processLongName),
-    QZ_ENTER(names::kTagDesc, processDesc),
-    QZ_LEAVE(names::kTagCategory, postProcessCategory),
-    QZ_ENTER(names::kTagAdminData, processAdminData),
+    QZ_LEAVE(tags::kShortName, postProcessShortName),
+    QZ_ENTER(tags::kLongName, processLongName),
+    QZ_ENTER(tags::kDesc, processDesc),
+    QZ_LEAVE(tags::kCategory, postProcessCategory),
+    QZ_ENTER(tags::kAdminData, processAdminData),
 };
 
 // The second form, for identifiables whose texts have no place in the model: LONG-NAME and DESC
 // are kept as texts per qualified name, CATEGORY and ADMIN-DATA are passed over.
 const Impl::ScopeRow kIdentifiable2Scope[] = {
-    QZ_LEAVE(names::kTagShortName, postProcessShortName),
-    QZ_ENTER(names::kTagLongName, processLongName2),
-    QZ_CONSUME(names::kTagLongName, Leave, "dontPostProcessLongName"),
-    QZ_ENTER(names::kTagDesc, processDesc2),
-    QZ_CONSUME(names::kTagDesc, Leave, "dontPostProcessDesc"),
-    QZ_CONSUME(names::kTagCategory, Leave, "dontPostProcessCategory"),
-    QZ_CONSUME(names::kTagAdminData, Enter, "dontProcessAdminData"),
-    QZ_CONSUME(names::kTagAdminData, Leave, "dontPostProcessAdminData"),
+    QZ_LEAVE(tags::kShortName, postProcessShortName),
+    QZ_ENTER(tags::kLongName, processLongName2),
+    QZ_CONSUME(tags::kLongName, Leave, "dontPostProcessLongName"),
+    QZ_ENTER(tags::kDesc, processDesc2),
+    QZ_CONSUME(tags::kDesc, Leave, "dontPostProcessDesc"),
+    QZ_CONSUME(tags::kCategory, Leave, "dontPostProcessCategory"),
+    QZ_CONSUME(tags::kAdminData, Enter, "dontProcessAdminData"),
+    QZ_CONSUME(tags::kAdminData, Leave, "dontPostProcessAdminData"),
 };
 
 // LONG-NAME and DESC of an identifiable: a text object in their own scope, whose L-4 or L-2 texts
 // the language-text leaf reads.
 const Impl::ScopeRow kLongNameScope[] = {
-    QZ_LEAF(names::kTagL4, LanguageText, names::kLLongName, names::kRoleL4, false, "postProcessL4"),
-    QZ_LEAVE(names::kTagLongName, postProcessLongName),
+    QZ_LEAF(tags::kL4, LanguageText, names::kLLongName, names::kRoleL4, false, "postProcessL4"),
+    QZ_LEAVE(tags::kLongName, postProcessLongName),
 };
 
 const Impl::ScopeRow kDescScope[] = {
-    QZ_LEAF(names::kTagL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
-    QZ_LEAVE(names::kTagDesc, postProcessDesc),
+    QZ_LEAF(tags::kL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAVE(tags::kDesc, postProcessDesc),
 };
 
 } // namespace
 
 ContextSequence Impl::registerIdentifiable(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
-    registerPreTransform(names::kTagShortName, shortNameHandler);
+    registerPreTransform(tags::kShortName, shortNameHandler);
     registerScope(kIdentifiableScope);
     return ContextSequence();
 }
 
 ContextSequence Impl::registerIdentifiable2(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
-    registerPreTransform(names::kTagShortName, shortNameHandler);
+    registerPreTransform(tags::kShortName, shortNameHandler);
     registerScope(kIdentifiable2Scope);
     return ContextSequence();
 }
 
 void Impl::processUuid(const Context& event, Context& element) {
     if (!options.useUuid) return;
-    const std::u16string uuid = getAttributeValue(names::kAttrUuid, event);
+    const std::u16string uuid = getAttributeValue(tags::kAttrUuid, event);
     if (uuid.empty()) return;
     uuidSeen = true;
     setElementValue(element, Krel::String(uuid));
@@ -170,12 +171,12 @@ ContextSequence Impl::postProcessCategory(const Context& context) {
 // The texts are kept under the identifiable's qualified name; one without a SHORT-NAME has none of
 // its own, and its texts must not be taken for its container's.
 ContextSequence Impl::processLongName2(const Context&) {
-    if (isDirectChild() && !isUnnamedIdentifiable()) registerPostTransform(names::kTagL4, &Impl::processL4Ex);
+    if (isDirectChild() && !isUnnamedIdentifiable()) registerPostTransform(tags::kL4, &Impl::processL4Ex);
     return ContextSequence();
 }
 
 ContextSequence Impl::processDesc2(const Context&) {
-    if (isDirectChild() && !isUnnamedIdentifiable()) registerPostTransform(names::kTagL2, &Impl::processL2Ex);
+    if (isDirectChild() && !isUnnamedIdentifiable()) registerPostTransform(tags::kL2, &Impl::processL2Ex);
     return ContextSequence();
 }
 

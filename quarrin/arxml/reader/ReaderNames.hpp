@@ -1,7 +1,7 @@
 #pragma once
-// Texts that the AUTOSAR 4 reader hands to the framework over and over: class script names, roles,
-// value type names and element tags. Built once, so that making a Context shares them instead of
-// converting a literal each time.
+// Texts that the AUTOSAR 4 reader hands to the framework over and over: class script names, roles
+// and value type names (tags and attributes: arxml/core/ArxmlTags.hpp). Built once, so that making
+// a Context shares them instead of converting a literal each time.
 #include "Krel/String.hpp"
 
 namespace mmArplatform {
@@ -51,26 +51,6 @@ inline const Krel::String kRoleBody = u"body";
 inline const Krel::String kRoleGid = u"gid";
 inline const Krel::String kRoleL4 = u"L4";
 inline const Krel::String kRoleL2 = u"L2";
-
-// The value of the root's Domain and AUTOSAR elements.
-inline const Krel::String kAutosarName = u"AUTOSAR";
-
-// Tags.
-inline const Krel::String kTagAutosar = u"AUTOSAR";
-inline const Krel::String kTagShortName = u"SHORT-NAME";
-inline const Krel::String kTagLongName = u"LONG-NAME";
-inline const Krel::String kTagDesc = u"DESC";
-inline const Krel::String kTagCategory = u"CATEGORY";
-inline const Krel::String kTagAdminData = u"ADMIN-DATA";
-inline const Krel::String kTagL4 = u"L-4";
-inline const Krel::String kTagL2 = u"L-2";
-
-// XML attributes read.
-inline const Krel::String kAttrUuid = u"UUID";
-inline const Krel::String kAttrBase = u"BASE";
-inline const Krel::String kAttrL = u"L";
-inline const Krel::String kAttrGid = u"GID";
-inline const Krel::String kAttrIdClass = u"ID-CLASS";
 
 } // namespace names
 } // namespace Transforms

@@ -3,6 +3,7 @@
 // the leaf rows of the scope tables: attribute, text and reference elements.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 
@@ -15,12 +16,6 @@ using Krel::Serializer::ContextSequence;
 
 namespace {
 
-const Krel::String kTagReferenceBases = u"REFERENCE-BASES";
-const Krel::String kTagReferenceBase = u"REFERENCE-BASE";
-const Krel::String kTagShortLabel = u"SHORT-LABEL";
-const Krel::String kTagIsDefault = u"IS-DEFAULT";
-const Krel::String kTagBaseIsThisPackage = u"BASE-IS-THIS-PACKAGE";
-const Krel::String kTagPackageRef = u"PACKAGE-REF";
 const Krel::String kRoleReferenceBase = u"ReferenceBase";
 const Krel::String kRoleShortLabel = u"ShortLabel";
 const Krel::String kRoleIsDefault = u"IsDefault";
@@ -29,23 +24,23 @@ const Krel::String kRolePackage = u"Package";
 const Krel::String kTrue = u"true";
 
 const Impl::ScopeRow kArPackageScope[] = {
-    QZ_ENTER(kTagReferenceBases, processReferenceBases),
-    QZ_LEAVE(kTagReferenceBases, postProcessReferenceBases),
+    QZ_ENTER(tags::kReferenceBases, processReferenceBases),
+    QZ_LEAVE(tags::kReferenceBases, postProcessReferenceBases),
 };
 
 // Registered in the package's own scope.
 const Impl::ScopeRow kReferenceBasesScope[] = {
-    QZ_ENTER(kTagReferenceBase, processReferenceBase),
-    QZ_LEAVE(kTagReferenceBase, postProcessReferenceBase),
+    QZ_ENTER(tags::kReferenceBase, processReferenceBase),
+    QZ_LEAVE(tags::kReferenceBase, postProcessReferenceBase),
 };
 
 // Each leaf removes its own rule, so only the first of each element in one REFERENCE-BASE is read.
 const Impl::ScopeRow kReferenceBaseScope[] = {
-    QZ_LEAF(kTagShortLabel, Attribute, names::kString, kRoleShortLabel, true, "postProcessReferenceBaseShortName"),
-    QZ_LEAF(kTagIsDefault, Attribute, names::kBoolean, kRoleIsDefault, true, "postProcessReferenceBaseIsDefault"),
-    QZ_LEAF(kTagBaseIsThisPackage, Attribute, names::kBoolean, kRoleBaseIsThisPackage, true,
+    QZ_LEAF(tags::kShortLabel, Attribute, names::kString, kRoleShortLabel, true, "postProcessReferenceBaseShortName"),
+    QZ_LEAF(tags::kIsDefault, Attribute, names::kBoolean, kRoleIsDefault, true, "postProcessReferenceBaseIsDefault"),
+    QZ_LEAF(tags::kBaseIsThisPackage, Attribute, names::kBoolean, kRoleBaseIsThisPackage, true,
             "postProcessBaseIsThisPackage"),
-    QZ_LEAF(kTagPackageRef, Reference, names::kPackage, kRolePackage, true, "postProcessPackageRef"),
+    QZ_LEAF(tags::kPackageRef, Reference, names::kPackage, kRolePackage, true, "postProcessPackageRef"),
 };
 
 } // namespace
@@ -163,7 +158,7 @@ Krel::String Impl::getAbsoluteReference(const Context& context) {
     Krel::String path = getValue(context);
     if (path.empty()) return path;
     if (path[0] != u'/' && !referenceBaseStack.empty())
-        resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(names::kAttrBase, context), path);
+        resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context), path);
     return path;
 }
 

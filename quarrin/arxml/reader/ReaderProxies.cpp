@@ -20,6 +20,7 @@
 #include "Velmora/metamodel/arplatform/port/Port.hpp"
 #include "Velmora/metamodel/types/Matrix.hpp"
 #include "Velmora/metamodel/types/Structure.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -46,12 +47,12 @@ const Krel::String kRoleInfo = u"info";
 const Krel::String kRoleComSpec = u"comSpec";
 const Krel::String kData = u"Velmora.metamodel.arplatform.common.Data";
 
-const std::u16string kSenderReceiver = u"SENDER-RECEIVER-INTERFACE";
-const std::u16string kNvData = u"NV-DATA-INTERFACE";
-const std::u16string kParameter = u"PARAMETER-INTERFACE";
-const std::u16string kClientServer = u"CLIENT-SERVER-INTERFACE";
-const std::u16string kModeSwitch = u"MODE-SWITCH-INTERFACE";
-const std::u16string kTrigger = u"TRIGGER-INTERFACE";
+const std::u16string kSenderReceiver = tags::kSenderReceiverInterface;
+const std::u16string kNvData = tags::kNvDataInterface;
+const std::u16string kParameter = tags::kParameterInterface;
+const std::u16string kClientServer = tags::kClientServerInterface;
+const std::u16string kModeSwitch = tags::kModeSwitchInterface;
+const std::u16string kTrigger = tags::kTriggerInterface;
 
 // The port class of each interface class by the element that declared the port (P, R, PR).
 struct PortClassRow {

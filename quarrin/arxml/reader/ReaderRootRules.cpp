@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 
 namespace mmArplatform {
@@ -16,7 +17,7 @@ using Krel::Serializer::ContextSequence;
 namespace {
 
 struct PackageLevelRule {
-    const char16_t* tag;
+    const Krel::String& tag;
     Impl::Handler enter;
     Impl::Handler leave;
     // Read only with the option importCompositions.
@@ -25,51 +26,51 @@ struct PackageLevelRule {
 
 // The element kinds that may stand in the ELEMENTS of an AR-PACKAGE, and ADMIN-DATA of the root.
 const PackageLevelRule kPackageLevelRules[] = {
-    {u"ADMIN-DATA", &Impl::processAdminData, &Impl::postProcessAdminData, false},
-    {u"AR-PACKAGE", &Impl::processArPackage, &Impl::postProcessArPackage, false},
-    {u"APPLICATION-SW-COMPONENT-TYPE", &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent, false},
-    {u"SENSOR-ACTUATOR-SW-COMPONENT-TYPE", &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent,
+    {tags::kAdminData, &Impl::processAdminData, &Impl::postProcessAdminData, false},
+    {tags::kArPackage, &Impl::processArPackage, &Impl::postProcessArPackage, false},
+    {tags::kApplicationSwComponentType, &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent, false},
+    {tags::kSensorActuatorSwComponentType, &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent,
      false},
-    {u"PARAMETER-SW-COMPONENT-TYPE", &Impl::processParameterComponent, &Impl::postProcessSoftwareComponent, false},
-    {u"COMPOSITION-SW-COMPONENT-TYPE", &Impl::processCompositionComponent, &Impl::postProcessCompositionComponent,
+    {tags::kParameterSwComponentType, &Impl::processParameterComponent, &Impl::postProcessSoftwareComponent, false},
+    {tags::kCompositionSwComponentType, &Impl::processCompositionComponent, &Impl::postProcessCompositionComponent,
      true},
-    {u"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", &Impl::processSoftwareComponent,
+    {tags::kComplexDeviceDriverSwComponentType, &Impl::processSoftwareComponent,
      &Impl::postProcessSoftwareComponent, false},
-    {u"ECU-ABSTRACTION-SW-COMPONENT-TYPE", &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent,
+    {tags::kEcuAbstractionSwComponentType, &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent,
      false},
-    {u"NV-BLOCK-SW-COMPONENT-TYPE", &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent, false},
-    {u"SERVICE-PROXY-SW-COMPONENT-TYPE", &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent,
+    {tags::kNvBlockSwComponentType, &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent, false},
+    {tags::kServiceProxySwComponentType, &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent,
      false},
-    {u"SERVICE-SW-COMPONENT-TYPE", &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent, false},
-    {u"IMPLEMENTATION-DATA-TYPE", &Impl::processImplementationType, &Impl::postProcessImplementationType, false},
-    {u"APPLICATION-PRIMITIVE-DATA-TYPE", &Impl::processApplicationPrimitiveType,
+    {tags::kServiceSwComponentType, &Impl::processSoftwareComponent, &Impl::postProcessSoftwareComponent, false},
+    {tags::kImplementationDataType, &Impl::processImplementationType, &Impl::postProcessImplementationType, false},
+    {tags::kApplicationPrimitiveDataType, &Impl::processApplicationPrimitiveType,
      &Impl::postProcessApplicationPrimitiveType, false},
-    {u"APPLICATION-ARRAY-DATA-TYPE", &Impl::processApplicationArrayType, &Impl::postProcessApplicationArrayType,
+    {tags::kApplicationArrayDataType, &Impl::processApplicationArrayType, &Impl::postProcessApplicationArrayType,
      false},
-    {u"APPLICATION-RECORD-DATA-TYPE", &Impl::processApplicationRecordType, &Impl::postProcessApplicationComplexType,
+    {tags::kApplicationRecordDataType, &Impl::processApplicationRecordType, &Impl::postProcessApplicationComplexType,
      false},
-    {u"DATA-TYPE-MAPPING-SET", &Impl::processDataTypeMappingSet, &Impl::postProcessDataTypeMappingSet, false},
-    {u"CONSTANT-SPECIFICATION", &Impl::processConstantSpecification, &Impl::postProcessConstantSpecification, false},
-    {u"CLIENT-SERVER-INTERFACE", &Impl::processClientServerInterface, &Impl::postProcessClientServerInterface,
+    {tags::kDataTypeMappingSet, &Impl::processDataTypeMappingSet, &Impl::postProcessDataTypeMappingSet, false},
+    {tags::kConstantSpecification, &Impl::processConstantSpecification, &Impl::postProcessConstantSpecification, false},
+    {tags::kClientServerInterface, &Impl::processClientServerInterface, &Impl::postProcessClientServerInterface,
      false},
-    {u"SENDER-RECEIVER-INTERFACE", &Impl::processSenderReceiverInterface,
+    {tags::kSenderReceiverInterface, &Impl::processSenderReceiverInterface,
      &Impl::postProcessSenderReceiverInterface, false},
-    {u"MODE-SWITCH-INTERFACE", &Impl::processModeSwitchInterface, &Impl::postProcessModeSwitchInterface, false},
-    {u"NV-DATA-INTERFACE", &Impl::processNvDataInterface, &Impl::postProcessNvDataInterface, false},
-    {u"PARAMETER-INTERFACE", &Impl::processCalPrmInterface, &Impl::postProcessCalPrmInterface, false},
-    {u"MODE-DECLARATION-GROUP", &Impl::processModeDeclarationGroup, &Impl::postProcessModeDeclarationGroup, false},
-    {u"COMPU-METHOD", &Impl::processCompuMethod, &Impl::postProcessCompuMethod, false},
-    {u"SW-BASE-TYPE", &Impl::processSwBaseType, &Impl::postProcessSwBaseType, false},
-    {u"DATA-CONSTR", &Impl::processDataConstr, &Impl::postProcessDataConstr, false},
-    {u"SW-SYSTEMCONST", &Impl::processSystemConst, &Impl::postProcessSystemConst, false},
-    {u"SW-SYSTEMCONSTANT-VALUE-SET", &Impl::processSystemConstValueSet, &Impl::postProcessSystemConstValueSet,
+    {tags::kModeSwitchInterface, &Impl::processModeSwitchInterface, &Impl::postProcessModeSwitchInterface, false},
+    {tags::kNvDataInterface, &Impl::processNvDataInterface, &Impl::postProcessNvDataInterface, false},
+    {tags::kParameterInterface, &Impl::processCalPrmInterface, &Impl::postProcessCalPrmInterface, false},
+    {tags::kModeDeclarationGroup, &Impl::processModeDeclarationGroup, &Impl::postProcessModeDeclarationGroup, false},
+    {tags::kCompuMethod, &Impl::processCompuMethod, &Impl::postProcessCompuMethod, false},
+    {tags::kSwBaseType, &Impl::processSwBaseType, &Impl::postProcessSwBaseType, false},
+    {tags::kDataConstr, &Impl::processDataConstr, &Impl::postProcessDataConstr, false},
+    {tags::kSwSystemconst, &Impl::processSystemConst, &Impl::postProcessSystemConst, false},
+    {tags::kSwSystemconstantValueSet, &Impl::processSystemConstValueSet, &Impl::postProcessSystemConstValueSet,
      false},
-    {u"PREDEFINED-VARIANT", &Impl::processPredefinedVariant, &Impl::postProcessPredefinedVariant, false},
-    {u"SW-ADDR-METHOD", &Impl::processSwAddrMethod, &Impl::postProcessSwAddrMethod, false},
-    {u"UNIT", &Impl::processUnit, &Impl::postProcessUnit, false},
-    {u"PHYSICAL-DIMENSION", &Impl::processPhysicalDimension, &Impl::postProcessPhysicalDimension, false},
-    {u"SW-RECORD-LAYOUT", &Impl::processSwRecordLayout, &Impl::postProcessSwRecordLayout, false},
-    {u"TRIGGER-INTERFACE", &Impl::processTriggerInterface, &Impl::postProcessTriggerInterface, false},
+    {tags::kPredefinedVariant, &Impl::processPredefinedVariant, &Impl::postProcessPredefinedVariant, false},
+    {tags::kSwAddrMethod, &Impl::processSwAddrMethod, &Impl::postProcessSwAddrMethod, false},
+    {tags::kUnit, &Impl::processUnit, &Impl::postProcessUnit, false},
+    {tags::kPhysicalDimension, &Impl::processPhysicalDimension, &Impl::postProcessPhysicalDimension, false},
+    {tags::kSwRecordLayout, &Impl::processSwRecordLayout, &Impl::postProcessSwRecordLayout, false},
+    {tags::kTriggerInterface, &Impl::processTriggerInterface, &Impl::postProcessTriggerInterface, false},
 };
 
 void trace(const char* what, const Context& context, int depth) {
@@ -110,27 +111,19 @@ ContextSequence Impl::leaveContext(const Context& context) {
 ContextSequence Impl::processAutosar(const Context& context) {
     pushScope();
     ContextSequence result;
-    const Context domainElement = createElement(names::kDomain, names::kRoleDomain, names::kAutosarName, Context());
+    const Context domainElement = createElement(names::kDomain, names::kRoleDomain, tags::kAutosar, Context());
     result.addContext(domainElement);
-    result.addContext(createAttribute(names::kString, names::kRoleName, names::kAutosarName, domainElement));
+    result.addContext(createAttribute(names::kString, names::kRoleName, tags::kAutosar, domainElement));
     const Context rootPackage =
-        createElement(names::kAutosar, names::kRoleRootPackage, names::kAutosarName, domainElement);
+        createElement(names::kAutosar, names::kRoleRootPackage, tags::kAutosar, domainElement);
     result.addContext(rootPackage);
     workingNamespace = context.uri();
-    result.addContext(createAttribute(names::kString, names::kRoleName, names::kAutosarName, rootPackage));
+    result.addContext(createAttribute(names::kString, names::kRoleName, tags::kAutosar, rootPackage));
 
-    // Built once per process: the tags outlive every reader.
-    static const std::vector<Krel::String> tags = [] {
-        std::vector<Krel::String> t;
-        for (const PackageLevelRule& rule : kPackageLevelRules) t.emplace_back(rule.tag);
-        return t;
-    }();
-    std::size_t row = 0;
     for (const PackageLevelRule& rule : kPackageLevelRules) {
-        const Krel::String& tag = tags[row++];
         if (rule.compositionOnly && !options.importCompositions) continue;
-        registerPreTransform(tag, rule.enter);
-        registerPostTransform(tag, rule.leave);
+        registerPreTransform(rule.tag, rule.enter);
+        registerPostTransform(rule.tag, rule.leave);
     }
     return result;
 }
@@ -139,10 +132,10 @@ ContextSequence Impl::postProcessAutosar(const Context& context) {
     postProcessElement(context);
     ContextSequence result;
     result.addContext(context);
-    Context domainEnd = createElement(names::kDomain, names::kRoleDomain, names::kAutosarName, Context());
+    Context domainEnd = createElement(names::kDomain, names::kRoleDomain, tags::kAutosar, Context());
     domainEnd.setIsEndElement(true);
     result.addContext(domainEnd);
-    result.addContext(createAttribute(names::kString, names::kRoleName, names::kAutosarName, domainEnd));
+    result.addContext(createAttribute(names::kString, names::kRoleName, tags::kAutosar, domainEnd));
     return result;
 }
 

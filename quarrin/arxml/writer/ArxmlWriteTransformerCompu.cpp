@@ -7,6 +7,7 @@
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/types/CompuMethod.hpp"
 #include "Velmora/metamodel/types/Unit.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "arxml/writer/AutosarElement.hpp"
@@ -29,47 +30,47 @@ double numberOf(const std::u16string& text) { return boost::lexical_cast<double>
 
 void ArxmlWriteTransformer::writeRationalScale(AutosarElement& scales, double c0, double c1, double d0) {
     Utils::createIntegerValue(c0, c1, d0);
-    AutosarElement scale = addElement(scales.getTop(), u"COMPU-SCALE", Krel::String(), Krel::String());
-    AutosarElement coeffs = addElement(scale.getTop(), u"COMPU-RATIONAL-COEFFS", Krel::String(), Krel::String());
+    AutosarElement scale = addElement(scales.getTop(), tags::kCompuScale, Krel::String(), Krel::String());
+    AutosarElement coeffs = addElement(scale.getTop(), tags::kCompuRationalCoeffs, Krel::String(), Krel::String());
     {
-        AutosarElement numerator = addElement(coeffs.getTop(), u"COMPU-NUMERATOR", Krel::String(), Krel::String());
-        numerator.addValueElement(u"V", realText(c0));
-        numerator.addValueElement(u"V", realText(c1));
+        AutosarElement numerator = addElement(coeffs.getTop(), tags::kCompuNumerator, Krel::String(), Krel::String());
+        numerator.addValueElement(tags::kV, realText(c0));
+        numerator.addValueElement(tags::kV, realText(c1));
     }
-    AutosarElement denominator = addElement(coeffs.getTop(), u"COMPU-DENOMINATOR", Krel::String(), Krel::String());
-    denominator.addValueElement(u"V", realText(d0));
+    AutosarElement denominator = addElement(coeffs.getTop(), tags::kCompuDenominator, Krel::String(), Krel::String());
+    denominator.addValueElement(tags::kV, realText(d0));
 }
 
 void ArxmlWriteTransformer::writeTextScale(AutosarElement& scales, const std::u16string& value,
                                            const std::u16string& text) {
-    AutosarElement scale = addElement(scales.getTop(), u"COMPU-SCALE", Krel::String(), Krel::String());
-    scale.addValueElementWithAttribute(u"LOWER-LIMIT", value, u"INTERVAL-TYPE", u"CLOSED");
-    scale.addValueElementWithAttribute(u"UPPER-LIMIT", value, u"INTERVAL-TYPE", u"CLOSED");
-    AutosarElement compuConst = addElement(scale.getTop(), u"COMPU-CONST", Krel::String(), Krel::String());
-    compuConst.addValueElement(u"VT", text);
+    AutosarElement scale = addElement(scales.getTop(), tags::kCompuScale, Krel::String(), Krel::String());
+    scale.addValueElementWithAttribute(tags::kLowerLimit, value, tags::kAttrIntervalType, u"CLOSED");
+    scale.addValueElementWithAttribute(tags::kUpperLimit, value, tags::kAttrIntervalType, u"CLOSED");
+    AutosarElement compuConst = addElement(scale.getTop(), tags::kCompuConst, Krel::String(), Krel::String());
+    compuConst.addValueElement(tags::kVt, text);
 }
 
 void ArxmlWriteTransformer::writeLinearCompuMethod(AutosarElement& parent, double bias, double slope) {
     const Krel::String& direction = impl->fCompuMethodDirection;
     const bool bidirectional = direction == "Bidirectional";
     if (bidirectional || direction == "InternalToPhys") {
-        AutosarElement conversion = addElement(parent.getTop(), u"COMPU-INTERNAL-TO-PHYS", Krel::String(), Krel::String());
-        AutosarElement scales = addElement(conversion.getTop(), u"COMPU-SCALES", Krel::String(), Krel::String());
+        AutosarElement conversion = addElement(parent.getTop(), tags::kCompuInternalToPhys, Krel::String(), Krel::String());
+        AutosarElement scales = addElement(conversion.getTop(), tags::kCompuScales, Krel::String(), Krel::String());
         writeRationalScale(scales, bias, slope, 1.0);
     }
     if (bidirectional || direction == "PhysToInternal") {
         // The inverse function, internal = (physical - bias) / slope; a bias within 1e-4 of zero is zero.
         const double c0 = (bias == 0.0 || (bias >= -0.0001 && bias <= 0.0001)) ? 0.0 : -bias;
-        AutosarElement conversion = addElement(parent.getTop(), u"COMPU-PHYS-TO-INTERNAL", Krel::String(), Krel::String());
-        AutosarElement scales = addElement(conversion.getTop(), u"COMPU-SCALES", Krel::String(), Krel::String());
+        AutosarElement conversion = addElement(parent.getTop(), tags::kCompuPhysToInternal, Krel::String(), Krel::String());
+        AutosarElement scales = addElement(conversion.getTop(), tags::kCompuScales, Krel::String(), Krel::String());
         writeRationalScale(scales, c0, 1.0, slope);
     }
 }
 
 void ArxmlWriteTransformer::writeLinearAndTextTableCompuMethod(AutosarElement& parent, double bias, double slope,
                                                                const Texts& texts, const Texts& values) {
-    AutosarElement conversion = addElement(parent.getTop(), u"COMPU-INTERNAL-TO-PHYS", Krel::String(), Krel::String());
-    AutosarElement scales = addElement(conversion.getTop(), u"COMPU-SCALES", Krel::String(), Krel::String());
+    AutosarElement conversion = addElement(parent.getTop(), tags::kCompuInternalToPhys, Krel::String(), Krel::String());
+    AutosarElement scales = addElement(conversion.getTop(), tags::kCompuScales, Krel::String(), Krel::String());
     writeRationalScale(scales, bias, slope, 1.0);
     // Tool information is editable by the host: only complete (value, text) pairs become scales.
     const std::size_t count = std::min(texts.size(), values.size());
@@ -83,9 +84,9 @@ void ArxmlWriteTransformer::writeCompuMethodFromExternalToolInfo(const mm::types
     static const char16_t* const kCategoryTexts[] = {u"IDENTICAL", u"LINEAR", nullptr, u"TEXTTABLE",
                                                      u"SCALE_LINEAR_AND_TEXTTABLE"};
     KREL_ASSERT(category >= 0 && category <= 4, "Control should not reach here.");
-    parent.addValueElement(u"CATEGORY", kCategoryTexts[category]);
-    if (!method.DisplayFormat().empty()) parent.addValueElement(u"DISPLAY-FORMAT", method.DisplayFormat());
-    if (method.hasUnit()) parent.addReference(u"UNIT-REF", u"UNIT", NamedElement(method.Unit()));
+    parent.addValueElement(tags::kCategory, kCategoryTexts[category]);
+    if (!method.DisplayFormat().empty()) parent.addValueElement(tags::kDisplayFormat, method.DisplayFormat());
+    if (method.hasUnit()) parent.addReference(tags::kUnitRef, tags::kUnit, NamedElement(method.Unit()));
     if (pairs.empty()) return;
 
     double bias = 0.0;
@@ -106,8 +107,8 @@ void ArxmlWriteTransformer::writeCompuMethodFromExternalToolInfo(const mm::types
     switch (method.Category().value()) {
     case mm::types::CompuMethodCategory::TextTable: {
         AutosarElement conversion =
-            addElement(parent.getTop(), u"COMPU-INTERNAL-TO-PHYS", Krel::String(), Krel::String());
-        AutosarElement scales = addElement(conversion.getTop(), u"COMPU-SCALES", Krel::String(), Krel::String());
+            addElement(parent.getTop(), tags::kCompuInternalToPhys, Krel::String(), Krel::String());
+        AutosarElement scales = addElement(conversion.getTop(), tags::kCompuScales, Krel::String(), Krel::String());
         const std::size_t count = std::min(texts.size(), values.size());
         for (std::size_t i = 0; i < count; ++i) writeTextScale(scales, values[i], texts[i]);
         break;

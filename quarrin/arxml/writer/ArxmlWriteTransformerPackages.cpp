@@ -1,13 +1,13 @@
 // Release-3.1.4 packages and the identifiable content (LONG-NAME, DESC, CATEGORY, ADMIN-DATA) of
 // every element that writer produces.
+#include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/arplatform/common/Data.hpp"
+#include "Velmora/metamodel/arplatform/common/DataTypeMappingSet.hpp"
 #include "Velmora/metamodel/arplatform/common/Identifiable.hpp"
 #include "Velmora/metamodel/arplatform/common/Package.hpp"
-#include "Velmora/metamodel/arplatform/common/DataTypeMappingSet.hpp"
-#include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/LOverviewParagraph.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
-#include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/arplatform/variant/SystemConst.hpp"
 #include "Velmora/metamodel/arplatform/variant/SystemConstValueSet.hpp"
 #include "Velmora/metamodel/foundation/Comment.hpp"
@@ -19,6 +19,7 @@
 #include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "Velmora/metamodel/types/SwRecordLayout.hpp"
 #include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
@@ -45,12 +46,12 @@ bool isSchema4OnlyKind(const Krel::ClassObject& element) {
 }
 
 // One text element per entry ("L-4" or "L-2"), with the attribute L when the entry has a language.
-void writeTexts(AutosarElement& container, const char16_t* tag, const std::vector<IdentifiableInfo>& entries) {
+void writeTexts(AutosarElement& container, const Krel::String& tag, const std::vector<IdentifiableInfo>& entries) {
     for (const IdentifiableInfo& entry : entries) {
         if (entry.language.empty())
             container.addValueElement(tag, entry.text);
         else
-            container.addValueElementWithAttribute(tag, entry.text, u"L", entry.language);
+            container.addValueElementWithAttribute(tag, entry.text, tags::kAttrL, entry.language);
     }
 }
 
@@ -59,9 +60,9 @@ void writeParagraphs(AutosarElement& desc, const Krel::Sequence<mm::arplatform::
     for (const mm::arplatform::documentation::LOverviewParagraph& item : items) {
         const Krel::String body = item.hasBody() ? item.body() : Krel::String();
         if (item.hasLanguage())
-            desc.addValueElementWithAttribute(u"L-2", body, u"L", item.language());
+            desc.addValueElementWithAttribute(tags::kL2, body, tags::kAttrL, item.language());
         else
-            desc.addValueElement(u"L-2", body);
+            desc.addValueElement(tags::kL2, body);
     }
 }
 
@@ -77,13 +78,13 @@ void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::Package& 
     const std::u16string shortName = state.setQName(package, Krel::String());
     state.packageDone(state.topPath(), shortName, state.fCurrentFile);
     PathScope scope(state.fPathStack, shortName);
-    AutosarElement arPackage = addElement(parent, u"AR-PACKAGE", shortName, getUuid(package, role));
+    AutosarElement arPackage = addElement(parent, tags::kArPackage, shortName, getUuid(package, role));
     writeIdentifiable(package, arPackage);
 
     const Krel::Sequence<mm::foundation::PackageableElement> elements = package.packagedElement();
     const Krel::Sequence<mm::foundation::Package> subPackages = package.nestedPackage();
     if (elements.size() - subPackages.size() + state.getAdditionalElementCount(state.fCurrentFile, false) != 0) {
-        AutosarElement container = addElement(arPackage.getTop(), u"ELEMENTS", Krel::String(), Krel::String());
+        AutosarElement container = addElement(arPackage.getTop(), tags::kElements, Krel::String(), Krel::String());
         for (const mm::foundation::PackageableElement& element : elements) {
             if (mm::foundation::Package(element).isValid()) continue;
             if (isInWrittenModel(element)) writeAutosarVisit(element, container.getTop(), Krel::String());
@@ -91,7 +92,7 @@ void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::Package& 
         writeAutosarAdditionalElements(container.getTop(), state.fCurrentFile, false);
     }
     if (state.hasSubPackages(package, state.fCurrentFile)) {
-        AutosarElement container = addElement(arPackage.getTop(), u"SUB-PACKAGES", Krel::String(), Krel::String());
+        AutosarElement container = addElement(arPackage.getTop(), tags::kSubPackages, Krel::String(), Krel::String());
         for (const mm::foundation::Package& subPackage : subPackages)
             writeAutosarVisit(subPackage, container.getTop(), Krel::String());
         writeAutosarAdditionalElements(container.getTop(), state.fCurrentFile, true);
@@ -118,19 +119,19 @@ void ArxmlWriteTransformer::writeIdentifiable(const NamedElement& element, Autos
     const mm::arplatform::common::Identifiable identifiable(element);
     if (identifiable.isValid()) {
         if (identifiable.hasLongName())
-            writeAutosarVisit(identifiable.longName(), open.getTop(), Krel::String(u"LONG-NAME"));
+            writeAutosarVisit(identifiable.longName(), open.getTop(), Krel::String(tags::kLongName));
         if (withComments) {
-            AutosarElement desc = addElement(open.getTop(), u"DESC", Krel::String(), Krel::String());
+            AutosarElement desc = addElement(open.getTop(), tags::kDesc, Krel::String(), Krel::String());
             if (identifiable.hasDesc()) writeParagraphs(desc, identifiable.desc().L2());
             desc.addCommentParagraphs(element);
         } else if (identifiable.hasDesc()) {
-            writeAutosarVisit(identifiable.desc(), open.getTop(), Krel::String(u"DESC"));
+            writeAutosarVisit(identifiable.desc(), open.getTop(), Krel::String(tags::kDesc));
         }
         if (identifiable.hasCategory()) {
-            open.addValueElement(u"CATEGORY", identifiable.category());
+            open.addValueElement(tags::kCategory, identifiable.category());
         } else {
             const mm::arplatform::common::Data data(element);
-            if (data.isValid() && data.hasType()) open.addValueElement(u"CATEGORY", getTypeCategory(data.Type()));
+            if (data.isValid() && data.hasType()) open.addValueElement(tags::kCategory, getTypeCategory(data.Type()));
         }
         if (identifiable.hasAdminData()) writeAutosarVisit(identifiable.adminData(), open.getTop(), Krel::String());
         return;
@@ -142,16 +143,16 @@ void ArxmlWriteTransformer::writeIdentifiable(const NamedElement& element, Autos
     if (!texts) return;
     IdentifiableMap map;
     texts->GetData(map);
-    const auto longNames = map.find(u"L-4");
+    const auto longNames = map.find(tags::kL4.str());
     if (longNames != map.end() && !longNames->second.empty()) {
-        AutosarElement longName = addElement(open.getTop(), u"LONG-NAME", Krel::String(), Krel::String());
-        writeTexts(longName, u"L-4", longNames->second);
+        AutosarElement longName = addElement(open.getTop(), tags::kLongName, Krel::String(), Krel::String());
+        writeTexts(longName, tags::kL4, longNames->second);
     }
-    const auto descriptions = map.find(u"L-2");
+    const auto descriptions = map.find(tags::kL2.str());
     const bool hasDescriptions = descriptions != map.end() && !descriptions->second.empty();
     if (hasDescriptions || withComments) {
-        AutosarElement desc = addElement(open.getTop(), u"DESC", Krel::String(), Krel::String());
-        if (hasDescriptions) writeTexts(desc, u"L-2", descriptions->second);
+        AutosarElement desc = addElement(open.getTop(), tags::kDesc, Krel::String(), Krel::String());
+        if (hasDescriptions) writeTexts(desc, tags::kL2, descriptions->second);
         if (withComments) desc.addCommentParagraphs(element);
     }
 }

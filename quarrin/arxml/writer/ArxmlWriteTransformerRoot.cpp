@@ -9,6 +9,7 @@
 #include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/foundation/DomainRoot.hpp"
 #include "Velmora/metamodel/foundation/Package.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
@@ -63,7 +64,7 @@ void ArxmlWriteTransformer::readRootOptions(const mm::arplatform::common::AUTOSA
 
 AutosarElement ArxmlWriteTransformer::openRoot(const std::u16string& ns, const std::u16string& location) {
     writeFileComment(impl->fModelName);
-    AutosarElement root(this, Krel::String(u"AUTOSAR"));
+    AutosarElement root(this, Krel::String(tags::kAutosar));
     root.addAttribute(u"xmlns", ns);
     root.addAttribute(u"xmlns:xsi", Tamsk::XmlConstants::XSI_NS_URI);
     root.addAttribute(u"xsi:schemaLocation", location);
@@ -90,7 +91,7 @@ void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::AUTOSAR& 
         if (root.hasAdminData()) writeAutosarVisit(root.adminData(), autosar.getTop(), Krel::String());
         const Krel::Sequence<mm::foundation::Package> packages = root.nestedPackage();
         if (packages.size() + impl->getAdditionalPackagesCount(impl->fCurrentFile) != 0) {
-            const Context topLevel = autosar.addElement(u"TOP-LEVEL-PACKAGES");
+            const Context topLevel = autosar.addElement(tags::kTopLevelPackages);
             for (const mm::foundation::Package& package : packages)
                 writeAutosarVisit(package, topLevel, Krel::String());
             writeAutosarAdditionalPackages(topLevel, impl->fCurrentFile);
@@ -107,7 +108,7 @@ void ArxmlWriteTransformer::splitAutosar(const mm::arplatform::common::AUTOSAR&,
     AutosarElement autosar = openRoot(autosarNamespace(), schemaLocation());
     const std::u16string& file = impl->fCurrentFile;
     if (impl->getAdditionalElementCount(file, true) + impl->getAdditionalPackagesCount(file) == 0) return;
-    const Context topLevel = autosar.addElement(u"TOP-LEVEL-PACKAGES");
+    const Context topLevel = autosar.addElement(tags::kTopLevelPackages);
     writeAutosarAdditionalElements(topLevel, file, true);
     writeAutosarAdditionalPackages(topLevel, file);
 }
@@ -135,7 +136,7 @@ void ArxmlWriteTransformer::writeFileComment(const std::u16string& modelName) {
 }
 
 void ArxmlWriteTransformer::writeAutosarAdditionalPackages(const Context& parent, const std::u16string& file) {
-    writeQueuedPackages(parent, file, Krel::String(u"SUB-PACKAGES"));
+    writeQueuedPackages(parent, file, Krel::String(tags::kSubPackages));
 }
 
 void ArxmlWriteTransformer::writeQueuedPackages(const Context& parent, const std::u16string& file,
@@ -147,15 +148,15 @@ void ArxmlWriteTransformer::writeQueuedPackages(const Context& parent, const std
     const std::u16string top = impl->topPath();
     for (const std::u16string& name : *names) {
         const NamedElement element = impl->findElement(top + name, Krel::String());
-        AutosarElement package = element.isValid() ? addElement(parent, u"AR-PACKAGE", element)
-                                                   : addElement(parent, u"AR-PACKAGE", name, Krel::String());
+        AutosarElement package = element.isValid() ? addElement(parent, tags::kArPackage, element)
+                                                   : addElement(parent, tags::kArPackage, name, Krel::String());
         // A queued package gets no identifiable content, so comments that the element builder leaves
         // to it (the package has texts of its own) are written here, after SHORT-NAME.
         if (element.isValid() && !element.ownedComment().empty() && hasOwnDocumentation(element))
             package.addComment(element);
         PathScope scope(impl->fPathStack, name);
         if (impl->getAdditionalElementCount(file, false) != 0) {
-            AutosarElement elements = addElement(package.getTop(), u"ELEMENTS", Krel::String(), Krel::String());
+            AutosarElement elements = addElement(package.getTop(), tags::kElements, Krel::String(), Krel::String());
             writeAutosarAdditionalElements(elements.getTop(), file, false);
         }
         if (impl->getAdditionalElementCount(file, true) + impl->getAdditionalPackagesCount(file) != 0) {

@@ -29,6 +29,7 @@
 #include "Velmora/metamodel/types/Structure.hpp"
 #include "Velmora/metamodel/types/StructureValueSpecification.hpp"
 #include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "quarrin/arxml/Utils.hpp"
 #include "quarrin/arxml/utils/String.hpp"
@@ -99,12 +100,12 @@ bool isSinglePrecision(const types::FloatingPoint& type) {
 // --- DEST texts ------------------------------------------------------------------------------------
 
 std::u16string ArxmlWriteTransformerImpl::getValueSpecDest(const mm::foundation::ValueSpecification& value) {
-    if (types::ConstantReference(value).isValid()) return u"CONSTANT-REFERENCE";
-    if (types::MatrixValueSpecification(value).isValid()) return u"ARRAY-SPECIFICATION";
-    if (types::StructureValueSpecification(value).isValid()) return u"RECORD-SPECIFICATION";
+    if (types::ConstantReference(value).isValid()) return tags::kConstantReference;
+    if (types::MatrixValueSpecification(value).isValid()) return tags::kArraySpecification;
+    if (types::StructureValueSpecification(value).isValid()) return tags::kRecordSpecification;
     if (const types::LiteralReal literal{value}; literal.isValid()) return getValueSpecDest(literal.Type());
-    if (types::EnumerationLiteralReference(value).isValid()) return u"INTEGER-LITERAL";
-    return u"UNKNOWN-LITERAL";
+    if (types::EnumerationLiteralReference(value).isValid()) return tags::kIntegerLiteral;
+    return tags::kUnknownLiteral.str();
 }
 
 namespace {
@@ -115,9 +116,9 @@ bool is(const Type& type) {
 // The text of the first row whose class the type is of, else the default.
 struct ClassText {
     bool (*test)(const Type&);
-    const char16_t* text;
+    const Krel::String* text;
 };
-const char16_t* firstMatch(const Type& type, std::initializer_list<ClassText> rows, const char16_t* otherwise) {
+const Krel::String* firstMatch(const Type& type, std::initializer_list<ClassText> rows, const Krel::String* otherwise) {
     for (const ClassText& row : rows)
         if (row.test(type)) return row.text;
     return otherwise;
@@ -125,47 +126,49 @@ const char16_t* firstMatch(const Type& type, std::initializer_list<ClassText> ro
 } // namespace
 
 std::u16string ArxmlWriteTransformerImpl::getValueSpecDest(const Type& type) {
-    if (const char16_t* text = firstMatch(type,
-                                          {{&is<types::Boolean>, u"BOOLEAN-LITERAL"},
-                                           {&is<types::Integer>, u"INTEGER-LITERAL"},
-                                           {&is<types::FixedPoint>, u"INTEGER-LITERAL"},
-                                           {&is<types::FloatingPoint>, u"REAL-LITERAL"},
-                                           {&is<types::Enumeration>, u"INTEGER-LITERAL"},
-                                           {&is<types::Matrix>, u"ARRAY-SPECIFICATION"},
-                                           {&is<types::Structure>, u"RECORD-SPECIFICATION"}},
+    if (const Krel::String* text = firstMatch(type,
+                                          {{&is<types::Boolean>, &tags::kBooleanLiteral},
+                                           {&is<types::Integer>, &tags::kIntegerLiteral},
+                                           {&is<types::FixedPoint>, &tags::kIntegerLiteral},
+                                           {&is<types::FloatingPoint>, &tags::kRealLiteral},
+                                           {&is<types::Enumeration>, &tags::kIntegerLiteral},
+                                           {&is<types::Matrix>, &tags::kArraySpecification},
+                                           {&is<types::Structure>, &tags::kRecordSpecification}},
                                           nullptr))
-        return text;
+        return text->str();
     if (const types::SharedAxisType shared{type}; shared.isValid())
         return getTypeDest(shared.hasAxis() ? Type(shared.Axis().Type()) : Type());
     if (const types::LookupTableType table{type}; table.isValid()) return getTypeDest(table.BaseType());
-    return u"UNKNOWN-LITERAL";
+    return tags::kUnknownLiteral.str();
 }
 
 std::u16string ArxmlWriteTransformerImpl::getTypeDest(const Type& type) {
     return firstMatch(type,
-                      {{&is<types::Boolean>, u"BOOLEAN-TYPE"},
-                       {&is<types::Integer>, u"INTEGER-TYPE"},
-                       {&is<types::FixedPoint>, u"INTEGER-TYPE"},
-                       {&is<types::FloatingPoint>, u"REAL-TYPE"},
-                       {&is<types::Matrix>, u"ARRAY-TYPE"},
-                       {&is<types::Enumeration>, u"INTEGER-TYPE"},
-                       {&is<types::Structure>, u"RECORD-TYPE"}},
-                      u"UNKNOWN-TYPE");
+                      {{&is<types::Boolean>, &tags::kBooleanType},
+                       {&is<types::Integer>, &tags::kIntegerType},
+                       {&is<types::FixedPoint>, &tags::kIntegerType},
+                       {&is<types::FloatingPoint>, &tags::kRealType},
+                       {&is<types::Matrix>, &tags::kArrayType},
+                       {&is<types::Enumeration>, &tags::kIntegerType},
+                       {&is<types::Structure>, &tags::kRecordType}},
+                      &tags::kUnknownType)
+        ->str();
 }
 
 std::u16string ArxmlWriteTransformerImpl::getAppTypeDest(const Type& type) {
     return firstMatch(type,
-                      {{&is<types::PrimitiveType>, u"APPLICATION-PRIMITIVE-DATA-TYPE"},
-                       {&is<types::Enumeration>, u"APPLICATION-PRIMITIVE-DATA-TYPE"},
-                       {&is<types::SharedAxisType>, u"APPLICATION-PRIMITIVE-DATA-TYPE"},
-                       {&is<types::LookupTableType>, u"APPLICATION-PRIMITIVE-DATA-TYPE"},
-                       {&is<types::Matrix>, u"APPLICATION-ARRAY-DATA-TYPE"},
-                       {&is<types::Structure>, u"APPLICATION-RECORD-DATA-TYPE"}},
-                      u"UNKNOWN-TYPE");
+                      {{&is<types::PrimitiveType>, &tags::kApplicationPrimitiveDataType},
+                       {&is<types::Enumeration>, &tags::kApplicationPrimitiveDataType},
+                       {&is<types::SharedAxisType>, &tags::kApplicationPrimitiveDataType},
+                       {&is<types::LookupTableType>, &tags::kApplicationPrimitiveDataType},
+                       {&is<types::Matrix>, &tags::kApplicationArrayDataType},
+                       {&is<types::Structure>, &tags::kApplicationRecordDataType}},
+                      &tags::kUnknownType)
+        ->str();
 }
 
 std::u16string ArxmlWriteTransformerImpl::get4p0TypeDest(const Type& type) const {
-    return IsApplicationType(type) ? getAppTypeDest(type) : std::u16string(u"IMPLEMENTATION-DATA-TYPE");
+    return IsApplicationType(type) ? getAppTypeDest(type) : tags::kImplementationDataType.str();
 }
 
 // --- Ports -------------------------------------------------------------------------------------------
@@ -185,13 +188,15 @@ std::size_t portKind(const mm::arplatform::port::Port& port) {
 } // namespace
 
 std::u16string ArxmlWriteTransformerImpl::getPortString(const mm::arplatform::port::Port& port) {
-    static const char16_t* const texts[] = {u"P-PORT-PROTOTYPE", u"R-PORT-PROTOTYPE", u"PR-PORT-PROTOTYPE"};
-    return texts[portKind(port)];
+    static const Krel::String* const texts[] = {&tags::kPPortPrototype, &tags::kRPortPrototype,
+                                                &tags::kPrPortPrototype};
+    return texts[portKind(port)]->str();
 }
 
 std::u16string ArxmlWriteTransformerImpl::getPortDest(const mm::arplatform::port::Port& port) {
-    static const char16_t* const texts[] = {u"CONTEXT-P-PORT-REF", u"CONTEXT-R-PORT-REF", u"CONTEXT-PR-PORT-REF"};
-    return texts[portKind(port)];
+    static const Krel::String* const texts[] = {&tags::kContextPPortRef, &tags::kContextRPortRef,
+                                                &tags::kContextPrPortRef};
+    return texts[portKind(port)]->str();
 }
 
 // --- Numbers and truth values ----------------------------------------------------------------------

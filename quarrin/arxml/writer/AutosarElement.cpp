@@ -9,6 +9,7 @@
 #include "Tamsk/XmlEscape.hpp"
 #include "Velmora/metamodel/arplatform/common/Identifiable.hpp"
 #include "Velmora/metamodel/foundation/Comment.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/PathSegments.hpp"
 
@@ -21,20 +22,8 @@ using Krel::Serializer::TransformingXmiWriter;
 
 namespace {
 
-// The texts the builder writes itself, made once.
-struct Texts {
-    const Krel::String shortName{u"SHORT-NAME"};
-    const Krel::String uuid{u"UUID"};
-    const Krel::String desc{u"DESC"};
-    const Krel::String l2{u"L-2"};
-    const Krel::String l{u"L"};
-    const Krel::String forAll{u"FOR-ALL"};
-    const Krel::String dest{u"DEST"};
-};
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
+// The language of a comment's paragraph, which has none of its own.
+const Krel::String kForAll(u"FOR-ALL");
 
 constexpr std::uint16_t kValueElementKinds = Context::ElementKind | Context::ValueElementKind;
 
@@ -207,10 +196,10 @@ AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context&
                                const Krel::String& shortName, const Krel::String& uuid)
     : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
     fTop = makeElement(parent, tag);
-    if (!uuid.empty()) addContextAttribute(fTop, texts().uuid, uuid);
+    if (!uuid.empty()) addContextAttribute(fTop, tags::kAttrUuid, uuid);
     fOpen.push(fTop);
     if (!shortName.empty() && fOpen.sends())
-        sendLeaf(makeLeaf(fTop, texts().shortName, shortName));
+        sendLeaf(makeLeaf(fTop, tags::kShortName, shortName));
 }
 
 AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
@@ -233,7 +222,7 @@ void AutosarElement::openNamed(const Context& parent, const Krel::String& tag, c
     Krel::String uuid = fTransformer->uuidText(element, role);
     if (uuid.empty()) uuid = Krel::getUuid(element, fTransformer->uuidSeed(role));
     fTop = makeElement(parent, tag);
-    addContextAttribute(fTop, texts().uuid, uuid);
+    addContextAttribute(fTop, tags::kAttrUuid, uuid);
     fOpen.push(fTop);
 
     // What follows is output only.
@@ -241,12 +230,12 @@ void AutosarElement::openNamed(const Context& parent, const Krel::String& tag, c
     const Krel::String name(fTransformer->getAutosarShortName(element, role));
     const Krel::Sequence<Velmora::metamodel::foundation::Comment> comments = element.ownedComment();
     if (comments.empty() || hasOwnDocumentation(element)) {
-        sendLeaf(makeLeaf(fTop, texts().shortName, name));
+        sendLeaf(makeLeaf(fTop, tags::kShortName, name));
         return;
     }
     // The comments' DESC is sent while SHORT-NAME is open; the writer puts it after SHORT-NAME.
     detail::OpenElements shortNameScope(fOpen.writer(), &fTransformer->fScratch);
-    shortNameScope.push(makeValueElement(fTop, texts().shortName, name));
+    shortNameScope.push(makeValueElement(fTop, tags::kShortName, name));
     addComment(element);
 }
 
@@ -337,7 +326,7 @@ Context AutosarElement::addAttribute(const Context& element, const Krel::String&
 Context AutosarElement::addReference(const Context& parent, const Krel::String& tag, const Krel::String& dest,
                                      const Krel::String& path) {
     Context& c = makeLeaf(parent, tag, path);
-    addContextAttribute(c, texts().dest, dest);
+    addContextAttribute(c, tags::kAttrDest, dest);
     sendLeaf(c);
     return c;
 }
@@ -398,13 +387,13 @@ void AutosarElement::setMixedContent(const Krel::String& text) {
 void AutosarElement::addComment(const NamedElement& element) {
     const Krel::Sequence<Velmora::metamodel::foundation::Comment> comments = element.ownedComment();
     if (comments.empty()) return;
-    AutosarElement desc(fTransformer, fTop, texts().desc, Krel::String(), Krel::String());
+    AutosarElement desc(fTransformer, fTop, tags::kDesc, Krel::String(), Krel::String());
     desc.addCommentParagraphs(element);
 }
 
 void AutosarElement::addCommentParagraphs(const NamedElement& element) {
     for (const Velmora::metamodel::foundation::Comment& comment : element.ownedComment())
-        addValueElementWithAttribute(texts().l2, comment.body(), texts().l, texts().forAll);
+        addValueElementWithAttribute(tags::kL2, comment.body(), tags::kAttrL, kForAll);
 }
 
 bool hasOwnDocumentation(const Velmora::metamodel::foundation::NamedElement& element) {
@@ -416,8 +405,8 @@ bool hasOwnDocumentation(const Velmora::metamodel::foundation::NamedElement& ele
     if (!texts) return false;
     IdentifiableMap map;
     texts->GetData(map);
-    for (const char16_t* key : {u"L-4", u"L-2"}) {
-        const auto it = map.find(key);
+    for (const Krel::String* key : {&tags::kL4, &tags::kL2}) {
+        const auto it = map.find(key->str());
         if (it != map.end() && !it->second.empty()) return true;
     }
     return false;

@@ -220,7 +220,7 @@ public:
     // VALUE-ACCESS holding the kind's element with BINDING-TIME and the SYSC-REF of its first system
     // constant (none without system constants).
     void writeAttributeValueVariationPoint(const Velmora::metamodel::arplatform::variant::AttributeValueVariationPoint& value,
-                                           const Context& parent, const Krel::String& role, const char16_t* tag);
+                                           const Context& parent, const Krel::String& role, const Krel::String& tag);
     // "SYSTEM-DESIGN-TIME", "CODE-GENERATION-TIME", "PRE-COMPILE-TIME", "LINK-TIME"; asserts
     // "Unrecognized binding time value" for any other value.
     static const char16_t* bindingTimeEnumToString(const Velmora::metamodel::arplatform::variant::BindingTimeKind& kind);

@@ -9,6 +9,7 @@
 #include "Velmora/metamodel/arplatform/documentation/DocRevision.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguagePlainText.hpp"
 #include "Velmora/metamodel/arplatform/port/Port.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -21,21 +22,6 @@ using Krel::Serializer::Context;
 
 namespace {
 // The names this file writes.
-const Krel::String kAdminData(u"ADMIN-DATA");
-const Krel::String kDocRevisions(u"DOC-REVISIONS");
-const Krel::String kGid(u"GID");
-const Krel::String kIdClass(u"ID-CLASS");
-const Krel::String kLanguage(u"LANGUAGE");
-const Krel::String kMemoryAllocationKeywordPolicy(u"MEMORY-ALLOCATION-KEYWORD-POLICY");
-const Krel::String kSd(u"SD");
-const Krel::String kSdg(u"SDG");
-const Krel::String kSdgCaption(u"SDG-CAPTION");
-const Krel::String kSdgCaptionRef(u"SDG-CAPTION-REF");
-const Krel::String kSdgs(u"SDGS");
-const Krel::String kSdx(u"SDX");
-const Krel::String kSectionType(u"SECTION-TYPE");
-const Krel::String kSwAddrMethod(u"SW-ADDR-METHOD");
-const Krel::String kUsedLanguages(u"USED-LANGUAGES");
 } // namespace
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::AdminData& adminData, const Context& parent,
@@ -44,23 +30,23 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::AdminData& adminData, 
     // The first pass sends no element: it writes the language only when output is kept, and visits
     // the children for what they do besides (a caption gets its UUID; a child that cannot be written
     // ends the export).
-    AutosarElement element = addElement(parent, kAdminData, Krel::String(), Krel::String());
-    if (adminData.hasLanguage() && sendsOutput()) element.addValueElement(kLanguage, adminData.language());
-    if (adminData.hasUsedLanguage()) writeAutosarVisit(adminData.usedLanguage(), element.getTop(), kUsedLanguages);
-    element.addSequence(kDocRevisions, adminData.docRevision(), Krel::String());
-    element.addSequence(kSdgs, adminData.sdg(), Krel::String());
+    AutosarElement element = addElement(parent, tags::kAdminData, Krel::String(), Krel::String());
+    if (adminData.hasLanguage() && sendsOutput()) element.addValueElement(tags::kLanguage, adminData.language());
+    if (adminData.hasUsedLanguage()) writeAutosarVisit(adminData.usedLanguage(), element.getTop(), tags::kUsedLanguages);
+    element.addSequence(tags::kDocRevisions, adminData.docRevision(), Krel::String());
+    element.addSequence(tags::kSdgs, adminData.sdg(), Krel::String());
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdg& group, const Context& parent, const Krel::String&) {
-    AutosarElement element = addElement(parent, kSdg, Krel::String(), Krel::String());
+    AutosarElement element = addElement(parent, tags::kSdg, Krel::String(), Krel::String());
     // The attribute and the reference are output only; the first pass visits the caption (which
     // gets its UUID) and the contents.
     const bool sends = sendsOutput();
-    if (sends) element.addAttribute(kGid, group.gid());
+    if (sends) element.addAttribute(tags::kAttrGid, group.gid());
     if (group.hasSdgCaption()) writeAutosarVisit(group.sdgCaption(), element.getTop(), Krel::String());
     // No caption is named while writing, so the lookup has no path for it (see getAutosarQualifiedName).
     if (sends && group.hasSdgCaptionRef())
-        element.addReference(kSdgCaptionRef, kSdgCaption, NamedElement(group.sdgCaptionRef()));
+        element.addReference(tags::kSdgCaptionRef, tags::kSdgCaption, NamedElement(group.sdgCaptionRef()));
     for (const common::SdgContents& entry : group.sdgContents()) writeAutosarVisit(entry, element.getTop(), Krel::String());
 }
 
@@ -70,7 +56,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdx& reference, const 
     const mm::arplatform::port::Port port(reference.sdx());
     if (!port.isValid()) return;
     AutosarElement into(this, parent);
-    into.addValueElementWithAttribute(kSdx, Utils::getAutosarQualifiedName(port), kIdClass,
+    into.addValueElementWithAttribute(tags::kSdx, Utils::getAutosarQualifiedName(port), tags::kAttrIdClass,
                                       ArxmlWriteTransformerImpl::getPortString(port));
 }
 
@@ -80,26 +66,26 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::Sd& data, const Contex
     AutosarElement into(this, parent);
     const Krel::String gid = data.gid();
     if (gid.empty())
-        into.addValueElement(kSd, data.Value());
+        into.addValueElement(tags::kSd, data.Value());
     else
-        into.addValueElementWithAttribute(kSd, data.Value(), kGid, gid);
+        into.addValueElementWithAttribute(tags::kSd, data.Value(), tags::kAttrGid, gid);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::SdgCaption& caption, const Context& parent,
                                             const Krel::String&) {
-    AutosarElement element = addElement(parent, kSdgCaption, caption);
+    AutosarElement element = addElement(parent, tags::kSdgCaption, caption);
     writeIdentifiable(caption, element);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::SwAddrMethod& method, const Context& parent,
                                             const Krel::String& role) {
-    writePackageElement(method, kSwAddrMethod, parent, role, [&](AutosarElement& element) {
+    writePackageElement(method, tags::kSwAddrMethod, parent, role, [&](AutosarElement& element) {
         // Two values: output only.
         if (!sendsOutput()) return;
         const Krel::String policy = method.MemoryAllocationKeywordPolicy();
-        if (!policy.empty()) element.addValueElement(kMemoryAllocationKeywordPolicy, policy);
+        if (!policy.empty()) element.addValueElement(tags::kMemoryAllocationKeywordPolicy, policy);
         const Krel::String sectionType = method.SectionType();
-        if (!sectionType.empty()) element.addValueElement(kSectionType, sectionType);
+        if (!sectionType.empty()) element.addValueElement(tags::kSectionType, sectionType);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "Velmora/metamodel/types/SharedAxisType.hpp"
 #include "Velmora/metamodel/types/Structure.hpp"
 #include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 
 namespace mmArplatform {
@@ -47,7 +48,7 @@ void ArxmlWriteTransformer4p0::writeInvalidValue(const mm::foundation::ValueType
     if (!value.hasInvalidValue()) return;
     const mm::foundation::ValueSpecification invalid = value.InvalidValue();
     if (!invalid.isValid()) return;
-    AutosarElement element = addElement(parent, u"INVALID-VALUE", Krel::String(), Krel::String());
+    AutosarElement element = addElement(parent, tags::kInvalidValue, Krel::String(), Krel::String());
     writeAutosarVisit(invalid, element.getTop(), Krel::String());
 }
 

@@ -12,6 +12,7 @@
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "Velmora/metamodel/types/DataConstr.hpp"
 #include "Velmora/metamodel/types/PrimitiveType.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 
 namespace mmArplatform {
@@ -22,13 +23,6 @@ using Krel::Serializer::Context;
 
 namespace {
 // The names this file writes.
-const Krel::String kArPackage(u"AR-PACKAGE");
-const Krel::String kArPackages(u"AR-PACKAGES");
-const Krel::String kCategory(u"CATEGORY");
-const Krel::String kDesc(u"DESC");
-const Krel::String kElements(u"ELEMENTS");
-const Krel::String kL2(u"L-2");
-const Krel::String kLongName(u"LONG-NAME");
 } // namespace
 
 void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::Package& package, const Context& parent,
@@ -41,7 +35,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::Packag
     const std::u16string shortName = state.setQName(package, Krel::String());
     state.packageDone(state.topPath(), shortName, state.fCurrentFile);
     PathScope scope(state.fPathStack, shortName);
-    AutosarElement arPackage = addElement(parent, kArPackage, shortName, getUuid(package, role));
+    AutosarElement arPackage = addElement(parent, tags::kArPackage, shortName, getUuid(package, role));
     writeIdentifiable(package, arPackage);
 
     const Krel::Sequence<mm::foundation::PackageableElement> members = package.packagedElement();
@@ -49,7 +43,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::Packag
     // Counted before the model test below: a package whose only member belongs to another model
     // still gets its (empty) ELEMENTS.
     if (members.size() - subPackages.size() + state.getAdditionalElementCount(state.fCurrentFile, false) != 0) {
-        AutosarElement elements = addElement(arPackage.getTop(), kElements, Krel::String(), Krel::String());
+        AutosarElement elements = addElement(arPackage.getTop(), tags::kElements, Krel::String(), Krel::String());
         for (const mm::foundation::PackageableElement& member : members) {
             if (mm::foundation::Package(member).isValid()) continue;
             if (isInWrittenModel(member)) writeAutosarVisit(member, elements.getTop(), Krel::String());
@@ -57,7 +51,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::Packag
         writeAutosarAdditionalElements(elements.getTop(), state.fCurrentFile, false);
     }
     if (state.hasSubPackages(package, state.fCurrentFile)) {
-        AutosarElement arPackages = addElement(arPackage.getTop(), kArPackages, Krel::String(), Krel::String());
+        AutosarElement arPackages = addElement(arPackage.getTop(), tags::kArPackages, Krel::String(), Krel::String());
         for (const mm::foundation::Package& subPackage : subPackages)
             writeAutosarVisit(subPackage, arPackages.getTop(), Krel::String());
         writeAutosarAdditionalElements(arPackages.getTop(), state.fCurrentFile, true);
@@ -91,26 +85,26 @@ void ArxmlWriteTransformer4p0::writeIdentifiable(const NamedElement& element, Au
     // opened without comments.
     const bool withComments = !element.ownedComment().empty() && !mm::foundation::Package(element).isValid() &&
                               (identifiable.hasLongName() || identifiable.hasDesc());
-    if (identifiable.hasLongName()) writeAutosarVisit(identifiable.longName(), open.getTop(), kLongName);
+    if (identifiable.hasLongName()) writeAutosarVisit(identifiable.longName(), open.getTop(), tags::kLongName);
     // The DESC of the comments and the category are output only.
     const bool sends = sendsOutput();
     if (withComments) {
         if (sends) {
-            AutosarElement desc = addElement(open.getTop(), kDesc, Krel::String(), Krel::String());
-            if (identifiable.hasDesc()) writeLanguageTexts(desc, identifiable.desc().L2(), kL2);
+            AutosarElement desc = addElement(open.getTop(), tags::kDesc, Krel::String(), Krel::String());
+            if (identifiable.hasDesc()) writeLanguageTexts(desc, identifiable.desc().L2(), tags::kL2);
             desc.addCommentParagraphs(element);
         }
     } else if (identifiable.hasDesc()) {
-        writeAutosarVisit(identifiable.desc(), open.getTop(), kDesc);
+        writeAutosarVisit(identifiable.desc(), open.getTop(), tags::kDesc);
     }
 
     if (identifiable.hasCategory()) {
-        if (sends) open.addValueElement(kCategory, identifiable.category());
+        if (sends) open.addValueElement(tags::kCategory, identifiable.category());
     } else {
         // The category of a data element's type is looked up in both passes: a type it does not
         // know ends the export.
         const mm::arplatform::common::Data data(element);
-        if (data.isValid() && data.hasType()) open.addValueElement(kCategory, getTypeCategory(data.Type()));
+        if (data.isValid() && data.hasType()) open.addValueElement(tags::kCategory, getTypeCategory(data.Type()));
     }
     if (identifiable.hasAdminData()) writeAutosarVisit(identifiable.adminData(), open.getTop(), Krel::String());
 }

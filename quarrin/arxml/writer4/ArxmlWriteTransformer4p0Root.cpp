@@ -8,6 +8,7 @@
 #include "Velmora/metamodel/arplatform/common/AdminData.hpp"
 #include "Velmora/metamodel/foundation/DomainRoot.hpp"
 #include "Velmora/metamodel/foundation/Package.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "arxml/writer/AutosarElement.hpp"
@@ -21,7 +22,6 @@ using Krel::Serializer::Context;
 
 namespace {
 
-const Krel::String kArPackages(u"AR-PACKAGES");
 
 // The option's value stored on the root, empty when there is none.
 Krel::String optionValue(const mm::arplatform::common::AUTOSAR& root, const char16_t* kind) {
@@ -73,7 +73,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::AUTOSA
         if (root.hasAdminData()) writeAutosarVisit(root.adminData(), autosar.getTop(), Krel::String());
         const Krel::Sequence<mm::foundation::Package> packages = root.nestedPackage();
         if (packages.size() + state.getAdditionalPackagesCount(state.fCurrentFile) != 0) {
-            const Context arPackages = autosar.addElement(kArPackages);
+            const Context arPackages = autosar.addElement(tags::kArPackages);
             for (const mm::foundation::Package& package : packages)
                 writeAutosarVisit(package, arPackages, Krel::String());
             writeAutosarAdditionalPackages(arPackages, state.fCurrentFile);
@@ -91,13 +91,13 @@ void ArxmlWriteTransformer4p0::splitAutosar(const mm::arplatform::common::AUTOSA
     AutosarElement autosar = openRoot(autosarNamespace, schemaLocation);
     const std::u16string& file = impl->fCurrentFile;
     if (impl->getAdditionalElementCount(file, true) + impl->getAdditionalPackagesCount(file) == 0) return;
-    const Context arPackages = autosar.addElement(kArPackages);
+    const Context arPackages = autosar.addElement(tags::kArPackages);
     writeAutosarAdditionalElements(arPackages, file, true);
     writeAutosarAdditionalPackages(arPackages, file);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarAdditionalPackages(const Context& parent, const std::u16string& file) {
-    writeQueuedPackages(parent, file, kArPackages);
+    writeQueuedPackages(parent, file, tags::kArPackages);
 }
 
 } // namespace Transforms

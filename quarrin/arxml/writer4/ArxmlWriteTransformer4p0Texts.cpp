@@ -10,6 +10,7 @@
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguagePlainText.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 
 namespace mmArplatform {
@@ -20,21 +21,6 @@ using Krel::Serializer::Context;
 
 namespace {
 // The names and texts this file writes.
-const Krel::String kChange(u"CHANGE");
-const Krel::String kDate(u"DATE");
-const Krel::String kDocRevision(u"DOC-REVISION");
-const Krel::String kIssuedBy(u"ISSUED-BY");
-const Krel::String kL(u"L");
-const Krel::String kL10(u"L-10");
-const Krel::String kL2(u"L-2");
-const Krel::String kL4(u"L-4");
-const Krel::String kModification(u"MODIFICATION");
-const Krel::String kModifications(u"MODIFICATIONS");
-const Krel::String kReason(u"REASON");
-const Krel::String kRevisionLabel(u"REVISION-LABEL");
-const Krel::String kRevisionLabelP1(u"REVISION-LABEL-P-1");
-const Krel::String kRevisionLabelP2(u"REVISION-LABEL-P-2");
-const Krel::String kState(u"STATE");
 const Krel::String kEnglish(u"EN");
 const Krel::String kXmlSpace(u"xml:space");
 const Krel::String kPreserve(u"preserve");
@@ -50,14 +36,14 @@ void writeLanguageTexts(ArxmlWriteTransformerBase::AutosarElement& wrapper,
                         const Krel::Sequence<doc::LanguageSpecific>& entries, const Krel::String& tag) {
     // Texts are output only.
     if (!wrapper.getTransformer()->sendsOutput()) return;
-    const bool preserveSpace = tag == kL10;
+    const bool preserveSpace = tag == tags::kL10;
     for (const doc::LanguageSpecific& entry : entries) {
         const Krel::String body = entry.hasBody() ? entry.body() : Krel::String();
         const Krel::String language = entry.hasLanguage() ? entry.language() : kEnglish;
         if (preserveSpace)
-            wrapper.addValueElementWithAttributes(tag, body, kL, language, kXmlSpace, kPreserve);
+            wrapper.addValueElementWithAttributes(tag, body, tags::kAttrL, language, kXmlSpace, kPreserve);
         else
-            wrapper.addValueElementWithAttribute(tag, body, kL, language);
+            wrapper.addValueElementWithAttribute(tag, body, tags::kAttrL, language);
     }
 }
 
@@ -69,7 +55,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguageLongName& te
     const Krel::Sequence<doc::LLongName> entries = text.L4();
     if (entries.empty()) return;
     AutosarElement wrapper = addElement(parent, role, Krel::String(), Krel::String());
-    writeLanguageTexts(wrapper, entries, kL4);
+    writeLanguageTexts(wrapper, entries, tags::kL4);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguageOverviewParagraph& text, const Context& parent,
@@ -79,7 +65,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguageOverviewPara
     const Krel::Sequence<doc::LOverviewParagraph> entries = text.L2();
     if (entries.empty()) return;
     AutosarElement wrapper = addElement(parent, role, Krel::String(), Krel::String());
-    writeLanguageTexts(wrapper, entries, kL2);
+    writeLanguageTexts(wrapper, entries, tags::kL2);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguagePlainText& text, const Context& parent,
@@ -88,33 +74,33 @@ void ArxmlWriteTransformer4p0::writeAutosar(const doc::MultiLanguagePlainText& t
     if (!sendsOutput()) return;
     // Written even without entries.
     AutosarElement wrapper = addElement(parent, role, Krel::String(), Krel::String());
-    writeLanguageTexts(wrapper, text.L10(), kL10);
+    writeLanguageTexts(wrapper, text.L10(), tags::kL10);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const doc::DocRevision& revision, const Context& parent,
                                             const Krel::String&) {
-    AutosarElement element = addElement(parent, kDocRevision, Krel::String(), Krel::String());
+    AutosarElement element = addElement(parent, tags::kDocRevision, Krel::String(), Krel::String());
     // A label set to the empty text still gives its element.
-    if (revision.hasRevisionLabel()) element.addValueElement(kRevisionLabel, revision.revisionLabel());
-    if (revision.hasRevisionLabelP1()) element.addValueElement(kRevisionLabelP1, revision.revisionLabelP1());
-    if (revision.hasRevisionLabelP2()) element.addValueElement(kRevisionLabelP2, revision.revisionLabelP2());
-    if (revision.hasState()) element.addValueElement(kState, revision.state());
-    if (revision.hasIssuedBy()) element.addValueElement(kIssuedBy, revision.issuedBy());
+    if (revision.hasRevisionLabel()) element.addValueElement(tags::kRevisionLabel, revision.revisionLabel());
+    if (revision.hasRevisionLabelP1()) element.addValueElement(tags::kRevisionLabelP1, revision.revisionLabelP1());
+    if (revision.hasRevisionLabelP2()) element.addValueElement(tags::kRevisionLabelP2, revision.revisionLabelP2());
+    if (revision.hasState()) element.addValueElement(tags::kState, revision.state());
+    if (revision.hasIssuedBy()) element.addValueElement(tags::kIssuedBy, revision.issuedBy());
     const Krel::String date = revision.date();
-    if (!date.empty()) element.addValueElement(kDate, date);
+    if (!date.empty()) element.addValueElement(tags::kDate, date);
     const Krel::Sequence<doc::Modification> modifications = revision.modification();
     if (modifications.empty()) return;
-    AutosarElement wrapper = addElement(element.getTop(), kModifications, Krel::String(), Krel::String());
+    AutosarElement wrapper = addElement(element.getTop(), tags::kModifications, Krel::String(), Krel::String());
     for (const doc::Modification& modification : modifications)
         writeAutosarVisit(modification, wrapper.getTop(), Krel::String());
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const doc::Modification& modification, const Context& parent,
                                             const Krel::String&) {
-    AutosarElement element = addElement(parent, kModification, Krel::String(), Krel::String());
+    AutosarElement element = addElement(parent, tags::kModification, Krel::String(), Krel::String());
     // The change is required: a modification without one ends the export ("Visitation on null object").
-    writeAutosarVisit(modification.change(), element.getTop(), kChange);
-    if (modification.hasReason()) writeAutosarVisit(modification.reason(), element.getTop(), kReason);
+    writeAutosarVisit(modification.change(), element.getTop(), tags::kChange);
+    if (modification.hasReason()) writeAutosarVisit(modification.reason(), element.getTop(), tags::kReason);
 }
 
 } // namespace Transforms

@@ -14,6 +14,7 @@
 #include "Velmora/metamodel/arplatform/variant/SystemConstValueSet.hpp"
 #include "Velmora/metamodel/arplatform/variant/UnlimitedIntegerValueVariationPoint.hpp"
 #include "Velmora/metamodel/arplatform/variant/VariationPointProxy.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 
 namespace mmArplatform {
@@ -24,21 +25,6 @@ using Krel::Serializer::Context;
 
 namespace {
 // The names this file writes.
-const Krel::String kBindingTime(u"BINDING-TIME");
-const Krel::String kIncludedVariantRef(u"INCLUDED-VARIANT-REF");
-const Krel::String kIncludedVariantRefs(u"INCLUDED-VARIANT-REFS");
-const Krel::String kPredefinedVariant(u"PREDEFINED-VARIANT");
-const Krel::String kSystemConst(u"SW-SYSTEMCONST");
-const Krel::String kSwSystemconstRef(u"SW-SYSTEMCONST-REF");
-const Krel::String kSwSystemconstValue(u"SW-SYSTEMCONST-VALUE");
-const Krel::String kSwSystemconstantValueSet(u"SW-SYSTEMCONSTANT-VALUE-SET");
-const Krel::String kSwSystemconstantValueSetRef(u"SW-SYSTEMCONSTANT-VALUE-SET-REF");
-const Krel::String kSwSystemconstantValueSetRefs(u"SW-SYSTEMCONSTANT-VALUE-SET-REFS");
-const Krel::String kSwSystemconstantValues(u"SW-SYSTEMCONSTANT-VALUES");
-const Krel::String kSyscRef(u"SYSC-REF");
-const Krel::String kValue(u"VALUE");
-const Krel::String kValueAccess(u"VALUE-ACCESS");
-const Krel::String kVariationPointProxy(u"VARIATION-POINT-PROXY");
 } // namespace
 
 const char16_t* ArxmlWriteTransformer4p0::bindingTimeEnumToString(const variant::BindingTimeKind& kind) {
@@ -52,7 +38,7 @@ const char16_t* ArxmlWriteTransformer4p0::bindingTimeEnumToString(const variant:
 
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::VariationPointProxy& proxy, const Context& parent,
                                                const Krel::String&) {
-    writeOwnedElement(proxy, kVariationPointProxy, parent, [&](AutosarElement& element) {
+    writeOwnedElement(proxy, tags::kVariationPointProxy, parent, [&](AutosarElement& element) {
         if (proxy.hasConditionAccess()) writeAutosarVisit(proxy.ConditionAccess(), element.getTop(), Krel::String());
         if (proxy.hasValueAccess()) writeAutosarVisit(proxy.ValueAccess(), element.getTop(), Krel::String());
     });
@@ -61,23 +47,23 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::VariationPointProx
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::ConditionByFormula& condition, const Context& parent,
                                                const Krel::String& role) {
     const char16_t* const bindingTime = bindingTimeEnumToString(condition.BindingTime());
-    const char16_t* const tag = role == u"variationPoint" ? u"SW-SYSCOND" : u"CONDITION-ACCESS";
+    const Krel::String& tag = role == u"variationPoint" ? tags::kSwSyscond : tags::kConditionAccess;
     AutosarElement element = addElement(parent, tag, Krel::String(), Krel::String());
-    element.addAttribute(kBindingTime, bindingTime);
+    element.addAttribute(tags::kBindingTime, bindingTime);
     // SYSC-REF markup stays markup; any other markup is written as text.
     element.setMixedContent(condition.Body());
 }
 
 void ArxmlWriteTransformer4p0::writeAttributeValueVariationPoint(const variant::AttributeValueVariationPoint& value,
                                                                  const Context& parent, const Krel::String&,
-                                                                 const char16_t* tag) {
+                                                                 const Krel::String& tag) {
     const char16_t* const bindingTime = bindingTimeEnumToString(value.BindingTime());
-    AutosarElement access = addElement(parent, kValueAccess, Krel::String(), Krel::String());
+    AutosarElement access = addElement(parent, tags::kValueAccess, Krel::String(), Krel::String());
     AutosarElement element = addElement(access.getTop(), tag, Krel::String(), Krel::String());
-    element.addAttribute(kBindingTime, bindingTime);
+    element.addAttribute(tags::kBindingTime, bindingTime);
     // Only the first system constant is referred to; without one there is nothing to refer to.
     const Krel::Sequence<variant::SystemConst> constants = value.SysConst();
-    if (!constants.empty()) element.addReference(kSyscRef, kSystemConst, NamedElement(constants.front()));
+    if (!constants.empty()) element.addReference(tags::kSyscRef, tags::kSwSystemconst, NamedElement(constants.front()));
 }
 
 #define QUARRIN_VALUE_VARIATION_POINT(Kind, tag)                                                              \
@@ -86,35 +72,35 @@ void ArxmlWriteTransformer4p0::writeAttributeValueVariationPoint(const variant::
         writeAttributeValueVariationPoint(value, parent, role, tag);                                          \
     }
 
-QUARRIN_VALUE_VARIATION_POINT(IntegerValueVariationPoint, u"INTEGER-VALUE-VARIATION-POINT")
-QUARRIN_VALUE_VARIATION_POINT(PositiveIntegerValueVariationPoint, u"POSITIVE-INTEGER-VALUE-VARIATION-POINT")
-QUARRIN_VALUE_VARIATION_POINT(UnlimitedIntegerValueVariationPoint, u"UNLIMITED-INTEGER-VALUE-VARIATION-POINT")
-QUARRIN_VALUE_VARIATION_POINT(FloatValueVariationPoint, u"FLOAT-VALUE-VARIATION-POINT")
-QUARRIN_VALUE_VARIATION_POINT(BooleanValueVariationPoint, u"BOOLEAN-VALUE-VARIATION-POINT")
-QUARRIN_VALUE_VARIATION_POINT(NumericalValueVariationPoint, u"NUMERICAL-VALUE-VARIATION-POINT")
-QUARRIN_VALUE_VARIATION_POINT(LimitValueVariationPoint, u"LIMIT-VALUE-VARIATION-POINT")
+QUARRIN_VALUE_VARIATION_POINT(IntegerValueVariationPoint, tags::kIntegerValueVariationPoint)
+QUARRIN_VALUE_VARIATION_POINT(PositiveIntegerValueVariationPoint, tags::kPositiveIntegerValueVariationPoint)
+QUARRIN_VALUE_VARIATION_POINT(UnlimitedIntegerValueVariationPoint, tags::kUnlimitedIntegerValueVariationPoint)
+QUARRIN_VALUE_VARIATION_POINT(FloatValueVariationPoint, tags::kFloatValueVariationPoint)
+QUARRIN_VALUE_VARIATION_POINT(BooleanValueVariationPoint, tags::kBooleanValueVariationPoint)
+QUARRIN_VALUE_VARIATION_POINT(NumericalValueVariationPoint, tags::kNumericalValueVariationPoint)
+QUARRIN_VALUE_VARIATION_POINT(LimitValueVariationPoint, tags::kLimitValueVariationPoint)
 
 #undef QUARRIN_VALUE_VARIATION_POINT
 
 void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConst& constant, const Context& parent,
                                             const Krel::String& role) {
-    writePackageElement(constant, kSystemConst, parent, role, [](AutosarElement&) {});
+    writePackageElement(constant, tags::kSwSystemconst, parent, role, [](AutosarElement&) {});
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::PredefinedVariant& variant, const Context& parent,
                                                const Krel::String& role) {
-    writePackageElement(variant, kPredefinedVariant, parent, role, [&](AutosarElement& element) {
-        element.addReferences(kIncludedVariantRefs, variant.IncludedVariant(), kIncludedVariantRef,
-                              kPredefinedVariant);
-        element.addReferences(kSwSystemconstantValueSetRefs, variant.SysConstValueSet(),
-                              kSwSystemconstantValueSetRef, kSwSystemconstantValueSet);
+    writePackageElement(variant, tags::kPredefinedVariant, parent, role, [&](AutosarElement& element) {
+        element.addReferences(tags::kIncludedVariantRefs, variant.IncludedVariant(), tags::kIncludedVariantRef,
+                              tags::kPredefinedVariant);
+        element.addReferences(tags::kSwSystemconstantValueSetRefs, variant.SysConstValueSet(),
+                              tags::kSwSystemconstantValueSetRef, tags::kSwSystemconstantValueSet);
     });
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValueSet& values, const Context& parent,
                                             const Krel::String& role) {
-    writePackageElement(values, kSwSystemconstantValueSet, parent, role, [&](AutosarElement& element) {
-        element.addSequence(kSwSystemconstantValues, values.SysConstValue(), Krel::String());
+    writePackageElement(values, tags::kSwSystemconstantValueSet, parent, role, [&](AutosarElement& element) {
+        element.addSequence(tags::kSwSystemconstantValues, values.SysConstValue(), Krel::String());
     });
 }
 
@@ -122,16 +108,16 @@ void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValue& val
                                             const Krel::String&) {
     // A reference and a value: output only.
     if (!sendsOutput()) return;
-    AutosarElement element = addElement(parent, kSwSystemconstValue, Krel::String(), Krel::String());
-    element.addReference(kSwSystemconstRef, kSystemConst, NamedElement(value.SysConst()));
+    AutosarElement element = addElement(parent, tags::kSwSystemconstValue, Krel::String(), Krel::String());
+    element.addReference(tags::kSwSystemconstRef, tags::kSwSystemconst, NamedElement(value.SysConst()));
     const Krel::Sequence<Krel::String> formulas = value.ValueVariationPoint();
     if (formulas.size() == 1) {
         // The formula's text as stored (UTF-16 throughout, so no character is lost); SYSC-REF
         // markup stays markup.
-        AutosarElement formula = addElement(element.getTop(), kValue, Krel::String(), Krel::String());
+        AutosarElement formula = addElement(element.getTop(), tags::kValue, Krel::String(), Krel::String());
         formula.setMixedContent(formulas.front());
     } else {
-        element.addValueElement(kValue, value.Value().toString());
+        element.addValueElement(tags::kValue, value.Value().toString());
     }
 }
 

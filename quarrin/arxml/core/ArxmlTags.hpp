@@ -1,0 +1,167 @@
+#pragma once
+// The ARXML vocabulary that both readers and both writers spell: element tags and XML attribute
+// names, each written once. Shared texts, so that making a Context or an element with one of them
+// converts nothing. Tags are named after the tag (kShortName for SHORT-NAME), attributes with kAttr.
+#include "Krel/String.hpp"
+
+namespace mmArplatform {
+namespace tags {
+
+// Element tags.
+inline const Krel::String kAdminData = u"ADMIN-DATA";
+inline const Krel::String kApplicationArrayDataType = u"APPLICATION-ARRAY-DATA-TYPE";
+inline const Krel::String kApplicationPrimitiveDataType = u"APPLICATION-PRIMITIVE-DATA-TYPE";
+inline const Krel::String kApplicationRecordDataType = u"APPLICATION-RECORD-DATA-TYPE";
+inline const Krel::String kApplicationSwComponentType = u"APPLICATION-SW-COMPONENT-TYPE";
+inline const Krel::String kArPackage = u"AR-PACKAGE";
+inline const Krel::String kArPackages = u"AR-PACKAGES";
+inline const Krel::String kArraySpecification = u"ARRAY-SPECIFICATION";
+inline const Krel::String kArrayType = u"ARRAY-TYPE";
+inline const Krel::String kAssemblySwConnector = u"ASSEMBLY-SW-CONNECTOR";
+inline const Krel::String kAutosar = u"AUTOSAR";
+inline const Krel::String kBaseIsThisPackage = u"BASE-IS-THIS-PACKAGE";
+inline const Krel::String kBindingTime = u"BINDING-TIME";
+inline const Krel::String kBooleanLiteral = u"BOOLEAN-LITERAL";
+inline const Krel::String kBooleanType = u"BOOLEAN-TYPE";
+inline const Krel::String kBooleanValueVariationPoint = u"BOOLEAN-VALUE-VARIATION-POINT";
+inline const Krel::String kCategory = u"CATEGORY";
+inline const Krel::String kChange = u"CHANGE";
+inline const Krel::String kClientServerInterface = u"CLIENT-SERVER-INTERFACE";
+inline const Krel::String kComplexDeviceDriverSwComponentType = u"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE";
+inline const Krel::String kComponents = u"COMPONENTS";
+inline const Krel::String kCompositionSwComponentType = u"COMPOSITION-SW-COMPONENT-TYPE";
+inline const Krel::String kCompuConst = u"COMPU-CONST";
+inline const Krel::String kCompuDenominator = u"COMPU-DENOMINATOR";
+inline const Krel::String kCompuInternalToPhys = u"COMPU-INTERNAL-TO-PHYS";
+inline const Krel::String kCompuMethod = u"COMPU-METHOD";
+inline const Krel::String kCompuNumerator = u"COMPU-NUMERATOR";
+inline const Krel::String kCompuPhysToInternal = u"COMPU-PHYS-TO-INTERNAL";
+inline const Krel::String kCompuRationalCoeffs = u"COMPU-RATIONAL-COEFFS";
+inline const Krel::String kCompuScale = u"COMPU-SCALE";
+inline const Krel::String kCompuScales = u"COMPU-SCALES";
+inline const Krel::String kConditionAccess = u"CONDITION-ACCESS";
+inline const Krel::String kConnectors = u"CONNECTORS";
+inline const Krel::String kConstantReference = u"CONSTANT-REFERENCE";
+inline const Krel::String kConstantSpecification = u"CONSTANT-SPECIFICATION";
+inline const Krel::String kContextPPortRef = u"CONTEXT-P-PORT-REF";
+inline const Krel::String kContextPrPortRef = u"CONTEXT-PR-PORT-REF";
+inline const Krel::String kContextRPortRef = u"CONTEXT-R-PORT-REF";
+inline const Krel::String kDataConstr = u"DATA-CONSTR";
+inline const Krel::String kDataTypeMappingRef = u"DATA-TYPE-MAPPING-REF";
+inline const Krel::String kDataTypeMappingRefs = u"DATA-TYPE-MAPPING-REFS";
+inline const Krel::String kDataTypeMappingSet = u"DATA-TYPE-MAPPING-SET";
+inline const Krel::String kDate = u"DATE";
+inline const Krel::String kDelegationSwConnector = u"DELEGATION-SW-CONNECTOR";
+inline const Krel::String kDesc = u"DESC";
+inline const Krel::String kDisplayFormat = u"DISPLAY-FORMAT";
+inline const Krel::String kDocRevision = u"DOC-REVISION";
+inline const Krel::String kDocRevisions = u"DOC-REVISIONS";
+inline const Krel::String kEcuAbstractionSwComponentType = u"ECU-ABSTRACTION-SW-COMPONENT-TYPE";
+inline const Krel::String kElements = u"ELEMENTS";
+inline const Krel::String kFloatValueVariationPoint = u"FLOAT-VALUE-VARIATION-POINT";
+inline const Krel::String kImplementationDataType = u"IMPLEMENTATION-DATA-TYPE";
+inline const Krel::String kIncludedVariantRef = u"INCLUDED-VARIANT-REF";
+inline const Krel::String kIncludedVariantRefs = u"INCLUDED-VARIANT-REFS";
+inline const Krel::String kInnerPortIref = u"INNER-PORT-IREF";
+inline const Krel::String kInstantiationTimingEventProps = u"INSTANTIATION-TIMING-EVENT-PROPS";
+inline const Krel::String kIntegerLiteral = u"INTEGER-LITERAL";
+inline const Krel::String kIntegerType = u"INTEGER-TYPE";
+inline const Krel::String kIntegerValueVariationPoint = u"INTEGER-VALUE-VARIATION-POINT";
+inline const Krel::String kInvalidValue = u"INVALID-VALUE";
+inline const Krel::String kIsDefault = u"IS-DEFAULT";
+inline const Krel::String kIssuedBy = u"ISSUED-BY";
+inline const Krel::String kL10 = u"L-10";
+inline const Krel::String kL2 = u"L-2";
+inline const Krel::String kL4 = u"L-4";
+inline const Krel::String kLanguage = u"LANGUAGE";
+inline const Krel::String kLimitValueVariationPoint = u"LIMIT-VALUE-VARIATION-POINT";
+inline const Krel::String kLongName = u"LONG-NAME";
+inline const Krel::String kLowerLimit = u"LOWER-LIMIT";
+inline const Krel::String kMemoryAllocationKeywordPolicy = u"MEMORY-ALLOCATION-KEYWORD-POLICY";
+inline const Krel::String kModeDeclarationGroup = u"MODE-DECLARATION-GROUP";
+inline const Krel::String kModeSwitchInterface = u"MODE-SWITCH-INTERFACE";
+inline const Krel::String kModification = u"MODIFICATION";
+inline const Krel::String kModifications = u"MODIFICATIONS";
+inline const Krel::String kNumericalValueVariationPoint = u"NUMERICAL-VALUE-VARIATION-POINT";
+inline const Krel::String kNvBlockSwComponentType = u"NV-BLOCK-SW-COMPONENT-TYPE";
+inline const Krel::String kNvDataInterface = u"NV-DATA-INTERFACE";
+inline const Krel::String kOuterPortRef = u"OUTER-PORT-REF";
+inline const Krel::String kPPortInCompositionInstanceRef = u"P-PORT-IN-COMPOSITION-INSTANCE-REF";
+inline const Krel::String kPPortPrototype = u"P-PORT-PROTOTYPE";
+inline const Krel::String kPackageRef = u"PACKAGE-REF";
+inline const Krel::String kParameterInterface = u"PARAMETER-INTERFACE";
+inline const Krel::String kParameterSwComponentType = u"PARAMETER-SW-COMPONENT-TYPE";
+inline const Krel::String kPhysicalDimension = u"PHYSICAL-DIMENSION";
+inline const Krel::String kPorts = u"PORTS";
+inline const Krel::String kPositiveIntegerValueVariationPoint = u"POSITIVE-INTEGER-VALUE-VARIATION-POINT";
+inline const Krel::String kPrPortPrototype = u"PR-PORT-PROTOTYPE";
+inline const Krel::String kPredefinedVariant = u"PREDEFINED-VARIANT";
+inline const Krel::String kProviderIref = u"PROVIDER-IREF";
+inline const Krel::String kRPortInCompositionInstanceRef = u"R-PORT-IN-COMPOSITION-INSTANCE-REF";
+inline const Krel::String kRPortPrototype = u"R-PORT-PROTOTYPE";
+inline const Krel::String kRealLiteral = u"REAL-LITERAL";
+inline const Krel::String kRealType = u"REAL-TYPE";
+inline const Krel::String kReason = u"REASON";
+inline const Krel::String kRecordSpecification = u"RECORD-SPECIFICATION";
+inline const Krel::String kRecordType = u"RECORD-TYPE";
+inline const Krel::String kReferenceBase = u"REFERENCE-BASE";
+inline const Krel::String kReferenceBases = u"REFERENCE-BASES";
+inline const Krel::String kRequesterIref = u"REQUESTER-IREF";
+inline const Krel::String kRevisionLabel = u"REVISION-LABEL";
+inline const Krel::String kRevisionLabelP1 = u"REVISION-LABEL-P-1";
+inline const Krel::String kRevisionLabelP2 = u"REVISION-LABEL-P-2";
+inline const Krel::String kSd = u"SD";
+inline const Krel::String kSdg = u"SDG";
+inline const Krel::String kSdgCaption = u"SDG-CAPTION";
+inline const Krel::String kSdgCaptionRef = u"SDG-CAPTION-REF";
+inline const Krel::String kSdgs = u"SDGS";
+inline const Krel::String kSdx = u"SDX";
+inline const Krel::String kSectionType = u"SECTION-TYPE";
+inline const Krel::String kSenderReceiverInterface = u"SENDER-RECEIVER-INTERFACE";
+inline const Krel::String kSensorActuatorSwComponentType = u"SENSOR-ACTUATOR-SW-COMPONENT-TYPE";
+inline const Krel::String kServiceProxySwComponentType = u"SERVICE-PROXY-SW-COMPONENT-TYPE";
+inline const Krel::String kServiceSwComponentType = u"SERVICE-SW-COMPONENT-TYPE";
+inline const Krel::String kShortLabel = u"SHORT-LABEL";
+inline const Krel::String kShortName = u"SHORT-NAME";
+inline const Krel::String kState = u"STATE";
+inline const Krel::String kSubPackages = u"SUB-PACKAGES";
+inline const Krel::String kSwAddrMethod = u"SW-ADDR-METHOD";
+inline const Krel::String kSwBaseType = u"SW-BASE-TYPE";
+inline const Krel::String kSwComponentPrototype = u"SW-COMPONENT-PROTOTYPE";
+inline const Krel::String kSwRecordLayout = u"SW-RECORD-LAYOUT";
+inline const Krel::String kSwSyscond = u"SW-SYSCOND";
+inline const Krel::String kSwSystemconst = u"SW-SYSTEMCONST";
+inline const Krel::String kSwSystemconstRef = u"SW-SYSTEMCONST-REF";
+inline const Krel::String kSwSystemconstValue = u"SW-SYSTEMCONST-VALUE";
+inline const Krel::String kSwSystemconstantValueSet = u"SW-SYSTEMCONSTANT-VALUE-SET";
+inline const Krel::String kSwSystemconstantValueSetRef = u"SW-SYSTEMCONSTANT-VALUE-SET-REF";
+inline const Krel::String kSwSystemconstantValueSetRefs = u"SW-SYSTEMCONSTANT-VALUE-SET-REFS";
+inline const Krel::String kSwSystemconstantValues = u"SW-SYSTEMCONSTANT-VALUES";
+inline const Krel::String kSyscRef = u"SYSC-REF";
+inline const Krel::String kTopLevelPackages = u"TOP-LEVEL-PACKAGES";
+inline const Krel::String kTriggerInterface = u"TRIGGER-INTERFACE";
+inline const Krel::String kTypeTref = u"TYPE-TREF";
+inline const Krel::String kUnit = u"UNIT";
+inline const Krel::String kUnitRef = u"UNIT-REF";
+inline const Krel::String kUnknownLiteral = u"UNKNOWN-LITERAL";
+inline const Krel::String kUnknownType = u"UNKNOWN-TYPE";
+inline const Krel::String kUnlimitedIntegerValueVariationPoint = u"UNLIMITED-INTEGER-VALUE-VARIATION-POINT";
+inline const Krel::String kUpperLimit = u"UPPER-LIMIT";
+inline const Krel::String kUsedLanguages = u"USED-LANGUAGES";
+inline const Krel::String kV = u"V";
+inline const Krel::String kValue = u"VALUE";
+inline const Krel::String kValueAccess = u"VALUE-ACCESS";
+inline const Krel::String kVariationPointProxy = u"VARIATION-POINT-PROXY";
+inline const Krel::String kVt = u"VT";
+
+// XML attributes.
+inline const Krel::String kAttrBase = u"BASE";
+inline const Krel::String kAttrDest = u"DEST";
+inline const Krel::String kAttrGid = u"GID";
+inline const Krel::String kAttrIdClass = u"ID-CLASS";
+inline const Krel::String kAttrIntervalType = u"INTERVAL-TYPE";
+inline const Krel::String kAttrL = u"L";
+inline const Krel::String kAttrUuid = u"UUID";
+
+} // namespace tags
+} // namespace mmArplatform
