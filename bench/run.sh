@@ -26,3 +26,9 @@ cmake --build "$dir" --target bench_packages
 # Match and compare of two imports of an exported generated model (bench_compare).
 cmake --build "$dir" --target bench_compare
 "$dir/bench/bench_compare"
+# Start-up cost of the ombral launcher under wine, when the Windows programs and wine are there.
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+if [ -x "$wine64" ] && cmake --build "$dir" --target win64 >/dev/null 2>&1; then
+  python3 "$root/bench/ombral_startup.py" "$wine64" "$dir/win64/ombral/ombral.exe" \
+          "$dir/win64/ombral/tarvo_quick.exe"
+fi
