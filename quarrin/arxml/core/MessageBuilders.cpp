@@ -125,6 +125,9 @@ BaseMsgID UnSupportedElementCategory(Str elementKind, Str category, Str file, Nu
 BaseMsgID xmlReaderBadTextTableCompuScale(U16 symbol, U16 text, U16 shortLabel, Str file, Num line) {
     return make("xmlReaderBadTextTableCompuScale", symbol, text, shortLabel, file, line);
 }
+BaseMsgID xmlReaderUnreadableInteger(U16 tag, U16 text, Str file, Num line) {
+    return make("xmlReaderUnreadableInteger", tag, text, file, line);
+}
 BaseMsgID xmlReaderNotValueObject2(Str objectName, Str propertyName, Str exceptionText) {
     return make("xmlReaderNotValueObject2", objectName, propertyName, exceptionText);
 }

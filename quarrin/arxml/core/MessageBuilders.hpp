@@ -56,6 +56,7 @@ BaseMsgID undefinedIsServiceAttribute(U16 interfaceName, Str file, Num line);
 BaseMsgID xmlReaderBadPeriod(Str period, Str file, Num line);
 BaseMsgID UnSupportedElementCategory(Str elementKind, Str category, Str file, Num line);
 BaseMsgID xmlReaderBadTextTableCompuScale(U16 symbol, U16 text, U16 shortLabel, Str file, Num line);
+BaseMsgID xmlReaderUnreadableInteger(U16 tag, U16 text, Str file, Num line);
 BaseMsgID xmlReaderNotValueObject2(Str objectName, Str propertyName, Str exceptionText);
 
 // Keys of the port and type proxies.

@@ -66,6 +66,8 @@ const MessageText kTexts[] = {
     {"xmlReaderSameUuidForDifferentElements", 2, u"UUID '{5}' of '{2}' is already used by '{1}'"},
     {"xmlReaderTooManyCompuScales", 0, u"The computation method has more rational scales than can be converted"},
     {"xmlReaderTooManyUuids", kNone, u"Element '{1}' is read with different UUIDs: '{2}' and '{3}'"},
+    {"xmlReaderUnreadableInteger", 2,
+     u"{1} '{2}' is a value this import cannot read as a number; the value is left unset"},
     {"xmlWriterCannotReference", kNone,
      u"Cannot write the reference of '{1}' to '{2}': the target has no AUTOSAR path"},
     {"zeroComputationDenominatorCoefficient", 0, u"The computation method has a zero denominator coefficient"},

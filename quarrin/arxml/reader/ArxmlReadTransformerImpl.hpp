@@ -40,6 +40,7 @@
 #include <vector>
 
 #include <boost/noncopyable.hpp>
+#include <boost/regex_fwd.hpp>
 
 #include "Krel/Object.hpp"
 #include "Krel/Serializer/Context.hpp"
@@ -413,7 +414,8 @@ public:
         std::u16string encoding;
         std::u16string category = u"FIXED_LENGTH";
         std::u16string nativeDeclaration;
-        Context element;
+        // The end of the SW-BASE-TYPE, the position of later messages.
+        Context context;
     };
 
     // One COMPU-SCALE.
@@ -438,9 +440,9 @@ public:
     struct DataConstrInfo {
         double lowerLimit = std::numeric_limits<double>::infinity();
         double upperLimit = std::numeric_limits<double>::infinity();
-        bool lowerLimitFlag = false;
-        bool upperLimitFlag = false;
-        bool internal = false;
+        bool lowerLimitOpen = false;
+        bool upperLimitOpen = false;
+        bool isInternal = false;
     };
 
     // One DATA-TYPE-MAP.
@@ -451,15 +453,15 @@ public:
 
     // One axis of a lookup table.
     struct AxisData {
-        int axisNumber = 0;
+        int index = 0;
         Krel::String category;
-        std::u16string text1;
-        std::u16string text2;
-        std::u16string text3;
+        std::u16string compuMethodRef;
+        std::u16string dataConstrRef;
+        std::u16string unitRef;
         std::u16string text4;
         Krel::String maxAxisPoints;
-        std::u16string maxAxisPointsText;
-        Context element;
+        std::u16string symbolicMaxAxisPoints;
+        Context context;
     };
 
     // One lookup-table type.
@@ -494,6 +496,29 @@ public:
     ContextSequence postProcessPhysicalDimension(const Context& context);
     ContextSequence processSwRecordLayout(const Context& context);
     ContextSequence postProcessSwRecordLayout(const Context& context);
+    // The recorded package-element pattern (types/ReaderTypeDefinitions.cpp): the element is held
+    // back as the look-ahead, with what its children give, until its end emits it whole. The
+    // model-identifiable form keeps LONG-NAME, DESC and CATEGORY in the model.
+    void openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
+                            bool modelIdentifiable = false);
+    ContextSequence closePackageElement(const Context& context);
+    ContextSequence postProcessSwBaseTypeCategory(const Context& context);
+    ContextSequence postProcessSwBaseTypeSize(const Context& context);
+    ContextSequence postProcessSwBaseTypeEncoding(const Context& context);
+    ContextSequence postProcessSwBaseTypeNativeDeclaration(const Context& context);
+    ContextSequence postProcessDisplayName(const Context& context);
+    ContextSequence postProcessBaseExponent(const Context& context);
+    ContextSequence preProcessInternalConstr(const Context& context);
+    ContextSequence preProcessPhysConstr(const Context& context);
+    ContextSequence postProcessDataConstrLowerLimit(const Context& context);
+    ContextSequence postProcessDataConstrUpperLimit(const Context& context);
+    ContextSequence postProcessPhysOrInternalConstr(const Context& context);
+    // UNIT-REF of a type, a compu method or a constraint.
+    ContextSequence postProcessUnitRef(const Context& context);
+    // A decimal integer text; a form the schema allows but the text is not (schemaForm) is reported
+    // and leaves the value unset (false); any other text throws bad_lexical_cast.
+    bool readDecimalInteger(const Context& context, const Krel::String& text, const boost::regex& schemaForm,
+                            std::int32_t& value);
     // Post-model passes, in the order postProcessModel calls them.
     void SetIdentifiableToolInfo();
     void tooManyUuidsCheck();

@@ -142,6 +142,7 @@ void Impl::getDecimalValueThrows(const Context& context, const Krel::String& tex
         const Tamsk::Location location = getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Error,
                        qdk::autosar::xmlReaderBadRealNumber(text.str(), location.getFileName(), location.getLine()));
+        value = -1.0;
     }
 }
 

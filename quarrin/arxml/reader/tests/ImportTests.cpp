@@ -277,25 +277,6 @@ TEST(ImportReferenceBases, BasesLastUntilTheirPackageEndsAndUnnamedPackagesHaveN
     EXPECT_NE(import.messages[0].getText().to_string().find("'Cap'"), std::string::npos);
 }
 
-// An import whose reader stays with the factory, so that its state can be looked at after the read.
-struct InspectedImport {
-    explicit InspectedImport(const std::string& text) : file(text) { read({file.path()}, true); }
-    InspectedImport(const std::vector<std::string>& paths, bool useUuid) : file("") { read(paths, useUuid); }
-    void read(const std::vector<std::string>& paths, bool useUuid) {
-        Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
-        for (const std::string& path : paths) files.append(Krel::String(path));
-        mmArplatform::ArxmlImporter().read(files, Velmora::metamodel::foundation::Domain(model.getTopObject()), factory,
-                                           mmArplatform::ArxmlImporterOptions(true, useUuid));
-    }
-    const mmArplatform::Transforms::ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& state() const {
-        return dynamic_cast<mmArplatform::Transforms::ArxmlReadTransformer4p0&>(*factory.getTransformers().back())
-            .implementation();
-    }
-    readertest::TempFile file;
-    Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
-    Krel::Serializer::XmiReaderFactory factory;
-};
-
 struct BalanceCase {
     const char* name;
     const char* packages;
@@ -306,7 +287,7 @@ class ReaderState : public ::testing::TestWithParam<BalanceCase> {};
 TEST_P(ReaderState, FrameIsBalancedAfterTheRead) {
     Krel::testing::LogCapture log;
     {
-        const InspectedImport import(arxml(GetParam().packages));
+        const readertest::InspectedImport import(arxml(GetParam().packages));
         const auto& state = import.state();
         EXPECT_EQ(state.nestingDepth, 0);
         EXPECT_EQ(state.identifiableDepth, 0);
@@ -361,7 +342,7 @@ TEST(ImportIds, UuidTablesRecordEveryIdentifiableRead) {
     const std::string file = fixture("identifiable.arxml");
     {
         SCOPED_TRACE("useUuid on, the file twice");
-        const InspectedImport import({file, file}, true);
+        const readertest::InspectedImport import({file, file}, true);
         const auto& state = import.state();
         EXPECT_EQ(state.pathToUuid, (Pairs{{u"/P", u"uuid-p"}, {u"/P", u"uuid-p"}, {u"/P/Cap", u"uuid-cap"},
                                            {u"/P/Cap", u"uuid-cap"}, {u"/P/Sub", u"uuid-sub"}, {u"/P/Sub", u"uuid-sub"}}));
@@ -371,7 +352,7 @@ TEST(ImportIds, UuidTablesRecordEveryIdentifiableRead) {
     }
     {
         SCOPED_TRACE("useUuid off");
-        const InspectedImport import({file}, false);
+        const readertest::InspectedImport import({file}, false);
         const auto& state = import.state();
         EXPECT_TRUE(state.pathToUuid.empty());
         EXPECT_TRUE(state.uuidToPath.empty());
@@ -386,7 +367,7 @@ TEST(ImportIds, UuidOfAnIdentifiableWithoutShortNameIsNotTakenByTheNext) {
 <AR-PACKAGE><SHORT-NAME>B</SHORT-NAME></AR-PACKAGE>
 )"));
     // Read twice in one import: B is known by its path and matched, not made again.
-    const InspectedImport import({file.path(), file.path()}, true);
+    const readertest::InspectedImport import({file.path(), file.path()}, true);
     EXPECT_TRUE(import.state().pathToUuid.empty());
     EXPECT_EQ(import.state().pathsWithoutUuid, (std::map<std::u16string, bool>{{u"/B", true}}));
     EXPECT_EQ(arxmlhost::dump(import.model.getTopObject()), "Domain: foundation.Domain \"AUTOSAR\"\n"

@@ -15,7 +15,11 @@
 #include "HostImport.hpp"
 #include "Krel/Object.hpp"
 #include "Krel/Sequence.hpp"
+#include "Krel/Serializer/XmiReaderFactory.hpp"
 #include "Krel/UserMessage.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
 
 namespace readertest {
 
@@ -122,5 +126,24 @@ inline Import importText(const std::string& text, bool useUuid = true) {
     TempFile file(text);
     return importFiles({file.path()}, useUuid);
 }
+
+// An import whose reader stays with the factory, so that its state can be looked at after the read.
+struct InspectedImport {
+    explicit InspectedImport(const std::string& text) : file(text) { read({file.path()}, true); }
+    InspectedImport(const std::vector<std::string>& paths, bool useUuid) : file("") { read(paths, useUuid); }
+    void read(const std::vector<std::string>& paths, bool useUuid) {
+        Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
+        for (const std::string& path : paths) files.append(Krel::String(path));
+        mmArplatform::ArxmlImporter().read(files, Velmora::metamodel::foundation::Domain(model.getTopObject()), factory,
+                                           mmArplatform::ArxmlImporterOptions(true, useUuid));
+    }
+    const mmArplatform::Transforms::ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& state() const {
+        return dynamic_cast<mmArplatform::Transforms::ArxmlReadTransformer4p0&>(*factory.getTransformers().back())
+            .implementation();
+    }
+    TempFile file;
+    Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
+    Krel::Serializer::XmiReaderFactory factory;
+};
 
 } // namespace readertest

@@ -28,16 +28,6 @@ ContextSequence Impl::processDataTypeMappingSet(const Context&) { return Context
 ContextSequence Impl::postProcessDataTypeMappingSet(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processCompuMethod(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessCompuMethod(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processSwBaseType(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessSwBaseType(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processDataConstr(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessDataConstr(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processSwAddrMethod(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessSwAddrMethod(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processUnit(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessUnit(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processPhysicalDimension(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessPhysicalDimension(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processSwRecordLayout(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessSwRecordLayout(const Context&) { return ContextSequence(); }
 

@@ -1,0 +1,315 @@
+// The type-side package elements that follow the recorded package-element pattern: SW base types,
+// data constraints, units, physical dimensions and address methods. Each element's Context is
+// held back as the look-ahead while its children add attributes and references to it; its end
+// emits the element whole. What type building needs later (base-type data, constraint limits) goes
+// to the reader's tables instead of the model.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <cstdint>
+#include <limits>
+
+#include <boost/lexical_cast.hpp>
+#include <boost/regex.hpp>
+
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderNames.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "arxml/reader/types/ReaderTypeNames.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+using namespace names;
+
+namespace {
+
+const Impl::ScopeRow kSwBaseTypeScope[] = {
+    QZ_LEAVE(kTagCategory, postProcessSwBaseTypeCategory),
+    QZ_LEAVE(kTagBaseTypeSize, postProcessSwBaseTypeSize),
+    QZ_LEAVE(kTagBaseTypeEncoding, postProcessSwBaseTypeEncoding),
+    QZ_LEAVE(kTagNativeDeclaration, postProcessSwBaseTypeNativeDeclaration),
+};
+
+// The constraint elements of a DATA-CONSTR-RULE; their rules go into the DATA-CONSTR's scope.
+const Impl::ScopeRow kDataConstrScope[] = {
+    QZ_ENTER(kTagInternalConstrs, preProcessInternalConstr),
+    QZ_ENTER(kTagPhysConstrs, preProcessPhysConstr),
+};
+
+// The children of one constraint element, and its own end.
+#define QZ_CONSTR_ROWS(ownTag)                                             \
+    QZ_LEAVE(kTagLowerLimit, postProcessDataConstrLowerLimit),             \
+        QZ_LEAVE(kTagUpperLimit, postProcessDataConstrUpperLimit),         \
+        QZ_LEAVE(kTagUnitRef, postProcessUnitRef),                         \
+        QZ_LEAVE(ownTag, postProcessPhysOrInternalConstr)
+const Impl::ScopeRow kInternalConstrsScope[] = {QZ_CONSTR_ROWS(kTagInternalConstrs)};
+const Impl::ScopeRow kPhysConstrsScope[] = {QZ_CONSTR_ROWS(kTagPhysConstrs)};
+#undef QZ_CONSTR_ROWS
+
+const Impl::ScopeRow kUnitScope[] = {
+    QZ_LEAVE(kTagDisplayName, postProcessDisplayName),
+    QZ_LEAF(kTagSup, Attribute, kString, kRoleSuperscript, false, "postProcessSuperscript"),
+    QZ_LEAF(kTagSub, Attribute, kString, kRoleSubscript, false, "postProcessSubscript"),
+    QZ_LEAF(kTagFactorSiToUnit, Attribute, kReal, kRoleConvFactor, true, "postProcessFactor"),
+    QZ_LEAF(kTagOffsetSiToUnit, Attribute, kReal, kRoleConvOffset, true, "postProcessOffset"),
+    QZ_LEAF(kTagPhysicalDimensionRef, Reference, kDimension, kRoleDimension, true,
+            "postProcessPhysicalDimensionReference"),
+};
+
+// The exponent elements of a dimension and the letter of the base quantity each names; the
+// dimension's Symbol spells the letters of its exponents in document order.
+struct ExponentLetter {
+    const Krel::String& tag;
+    char16_t letter;
+};
+const ExponentLetter kExponentLetters[] = {
+    {kTagLengthExp, u'l'},      {kTagMassExp, u'm'},        {kTagTimeExp, u't'},
+    {kTagCurrentExp, u'I'},     {kTagTemperatureExp, u'T'}, {kTagMolarAmountExp, u'n'},
+    {kTagLuminousIntensityExp, u'L'},
+};
+
+const Impl::ScopeRow kPhysicalDimensionScope[] = {
+    QZ_LEAVE(kTagLengthExp, postProcessBaseExponent),
+    QZ_LEAVE(kTagMassExp, postProcessBaseExponent),
+    QZ_LEAVE(kTagTimeExp, postProcessBaseExponent),
+    QZ_LEAVE(kTagCurrentExp, postProcessBaseExponent),
+    QZ_LEAVE(kTagTemperatureExp, postProcessBaseExponent),
+    QZ_LEAVE(kTagMolarAmountExp, postProcessBaseExponent),
+    QZ_LEAVE(kTagLuminousIntensityExp, postProcessBaseExponent),
+};
+
+const Impl::ScopeRow kSwAddrMethodScope[] = {
+    QZ_LEAF(kTagMemoryAllocationKeywordPolicy, Attribute, kString, kRoleMemoryAllocationKeywordPolicy, true,
+            "postProcessMemoryAllocationKeywordPolicy"),
+    QZ_LEAF(kTagSectionType, Attribute, kString, kRoleSectionType, true, "postProcessSectionType"),
+};
+
+// The forms of an INTEGER the 4.0.3 schema allows.
+const boost::regex kSchemaInteger("[+\\-]?[1-9][0-9]*|0x[0-9a-f]*|0[0-7]*|0b[0-1]*");
+
+} // namespace
+
+// --- The recorded package-element pattern -----------------------------------------------------
+
+void Impl::openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
+                              bool modelIdentifiable) {
+    pushScope();
+    recording = true;
+    if (modelIdentifiable)
+        registerIdentifiable(context, &Impl::processShortName);
+    else
+        registerIdentifiable2(context, &Impl::processShortName);
+    registerScope(table);
+    lookAheadContext = createElement(className, kRolePackagedElement, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+}
+
+ContextSequence Impl::closePackageElement(const Context& context) {
+    // An element without SHORT-NAME has no object of its own: what it held back goes with it.
+    ContextSequence result;
+    if (!isUnnamedIdentifiable()) {
+        result.reserve(pendingSequence.size() + 2);
+        result.addContext(lookAheadContext);
+        result.append(pendingSequence);
+        result.addContext(endOf(lookAheadContext));
+    }
+    postProcessIdentifiableElement(context);
+    recording = false;
+    resetLookAhead();
+    return result;
+}
+
+bool Impl::readDecimalInteger(const Context& context, const Krel::String& text, const boost::regex& schemaForm,
+                              std::int32_t& value) {
+    const std::string narrow = text.to_string();
+    try {
+        value = boost::lexical_cast<std::int32_t>(narrow);
+        return true;
+    } catch (const boost::bad_lexical_cast&) {
+        // A file the schema accepts never ends the import.
+        if (!boost::regex_match(narrow, schemaForm)) throw;
+    }
+    const Tamsk::Location location = getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderUnreadableInteger(context.roleName().str(), text.str(),
+                                                            location.getFileName(), location.getLine()));
+    return false;
+}
+
+// --- SW-BASE-TYPE ---------------------------------------------------------------------------
+
+ContextSequence Impl::processSwBaseType(const Context& context) {
+    openPackageElement(context, kSwBaseType, kSwBaseTypeScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSwBaseType(const Context& context) {
+    // The name first: the base type's own short name is still on the path.
+    if (!isUnnamedIdentifiable()) {
+        currentSwBaseType.context = context;
+        swBaseTypes.emplace(getQualifiedName(std::u16string()), currentSwBaseType);
+    }
+    currentSwBaseType = SwBaseTypeInfo();
+    return closePackageElement(context);
+}
+
+ContextSequence Impl::postProcessSwBaseTypeCategory(const Context& context) {
+    // The base type's own CATEGORY, not one of an element inside it.
+    if (context.parentRoleName() == kTagSwBaseType) currentSwBaseType.category = context.value().str();
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSwBaseTypeSize(const Context& context) {
+    readDecimalInteger(context, context.value(), kSchemaInteger, currentSwBaseType.size);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSwBaseTypeEncoding(const Context& context) {
+    currentSwBaseType.encoding = getValue(context).str();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSwBaseTypeNativeDeclaration(const Context& context) {
+    currentSwBaseType.nativeDeclaration = context.value().str();
+    return ContextSequence();
+}
+
+// --- DATA-CONSTR ----------------------------------------------------------------------------
+
+ContextSequence Impl::processDataConstr(const Context& context) {
+    openPackageElement(context, kDataConstr, kDataConstrScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDataConstr(const Context& context) { return closePackageElement(context); }
+
+ContextSequence Impl::preProcessInternalConstr(const Context&) {
+    registerScope(kInternalConstrsScope);
+    internalConstraint = true;
+    return ContextSequence();
+}
+
+ContextSequence Impl::preProcessPhysConstr(const Context&) {
+    registerScope(kPhysConstrsScope);
+    internalConstraint = false;
+    return ContextSequence();
+}
+
+namespace {
+
+// The limit words that stand for no bound; their sign plays no part.
+bool isInfinityWord(const Krel::String& text) {
+    static const char* const kWords[] = {"INF", "+INF", "-INF", "+INFINITY", "-INFINITY", "+inf", "-inf"};
+    for (const char* word : kWords)
+        if (text == word) return true;
+    return false;
+}
+
+} // namespace
+
+// An unbounded lower limit is minus infinity; an unbounded upper limit stays as it is (plus
+// infinity, the value of a constraint without one).
+ContextSequence Impl::postProcessDataConstrLowerLimit(const Context& context) {
+    const std::u16string intervalType = getAttributeValue(kAttrIntervalType, context);
+    lowerLimitFlag = intervalType == u"OPEN";
+    if (isInfinityWord(context.value()) || intervalType == u"INFINITE")
+        lowerLimit = -std::numeric_limits<double>::infinity();
+    else
+        getDecimalValueThrows(context, context.value(), lowerLimit);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDataConstrUpperLimit(const Context& context) {
+    const std::u16string intervalType = getAttributeValue(kAttrIntervalType, context);
+    upperLimitFlag = intervalType == u"OPEN";
+    if (!isInfinityWord(context.value()) && intervalType != u"INFINITE")
+        getDecimalValueThrows(context, context.value(), upperLimit);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessPhysOrInternalConstr(const Context&) {
+    DataConstrInfo info;
+    info.lowerLimit = lowerLimit;
+    info.upperLimit = upperLimit;
+    info.lowerLimitOpen = lowerLimitFlag;
+    info.upperLimitOpen = upperLimitFlag;
+    info.isInternal = internalConstraint;
+    dataConstraints[getQualifiedName(std::u16string())].push_back(info);
+    lowerLimit = upperLimit = std::numeric_limits<double>::infinity();
+    lowerLimitFlag = upperLimitFlag = internalConstraint = false;
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessUnitRef(const Context& context) {
+    const Krel::String path = getAbsoluteReference(context);
+    // A lookup table's unit belongs to the axis being read.
+    const auto category = typeCategories.find(getQualifiedName(std::u16string()));
+    if (category != typeCategories.end() && isLookupTableCategory(category->second)) {
+        currentAxis.unitRef = path.str();
+        return ContextSequence();
+    }
+    return postProcessReferenceBaseGeneric(context, kUnit, kRoleUnit, path, true);
+}
+
+// --- UNIT and PHYSICAL-DIMENSION ------------------------------------------------------------
+
+ContextSequence Impl::processUnit(const Context& context) {
+    openPackageElement(context, kUnit, kUnitScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessUnit(const Context& context) { return closePackageElement(context); }
+
+ContextSequence Impl::postProcessDisplayName(const Context& context) {
+    // An empty DISPLAY-NAME makes no symbol and leaves the rule for the next one.
+    if (!context.value().empty()) {
+        pendingSequence.addContext(createAttribute(kString, kRoleSymbol, context.value(), Context()));
+        removeLastPostTransform(context);
+    }
+    return ContextSequence();
+}
+
+ContextSequence Impl::processPhysicalDimension(const Context& context) {
+    openPackageElement(context, kDimension, kPhysicalDimensionScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessPhysicalDimension(const Context& context) { return closePackageElement(context); }
+
+ContextSequence Impl::postProcessBaseExponent(const Context& context) {
+    Krel::String symbol;
+    for (const ExponentLetter& entry : kExponentLetters)
+        if (entry.tag == context.roleName()) {
+            symbol = Krel::String(std::u16string(1, entry.letter));
+            break;
+        }
+    // One Symbol after the last exponent: the one made so far gives way to a longer one.
+    for (const Context& made : pendingSequence)
+        if (made.isAttribute() && made.roleName() == kRoleSymbol) {
+            const Context earlier = made;
+            symbol = Krel::String(earlier.value().str() + symbol.str());
+            pendingSequence.removeContext(earlier);
+            break;
+        }
+    pendingSequence.addContext(createAttribute(kInteger, kRoleBaseExponent, getValue(context), lookAheadContext));
+    pendingSequence.addContext(createAttribute(kString, kRoleSymbol, symbol, lookAheadContext));
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+// --- SW-ADDR-METHOD -------------------------------------------------------------------------
+
+ContextSequence Impl::processSwAddrMethod(const Context& context) {
+    openPackageElement(context, kSwAddrMethod, kSwAddrMethodScope, true);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSwAddrMethod(const Context& context) { return closePackageElement(context); }
+
+} // namespace Transforms
+} // namespace mmArplatform
