@@ -97,7 +97,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
     *size = DWORD(bytes.size());
     return ERROR_MORE_DATA;
   }
-  std::memcpy(data, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
   *size = DWORD(bytes.size());
   return ERROR_SUCCESS;
 }
