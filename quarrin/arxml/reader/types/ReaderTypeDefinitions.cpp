@@ -12,6 +12,7 @@
 #include <boost/regex.hpp>
 
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
@@ -28,35 +29,35 @@ using namespace names;
 namespace {
 
 const Impl::ScopeRow kSwBaseTypeScope[] = {
-    QZ_LEAVE(kTagCategory, postProcessSwBaseTypeCategory),
-    QZ_LEAVE(kTagBaseTypeSize, postProcessSwBaseTypeSize),
-    QZ_LEAVE(kTagBaseTypeEncoding, postProcessSwBaseTypeEncoding),
-    QZ_LEAVE(kTagNativeDeclaration, postProcessSwBaseTypeNativeDeclaration),
+    QZ_LEAVE(tags::kCategory, postProcessSwBaseTypeCategory),
+    QZ_LEAVE(tags::kBaseTypeSize, postProcessSwBaseTypeSize),
+    QZ_LEAVE(tags::kBaseTypeEncoding, postProcessSwBaseTypeEncoding),
+    QZ_LEAVE(tags::kNativeDeclaration, postProcessSwBaseTypeNativeDeclaration),
 };
 
 // The constraint elements of a DATA-CONSTR-RULE; their rules go into the DATA-CONSTR's scope.
 const Impl::ScopeRow kDataConstrScope[] = {
-    QZ_ENTER(kTagInternalConstrs, preProcessInternalConstr),
-    QZ_ENTER(kTagPhysConstrs, preProcessPhysConstr),
+    QZ_ENTER(tags::kInternalConstrs, preProcessInternalConstr),
+    QZ_ENTER(tags::kPhysConstrs, preProcessPhysConstr),
 };
 
 // The children of one constraint element, and its own end.
 #define QZ_CONSTR_ROWS(ownTag)                                             \
-    QZ_LEAVE(kTagLowerLimit, postProcessDataConstrLowerLimit),             \
-        QZ_LEAVE(kTagUpperLimit, postProcessDataConstrUpperLimit),         \
-        QZ_LEAVE(kTagUnitRef, postProcessUnitRef),                         \
+    QZ_LEAVE(tags::kLowerLimit, postProcessDataConstrLowerLimit),             \
+        QZ_LEAVE(tags::kUpperLimit, postProcessDataConstrUpperLimit),         \
+        QZ_LEAVE(tags::kUnitRef, postProcessUnitRef),                         \
         QZ_LEAVE(ownTag, postProcessPhysOrInternalConstr)
-const Impl::ScopeRow kInternalConstrsScope[] = {QZ_CONSTR_ROWS(kTagInternalConstrs)};
-const Impl::ScopeRow kPhysConstrsScope[] = {QZ_CONSTR_ROWS(kTagPhysConstrs)};
+const Impl::ScopeRow kInternalConstrsScope[] = {QZ_CONSTR_ROWS(tags::kInternalConstrs)};
+const Impl::ScopeRow kPhysConstrsScope[] = {QZ_CONSTR_ROWS(tags::kPhysConstrs)};
 #undef QZ_CONSTR_ROWS
 
 const Impl::ScopeRow kUnitScope[] = {
-    QZ_LEAVE(kTagDisplayName, postProcessDisplayName),
-    QZ_LEAF(kTagSup, Attribute, kString, kRoleSuperscript, false, "postProcessSuperscript"),
-    QZ_LEAF(kTagSub, Attribute, kString, kRoleSubscript, false, "postProcessSubscript"),
-    QZ_LEAF(kTagFactorSiToUnit, Attribute, kReal, kRoleConvFactor, true, "postProcessFactor"),
-    QZ_LEAF(kTagOffsetSiToUnit, Attribute, kReal, kRoleConvOffset, true, "postProcessOffset"),
-    QZ_LEAF(kTagPhysicalDimensionRef, Reference, kDimension, kRoleDimension, true,
+    QZ_LEAVE(tags::kDisplayName, postProcessDisplayName),
+    QZ_LEAF(tags::kSup, Attribute, kString, kRoleSuperscript, false, "postProcessSuperscript"),
+    QZ_LEAF(tags::kSub, Attribute, kString, kRoleSubscript, false, "postProcessSubscript"),
+    QZ_LEAF(tags::kFactorSiToUnit, Attribute, kReal, kRoleConvFactor, true, "postProcessFactor"),
+    QZ_LEAF(tags::kOffsetSiToUnit, Attribute, kReal, kRoleConvOffset, true, "postProcessOffset"),
+    QZ_LEAF(tags::kPhysicalDimensionRef, Reference, kDimension, kRoleDimension, true,
             "postProcessPhysicalDimensionReference"),
 };
 
@@ -67,25 +68,25 @@ struct ExponentLetter {
     char16_t letter;
 };
 const ExponentLetter kExponentLetters[] = {
-    {kTagLengthExp, u'l'},      {kTagMassExp, u'm'},        {kTagTimeExp, u't'},
-    {kTagCurrentExp, u'I'},     {kTagTemperatureExp, u'T'}, {kTagMolarAmountExp, u'n'},
-    {kTagLuminousIntensityExp, u'L'},
+    {tags::kLengthExp, u'l'},      {tags::kMassExp, u'm'},        {tags::kTimeExp, u't'},
+    {tags::kCurrentExp, u'I'},     {tags::kTemperatureExp, u'T'}, {tags::kMolarAmountExp, u'n'},
+    {tags::kLuminousIntensityExp, u'L'},
 };
 
 const Impl::ScopeRow kPhysicalDimensionScope[] = {
-    QZ_LEAVE(kTagLengthExp, postProcessBaseExponent),
-    QZ_LEAVE(kTagMassExp, postProcessBaseExponent),
-    QZ_LEAVE(kTagTimeExp, postProcessBaseExponent),
-    QZ_LEAVE(kTagCurrentExp, postProcessBaseExponent),
-    QZ_LEAVE(kTagTemperatureExp, postProcessBaseExponent),
-    QZ_LEAVE(kTagMolarAmountExp, postProcessBaseExponent),
-    QZ_LEAVE(kTagLuminousIntensityExp, postProcessBaseExponent),
+    QZ_LEAVE(tags::kLengthExp, postProcessBaseExponent),
+    QZ_LEAVE(tags::kMassExp, postProcessBaseExponent),
+    QZ_LEAVE(tags::kTimeExp, postProcessBaseExponent),
+    QZ_LEAVE(tags::kCurrentExp, postProcessBaseExponent),
+    QZ_LEAVE(tags::kTemperatureExp, postProcessBaseExponent),
+    QZ_LEAVE(tags::kMolarAmountExp, postProcessBaseExponent),
+    QZ_LEAVE(tags::kLuminousIntensityExp, postProcessBaseExponent),
 };
 
 const Impl::ScopeRow kSwAddrMethodScope[] = {
-    QZ_LEAF(kTagMemoryAllocationKeywordPolicy, Attribute, kString, kRoleMemoryAllocationKeywordPolicy, true,
+    QZ_LEAF(tags::kMemoryAllocationKeywordPolicy, Attribute, kString, kRoleMemoryAllocationKeywordPolicy, true,
             "postProcessMemoryAllocationKeywordPolicy"),
-    QZ_LEAF(kTagSectionType, Attribute, kString, kRoleSectionType, true, "postProcessSectionType"),
+    QZ_LEAF(tags::kSectionType, Attribute, kString, kRoleSectionType, true, "postProcessSectionType"),
 };
 
 // The forms of an INTEGER the 4.0.3 schema allows.
@@ -159,7 +160,7 @@ ContextSequence Impl::postProcessSwBaseType(const Context& context) {
 
 ContextSequence Impl::postProcessSwBaseTypeCategory(const Context& context) {
     // The base type's own CATEGORY, not one of an element inside it.
-    if (context.parentRoleName() == kTagSwBaseType) currentSwBaseType.category = context.value().str();
+    if (context.parentRoleName() == tags::kSwBaseType) currentSwBaseType.category = context.value().str();
     removeLastPostTransform(context);
     return ContextSequence();
 }
@@ -215,7 +216,7 @@ bool isInfinityWord(const Krel::String& text) {
 // An unbounded lower limit is minus infinity; an unbounded upper limit stays as it is (plus
 // infinity, the value of a constraint without one).
 ContextSequence Impl::postProcessDataConstrLowerLimit(const Context& context) {
-    const std::u16string intervalType = getAttributeValue(kAttrIntervalType, context);
+    const std::u16string intervalType = getAttributeValue(tags::kAttrIntervalType, context);
     lowerLimitFlag = intervalType == u"OPEN";
     if (isInfinityWord(context.value()) || intervalType == u"INFINITE")
         lowerLimit = -std::numeric_limits<double>::infinity();
@@ -225,7 +226,7 @@ ContextSequence Impl::postProcessDataConstrLowerLimit(const Context& context) {
 }
 
 ContextSequence Impl::postProcessDataConstrUpperLimit(const Context& context) {
-    const std::u16string intervalType = getAttributeValue(kAttrIntervalType, context);
+    const std::u16string intervalType = getAttributeValue(tags::kAttrIntervalType, context);
     upperLimitFlag = intervalType == u"OPEN";
     if (!isInfinityWord(context.value()) && intervalType != u"INFINITE")
         getDecimalValueThrows(context, context.value(), upperLimit);
