@@ -48,6 +48,7 @@ CASES = [
     ("archives is not a folder", ["-tarvoroot", r"C:\T", "-archives", r"C:\missing"], None, "", 1, 112, None),
     ("no root anywhere", ["-archives", r"C:\A"], None, "", 1, 113, None),
     ("double quote in a value", ["-tarvoroot", r"C:\T", "-archives", 'C:\\A"x'], None, "", 1, 116, None),
+    ("registry root without the host: the start fails", [], r"C:\A", "A", 1, 115, None),
     ("root from the registry, archives the current folder", [], r"C:\T", "A", 0, None, host_line(r"C:\A")),
 ]
 
