@@ -2,14 +2,19 @@
 // elements the writer writes in full are not read yet, so two imports of them would leave nothing
 // to compare), is exported, and the output imported twice into fresh domains; then the two models
 // are matched and compared. Reported: the time of one import, of match and of compare, match plus
-// compare against the import, the raw expat parse of the same file, and the peak memory of the run.
-// Each run is a child process of its own; the fastest of N runs counts.
+// compare against the import, the raw expat parse of the same file, the peer's load of it where the
+// peer runs, and the peak memory of the run. Each run is a child process of its own; the fastest of
+// N runs counts.
 //
 //   bench_compare [--repeat N] [--elements N]
 #include "bench_util.hpp"
 #include "generated_model.hpp"
 #include "reader_passes.hpp"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -54,6 +59,30 @@ Figures compareRun(const std::string& file) {
     return figures;
 }
 
+// The peer's load of the file (`perfbench load FILE`, its phase times on standard error dropped):
+// the wall time and the peak resident set size of its process. False when the peer is not there or
+// fails.
+bool peerLoad(const std::string& file, double& seconds, double& peakMiB) {
+    const char* const peer = QUARRIN_PEER;
+    if (::access(peer, X_OK) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* const argv[] = {const_cast<char*>(peer), const_cast<char*>("load"), const_cast<char*>(file.c_str()),
+                          nullptr};
+    const bench::Timer timer;
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, peer, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    struct rusage usage;
+    if (::wait4(pid, &status, 0, &usage) != pid) return false;
+    seconds = timer.seconds();
+    peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +118,10 @@ int main(int argc, char** argv) {
     std::printf("generated model of %d elements, exported\n", elements);
     bench::header(file, bytes);
     bench::report("expat baseline", bytes, bench::bestOf(repeats, [&] { bench::expatPass(file); }));
+    double peerSeconds = 0, peerPeakMiB = 0;
+    if (peerLoad(file, peerSeconds, peerPeakMiB))
+        std::printf("  %-28s %9.1f MB/s  %8.3f s  peak RSS %7.1f MiB\n", "peer load (autosar-data)",
+                    bench::mbPerSecond(bytes, peerSeconds), peerSeconds, peerPeakMiB);
     Figures best;
     for (int i = 0; i < repeats; ++i) {
         Figures run;

@@ -55,7 +55,7 @@ private:
     ModificationSequence refDeletions;
     ModificationSequence refAdditions;
 
-    // The property lists per metaclass, kept while compare() runs.
+    // The property lists each pass walks, worked out once per metaclass.
     std::shared_ptr<CompositePropertyCache> fProperties;
 };
 
