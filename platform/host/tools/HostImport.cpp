@@ -20,6 +20,9 @@ const char* const kAutosarNamespace = "http://autosar.org";
 const char* const kAutosar3Releases[] = {"2.1.0", "2.1.1", "2.1.2", "2.1.4", "3.0.0", "3.0.1", "3.0.2", "3.0.3",
                                          "3.0.4", "3.0.6", "3.1.0", "3.1.1", "3.1.2", "3.1.4", "3.2.1", "3.2.2"};
 const char* const kScriptPrefix = "Velmora.metamodel.";
+// Where the reader keeps the path of a reference target that no file defined, on the unplaced
+// object that stands in for it.
+const char16_t* const kKeptPathTool = u"ARXML_ORGPATH";
 
 bool isAutosar3Namespace(const std::string& uri) {
     if (uri == kAutosarNamespace) return true;
@@ -99,7 +102,10 @@ void dumpObject(std::string& out, const Krel::ClassObject& object, const std::st
         for (const Krel::Object& target : object.getValues(property)) {
             if (!target.isClassObject()) continue;
             const Krel::ClassObject targetObject(target);
-            const std::string path = autosarPath(targetObject);
+            const std::string kept = targetObject.getContainer().isValid()
+                                         ? std::string()
+                                         : targetObject.getExternalToolInfo(kKeptPathTool).getExternalId().to_string();
+            const std::string path = kept.empty() ? autosarPath(targetObject) : "?" + kept;
             out += ' ' + propertyName + "->" + (path.empty() ? "#" + scriptClassName(targetObject) : path);
         }
     }

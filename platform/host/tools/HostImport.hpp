@@ -57,7 +57,8 @@ std::string summary(const Krel::ClassObject& domain);
 
 // The containment tree: "Domain: foundation.Domain \"AUTOSAR\"", then one object a line, indented
 // two blanks a level: "role: package.Class \"Name\"" followed by " role=value" for each set value
-// property and " role->/A/B" for each reference target, in the metamodel's property order.
+// property and " role->/A/B" for each reference target, in the metamodel's property order; a
+// target that no file defined shows the path it was read with as " role->?/A/B".
 std::string dump(const Krel::ClassObject& domain);
 
 // The AUTOSAR path of an object below the AUTOSAR root ("/A/B"); empty for unnamed objects.

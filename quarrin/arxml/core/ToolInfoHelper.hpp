@@ -11,6 +11,12 @@
 
 namespace mmArplatform {
 
+// The kind of the AUTOSAR path recorded for an element: by the host, or by the reader on the object
+// that stands in for a reference target no file defined (the path the reference was read with).
+inline constexpr char16_t kOrgPathKind[] = u"ORGPATH";
+// The kind of the DEST that such a reference was read with.
+inline constexpr char16_t kReferenceDestKind[] = u"REFERENCE-DEST";
+
 class ToolInfoHelper {
 public:
     // The object is not used.

@@ -317,6 +317,12 @@ public:
     // --- Reference resolution -------------------------------------------------------------------
 
     Krel::Serializer::LinkedElement handleReferences(const Krel::String& text, const Krel::Serializer::Reference& ref);
+    // The object that stands in for the target of a reference that no file defined, so that the
+    // path it was read with is not lost: an unplaced object of the first class the reference can
+    // hold, named after the path's last segment, with the path and the DEST of the reference as
+    // its tool information (kOrgPathKind, kReferenceDestKind). One per path and class. Null when
+    // the reference's property holds no class that can be made.
+    Krel::ClassObject standInTarget(const Krel::Serializer::Reference& ref);
     Krel::ClassObject resolveReference(const std::u16string& path);
     std::u16string updateReference(const std::u16string& path) const;
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
@@ -378,6 +384,11 @@ public:
     std::map<std::u16string, IdentifiableMap> identifiableInfos;
     std::map<std::u16string, std::int32_t> integerTypeNames;
     std::vector<PackageReferenceBases> referenceBaseStack;
+    // The DEST of each reference path as read (getAbsoluteReference records it), for stand-ins.
+    std::unordered_map<std::u16string, std::u16string> referenceDests;
+    // The stand-ins by path and class (standInTarget), and the class made for each property type.
+    std::map<std::pair<std::u16string, const void*>, Krel::ClassObject> standIns;
+    std::map<const void*, Krel::ImmutableClass> standInClasses;
     int nestingDepth = 0;
     int identifiableDepth = 0;
     int identifiableCounter = 0;

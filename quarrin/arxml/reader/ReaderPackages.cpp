@@ -159,6 +159,8 @@ Krel::String Impl::getAbsoluteReference(const Context& context) {
     if (path.empty()) return path;
     if (path[0] != u'/' && !referenceBaseStack.empty())
         resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context), path);
+    std::u16string dest = getAttributeValue(tags::kAttrDest, context);
+    if (!dest.empty()) referenceDests[path.str()] = std::move(dest);
     return path;
 }
 

@@ -129,7 +129,7 @@ Krel::ClassObject Impl::createPort(const std::u16string& text, const Reference& 
     const PortProxy proxy = found->second;
     Reference ifaceRef = ref;
     ifaceRef.value = Krel::String(proxy.interfacePath);
-    const Krel::ClassObject iface = handleReferences(Krel::String(text), ifaceRef).target;
+    const Krel::ClassObject iface = resolveReference(ifaceRef.value.str());
     if (!iface.isValid()) {
         Utils::pushMsg(Krel::UserMessage::Error,
                        qdk::autosar::xmlReaderCreatePortFailedIntf(portPath, proxy.interfacePath,

@@ -5,9 +5,11 @@
 
 #include <unordered_set>
 
+#include "Krel/Domain.hpp"
 #include "Krel/Merger.hpp"
 #include "Krel/Serializer/Resolver.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -44,8 +46,50 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
 LinkedElement Impl::handleReferences(const Krel::String&, const Reference& ref) {
     if (ref.value.empty()) return LinkedElement();
     const Krel::ClassObject target = resolveReference(ref.value.str());
-    if (!target.isValid()) return LinkedElement();
-    return LinkedElement(ref.object, ref.property, target);
+    if (target.isValid()) return LinkedElement(ref.object, ref.property, target);
+    // No file defined the target: the reference is set to a stand-in here, in its place among the
+    // references of its property, and the framework is told nothing was linked, so that it reports
+    // the reference as unresolved with its file and line, as for any missing target.
+    if (ref.object.isValid() && ref.property.isValid()) {
+        const Krel::ClassObject standIn = standInTarget(ref);
+        if (standIn.isValid()) merger->setProperty(ref.object, ref.property, standIn);
+    }
+    return LinkedElement();
+}
+
+Krel::ClassObject Impl::standInTarget(const Reference& ref) {
+    const Krel::ImmutableClass type(ref.property.getType());
+    if (!type.isValid() || Krel::isDataType(type)) return Krel::ClassObject();
+    auto made = standInClasses.find(type.desc());
+    if (made == standInClasses.end()) {
+        // The type itself, else the first class of the registry that specialises it.
+        Krel::ImmutableClass chosen;
+        if (!type.isAbstract()) {
+            chosen = type;
+        } else {
+            for (const Krel::ImmutableClass& cls : Krel::DomainRegistry::instance().getClasses()) {
+                if (!cls.isAbstract() && cls.conformsTo(type)) {
+                    chosen = cls;
+                    break;
+                }
+            }
+        }
+        made = standInClasses.emplace(type.desc(), chosen).first;
+    }
+    const Krel::ImmutableClass cls = made->second;
+    if (!cls.isValid()) return Krel::ClassObject();
+    const std::u16string path = ref.value.str();
+    Krel::ClassObject& standIn = standIns[{path, cls.desc()}];
+    if (standIn.isValid()) return standIn;
+    standIn = Krel::createFactory(Krel::getPackageUri(cls), ref.object.getModel()).create(cls.getQualifiedName());
+    if (!standIn.isValid()) return standIn;
+    const std::size_t slash = path.rfind(u'/');
+    const Krel::ImmutableProperty name = cls.getProperty("Name");
+    if (name.isValid()) standIn.setFromText("Name", Krel::String(slash == std::u16string::npos ? path : path.substr(slash + 1)));
+    ToolInfoHelper::setExternalInfo(standIn, Krel::String(kOrgPathKind), path);
+    const auto dest = referenceDests.find(path);
+    if (dest != referenceDests.end()) ToolInfoHelper::setExternalInfo(standIn, Krel::String(kReferenceDestKind), dest->second);
+    return standIn;
 }
 
 void Impl::processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context) {

@@ -11,6 +11,7 @@
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "Velmora/metamodel/foundation/ValueSpecification.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/WriterMessages.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -233,9 +234,7 @@ std::u16string ArxmlWriteTransformerImpl::getPackage(const std::u16string& paren
 }
 
 bool ArxmlWriteTransformerImpl::getOriginalQname(const NamedElement& element, std::u16string& qualifiedName) const {
-    // The plain text stored under the kind "ORGPATH" (ToolInfoHelper's tool name for that kind).
-    static const Krel::String toolName(u"ARXML_ORGPATH");
-    const Krel::String recorded = element.getExternalToolInfo(toolName).getExternalId();
+    const Krel::String recorded = ToolInfoHelper::getToolInfo(element, kOrgPathKind).getExternalId();
     if (recorded.empty()) return false;
     qualifiedName = recorded.str();
     return true;
@@ -409,9 +408,9 @@ std::u16string ArxmlWriteTransformerImpl::getQName(const Krel::ClassObject& obje
 
 std::u16string ArxmlWriteTransformerImpl::unwrittenPath(const Krel::ClassObject& object, const Krel::String& role) const {
     if (!object.isValid()) return std::u16string();
+    const Krel::String recorded = ToolInfoHelper::getToolInfo(object, kOrgPathKind).getExternalId();
+    if (!recorded.empty()) return recorded.str();
     const NamedElement element(object);
-    std::u16string recorded;
-    if (element.isValid() && getOriginalQname(element, recorded)) return recorded;
     // The named objects from the object up to (not including) the AUTOSAR root or the domain.
     std::vector<std::u16string> names;
     const Krel::String ownName = element.isValid() && element.hasName() ? element.Name() : Krel::String();

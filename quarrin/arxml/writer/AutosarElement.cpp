@@ -337,7 +337,14 @@ Context AutosarElement::addReference(const Krel::String& tag, const Krel::String
 
 Context AutosarElement::addReference(const Context& parent, const Krel::String& tag, const Krel::String& dest,
                                      const NamedElement& element, const Krel::String& role) {
-    return addReference(parent, tag, dest, Krel::String(fTransformer->getAutosarQualifiedName(element, role)));
+    const Krel::String path(fTransformer->getAutosarQualifiedName(element, role));
+    // A target that no file defined keeps the DEST it was read with: the class of the object that
+    // stands in for it tells less.
+    if (element.isValid()) {
+        const Krel::String kept = ToolInfoHelper::getToolInfo(element, kReferenceDestKind).getExternalId();
+        if (!kept.empty()) return addReference(parent, tag, kept, path);
+    }
+    return addReference(parent, tag, dest, path);
 }
 
 Context AutosarElement::addReference(const Krel::String& tag, const Krel::String& dest, const NamedElement& element,

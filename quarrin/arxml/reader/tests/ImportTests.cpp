@@ -265,7 +265,7 @@ TEST(ImportReferenceBases, BasesLastUntilTheirPackageEndsAndUnnamedPackagesHaveN
     const std::string dump = import.dump();
     EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byLabel\" sdgCaptionRef->/Lib/Cap\n")) << dump;
     EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"byDefault\" sdgCaptionRef->/Lib/Cap\n")) << dump;
-    EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"after\"\n")) << dump;
+    EXPECT_TRUE(dumpHas(dump, "sdg: arplatform.common.Sdg gid=\"after\" sdgCaptionRef->?Cap\n")) << dump;
     EXPECT_FALSE(dumpHas(dump, "/Elsewhere")) << dump;
     std::size_t bases = 0;
     for (std::size_t at = dump.find("ReferenceBase: "); at != std::string::npos; at = dump.find("ReferenceBase: ", at + 1))

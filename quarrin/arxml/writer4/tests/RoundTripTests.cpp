@@ -477,7 +477,9 @@ TEST(HostRoundTrip, PrintsTheMessagesOfImportAndExport) {
     ASSERT_EQ(runHost("roundtrip " + input + " -o " + out, output), 0) << output;
     EXPECT_EQ(output, input + ":7: warning: Krel:serializer:unresolvedReference: Unresolved reference '/Gone' "
                               "(sdgCaptionRef)\nwrote " + out + "\n");
-    EXPECT_NE(readFile(out).find("<SDG-CAPTION-REF DEST=\"SDG-CAPTION\">/Cap</SDG-CAPTION-REF>"), std::string::npos);
+    const std::string written = readFile(out);
+    EXPECT_NE(written.find("<SDG-CAPTION-REF DEST=\"SDG-CAPTION\">/Cap</SDG-CAPTION-REF>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<SDG-CAPTION-REF DEST=\"SDG-CAPTION\">/Gone</SDG-CAPTION-REF>"), std::string::npos) << written;
 
     const Krel::ClassObject domain = arxmlhost::createDomain();
     {
