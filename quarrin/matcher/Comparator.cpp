@@ -19,6 +19,17 @@ bool isSet(const Krel::Object& object) { return !object.isNull() && object.isVal
 
 bool sameObject(const Krel::Object& a, const Krel::Object& b) { return a.getInterface() == b.getInterface(); }
 
+// Two stand-ins for a reference target that no file defined (unplaced objects on which the ARXML
+// import keeps the path the reference was read with) name the same target when class and path agree:
+// each import makes its own, and the matcher walks neither.
+bool sameUnresolvedTarget(const Krel::ClassObject& a, const Krel::ClassObject& b) {
+    static const Krel::String kKeptPath(u"ARXML_ORGPATH");
+    if (!isSet(a) || !isSet(b) || a.getContainer().isValid() || b.getContainer().isValid()) return false;
+    if (a.getMetaClass() != b.getMetaClass()) return false;
+    const Krel::String path = a.getExternalToolInfo(kKeptPath).getExternalId();
+    return !path.empty() && path == b.getExternalToolInfo(kKeptPath).getExternalId();
+}
+
 // The two objects' values of one property, as both passes read them.
 struct PropertyValues {
     Krel::Sequence<Krel::Object> l1, l2;
@@ -183,7 +194,8 @@ void Comparator::compareAssociationsR(Krel::Object parent, Krel::ImmutableProper
             }
             const Krel::ClassObject t1(e);
             const Krel::ClassObject t2(l2.at(i));
-            if (!sameObject(get(t1), t2)) refModifications.append(Modification(first, p, t1, t2));
+            if (!sameObject(get(t1), t2) && !sameUnresolvedTarget(t1, t2))
+                refModifications.append(Modification(first, p, t1, t2));
         }
     }
 }
