@@ -93,6 +93,63 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST(Compositions, TypeReferenceByWhereItsTargetIs) {
+    // The TYPE-TREF of /Pkg/Top/First for each place its type can have: the path the export gave
+    // the target, the path of the target in the model, or what the import kept of a target no file
+    // defined (path and DEST as read); only a target without a name has no path.
+    enum Target { Inner, InnerSplit, Sensor, StandIn, Unnamed };
+    struct Case {
+        const char* what;
+        Target target;
+        const char* reference;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"written here", Inner, "<TYPE-TREF DEST=\"COMPOSITION-SW-COMPONENT-TYPE\">/Pkg/Inner</TYPE-TREF>", nullptr},
+        {"written to a split file", InnerSplit,
+         "<TYPE-TREF DEST=\"COMPOSITION-SW-COMPONENT-TYPE\">/Pkg/Inner</TYPE-TREF>", nullptr},
+        {"in the model, not written", Sensor,
+         "<TYPE-TREF DEST=\"SENSOR-ACTUATOR-SW-COMPONENT-TYPE\">/Pkg/Sensor</TYPE-TREF>", nullptr},
+        {"defined by no file", StandIn,
+         "<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/AUTOSAR_Platform/Swc</TYPE-TREF>", nullptr},
+        {"unnamed, set by a program", Unnamed, "<TYPE-TREF DEST=\"COMPOSITION-SW-COMPONENT-TYPE\">NO REF FOUND</TYPE-TREF>",
+         "Cannot write the reference of '/Pkg/Top/First' to '[unnamed]': the target has no AUTOSAR path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedHost host;
+        CompositionModel m;
+        Krel::testing::LogCapture log;
+        TempDir dir;
+        mmArplatform::ArxmlExporter exporter;
+        if (c.target == InnerSplit) {
+            Krel::Sequence<Krel::String> names = Krel::MakeSequence<Krel::String>();
+            names.append(Krel::String(u"/Pkg/Inner"));
+            exporter.split(names, dir.upath("parts.arxml"));
+        }
+        if (c.target == Sensor) m.first.set("Type", m.sensor);
+        if (c.target == StandIn || c.target == Unnamed) {
+            const Krel::ClassObject loose = m.make("arplatform.composition.CompositionComponent");
+            if (c.target == StandIn) {
+                loose.setFromText("Name", "Swc");
+                loose.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_ORGPATH", u"/AUTOSAR_Platform/Swc"));
+                loose.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_REFERENCE-DEST", u"APPLICATION-SW-COMPONENT-TYPE"));
+            }
+            m.first.set("Type", loose);
+        }
+        Krel::testing::CollectingMessageStream messages;
+        Krel::testing::ScopedMessageStream scope(&messages);
+        Krel::Serializer::XmiWriterFactory factory;
+        ASSERT_TRUE(exporter.write(m.model, dir.upath("main.arxml"), factory));
+        const std::string text = element(readFile(dir.path("main.arxml")), "<SW-COMPONENT-PROTOTYPE UUID=\"u-First\">");
+        EXPECT_NE(text.find(c.reference), std::string::npos) << text;
+        EXPECT_EQ(c.target == InnerSplit, readFile(dir.path("parts.arxml")).find("<SHORT-NAME>Inner</SHORT-NAME>") !=
+                                              std::string::npos);
+        ASSERT_EQ(messages.messages.size(), c.message ? 1u : 0u);
+        if (c.message) EXPECT_EQ(messages.messages[0].getText().to_string(), c.message);
+    }
+}
+
 TEST(Compositions, PrototypesAndConnectorsAreNamedBelowTheComposition) {
     FixedHost host;
     CompositionModel m;
