@@ -1,15 +1,59 @@
 #include "Krel/Serializer/Transformer.hpp"
 
 #include "ContextInternal.hpp"
+#include "RuleIndex.hpp"
 
 namespace Krel {
 namespace Serializer {
 
+namespace internal {
+// The transformer's indexes, for the reader and for the list edits below.
+struct RuleIndexAccess {
+    static std::unique_ptr<RuleIndex>& index(Transformer& t, bool enter) { return enter ? t.fPreIndex : t.fPostIndex; }
+    static Transformer::LookupCounts& counts(Transformer& t) { return t.fLookupCounts; }
+};
+
+long findIndexedRule(Transformer& t, bool enter, const EventKey& e) {
+    const Transformer::RuleList& rules = enter ? t.preTransforms : t.postTransforms;
+    std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, enter);
+    if (!index) index.reset(new RuleIndex);
+    if (!index->describes(rules)) index->rebuild(rules);
+    Transformer::LookupCounts& counts = RuleIndexAccess::counts(t);
+    ++counts.lookups;
+    return index->find(rules, e, counts.patternsTested);
+}
+
+bool offersTextNodes(Transformer& t) {
+    std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, false);
+    if (!index) index.reset(new RuleIndex);
+    if (!index->describes(t.postTransforms)) index->rebuild(t.postTransforms);
+    return index->offersTextNodes();
+}
+} // namespace internal
+
 namespace {
-bool removeLast(Transformer::RuleList& rules, const Context& pattern) {
+using internal::RuleIndex;
+
+void append(Transformer::RuleList& rules, RuleIndex* index, const Transformer::RuleList& added) {
+    const bool inStep = index && index->describes(rules);
+    const std::size_t first = rules.size();
+    rules.insert(rules.end(), added.begin(), added.end());
+    if (inStep) index->appended(rules, first);
+}
+
+void append(Transformer::RuleList& rules, RuleIndex* index, const Context& pattern,
+            const Transformer::RuleFunction& handler) {
+    const bool inStep = index && index->describes(rules);
+    rules.emplace_back(pattern, handler);
+    if (inStep) index->appended(rules, rules.size() - 1);
+}
+
+bool removeLast(Transformer::RuleList& rules, RuleIndex* index, const Context& pattern) {
     for (std::size_t i = rules.size(); i-- > 0;)
         if (rules[i].first == pattern) {
+            const bool inStep = index && index->describes(rules);
             rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(i));
+            if (inStep) index->erased(rules, i);
             return true;
         }
     return false;
@@ -20,24 +64,24 @@ Transformer::Transformer() = default;
 Transformer::~Transformer() = default;
 
 void Transformer::addPreTransform(const Context& pattern, const RuleFunction& handler) {
-    preTransforms.emplace_back(pattern, handler);
+    append(preTransforms, fPreIndex.get(), pattern, handler);
 }
 
 void Transformer::addPostTransform(const Context& pattern, const RuleFunction& handler) {
-    postTransforms.emplace_back(pattern, handler);
+    append(postTransforms, fPostIndex.get(), pattern, handler);
 }
 
-void Transformer::addPreTransforms(const RuleList& rules) {
-    preTransforms.insert(preTransforms.end(), rules.begin(), rules.end());
+void Transformer::addPreTransforms(const RuleList& rules) { append(preTransforms, fPreIndex.get(), rules); }
+
+void Transformer::addPostTransforms(const RuleList& rules) { append(postTransforms, fPostIndex.get(), rules); }
+
+bool Transformer::removeLastPreTransform(const Context& pattern) {
+    return removeLast(preTransforms, fPreIndex.get(), pattern);
 }
 
-void Transformer::addPostTransforms(const RuleList& rules) {
-    postTransforms.insert(postTransforms.end(), rules.begin(), rules.end());
+bool Transformer::removeLastPostTransform(const Context& pattern) {
+    return removeLast(postTransforms, fPostIndex.get(), pattern);
 }
-
-bool Transformer::removeLastPreTransform(const Context& pattern) { return removeLast(preTransforms, pattern); }
-
-bool Transformer::removeLastPostTransform(const Context& pattern) { return removeLast(postTransforms, pattern); }
 
 long Transformer::findRule(const RuleList& rules, const Context& event) {
     const internal::ContextData& d =

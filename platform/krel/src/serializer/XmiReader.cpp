@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ContextInternal.hpp"
+#include "RuleIndex.hpp"
 #include "Krel/Exception.hpp"
 #include "Krel/Interface.hpp"
 #include "Krel/Log.hpp"
@@ -233,7 +234,8 @@ private:
     void onEnd(Tamsk::XmlReader& xr);
     void onCharacters(Tamsk::XmlReader& xr);
     void endTextRun(Level& level);
-    void dispatch(const Transformer::RuleList& rules, const EventKey& key, const Context& event);
+    void dispatch(bool enter, const EventKey& key, const Context& event);
+    void run(bool enter, long rule, const Context& event);
 
     // Materialisation.
     void materialise(const ContextSequence& contexts);
@@ -398,9 +400,13 @@ void ReadSession::parseFile(std::size_t index) {
     closeRemaining();
 }
 
-void ReadSession::dispatch(const Transformer::RuleList& rules, const EventKey& key, const Context& event) {
-    const long i = internal::findRule(rules, key);
+void ReadSession::dispatch(bool enter, const EventKey& key, const Context& event) {
+    run(enter, internal::findIndexedRule(*fTransformer, enter, key), event);
+}
+
+void ReadSession::run(bool enter, long i, const Context& event) {
     if (i < 0) return;
+    const Transformer::RuleList& rules = enter ? fTransformer->preTransforms : fTransformer->postTransforms;
     // A copy: the handler may add or remove rules, its own included.
     const Transformer::RuleFunction handler = rules[static_cast<std::size_t>(i)].second;
     if (!handler) return;
@@ -437,7 +443,7 @@ void ReadSession::onStart(Tamsk::XmlReader& xr) {
     setEventLocation(d.location, xr);
 
     const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
-    dispatch(fTransformer->preTransforms, key, level.event);
+    dispatch(true, key, level.event);
 }
 
 void ReadSession::onEnd(Tamsk::XmlReader& xr) {
@@ -455,7 +461,7 @@ void ReadSession::onEnd(Tamsk::XmlReader& xr) {
     setEventLocation(d.location, xr);
     const Name* parentRole = fDepth > 1 ? fLevels[fDepth - 2].role : fTags.empty();
     const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
-    dispatch(fTransformer->postTransforms, key, level.event);
+    dispatch(false, key, level.event);
     --fDepth;
 }
 
@@ -475,9 +481,10 @@ void ReadSession::endTextRun(Level& level) {
     if (!level.runOpen) return;
     level.runOpen = false;
     // A text node has no tag; it is offered when the leave rule it reaches names its parent.
+    if (!internal::offersTextNodes(*fTransformer)) return;
     const EventKey key{&kEmptyText, &level.ns->text, &level.role->text, &level.ns->text, kEmptyKey, level.role->key};
+    const long i = internal::findIndexedRule(*fTransformer, false, key);
     const Transformer::RuleList& rules = fTransformer->postTransforms;
-    const long i = internal::findRule(rules, key);
     if (i < 0 || rules[static_cast<std::size_t>(i)].first.parentRoleName().empty()) return;
     Context node = ContextAccess::adopt(new ContextData);
     ContextData& d = *ContextAccess::data(node);
@@ -488,7 +495,7 @@ void ReadSession::endTextRun(Level& level) {
     d.parentUri = level.ns->text;
     d.location = fXml->getLocation();
     d.location.setLine(level.runLine);
-    dispatch(rules, key, node);
+    run(false, i, node);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -8,13 +8,16 @@
 // equal), so an empty pattern is a catch-all that runs only when nothing later matches, and a rule
 // added later overrides an equal one until it is removed. The reader copies the winning handler and
 // calls the copy: a handler may add and remove rules, its own included; the change applies from the
-// next event on. The sequence a handler returns is materialised at once (see XmiReader.hpp).
+// next event on. (The reader's handlers are small enough to sit inside the function object, so the
+// copy allocates nothing.) The sequence a handler returns is materialised at once (see XmiReader.hpp).
 //
 // Text nodes (isTextNode, the character data between child elements) are offered only when the leave
 // rule they would reach names a parent (non-empty parentRoleName): "content of that parent" rules.
 //
 // Writing. multiFileMode is the pass flag of the two-pass write (XmiWriter.hpp): clear during the
 // first pass, whose output is discarded, set during the second, which writes the file.
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +30,11 @@
 
 namespace Krel {
 namespace Serializer {
+
+namespace internal {
+class RuleIndex;
+struct RuleIndexAccess;
+} // namespace internal
 
 class Transformer {
 public:
@@ -81,6 +89,22 @@ public:
 
     // The index of the rule that runs for the event (the last matching one); -1 when none matches.
     static long findRule(const RuleList& rules, const Context& event);
+
+    // What the reader's rule look-ups cost so far: the events looked up and the patterns tested for
+    // them. The reader finds rules through an index by tag (kept in step by the add and remove
+    // calls; a direct edit of a list that changes its length or storage is noticed too), so a
+    // look-up tests about one pattern however many rules are registered.
+    struct LookupCounts {
+        std::uint64_t lookups = 0;
+        std::uint64_t patternsTested = 0;
+    };
+    const LookupCounts& lookupCounts() const noexcept { return fLookupCounts; }
+
+private:
+    friend struct internal::RuleIndexAccess;
+    std::unique_ptr<internal::RuleIndex> fPreIndex;
+    std::unique_ptr<internal::RuleIndex> fPostIndex;
+    LookupCounts fLookupCounts;
 };
 
 } // namespace Serializer

@@ -1,0 +1,128 @@
+#pragma once
+// Private to the serializer: the index through which the reader finds the rule of an event without
+// testing every pattern. Rules whose pattern names a tag sit in a bucket of that tag's key; the
+// others (the catch-alls and the "child of that parent" rules) in one list apart. The winner is the
+// last matching rule of the event's bucket or of that list, whichever comes later in the rule list,
+// which is what the linear walk from the back finds.
+//
+// The transformer keeps the index in step as its add and remove calls edit a list. An edit made to
+// a list directly is noticed when it changes the list's length or storage, and the index is then
+// made again from the list.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "ContextInternal.hpp"
+
+namespace Krel {
+namespace Serializer {
+namespace internal {
+
+class RuleIndex {
+public:
+    using RuleList = Transformer::RuleList;
+
+    bool describes(const RuleList& rules) const noexcept {
+        return fBuilt && fRules.size() == rules.size() && fData == rules.data();
+    }
+
+    void rebuild(const RuleList& rules) {
+        fByTag.clear();
+        fOthers.clear();
+        fRules.clear();
+        fParentNamed = 0;
+        fBuilt = true;
+        appended(rules, 0);
+    }
+
+    // The rules from `first` on were appended to a list the index described before.
+    void appended(const RuleList& rules, std::size_t first) {
+        for (std::size_t i = first; i < rules.size(); ++i) {
+            const ContextData* p = ContextAccess::data(rules[i].first);
+            Slot slot;
+            if (p) {
+                ensureMatchKeys(*p);
+                slot.tagged = (p->matchMask & MatchRole) != 0;
+                slot.key = p->roleKey;
+                slot.parentNamed = (p->matchMask & MatchParentRole) != 0;
+            }
+            if (!slot.tagged && slot.parentNamed) ++fParentNamed;
+            listOf(slot).push_back(static_cast<std::uint32_t>(i));
+            fRules.push_back(slot);
+        }
+        fData = rules.data();
+    }
+
+    // Rule `i` was erased from a list the index described before.
+    void erased(const RuleList& rules, std::size_t i) {
+        const Slot gone = fRules[i];
+        std::vector<std::uint32_t>& list = listOf(gone);
+        for (std::size_t k = list.size(); k-- > 0;)
+            if (list[k] == i) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+                break;
+            }
+        if (!gone.tagged && gone.parentNamed) --fParentNamed;
+        // The rules after it move up by one; they sit at the ends of their lists.
+        for (std::size_t j = i + 1; j < fRules.size(); ++j) {
+            std::vector<std::uint32_t>& other = listOf(fRules[j]);
+            for (std::size_t k = other.size(); k-- > 0;)
+                if (other[k] == j) {
+                    --other[k];
+                    break;
+                }
+        }
+        fRules.erase(fRules.begin() + static_cast<std::ptrdiff_t>(i));
+        fData = rules.data();
+    }
+
+    // The last rule whose pattern matches; -1 when none. `tested` counts the patterns looked at.
+    long find(const RuleList& rules, const EventKey& e, std::uint64_t& tested) const noexcept {
+        long best = -1;
+        const auto bucket = fByTag.find(e.roleKey);
+        if (bucket != fByTag.end())
+            for (std::size_t k = bucket->second.size(); k-- > 0;) {
+                const std::uint32_t i = bucket->second[k];
+                ++tested;
+                if (patternMatches(ContextAccess::data(rules[i].first), e)) {
+                    best = static_cast<long>(i);
+                    break;
+                }
+            }
+        for (std::size_t k = fOthers.size(); k-- > 0;) {
+            const std::uint32_t i = fOthers[k];
+            if (static_cast<long>(i) <= best) break;
+            ++tested;
+            if (patternMatches(ContextAccess::data(rules[i].first), e)) return static_cast<long>(i);
+        }
+        return best;
+    }
+
+    // Whether a text node can reach a rule that names a parent (only such rules are offered text).
+    bool offersTextNodes() const noexcept { return fParentNamed > 0; }
+
+private:
+    struct Slot {
+        bool tagged = false;
+        bool parentNamed = false;
+        std::uint64_t key = 0;
+    };
+
+    std::vector<std::uint32_t>& listOf(const Slot& slot) { return slot.tagged ? fByTag[slot.key] : fOthers; }
+
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> fByTag;
+    std::vector<std::uint32_t> fOthers;  // in list order
+    std::vector<Slot> fRules;            // per rule of the list
+    std::size_t fParentNamed = 0;        // untagged rules whose pattern names a parent
+    const void* fData = nullptr;
+    bool fBuilt = false;
+};
+
+// The rule of the event in the transformer's enter (or leave) rules, through the index.
+long findIndexedRule(Transformer& t, bool enter, const EventKey& e);
+// Whether a text node can reach a leave rule that names a parent; when not, none is looked up.
+bool offersTextNodes(Transformer& t);
+
+} // namespace internal
+} // namespace Serializer
+} // namespace Krel

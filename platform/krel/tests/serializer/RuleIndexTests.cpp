@@ -1,0 +1,149 @@
+// The reader's rule index against the plain walk from the back of the list, through every kind of
+// list edit; and the cost of a look-up in a read with many rules, counted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Krel/Serializer/Resolver.hpp"
+#include "Krel/Serializer/Transformer.hpp"
+#include "Krel/Serializer/XmiReaderFactory.hpp"
+#include "RuleIndex.hpp"
+#include "SerializerTestModel.hpp"
+#include "Tamsk/Uri.hpp"
+
+using Krel::String;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+using Krel::Serializer::Transformer;
+using namespace sertest;
+
+namespace {
+
+namespace in = Krel::Serializer::internal;
+
+Context event(const char* role, const char* parentRole) {
+    Context c;
+    c.setRoleName(role);
+    c.setParentRoleName(parentRole);
+    return c;
+}
+
+long indexed(Transformer& t, bool enter, const Context& e) {
+    const in::ContextData* d = in::ContextAccess::data(e);
+    return in::findIndexedRule(t, enter, in::eventKey(d ? *d : in::emptyContextData()));
+}
+
+// Patterns of every shape: catch-all, tag, tag under a parent, child of a parent, and a namespaced
+// tag; events of the same names, text nodes among them.
+std::vector<Context> patterns() {
+    Context namespaced = pattern("a");
+    namespaced.setUri("urn:x");
+    return {Context(), pattern("a"), pattern("b"), pattern("c"), pattern("a", "p"), pattern("", "p"),
+            pattern("", "q"), pattern("b", "q"), namespaced};
+}
+std::vector<Context> events() {
+    return {event("a", ""), event("a", "p"), event("b", "q"), event("c", "p"), event("", "p"), event("", "q"),
+            event("d", ""), event("", "")};
+}
+
+ContextSequence none(const Context&) { return ContextSequence(); }
+
+TEST(RuleIndex, FindsWhatTheWalkFromTheBackFindsThroughEveryKindOfEdit) {
+    const std::vector<Context> ps = patterns();
+    const std::vector<Context> es = events();
+    std::mt19937 random(20261217);
+    for (const bool enter : {true, false}) {
+        Transformer t;
+        Transformer::RuleList& list = enter ? t.preTransforms : t.postTransforms;
+        for (int step = 0; step < 3000; ++step) {
+            const Context& p = ps[random() % ps.size()];
+            switch (random() % 8) {
+            case 0:
+            case 1:
+            case 2:
+                enter ? t.addPreTransform(p, none) : t.addPostTransform(p, none);
+                break;
+            case 3: {
+                Transformer::RuleList table{{p, none}, {ps[random() % ps.size()], none}, {Context(), none}};
+                enter ? t.addPreTransforms(table) : t.addPostTransforms(table);
+                break;
+            }
+            case 4:
+            case 5:
+                enter ? t.removeLastPreTransform(p) : t.removeLastPostTransform(p);
+                break;
+            case 6:  // edits of the list itself
+                if (!list.empty() && random() % 2) list.erase(list.begin() + static_cast<long>(random() % list.size()));
+                else list.emplace_back(p, none);
+                break;
+            default:
+                if (list.size() > 40) list.clear();
+                break;
+            }
+            for (const Context& e : es)
+                ASSERT_EQ(indexed(t, enter, e), Transformer::findRule(list, e))
+                    << "step " << step << " event " << e.roleName().to_string() << "/"
+                    << e.parentRoleName().to_string() << ", " << list.size() << " rules";
+        }
+    }
+}
+
+TEST(RuleIndex, TextNodesAreLookedUpOnlyWhenARuleNamesAParent) {
+    Transformer t;
+    t.addPostTransform(Context(), none);
+    t.addPostTransform(pattern("a"), none);
+    EXPECT_FALSE(in::offersTextNodes(t));
+    t.addPostTransform(pattern("", "p"), none);
+    EXPECT_TRUE(in::offersTextNodes(t));
+    t.removeLastPostTransform(pattern("", "p"));
+    EXPECT_FALSE(in::offersTextNodes(t));
+    // A tag under a parent takes no text: text nodes have no tag.
+    t.addPostTransform(pattern("a", "p"), none);
+    EXPECT_FALSE(in::offersTextNodes(t));
+}
+
+std::u16string uriOf(const std::string& file) { return String(Tamsk::Uri::fromLocalFileOrUri(file).toString()).str(); }
+
+// A read with a catch-all and 80 tag rules on either side, as the readers' scopes stack them: one
+// pattern or two are tested per event, not every rule.
+TEST(RuleIndex, ALookUpTestsAboutOnePatternHoweverManyRules) {
+    TempDir dir;
+    std::string xml = "<root>";
+    for (int i = 0; i < 500; ++i) xml += "<t" + std::to_string(i % 100) + ">text</t" + std::to_string(i % 100) + ">\n";
+    xml += "</root>";
+    const std::string file = dir.file("many.xml", xml);
+
+    Krel::Model model = newModel();
+    auto* t = new Transformer;
+    t->addPreTransform(Context(), none);
+    t->addPostTransform(Context(), none);
+    for (int i = 0; i < 80; ++i) {
+        const std::string tag = "t" + std::to_string(i);
+        t->addPreTransform(pattern(tag.c_str()), none);
+        t->addPostTransform(pattern(tag.c_str()), none);
+    }
+    Transformer::LookupCounts counts;
+    t->setPostModelTransform([t, &counts](Krel::Model) { counts = t->lookupCounts(); });
+    Krel::Serializer::XmiReaderFactory factory;
+    factory.addResolver(uriOf(file), boost::shared_ptr<Krel::Serializer::Resolver>(new Krel::Serializer::Resolver));
+    factory.addMerger(uriOf(file), boost::shared_ptr<RootMerger>(new RootMerger(model)));
+    factory.appendTransformer(t);
+    factory.setReaderCreator([&model](const Krel::Serializer::XmiReaderSettings& s) {
+        auto* r = new Krel::Serializer::TransformingXmiReader(s);
+        r->setInitialModel(model);
+        return r;
+    });
+    std::unique_ptr<Krel::Serializer::XmiReader> reader(factory.createXmiReader(Krel::Serializer::XmiReaderSettings()));
+    Krel::Sequence<String> files = Krel::MakeSequence<String>(Krel::Model(), Krel::SequenceKind::Indexed, false);
+    files.append(String(file));
+    reader->read(files);
+
+    // A start and an end per element; text runs find no rule naming a parent and are not looked up.
+    EXPECT_EQ(counts.lookups, 2u * 501u);
+    EXPECT_LE(counts.patternsTested, 2u * counts.lookups);
+}
+
+} // namespace
