@@ -435,16 +435,20 @@ public:
         double upperLimit = std::numeric_limits<double>::infinity();
         double bias = std::numeric_limits<double>::infinity();
         double slope = std::numeric_limits<double>::infinity();
-        int scaleCount = 1;
+        bool flag = true;
         std::u16string symbol;
         std::u16string shortLabel;
-        std::u16string vt;
+        // VT, or for a text table the symbol or short label that names the scale.
+        std::u16string text;
         std::u16string mask;
+        // The block that holds the scale: COMPU-INTERNAL-TO-PHYS or COMPU-PHYS-TO-INTERNAL.
         Krel::String direction;
+        // The compu method's CATEGORY as written.
         Krel::String category;
-        std::vector<double> numerators;
-        std::vector<double> denominators;
-        Context element;
+        std::vector<double> numerator;
+        std::vector<double> denominator;
+        // The start of the COMPU-SCALE, the position of later messages.
+        Context context;
     };
 
     // One set of limits of a DATA-CONSTR rule.
@@ -526,6 +530,32 @@ public:
     ContextSequence postProcessPhysOrInternalConstr(const Context& context);
     // UNIT-REF of a type, a compu method or a constraint.
     ContextSequence postProcessUnitRef(const Context& context);
+    // Computation methods (types/ReaderCompuMethods.cpp).
+    ContextSequence postProcessCompuMethodCategory(const Context& context);
+    ContextSequence postProcessDisplayFormat(const Context& context);
+    ContextSequence processCompuInternalToPhys(const Context& context);
+    ContextSequence processCompuPhysToInternal(const Context& context);
+    ContextSequence processCompuScale(const Context& context);
+    ContextSequence postProcessCompuScale(const Context& context);
+    ContextSequence postProcessCompuScaleShortLabel(const Context& context);
+    ContextSequence postProcessCompuScaleSymbol(const Context& context);
+    ContextSequence postProcessCompuScaleMask(const Context& context);
+    ContextSequence postProcessLowerLimit(const Context& context);
+    ContextSequence postProcessUpperLimit(const Context& context);
+    ContextSequence postProcessLimit(const Context& context, bool lower);
+    ContextSequence processCompuConst(const Context& context);
+    ContextSequence postProcessVt(const Context& context);
+    ContextSequence processCompuRationalCoeffs(const Context& context);
+    ContextSequence processCompuNumerator(const Context& context);
+    ContextSequence processCompuDenominator(const Context& context);
+    ContextSequence processCompuNumeratorOrDenominator(const Context& context, bool numerator);
+    ContextSequence postProcessV(const Context& context);
+    // Record layouts (types/ReaderRecordLayouts.cpp).
+    ContextSequence processSwRecordLayoutGroup(const Context& context);
+    ContextSequence postProcessSwRecordLayoutGroup(const Context& context);
+    ContextSequence processSwRecordLayoutV(const Context& context);
+    ContextSequence postProcessSwRecordLayoutV(const Context& context);
+    ContextSequence postProcessVAxisForRecLayout(const Context& context);
     // A decimal integer text; a form the schema allows but the text is not (schemaForm) is reported
     // and leaves the value unset (false); any other text throws bad_lexical_cast.
     bool readDecimalInteger(const Context& context, const Krel::String& text, const boost::regex& schemaForm,
@@ -582,6 +612,8 @@ public:
     std::set<std::u16string> inlinedTypeNames;
     std::u16string currentImplementationType;
     SemanticInfo currentSemanticInfo;
+    // The direction block open now; every scale in it carries its tag.
+    Krel::String compuDirection;
     std::vector<SemanticInfo> semanticInfos;
     std::map<std::u16string, std::vector<SemanticInfo>> compuMethodSemantics;
     SwBaseTypeInfo currentSwBaseType;

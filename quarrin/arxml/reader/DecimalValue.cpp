@@ -60,9 +60,9 @@ void ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::partitionCompuScales(
     std::vector<std::size_t>& rationalIndices) {
     for (std::size_t i = 0; i < scales.size(); ++i) {
         const SemanticInfo& scale = scales[i];
-        if (!scale.vt.empty())
+        if (!scale.text.empty())
             textTableIndices.push_back(i);
-        else if (!scale.numerators.empty() && !scale.denominators.empty())
+        else if (!scale.numerator.empty() && !scale.denominator.empty())
             rationalIndices.push_back(i);
     }
 }

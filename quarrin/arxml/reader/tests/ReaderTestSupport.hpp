@@ -32,6 +32,11 @@ inline std::string arxml(const std::string& packages) {
            packages + "</AR-PACKAGES>\n</AUTOSAR>\n";
 }
 
+// An AUTOSAR 4.0 file with the elements in the package /P (on the file's fifth line).
+inline std::string inPackage(const std::string& elements) {
+    return arxml("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>\n" + elements + "</ELEMENTS></AR-PACKAGE>\n");
+}
+
 // Writes the text to a file of its own; the file is removed with the object.
 class TempFile {
 public:

@@ -492,10 +492,10 @@ TEST(DecimalValue, NumericalTextAndScalePartition) {
     for (const char16_t* yes : {u"1.5", u"-2e10", u"nan", u"INFINITY"}) EXPECT_TRUE(Impl::stringIsNumerical(yes));
     for (const char16_t* no : {u"", u"1.5 ", u"1e", u"abc"}) EXPECT_FALSE(Impl::stringIsNumerical(no));
     std::vector<Impl::SemanticInfo> scales(3);
-    scales[0].vt = u"ON";
-    scales[1].numerators = {1};
-    scales[1].denominators = {2};
-    scales[2].numerators = {3};
+    scales[0].text = u"ON";
+    scales[1].numerator = {1};
+    scales[1].denominator = {2};
+    scales[2].numerator = {3};
     std::vector<std::size_t> text, rational;
     Impl::partitionCompuScales(scales, text, rational);
     EXPECT_EQ(text, std::vector<std::size_t>{0});

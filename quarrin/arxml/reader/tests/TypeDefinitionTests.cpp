@@ -11,15 +11,12 @@
 namespace {
 
 using readertest::arxml;
+using readertest::inPackage;
 using readertest::importText;
 using readertest::InspectedImport;
 using Impl = mmArplatform::Transforms::ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
 
 const double kInf = std::numeric_limits<double>::infinity();
-
-std::string inPackage(const std::string& elements) {
-    return arxml("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>\n" + elements + "</ELEMENTS></AR-PACKAGE>\n");
-}
 
 // The dump line of each element, with the texts that stay identifiable information left out of
 // the model and those that a model identifiable keeps.
@@ -65,6 +62,28 @@ const DumpCase kDumpCases[] = {
         <DATA-CONSTR-RULE><PHYS-CONSTRS><LOWER-LIMIT>0</LOWER-LIMIT><UNIT-REF DEST="UNIT">/P/U</UNIT-REF>
         </PHYS-CONSTRS></DATA-CONSTR-RULE></DATA-CONSTR-RULES></DATA-CONSTR><UNIT><SHORT-NAME>U</SHORT-NAME></UNIT>)",
      "packagedElement: types.DataConstr \"C\" Unit->/P/U"},
+    {"SwRecordLayoutGroupsNestAndValuesKeepTheirOwnLabels", R"(<SW-RECORD-LAYOUT><SHORT-NAME>L</SHORT-NAME>
+        <SW-RECORD-LAYOUT-GROUP><SHORT-LABEL>G</SHORT-LABEL><CATEGORY>C</CATEGORY>
+          <SW-RECORD-LAYOUT-GROUP-AXIS>1</SW-RECORD-LAYOUT-GROUP-AXIS>
+          <SW-RECORD-LAYOUT-GROUP-INDEX>i</SW-RECORD-LAYOUT-GROUP-INDEX>
+          <SW-RECORD-LAYOUT-V><SHORT-LABEL>V1</SHORT-LABEL><SHORT-LABEL>second</SHORT-LABEL>
+            <BASE-TYPE-REF DEST="SW-BASE-TYPE">/P/b</BASE-TYPE-REF><SW-RECORD-LAYOUT-V-AXIS>-1</SW-RECORD-LAYOUT-V-AXIS>
+            <SW-RECORD-LAYOUT-V-PROP>VALUE</SW-RECORD-LAYOUT-V-PROP>
+            <SW-RECORD-LAYOUT-V-INDEX>x</SW-RECORD-LAYOUT-V-INDEX></SW-RECORD-LAYOUT-V>
+          <SW-RECORD-LAYOUT-GROUP><SHORT-LABEL>Inner</SHORT-LABEL>
+            <SW-RECORD-LAYOUT-V><SW-RECORD-LAYOUT-V-AXIS>007</SW-RECORD-LAYOUT-V-AXIS></SW-RECORD-LAYOUT-V>
+          </SW-RECORD-LAYOUT-GROUP>
+          <SW-RECORD-LAYOUT-V><SHORT-LABEL>V2</SHORT-LABEL></SW-RECORD-LAYOUT-V>
+        </SW-RECORD-LAYOUT-GROUP></SW-RECORD-LAYOUT><SW-BASE-TYPE><SHORT-NAME>b</SHORT-NAME></SW-BASE-TYPE>)",
+     "packagedElement: types.SwRecordLayout \"L\"\n"
+     "        SwRecordLayoutGroup: types.SwRecordLayoutGroup ShortLabel=\"G\" Category=\"C\" SwRecordLayoutGroupAxis=1 "
+     "SwRecordLayoutGroupIndex=\"i\"\n"
+     "          SwRecordLayoutV: types.SwRecordLayoutV ShortLabel=\"V1\" SwBaseType->/P/b SwRecordLayoutVAxis=-1 "
+     "SwRecordLayoutVProp=\"VALUE\" SwRecordLayoutVIndex=\"x\"\n"
+     "          SwRecordLayoutV: types.SwRecordLayoutV ShortLabel=\"V2\"\n"
+     "          SwRecordLayoutGroup: types.SwRecordLayoutGroup ShortLabel=\"Inner\"\n"
+     "            SwRecordLayoutV: types.SwRecordLayoutV SwRecordLayoutVAxis=7\n"
+     "      packagedElement: types.SwBaseType \"b\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Elements, TypeDefinitionDump, ::testing::ValuesIn(kDumpCases),
@@ -229,17 +248,39 @@ TEST(TypeDefinitionMessages, BadTextsAreReportedWithTheirLine) {
 <UNIT><SHORT-NAME>U</SHORT-NAME><FACTOR-SI-TO-UNIT></FACTOR-SI-TO-UNIT></UNIT>
 <SW-ADDR-METHOD><SHORT-NAME>M</SHORT-NAME><SECTION-TYPE></SECTION-TYPE></SW-ADDR-METHOD>
 <PHYSICAL-DIMENSION><SHORT-NAME>D</SHORT-NAME><MASS-EXP></MASS-EXP></PHYSICAL-DIMENSION>
+<SW-RECORD-LAYOUT><SHORT-NAME>L</SHORT-NAME><SW-RECORD-LAYOUT-GROUP><SW-RECORD-LAYOUT-V>
+<SW-RECORD-LAYOUT-V-AXIS>STRING</SW-RECORD-LAYOUT-V-AXIS></SW-RECORD-LAYOUT-V></SW-RECORD-LAYOUT-GROUP>
+</SW-RECORD-LAYOUT>
 )"));
     ASSERT_EQ(import.keys(), (std::vector<std::string>{"xmlReaderUnreadableInteger", "xmlReaderEmptyValueElement",
                                                        "xmlReaderBadRealNumber", "xmlReaderEmptyValueElement",
-                                                       "xmlReaderEmptyValueElement", "xmlReaderEmptyValueElement"}));
-    const int lines[] = {6, 7, 9, 10, 11, 12};
+                                                       "xmlReaderEmptyValueElement", "xmlReaderEmptyValueElement",
+                                                       "xmlReaderUnreadableInteger"}));
+    const int lines[] = {6, 7, 9, 10, 11, 12, 14};
     for (std::size_t i = 0; i < import.messages.size(); ++i) {
         EXPECT_EQ(import.messages[i].getLine(), lines[i]) << i;
         EXPECT_EQ(import.messages[i].getType(), Krel::UserMessage::Error);
     }
+    // The axis the schema allows but no number gives is left unset; the layout is there.
+    EXPECT_NE(import.dump().find("SwRecordLayoutV: types.SwRecordLayoutV\n"), std::string::npos);
     // The empty exponent still counts for the symbol.
     EXPECT_NE(import.dump().find("packagedElement: types.Dimension \"D\" Symbol=\"m\"\n"), std::string::npos);
+}
+
+// Texts the schema rejects and the reader cannot read end the import; the caller sees the error.
+TEST(TypeDefinitionMessages, IntegerTextsTheSchemaRejectsEndTheImport) {
+    const char* const elements[] = {
+        "<SW-BASE-TYPE><SHORT-NAME>a</SHORT-NAME><BASE-TYPE-SIZE>8.0</BASE-TYPE-SIZE></SW-BASE-TYPE>",
+        "<SW-BASE-TYPE><SHORT-NAME>a</SHORT-NAME><BASE-TYPE-SIZE> 8</BASE-TYPE-SIZE></SW-BASE-TYPE>",
+        "<SW-RECORD-LAYOUT><SHORT-NAME>L</SHORT-NAME><SW-RECORD-LAYOUT-GROUP><SW-RECORD-LAYOUT-V>"
+        "<SW-RECORD-LAYOUT-V-AXIS>1.0</SW-RECORD-LAYOUT-V-AXIS></SW-RECORD-LAYOUT-V></SW-RECORD-LAYOUT-GROUP>"
+        "</SW-RECORD-LAYOUT>",
+    };
+    for (const char* element : elements) {
+        SCOPED_TRACE(element);
+        readertest::TempFile file(inPackage(element));
+        EXPECT_ANY_THROW(readertest::importFiles({file.path()}));
+    }
 }
 
 } // namespace

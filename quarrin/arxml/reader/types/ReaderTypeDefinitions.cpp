@@ -201,18 +201,6 @@ ContextSequence Impl::preProcessPhysConstr(const Context&) {
     return ContextSequence();
 }
 
-namespace {
-
-// The limit words that stand for no bound; their sign plays no part.
-bool isInfinityWord(const Krel::String& text) {
-    static const char* const kWords[] = {"INF", "+INF", "-INF", "+INFINITY", "-INFINITY", "+inf", "-inf"};
-    for (const char* word : kWords)
-        if (text == word) return true;
-    return false;
-}
-
-} // namespace
-
 // An unbounded lower limit is minus infinity; an unbounded upper limit stays as it is (plus
 // infinity, the value of a constraint without one).
 ContextSequence Impl::postProcessDataConstrLowerLimit(const Context& context) {

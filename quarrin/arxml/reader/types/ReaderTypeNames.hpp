@@ -55,6 +55,13 @@ inline bool isLookupTableCategory(const std::u16string& category) {
     return false;
 }
 
+// The limit words that stand for no bound; their sign plays no part.
+inline bool isInfinityWord(const Krel::String& text) {
+    for (const char* word : {"INF", "+INF", "-INF", "+INFINITY", "-INFINITY", "+inf", "-inf"})
+        if (text == word) return true;
+    return false;
+}
+
 } // namespace names
 } // namespace Transforms
 } // namespace mmArplatform

@@ -26,10 +26,6 @@ ContextSequence Impl::processApplicationRecordType(const Context&) { return Cont
 ContextSequence Impl::postProcessApplicationComplexType(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processDataTypeMappingSet(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessDataTypeMappingSet(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processCompuMethod(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessCompuMethod(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processSwRecordLayout(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessSwRecordLayout(const Context&) { return ContextSequence(); }
 
 // Finishes the lookup-table, axis, array and record types, then stores "IDENTIFIABLE_INFO" from
 // identifiableInfos and the "SwBaseTypeInfo" and "CompuMethodInfo" texts.
