@@ -283,4 +283,102 @@ TEST(TypeDefinitionMessages, IntegerTextsTheSchemaRejectsEndTheImport) {
     }
 }
 
+// --- Real files -------------------------------------------------------------------------------
+
+const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
+const std::string kAISpecification = "py-armodel/tests/integration_tests/test_files/AUTOSAR_MOD_AISpecification_";
+const std::string kCoguExamples = "cogu-autosar-master/examples/xml/";
+
+// The type-side objects of a sample: how many of each class, lines the dump must hold, and the user
+// reader's messages.
+struct SampleCase {
+    std::string file;
+    std::vector<std::pair<std::string, int>> counts;
+    std::vector<std::string> lines;
+    std::vector<std::string> keys;
+};
+
+int countOf(const std::string& dump, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = dump.find(text); at != std::string::npos; at = dump.find(text, at + 1)) ++n;
+    return n;
+}
+
+TEST(TypeDefinitionSamples, RealFilesGiveTheirObjectsAndValues) {
+    const SampleCase cases[] = {
+        {kAISpecification + "CompuMethod_Blueprint.arxml",
+         {{"types.CompuMethod \"", 319}, {"Category=Identical", 29}, {"Category=Linear", 115}, {"Category=TextTable", 175}},
+         {},
+         {"xmlReaderBadTextTableCompuScale", "xmlReaderBadTextTableCompuScale"}},
+        {kAISpecification + "DataConstr_Blueprint.arxml", {{"types.DataConstr \"", 294}}, {}, {}},
+        {kAISpecification + "Unit_Standard.arxml",
+         {{"types.Unit \"", 30}},
+         {"types.Unit \"DegCgrd\" Symbol=\"degC\" ConvFactor=1 ConvOffset=-273.15 Dimension->"},
+         {}},
+        {kAISpecification + "PhysicalDimension_Standard.arxml",
+         {{"types.Dimension \"", 27}},
+         {"types.Dimension \"LenNeg1M1TiNeg2\" BaseExponent=-1 BaseExponent=1 BaseExponent=-2 Symbol=\"lmt\"\n"},
+         {}},
+        {kAISpecification + "BaseTypes_Standard.arxml", {{"types.SwBaseType \"SInt8\"\n", 1}}, {}, {}},
+        {kCoguExamples + "data_types/data/sw_base_type_example.arxml", {{"types.SwBaseType \"Typename\"\n", 1}}, {},
+         {}},
+        {kCoguExamples + "data_types/data/sw_addr_method_example.arxml",
+         {{"arplatform.common.SwAddrMethod \"DEFAULT\"", 1}},
+         {},
+         {}},
+        {kCoguExamples + "data_types/data/compu_method_rational_example.arxml",
+         {{"types.CompuMethod \"VehicleSpeed_T\" Category=Linear\n", 1}},
+         {},
+         {}},
+        {kCoguExamples + "data_types/data/compu_method_value_table_example.arxml",
+         {{"types.CompuMethod \"boolean\" Category=TextTable\n", 1}},
+         {},
+         {}},
+        {kCoguExamples + "unit/data/unit_example.arxml", {{"types.Unit \"KmPerHour\" Symbol=\"KmPerHour\"", 1}}, {}, {}},
+        {"py-armodel/tests/integration_tests/test_files/SwRecordDemo.arxml",
+         {{"types.SwRecordLayout \"", 1}, {"SwRecordLayoutGroup: ", 2}, {"SwRecordLayoutV: ", 2}},
+         {},
+         {"xmlReaderUnreadableInteger"}},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const readertest::Import import = readertest::importFiles({kSamples + c.file});
+        const std::string dump = import.dump();
+        for (const auto& count : c.counts) EXPECT_EQ(countOf(dump, count.first), count.second) << count.first;
+        for (const std::string& line : c.lines) EXPECT_NE(dump.find(line), std::string::npos) << line;
+        // References to files not read (the units of the compu methods and constraints) are warnings.
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < import.messages.size(); ++i) {
+            if (import.keys()[i] == "unresolvedReference")
+                EXPECT_EQ(import.messages[i].getType(), Krel::UserMessage::Warning);
+            else
+                keys.push_back(import.keys()[i]);
+        }
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+TEST(TypeDefinitionSamples, TablesHoldWhatTypeBuildingNeeds) {
+    const InspectedImport import({kSamples + kAISpecification + "BaseTypes_Standard.arxml",
+                                  kSamples + kAISpecification + "CompuMethod_Blueprint.arxml",
+                                  kSamples + kAISpecification + "DataConstr_Blueprint.arxml",
+                                  kSamples + kCoguExamples + "data_types/data/compu_method_rational_example.arxml"},
+                                 true);
+    const auto& state = import.state();
+    const Impl::SwBaseTypeInfo& sint8 = state.swBaseTypes.at(u"/AUTOSAR/AISpecification/BaseTypes/SInt8");
+    EXPECT_EQ(sint8.size, 8);
+    EXPECT_EQ(sint8.encoding, u"UTF-8");
+    EXPECT_EQ(sint8.category, u"FIXED_LENGHT");  // as the file spells it
+    EXPECT_EQ(state.compuMethodSemantics.size(), 320u);
+    EXPECT_EQ(state.dataConstraints.size(), 294u);
+    const std::vector<Impl::SemanticInfo>& speed = state.compuMethodSemantics.at(u"/CompuMethods/VehicleSpeed_T");
+    ASSERT_EQ(speed.size(), 1u);
+    EXPECT_EQ(speed[0].lowerLimit, 0);
+    EXPECT_EQ(speed[0].upperLimit, 65535);
+    // The COMPU-DEFAULT-VALUE's V is no coefficient.
+    EXPECT_EQ(speed[0].numerator, (std::vector<double>{0, 0.015625}));
+    EXPECT_EQ(speed[0].denominator, (std::vector<double>{1}));
+    EXPECT_EQ(speed[0].direction.to_string(), "COMPU-INTERNAL-TO-PHYS");
+}
+
 } // namespace
