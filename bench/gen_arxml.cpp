@@ -2,9 +2,9 @@
 //
 //   gen_arxml synthetic <out.arxml> [megabytes]
 //       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100): nested
-//       AR-PACKAGES of data types, compu methods, units and sender-receiver interfaces, each with
-//       UUID, LONG-NAME, DESC, CATEGORY and ADMIN-DATA. Deterministic: the same size gives the same
-//       bytes.
+//       AR-PACKAGES of units, SW base types, compu methods, data constraints, record layouts, data
+//       types and sender-receiver interfaces, each with UUID, LONG-NAME, DESC, CATEGORY and
+//       ADMIN-DATA. Deterministic: the same size gives the same bytes.
 //   gen_arxml packages <out.arxml> [megabytes]
 //       A package-dense AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 50):
 //       groups of 100 packages under top packages, every package (groups too) with UUID, LONG-NAME,
@@ -131,11 +131,10 @@ public:
             const std::string topName = "Bench_" + std::to_string(top);
             openPackage(2, topName, "Benchmark package " + std::to_string(top));
             fOut << indent(4) << "<AR-PACKAGES>\n";
-            const char* families[] = {"Units", "CompuMethods", "DataTypes", "Interfaces"};
-            for (int f = 0; f < 4; ++f) {
-                openPackage(5, families[f], std::string(families[f]) + " of " + topName);
+            for (const Family& family : kFamilies) {
+                openPackage(5, family.package, std::string(family.package) + " of " + topName);
                 fOut << indent(7) << "<ELEMENTS>\n";
-                for (int i = 0; i < kPerPackage; ++i) element(f, 8, topName, i);
+                for (int i = 0; i < kPerPackage; ++i) (this->*family.element)(8, topName, i);
                 fOut << indent(7) << "</ELEMENTS>\n";
                 closePackage(5);
             }
@@ -170,60 +169,136 @@ private:
     }
     void closePackage(int level) { fOut << indent(level) << "</AR-PACKAGE>\n"; }
 
-    void element(int family, int level, const std::string& top, int i) {
+    // One package per element family under each top package, in this order.
+    struct Family {
+        const char* package;
+        void (Synthetic::*element)(int level, const std::string& top, int i);
+    };
+    static const Family kFamilies[7];
+
+    void unit(int level, const std::string&, int i) {
         const std::string in = indent(level);
         const std::string n = std::to_string(i);
-        switch (family) {
-        case 0:
-            identifiableHead(level, "UNIT", "Unit_" + n, "Unit " + n, nullptr);
-            fOut << in << "  <DISPLAY-NAME>u" << n << "</DISPLAY-NAME>\n";
-            fOut << in << "  <FACTOR-SI-TO-UNIT>" << std::to_string(1 + i % 7) << "</FACTOR-SI-TO-UNIT>\n";
-            fOut << in << "  <OFFSET-SI-TO-UNIT>0</OFFSET-SI-TO-UNIT>\n";
-            fOut << in << "</UNIT>\n";
-            break;
-        case 1:
-            identifiableHead(level, "COMPU-METHOD", "CM_" + n, "Linear scaling " + n, "LINEAR");
-            fOut << in << "  <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
-            fOut << in << "  <COMPU-INTERNAL-TO-PHYS>\n" << in << "    <COMPU-SCALES>\n" << in << "      <COMPU-SCALE>\n";
-            fOut << in << "        <LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">0</LOWER-LIMIT>\n";
-            fOut << in << "        <UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << std::to_string(255 + i) << "</UPPER-LIMIT>\n";
-            fOut << in << "        <COMPU-RATIONAL-COEFFS>\n";
-            fOut << in << "          <COMPU-NUMERATOR>\n" << in << "            <V>" << std::to_string(i % 13)
-                 << "</V>\n" << in << "            <V>0.125</V>\n" << in << "          </COMPU-NUMERATOR>\n";
-            fOut << in << "          <COMPU-DENOMINATOR>\n" << in << "            <V>1</V>\n" << in
-                 << "          </COMPU-DENOMINATOR>\n";
-            fOut << in << "        </COMPU-RATIONAL-COEFFS>\n";
-            fOut << in << "      </COMPU-SCALE>\n" << in << "    </COMPU-SCALES>\n" << in << "  </COMPU-INTERNAL-TO-PHYS>\n";
-            fOut << in << "</COMPU-METHOD>\n";
-            break;
-        case 2:
-            identifiableHead(level, "APPLICATION-PRIMITIVE-DATA-TYPE", "ADT_" + n, "Application type " + n, "VALUE");
-            fOut << in << "  <SW-DATA-DEF-PROPS>\n" << in << "    <SW-DATA-DEF-PROPS-VARIANTS>\n" << in
-                 << "      <SW-DATA-DEF-PROPS-CONDITIONAL>\n";
-            fOut << in << "        <SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>\n";
-            fOut << in << "        <COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/" << top << "/CompuMethods/CM_" << n
-                 << "</COMPU-METHOD-REF>\n";
-            fOut << in << "        <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
-            fOut << in << "      </SW-DATA-DEF-PROPS-CONDITIONAL>\n" << in << "    </SW-DATA-DEF-PROPS-VARIANTS>\n"
-                 << in << "  </SW-DATA-DEF-PROPS>\n";
-            fOut << in << "</APPLICATION-PRIMITIVE-DATA-TYPE>\n";
-            break;
-        default:
-            identifiableHead(level, "SENDER-RECEIVER-INTERFACE", "SRI_" + n, "Interface " + n, nullptr);
-            fOut << in << "  <IS-SERVICE>false</IS-SERVICE>\n";
-            fOut << in << "  <DATA-ELEMENTS>\n";
-            for (int d = 0; d < 2; ++d) {
-                const std::string dn = std::to_string(d);
-                fOut << in << "    <VARIABLE-DATA-PROTOTYPE UUID=\"" << uuid(fRnd) << "\">\n";
-                fOut << in << "      <SHORT-NAME>DE_" << dn << "</SHORT-NAME>\n";
-                fOut << in << "      <TYPE-TREF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/" << top << "/DataTypes/ADT_"
-                     << std::to_string((i + d) % kPerPackage) << "</TYPE-TREF>\n";
-                fOut << in << "    </VARIABLE-DATA-PROTOTYPE>\n";
-            }
-            fOut << in << "  </DATA-ELEMENTS>\n";
-            fOut << in << "</SENDER-RECEIVER-INTERFACE>\n";
-            break;
+        identifiableHead(level, "UNIT", "Unit_" + n, "Unit " + n, nullptr);
+        fOut << in << "  <DISPLAY-NAME>u" << n << "</DISPLAY-NAME>\n";
+        fOut << in << "  <FACTOR-SI-TO-UNIT>" << std::to_string(1 + i % 7) << "</FACTOR-SI-TO-UNIT>\n";
+        fOut << in << "  <OFFSET-SI-TO-UNIT>0</OFFSET-SI-TO-UNIT>\n";
+        fOut << in << "</UNIT>\n";
+    }
+
+    void compuMethod(int level, const std::string& top, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        identifiableHead(level, "COMPU-METHOD", "CM_" + n, "Linear scaling " + n, "LINEAR");
+        fOut << in << "  <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
+        fOut << in << "  <COMPU-INTERNAL-TO-PHYS>\n" << in << "    <COMPU-SCALES>\n" << in << "      <COMPU-SCALE>\n";
+        fOut << in << "        <LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">0</LOWER-LIMIT>\n";
+        fOut << in << "        <UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << std::to_string(255 + i) << "</UPPER-LIMIT>\n";
+        fOut << in << "        <COMPU-RATIONAL-COEFFS>\n";
+        fOut << in << "          <COMPU-NUMERATOR>\n" << in << "            <V>" << std::to_string(i % 13)
+             << "</V>\n" << in << "            <V>0.125</V>\n" << in << "          </COMPU-NUMERATOR>\n";
+        fOut << in << "          <COMPU-DENOMINATOR>\n" << in << "            <V>1</V>\n" << in
+             << "          </COMPU-DENOMINATOR>\n";
+        fOut << in << "        </COMPU-RATIONAL-COEFFS>\n";
+        fOut << in << "      </COMPU-SCALE>\n" << in << "    </COMPU-SCALES>\n" << in << "  </COMPU-INTERNAL-TO-PHYS>\n";
+        fOut << in << "</COMPU-METHOD>\n";
+    }
+
+    static std::string baseTypeName(int i) {
+        return (i % 2 ? "sint" : "uint") + std::to_string(8 << (i % 4)) + "_" + std::to_string(i);
+    }
+
+    void baseType(int level, const std::string&, int i) {
+        const std::string in = indent(level);
+        const int bits = 8 << (i % 4);
+        const std::string name = baseTypeName(i);
+        identifiableHead(level, "SW-BASE-TYPE", name, "Base type " + name, "FIXED_LENGTH");
+        fOut << in << "  <BASE-TYPE-SIZE>" << std::to_string(bits) << "</BASE-TYPE-SIZE>\n";
+        fOut << in << "  <BASE-TYPE-ENCODING>" << (i % 2 ? "2C" : "NONE") << "</BASE-TYPE-ENCODING>\n";
+        fOut << in << "  <NATIVE-DECLARATION>" << (i % 2 ? "signed " : "unsigned ") << (bits > 16 ? "long" : "char")
+             << "</NATIVE-DECLARATION>\n";
+        fOut << in << "</SW-BASE-TYPE>\n";
+    }
+
+    void dataConstr(int level, const std::string& top, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        identifiableHead(level, "DATA-CONSTR", "DC_" + n, "Range " + n, nullptr);
+        fOut << in << "  <DATA-CONSTR-RULES>\n" << in << "    <DATA-CONSTR-RULE>\n";
+        fOut << in << "      <PHYS-CONSTRS>\n";
+        fOut << in << "        <LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">-" << n << ".5</LOWER-LIMIT>\n";
+        fOut << in << "        <UPPER-LIMIT INTERVAL-TYPE=\"" << (i % 3 ? "CLOSED\">" : "INFINITE\">")
+             << std::to_string(100 + i) << "</UPPER-LIMIT>\n";
+        fOut << in << "        <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
+        fOut << in << "      </PHYS-CONSTRS>\n";
+        fOut << in << "      <INTERNAL-CONSTRS>\n";
+        fOut << in << "        <LOWER-LIMIT>0</LOWER-LIMIT>\n";
+        fOut << in << "        <UPPER-LIMIT INTERVAL-TYPE=\"OPEN\">0x" << std::to_string(10 + i % 90) << "</UPPER-LIMIT>\n";
+        fOut << in << "      </INTERNAL-CONSTRS>\n";
+        fOut << in << "    </DATA-CONSTR-RULE>\n" << in << "  </DATA-CONSTR-RULES>\n";
+        fOut << in << "</DATA-CONSTR>\n";
+    }
+
+    // A layout of one group holding an axis value, a table value and a nested group.
+    void recordLayout(int level, const std::string& top, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        const std::string baseType = "/" + top + "/BaseTypes/" + baseTypeName(i);
+        identifiableHead(level, "SW-RECORD-LAYOUT", "RL_" + n, "Record layout " + n, nullptr);
+        const std::string g = in + "  ";
+        fOut << g << "<SW-RECORD-LAYOUT-GROUP>\n";
+        fOut << g << "  <SHORT-LABEL>Curve_" << n << "</SHORT-LABEL>\n" << g << "  <CATEGORY>CURVE</CATEGORY>\n";
+        fOut << g << "  <SW-RECORD-LAYOUT-GROUP-AXIS>1</SW-RECORD-LAYOUT-GROUP-AXIS>\n";
+        fOut << g << "  <SW-RECORD-LAYOUT-GROUP-INDEX>X</SW-RECORD-LAYOUT-GROUP-INDEX>\n";
+        fOut << g << "  <SW-RECORD-LAYOUT-GROUP-FROM>1</SW-RECORD-LAYOUT-GROUP-FROM>\n";
+        fOut << g << "  <SW-RECORD-LAYOUT-GROUP-TO>-1</SW-RECORD-LAYOUT-GROUP-TO>\n";
+        for (const char* prop : {"VALUE", "COUNT"}) {
+            fOut << g << "  <SW-RECORD-LAYOUT-V>\n" << g << "    <SHORT-LABEL>" << prop << "</SHORT-LABEL>\n";
+            fOut << g << "    <BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">" << baseType << "</BASE-TYPE-REF>\n";
+            fOut << g << "    <SW-RECORD-LAYOUT-V-AXIS>1</SW-RECORD-LAYOUT-V-AXIS>\n";
+            fOut << g << "    <SW-RECORD-LAYOUT-V-PROP>" << prop << "</SW-RECORD-LAYOUT-V-PROP>\n";
+            fOut << g << "    <SW-RECORD-LAYOUT-V-INDEX>X</SW-RECORD-LAYOUT-V-INDEX>\n";
+            fOut << g << "  </SW-RECORD-LAYOUT-V>\n";
         }
+        fOut << g << "  <SW-RECORD-LAYOUT-GROUP>\n" << g << "    <SHORT-LABEL>Inner</SHORT-LABEL>\n";
+        fOut << g << "    <SW-RECORD-LAYOUT-V>\n" << g << "      <SHORT-LABEL>Value</SHORT-LABEL>\n";
+        fOut << g << "      <SW-RECORD-LAYOUT-V-PROP>VALUE</SW-RECORD-LAYOUT-V-PROP>\n";
+        fOut << g << "    </SW-RECORD-LAYOUT-V>\n" << g << "  </SW-RECORD-LAYOUT-GROUP>\n";
+        fOut << g << "</SW-RECORD-LAYOUT-GROUP>\n";
+        fOut << in << "</SW-RECORD-LAYOUT>\n";
+    }
+
+    void dataType(int level, const std::string& top, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        identifiableHead(level, "APPLICATION-PRIMITIVE-DATA-TYPE", "ADT_" + n, "Application type " + n, "VALUE");
+        fOut << in << "  <SW-DATA-DEF-PROPS>\n" << in << "    <SW-DATA-DEF-PROPS-VARIANTS>\n" << in
+             << "      <SW-DATA-DEF-PROPS-CONDITIONAL>\n";
+        fOut << in << "        <SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>\n";
+        fOut << in << "        <COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/" << top << "/CompuMethods/CM_" << n
+             << "</COMPU-METHOD-REF>\n";
+        fOut << in << "        <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
+        fOut << in << "      </SW-DATA-DEF-PROPS-CONDITIONAL>\n" << in << "    </SW-DATA-DEF-PROPS-VARIANTS>\n"
+             << in << "  </SW-DATA-DEF-PROPS>\n";
+        fOut << in << "</APPLICATION-PRIMITIVE-DATA-TYPE>\n";
+    }
+
+    void interface(int level, const std::string& top, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        identifiableHead(level, "SENDER-RECEIVER-INTERFACE", "SRI_" + n, "Interface " + n, nullptr);
+        fOut << in << "  <IS-SERVICE>false</IS-SERVICE>\n";
+        fOut << in << "  <DATA-ELEMENTS>\n";
+        for (int d = 0; d < 2; ++d) {
+            const std::string dn = std::to_string(d);
+            fOut << in << "    <VARIABLE-DATA-PROTOTYPE UUID=\"" << uuid(fRnd) << "\">\n";
+            fOut << in << "      <SHORT-NAME>DE_" << dn << "</SHORT-NAME>\n";
+            fOut << in << "      <TYPE-TREF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/" << top << "/DataTypes/ADT_"
+                 << std::to_string((i + d) % kPerPackage) << "</TYPE-TREF>\n";
+            fOut << in << "    </VARIABLE-DATA-PROTOTYPE>\n";
+        }
+        fOut << in << "  </DATA-ELEMENTS>\n";
+        fOut << in << "</SENDER-RECEIVER-INTERFACE>\n";
     }
 
     Output& fOut;
@@ -234,6 +309,16 @@ private:
 
 // Packages only, eight objects each: the package, its long and overview texts with one entry each,
 // the admin data, the special data group and its one special data value.
+const Synthetic::Family Synthetic::kFamilies[] = {
+    {"Units", &Synthetic::unit},
+    {"BaseTypes", &Synthetic::baseType},
+    {"CompuMethods", &Synthetic::compuMethod},
+    {"DataConstrs", &Synthetic::dataConstr},
+    {"RecordLayouts", &Synthetic::recordLayout},
+    {"DataTypes", &Synthetic::dataType},
+    {"Interfaces", &Synthetic::interface},
+};
+
 class Packages {
 public:
     Packages(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
