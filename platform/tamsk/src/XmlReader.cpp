@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Tamsk {
@@ -32,9 +34,29 @@ using Str = detail::XmlStr;
 // Bytes handed to the parser at a time. The events of one chunk are buffered, so this bounds the
 // reader's memory (apart from a single text longer than a chunk, which is kept whole).
 constexpr std::size_t kChunkSize = 64 * 1024;
+// The most a chunk grows to while a long token is read.
+constexpr std::size_t kMaxChunkSize = 256u << 20;
 
 // What the reader shows before its first event.
 const XmlEvent kNoEvent{};
+
+// Whether the bytes at s begin a well-formed UTF-8 sequence (also when the buffer ends inside it,
+// where the rest cannot be seen).
+bool startsUtf8Sequence(const unsigned char* s, std::size_t n) {
+    const unsigned c = s[0];
+    if (c < 0x80) return true;
+    const std::size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (len == 0) return false;
+    std::uint32_t cp = c & (0x7Fu >> len);
+    for (std::size_t i = 1; i < len; ++i) {
+        if (i >= n) return true;
+        if ((s[i] & 0xC0) != 0x80) return false;
+        cp = cp << 6 | (s[i] & 0x3Fu);
+    }
+    if (len == 3) return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF);
+    if (len == 4) return cp >= 0x10000 && cp <= 0x10FFFF;
+    return true;
+}
 
 // Bytes of names and texts of one batch; grows to the largest batch seen and is then reused.
 class Arena {
@@ -105,6 +127,15 @@ struct XmlReader::Impl {
     int fd = -1;
     std::string memoryText;
     std::size_t memoryPos = 0;
+    // Expat parses a token that is not complete again from its start at every call, so a token
+    // much longer than a chunk (a huge attribute value, a long comment) would cost its length at
+    // every chunk. While a call reports no new event the chunk doubles, which keeps the cost of such
+    // a token linear; the next event brings the chunk back to its normal size.
+    std::size_t chunk = kChunkSize;
+    XML_Index lastEventAt = -1;
+    // The document's first bytes and declared encoding (upper case), for the wording of errors.
+    std::string firstBytes;
+    std::string declaredEncoding;
 
     // Two batches: the one being read from and the one filled next, so that parsing ahead
     // (hasNext) never invalidates the current event.
@@ -200,6 +231,7 @@ struct XmlReader::Impl {
         XML_SetStartDoctypeDeclHandler(parser, &onDoctype);
         XML_SetEntityDeclHandler(parser, &onEntityDecl);
         XML_SetSkippedEntityHandler(parser, &onSkippedEntity);
+        XML_SetXmlDeclHandler(parser, &onXmlDecl);
     }
 
     // ---- building events -------------------------------------------------------------------
@@ -489,6 +521,8 @@ struct XmlReader::Impl {
             return;
         }
         memoryPos = 0;
+        chunk = kChunkSize;
+        lastEventAt = -1;
         createParser(encodingName, false);
         replaying = true;
         depth = 0;
@@ -632,6 +666,31 @@ struct XmlReader::Impl {
                              "\" is not loaded");
     }
 
+    static void XMLCALL onXmlDecl(void* data, const XML_Char*, const XML_Char* encoding, int) {
+        Impl* r = self(data);
+        r->declaredEncoding = encoding ? encoding : "";
+        for (char& c : r->declaredEncoding) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+
+    // The byte an "invalid token" error stands on, named as a user needs it: a NUL byte, or bytes
+    // that are not UTF-8 in a document read as UTF-8. Empty when it is neither.
+    std::string invalidByteText() const {
+        int offset = 0;
+        int size = 0;
+        const char* context = XML_GetInputContext(parser, &offset, &size);
+        if (!context || offset < 0 || offset >= size) return std::string();
+        const auto* at = reinterpret_cast<const unsigned char*>(context) + offset;
+        const std::size_t left = static_cast<std::size_t>(size - offset);
+        const bool utf16 = declaredEncoding.compare(0, 6, "UTF-16") == 0 || firstBytes.compare(0, 2, "\xff\xfe") == 0 ||
+                           firstBytes.compare(0, 2, "\xfe\xff") == 0 || firstBytes.compare(0, 2, std::string("\0<", 2)) == 0 ||
+                           firstBytes.compare(0, 2, std::string("<\0", 2)) == 0;
+        if (utf16) return std::string();
+        if (*at == 0) return "NUL byte";
+        const bool utf8 = declaredEncoding.empty() || declaredEncoding == "UTF-8";
+        if (utf8 && !startsUtf8Sequence(at, left)) return "invalid UTF-8 byte sequence";
+        return std::string();
+    }
+
     static void XMLCALL onSkippedEntity(void* data, const XML_Char* name, int) {
         self(data)->fail(std::string("undefined entity \"") + name + "\" (DTDs are not loaded)");
     }
@@ -645,18 +704,28 @@ struct XmlReader::Impl {
         errorMessage = message;
     }
 
+    void setParserError() {
+        const unsigned line = static_cast<unsigned>(XML_GetCurrentLineNumber(parser));
+        const unsigned column = static_cast<unsigned>(XML_GetCurrentColumnNumber(parser)) + 1;
+        const std::string invalid = XML_GetErrorCode(parser) == XML_ERROR_INVALID_TOKEN ? invalidByteText() : "";
+        if (invalid.empty())
+            setError(line, column, XML_ErrorString(XML_GetErrorCode(parser)));
+        else
+            setError(line, column, "not well-formed (" + invalid + " at column " + std::to_string(column) + ")");
+    }
+
     void parseChunk() {
         XML_Status status;
         bool final;
         if (fd >= 0) {
-            void* buf = XML_GetBuffer(parser, static_cast<int>(kChunkSize));
+            void* buf = XML_GetBuffer(parser, static_cast<int>(chunk));
             if (!buf) {
                 setError(static_cast<unsigned>(XML_GetCurrentLineNumber(parser)), 0, "out of memory");
                 return;
             }
             ssize_t n;
             do {
-                n = ::read(fd, buf, kChunkSize);
+                n = ::read(fd, buf, chunk);
             } while (n < 0 && errno == EINTR);
             if (n < 0) {
                 setError(static_cast<unsigned>(XML_GetCurrentLineNumber(parser)), 0,
@@ -664,10 +733,12 @@ struct XmlReader::Impl {
                 return;
             }
             final = n == 0;
+            if (firstBytes.empty()) firstBytes.assign(static_cast<const char*>(buf), static_cast<std::size_t>(std::min<ssize_t>(n, 4)));
             status = XML_ParseBuffer(parser, static_cast<int>(n), final);
         } else {
-            const std::size_t n = std::min(kChunkSize, memoryText.size() - memoryPos);
+            const std::size_t n = std::min(chunk, memoryText.size() - memoryPos);
             final = memoryPos + n == memoryText.size();
+            if (firstBytes.empty()) firstBytes = memoryText.substr(0, 4);
             status = XML_Parse(parser, memoryText.data() + memoryPos, static_cast<int>(n), final);
             memoryPos += n;
         }
@@ -680,11 +751,12 @@ struct XmlReader::Impl {
             if (handlerFailed)
                 setError(handlerLine, handlerColumn, handlerMessage);
             else
-                setError(static_cast<unsigned>(XML_GetCurrentLineNumber(parser)),
-                         static_cast<unsigned>(XML_GetCurrentColumnNumber(parser)) + 1,
-                         XML_ErrorString(XML_GetErrorCode(parser)));
+                setParserError();
             return;
         }
+        const XML_Index at = XML_GetCurrentByteIndex(parser);
+        chunk = at == lastEventAt ? std::min(chunk * 2, kMaxChunkSize) : kChunkSize;
+        lastEventAt = at;
         if (final) {
             pushOther(XmlReader::EndDocument);
             parseDone = true;

@@ -252,18 +252,31 @@ void appendKnownName(OutputBuffer& out, std::u16string_view name) {
     }
 }
 
-// The output file of pass 2: a temporary file beside the target, renamed over it on success and
-// removed otherwise.
-class TemporaryFile {
+// The output file of pass 2, written as the user means the name. A regular file, or a name not yet
+// taken, gets a temporary file beside it that is renamed over it on success and removed otherwise, so
+// a failed export leaves the old file as it was. A symbolic link is followed: its final target is
+// replaced that way and the link stays. Whatever else exists under the name (a device, a named pipe,
+// a descriptor name such as /dev/stdout) is written through, as there is nothing to rename over;
+// every write and the close are checked, so /dev/full fails.
+class OutputFile {
 public:
-    TemporaryFile() = default;
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() { discard(); }
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() { discard(); }
 
     bool open(const std::string& target, std::string& error) {
-        fTarget = target;
-        std::vector<char> name(target.begin(), target.end());
+        bool through = false;
+        if (!resolve(target, fTarget, through, error)) return false;
+        if (through) {
+            fFd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fFd < 0) {
+                error = std::strerror(errno);
+                return false;
+            }
+            return true;
+        }
+        std::vector<char> name(fTarget.begin(), fTarget.end());
         static const char kSuffix[] = ".tmp-XXXXXX";
         name.insert(name.end(), kSuffix, kSuffix + sizeof kSuffix);
         fFd = ::mkstemp(name.data());
@@ -275,7 +288,7 @@ public:
         // The permissions a newly created target would have, or those of the file it replaces.
         struct stat st;
         mode_t mode;
-        if (::stat(target.c_str(), &st) == 0) {
+        if (::stat(fTarget.c_str(), &st) == 0) {
             mode = st.st_mode & 07777;
         } else {
             const mode_t mask = ::umask(0);
@@ -301,7 +314,8 @@ public:
     }
 
     bool commit(std::string& error) {
-        if (::fsync(fFd) != 0 && errno != EINVAL) {
+        const bool replacing = !fPath.empty();
+        if (replacing && ::fsync(fFd) != 0 && errno != EINVAL) {
             error = std::strerror(errno);
             return false;
         }
@@ -311,7 +325,7 @@ public:
             error = std::strerror(errno);
             return false;
         }
-        if (::rename(fPath.c_str(), fTarget.c_str()) != 0) {
+        if (replacing && ::rename(fPath.c_str(), fTarget.c_str()) != 0) {
             error = std::strerror(errno);
             return false;
         }
@@ -327,6 +341,40 @@ public:
     }
 
 private:
+    // Follows symbolic links from target to the name that is replaced (kept in final); through is set
+    // when what stands there is no regular file, or a link leads into /proc (descriptor names).
+    static bool resolve(const std::string& target, std::string& final, bool& through, std::string& error) {
+        final = target;
+        for (int hops = 0;; ++hops) {
+            if (final.compare(0, 6, "/proc/") == 0) {
+                through = true;
+                return true;
+            }
+            struct stat st;
+            if (::lstat(final.c_str(), &st) != 0) return true;  // a new file
+            if (!S_ISLNK(st.st_mode)) {
+                through = !S_ISREG(st.st_mode);
+                return true;
+            }
+            if (hops == 40) {
+                error = std::strerror(ELOOP);
+                return false;
+            }
+            std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+            const ssize_t n = ::readlink(final.c_str(), link.data(), link.size());
+            if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
+                error = std::strerror(n < 0 ? errno : ENAMETOOLONG);
+                return false;
+            }
+            std::string next(link.data(), static_cast<std::size_t>(n));
+            if (next.empty() || next[0] != '/') {
+                const std::size_t slash = final.rfind('/');
+                if (slash != std::string::npos) next = final.substr(0, slash + 1) + next;
+            }
+            final = next;
+        }
+    }
+
     int fFd = -1;
     std::string fPath;
     std::string fTarget;
@@ -353,7 +401,7 @@ struct TransformingXmiWriter::Impl {
         bool hasChildren;  // a child element or comment was written on its own line
         bool noIndent;     // mixed content: no whitespace may be added inside
     };
-    TemporaryFile* file = nullptr;
+    OutputFile* file = nullptr;
     std::string target;
     OutputBuffer buffer;
     std::vector<Open> open;
@@ -408,7 +456,7 @@ struct TransformingXmiWriter::Impl {
     bool run(const String& path, const ClassObject& object);
     void offer(const ClassObject& object);
     void beginFile();
-    bool finishFile(TemporaryFile& tmp);
+    bool finishFile(OutputFile& output);
 
     // Rendering (pass 2 only).
     void pre(const Context& c);
@@ -647,7 +695,7 @@ void TransformingXmiWriter::Impl::beginFile() {
     buffer += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 }
 
-bool TransformingXmiWriter::Impl::finishFile(TemporaryFile& tmp) {
+bool TransformingXmiWriter::Impl::finishFile(OutputFile& output) {
     if (owner.failed) return false;
     if (!open.empty()) {
         krelLogError("Export of %s ended with %d elements still open; the file is not written", target.c_str(),
@@ -665,7 +713,7 @@ bool TransformingXmiWriter::Impl::finishFile(TemporaryFile& tmp) {
         krelLogWarning("%d characters that XML does not allow were written as U+FFFD in %s", static_cast<int>(replaced),
                        target.c_str());
     std::string error;
-    if (!tmp.commit(error)) {
+    if (!output.commit(error)) {
         owner.failed = true;
         krelLogError("Cannot write %s: %s", target.c_str(), error.c_str());
         return false;
@@ -714,17 +762,17 @@ bool TransformingXmiWriter::Impl::run(const String& path, const ClassObject& obj
     transformer->multiFileMode = true;
     sink = Sink::File;
     target = path.to_string();
-    TemporaryFile tmp;
+    OutputFile output;
     std::string error;
-    if (!tmp.open(target, error)) {
+    if (!output.open(target, error)) {
         owner.failed = true;
         krelLogError("Cannot write %s: %s", target.c_str(), error.c_str());
         return false;
     }
-    file = &tmp;
+    file = &output;
     beginFile();
     offer(object);
-    return finishFile(tmp);
+    return finishFile(output);
 }
 
 // ---------------------------------------------------------------------------------------------------

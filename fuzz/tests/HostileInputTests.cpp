@@ -1,0 +1,366 @@
+// Hostile input and output names through arxml-host import, dump and roundtrip, one row each: the
+// exit status, the first line on standard error, and nothing left behind in the folder but what a
+// successful command writes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n";
+const char* const kTail = "</AUTOSAR>\n";
+
+std::string package(const std::string& name, const std::string& body = "") {
+    return "<AR-PACKAGE><SHORT-NAME>" + name + "</SHORT-NAME>" + body + "</AR-PACKAGE>";
+}
+
+std::string document(const std::string& packages) {
+    return std::string(kHead) + "<AR-PACKAGES>" + packages + "</AR-PACKAGES>\n" + kTail;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder for one row, removed afterwards.
+struct Sandbox {
+    Sandbox() {
+        std::string pattern = (fs::temp_directory_path() / "quarrin-hostile-XXXXXX").string();
+        dir = ::mkdtemp(&pattern[0]);
+    }
+    ~Sandbox() {
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir, ignored);
+    }
+    fs::path path(const std::string& name) const { return dir / name; }
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) names.insert(fs::relative(entry.path(), dir));
+        return names;
+    }
+    fs::path dir;
+};
+
+struct HostRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::string firstErrorLine() const { return err.substr(0, err.find('\n')); }
+};
+
+// Runs arxml-host in the sandbox with the arguments; "{}" in them stands for the sandbox folder.
+HostRun runHost(const Sandbox& box, std::string arguments, const std::string& prefix = "") {
+    for (std::size_t at; (at = arguments.find("{}")) != std::string::npos;) arguments.replace(at, 2, box.dir.string());
+    const fs::path err = fs::temp_directory_path() / ("quarrin-hostile-err-" + std::to_string(::getpid()));
+    const std::string command = prefix + ARXML_HOST_BIN + std::string(" ") + arguments + " 2>" + err.string();
+    HostRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = readFile(err);
+    fs::remove(err);
+    return run;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Input files: each row makes in.arxml (or what it names) and runs one command on it.
+
+const char* const kCommands[] = {"import {}/in.arxml", "dump {}/in.arxml", "roundtrip {}/in.arxml -o {}/out.arxml"};
+
+std::string nested(int depth) {
+    std::string text = std::string(kHead) + "<AR-PACKAGES>";
+    for (int i = 0; i < depth; ++i) text += "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><AR-PACKAGES>";
+    for (int i = 0; i < depth; ++i) text += "</AR-PACKAGES></AR-PACKAGE>";
+    return text + "</AR-PACKAGES>\n" + kTail;
+}
+
+std::string siblings(int count) {
+    std::string packages;
+    packages.reserve(static_cast<std::size_t>(count) * 48);
+    for (int i = 0; i < count; ++i) packages += package("P" + std::to_string(i));
+    return document(packages);
+}
+
+std::string hugeAttribute(std::size_t size) {
+    return document("<AR-PACKAGE T=\"" + std::string(size, '7') + "\"><SHORT-NAME>P</SHORT-NAME></AR-PACKAGE>");
+}
+
+std::string laughs() {
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE AUTOSAR [\n<!ENTITY a \"aaaaaaaaaa\">\n";
+    for (char c = 'b'; c <= 'j'; ++c) {
+        text += std::string("<!ENTITY ") + c + " \"";
+        for (int i = 0; i < 10; ++i) text += std::string("&") + char(c - 1) + ";";
+        text += "\">\n";
+    }
+    return text + "]>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES>" + package("&j;") +
+           "</AR-PACKAGES></AUTOSAR>\n";
+}
+
+std::string toUtf16(const std::string& ascii) {
+    std::string bytes = "\xff\xfe";
+    for (const char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+const char* const kSecret = "SECRET-OF-A-LOCAL-FILE";
+
+struct InputCase {
+    const char* name;
+    std::function<void(const Sandbox&)> make;
+    int status;
+    // Text the first line on standard error holds ("" for none: nothing on standard error).
+    const char* firstLine;
+    // Text the dump shows (dump rows only).
+    const char* dumped = "";
+};
+
+const std::vector<InputCase>& inputCases() {
+    static const std::vector<InputCase> cases = {
+        {"Empty", [](const Sandbox& b) { writeFile(b.path("in.arxml"), ""); }, 1, "in.arxml:1: error: no element found"},
+        {"CutInATag", [](const Sandbox& b) { writeFile(b.path("in.arxml"), std::string(kHead) + "<AR-PACKAGES><AR-PACK"); },
+         1, "in.arxml:3: error: unclosed token"},
+        {"ByteOrderMark",
+         [](const Sandbox& b) { writeFile(b.path("in.arxml"), "\xef\xbb\xbf" + document(package("P"))); }, 0, "",
+         "Package \"P\""},
+        {"Utf16",
+         [](const Sandbox& b) {
+             std::string text = document(package("Q"));
+             text.replace(text.find("UTF-8"), 5, "UTF-16");
+             writeFile(b.path("in.arxml"), toUtf16(text));
+         },
+         0, "", "Package \"Q\""},
+        {"Latin1WithDeclaration",
+         [](const Sandbox& b) {
+             std::string text = document(package("P\xe9"));
+             text.replace(text.find("UTF-8"), 5, "ISO-8859-1");
+             writeFile(b.path("in.arxml"), text);
+         },
+         0, "", "Package \"P\xc3\xa9\""},
+        {"InvalidUtf8InShortName", [](const Sandbox& b) { writeFile(b.path("in.arxml"), document(package("P\xc3\x28"))); },
+         1, "in.arxml:3: error: not well-formed (invalid UTF-8 byte sequence at column 39)"},
+        {"NulByte", [](const Sandbox& b) { writeFile(b.path("in.arxml"), document(package(std::string("P\0", 2)))); }, 1,
+         "in.arxml:3: error: not well-formed (NUL byte at column 39)"},
+        {"HugeAttributeValue",
+         [](const Sandbox& b) { writeFile(b.path("in.arxml"), hugeAttribute(100u << 20)); },
+         0, "", "Package \"P\""},
+        {"NestedTooDeep", [](const Sandbox& b) { writeFile(b.path("in.arxml"), nested(100000)); }, 1,
+         "in.arxml:3: error: elements nested deeper than 10000 levels"},
+        {"BillionLaughs", [](const Sandbox& b) { writeFile(b.path("in.arxml"), laughs()); }, 1,
+         "in.arxml:14: error: limit on input amplification factor (from DTD and entities) breached"},
+        {"ExternalEntity",
+         [](const Sandbox& b) {
+             writeFile(b.path("secret.txt"), kSecret);
+             writeFile(b.path("in.arxml"), "<?xml version=\"1.0\"?>\n<!DOCTYPE AUTOSAR [<!ENTITY x SYSTEM \"file://" +
+                                               b.path("secret.txt").string() +
+                                               "\">]>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES>" +
+                                               package("P&x;") + "</AR-PACKAGES></AUTOSAR>\n");
+         },
+         1, "in.arxml:2: error: external entity \"x\" is not loaded"},
+        {"MissingFile", [](const Sandbox&) {}, 1, "in.arxml: error: cannot open file: No such file or directory"},
+        {"FolderAsInput", [](const Sandbox& b) { fs::create_directory(b.path("in.arxml")); }, 1,
+         "in.arxml:1: error: cannot read file: Is a directory"},
+    };
+    return cases;
+}
+
+class HostileInput : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {};
+
+TEST_P(HostileInput, EndsCleanlyAndLeavesNothingBehind) {
+    const InputCase& row = inputCases()[std::get<0>(GetParam())];
+    const std::string command = kCommands[std::get<1>(GetParam())];
+    Sandbox box;
+    row.make(box);
+    std::set<std::string> expected = box.listing();
+    const HostRun run = runHost(box, command);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    if (*row.firstLine)
+        EXPECT_NE(run.firstErrorLine().find(row.firstLine), std::string::npos) << run.firstErrorLine();
+    else
+        EXPECT_EQ(run.err, "");
+    if (run.status == 0 && command.compare(0, 9, "roundtrip") == 0) expected.insert("out.arxml");
+    EXPECT_EQ(box.listing(), expected);
+    if (*row.dumped && command.compare(0, 4, "dump") == 0) EXPECT_NE(run.out.find(row.dumped), std::string::npos);
+    // Nothing of a local file named by an entity shows anywhere.
+    EXPECT_EQ(run.out.find(kSecret), std::string::npos);
+    EXPECT_EQ(run.err.find(kSecret), std::string::npos);
+    if (fs::exists(box.path("out.arxml"))) EXPECT_EQ(readFile(box.path("out.arxml")).find(kSecret), std::string::npos);
+}
+
+std::string inputRowName(const ::testing::TestParamInfo<HostileInput::ParamType>& info) {
+    static const char* const kNames[] = {"Import", "Dump", "Roundtrip"};
+    return std::string(inputCases()[std::get<0>(info.param)].name) + "_" + kNames[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HostileInput,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, inputCases().size()),
+                                            ::testing::Range<std::size_t>(0, 3)),
+                         inputRowName);
+
+double secondsToImport(const Sandbox& box, const std::string& text) {
+    writeFile(box.path("in.arxml"), text);
+    const auto start = std::chrono::steady_clock::now();
+    const HostRun run = runHost(box, "import {}/in.arxml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Inputs four times as large may take at most eight times as long: a cost per package, or per byte
+// of a token, that grows with the count would take sixteen.
+TEST(HostileInputScale, MillionSiblingPackagesInLinearTime) {
+    Sandbox box;
+    const double quarter = secondsToImport(box, siblings(250000));
+    const double whole = secondsToImport(box, siblings(1000000));
+    EXPECT_LT(whole, 8 * quarter) << quarter << " s for 250000 packages, " << whole << " s for 1000000";
+}
+
+TEST(HostileInputScale, HugeAttributeInLinearTime) {
+    Sandbox box;
+    const double quarter = secondsToImport(box, hugeAttribute(25u << 20));
+    const double whole = secondsToImport(box, hugeAttribute(100u << 20));
+    EXPECT_LT(whole, 8 * quarter) << quarter << " s for 25 MB, " << whole << " s for 100 MB";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Output names of roundtrip.
+
+struct OutputCase {
+    const char* name;
+    // Makes what the row needs and gives the arguments after the input.
+    std::function<std::string(const Sandbox&)> make;
+    int status;
+    const char* firstLine;
+    // What else must hold afterwards.
+    std::function<void(const Sandbox&, const HostRun&)> check;
+    // The names the command may add to the sandbox.
+    std::vector<std::string> added = {};
+};
+
+bool isValidExport(const std::string& text) {
+    return text.find("<AUTOSAR ") != std::string::npos && text.find("</AUTOSAR>") != std::string::npos;
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+const std::string kInput = document(package("P", "<LONG-NAME><L-4 L=\"EN\">long</L-4></LONG-NAME>"));
+
+const std::vector<OutputCase>& outputCases() {
+    static const std::vector<OutputCase> cases = {
+        {"MissingFolder", [](const Sandbox&) { return "-o {}/missing/out.arxml"; }, 1,
+         "out.arxml: No such file or directory", [](const Sandbox&, const HostRun&) {}},
+        {"ReadOnlyFolder",
+         [](const Sandbox& b) {
+             fs::create_directory(b.path("ro"));
+             fs::permissions(b.path("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+             return "-o {}/ro/out.arxml";
+         },
+         1, "out.arxml: Permission denied", [](const Sandbox&, const HostRun&) {}},
+        {"FullDevice", [](const Sandbox&) { return "-o /dev/full"; }, 1, "/dev/full: No space left on device",
+         [](const Sandbox&, const HostRun&) { EXPECT_TRUE(S_ISCHR(modeOf("/dev/full"))); }},
+        {"StandardOutput", [](const Sandbox&) { return "-o /dev/stdout"; }, 0, "",
+         [](const Sandbox&, const HostRun& run) { EXPECT_TRUE(isValidExport(run.out)) << run.out; }},
+        {"NamedPipe",
+         [](const Sandbox& b) {
+             EXPECT_EQ(::mkfifo(b.path("pipe").c_str(), 0600), 0);
+             return "-o {}/pipe";
+         },
+         0, "",
+         [](const Sandbox& b, const HostRun&) {
+             EXPECT_TRUE(S_ISFIFO(modeOf(b.path("pipe"))));
+             EXPECT_TRUE(isValidExport(readFile(b.path("piped"))));
+         },
+         {"piped"}},
+        {"SymbolicLink",
+         [](const Sandbox& b) {
+             writeFile(b.path("target.arxml"), "old");
+             fs::create_symlink("target.arxml", b.path("link.arxml"));
+             return "-o {}/link.arxml";
+         },
+         0, "",
+         [](const Sandbox& b, const HostRun&) {
+             EXPECT_TRUE(fs::is_symlink(b.path("link.arxml")));
+             EXPECT_TRUE(isValidExport(readFile(b.path("target.arxml"))));
+         }},
+        {"ExistingFileKeepsItsPermissions",
+         [](const Sandbox& b) {
+             writeFile(b.path("out.arxml"), "old");
+             ::chmod(b.path("out.arxml").c_str(), 0640);
+             return "-o {}/out.arxml";
+         },
+         0, "",
+         [](const Sandbox& b, const HostRun&) {
+             EXPECT_EQ(modeOf(b.path("out.arxml")) & 07777, 0640u);
+             EXPECT_TRUE(isValidExport(readFile(b.path("out.arxml"))));
+         }},
+        {"OntoTheInput", [](const Sandbox&) { return "-o {}/in.arxml"; }, 0, "",
+         [](const Sandbox& b, const HostRun&) { EXPECT_TRUE(isValidExport(readFile(b.path("in.arxml")))); }},
+        {"OntoTheInputFailing", [](const Sandbox&) { return "-o {}/in.arxml --split /P={}/missing/p.arxml"; }, 1,
+         "p.arxml: No such file or directory",
+         [](const Sandbox& b, const HostRun&) { EXPECT_EQ(readFile(b.path("in.arxml")), kInput); }},
+    };
+    return cases;
+}
+
+class HostileOutput : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(HostileOutput, WritesAsTheUserMeans) {
+    const OutputCase& row = outputCases()[GetParam()];
+    Sandbox box;
+    writeFile(box.path("in.arxml"), kInput);
+    const std::string arguments = row.make(box);
+    std::set<std::string> expected = box.listing();
+    for (const std::string& name : row.added) expected.insert(name);
+    // A reader at the other end of a named pipe, as a user's consumer would be.
+    std::thread reader;
+    if (fs::exists(box.path("pipe")))
+        reader = std::thread([&box] { writeFile(box.path("piped"), readFile(box.path("pipe"))); });
+    // As root, permissions do not stop a write: the command then runs as nobody.
+    std::string prefix;
+    if (::geteuid() == 0 && std::string(row.name) == "ReadOnlyFolder") {
+        if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "runs as root without setpriv";
+        fs::permissions(box.dir, fs::perms::all);
+        prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    }
+    const HostRun run = runHost(box, "roundtrip {}/in.arxml " + arguments, prefix);
+    if (reader.joinable()) reader.join();
+    EXPECT_EQ(run.status, row.status) << run.err;
+    if (*row.firstLine) EXPECT_NE(run.firstErrorLine().find(row.firstLine), std::string::npos) << run.err;
+    EXPECT_EQ(box.listing(), expected);
+    row.check(box, run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roundtrip, HostileOutput, ::testing::Range<std::size_t>(0, outputCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(outputCases()[info.param].name);
+                         });
+
+} // namespace
