@@ -10,6 +10,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 shared="${QUARRIN_SHARED_DIR:-$root/../shared}"
 samples="$shared/samples"
 
+# Replaces each UUID value by its number in order of first appearance, so that two files compare
+# equal when they differ only in UUIDs made at random, but not when they share UUIDs differently.
+number_uuids() {
+  python3 - "$1" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8").read()
+seen = {}
+def number(m):
+    return 'UUID="#%d"' % seen.setdefault(m.group(1), len(seen) + 1)
+open(path, "w", encoding="utf-8").write(re.sub(r'UUID="([^"]*)"', number, text))
+PY
+}
+
 run() {
   local host out
   host=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -27,10 +41,17 @@ run() {
       # The output path is relative, so that the messages naming it are the same in every folder.
       (cd "$d" && "$host" roundtrip "$file" -o "rt-$schema.arxml" --schema "$schema" \
          >"rt-$schema.out" 2>"rt-$schema.err"; echo $? >"rt-$schema.rc") || true
-    done
-    # The file comment's time stamp is the one text that differs from run to run.
-    for f in "$d"/rt-*.arxml; do
-      if [ -f "$f" ]; then sed -i 's/\(generated on : \).*$/\1(time)/' "$f"; fi
+      # A second run tells what changes from run to run: the file comment's time stamp always, and
+      # the UUIDs derived from a model UUID made at random when the model has none.
+      (cd "$d" && "$host" roundtrip "$file" -o "again.arxml" --schema "$schema" >/dev/null 2>&1) || true
+      for f in "$d/rt-$schema.arxml" "$d/again.arxml"; do
+        if [ -f "$f" ]; then sed -i 's/\(generated on : \).*$/\1(time)/' "$f"; fi
+      done
+      if [ -f "$d/again.arxml" ] && ! cmp -s "$d/rt-$schema.arxml" "$d/again.arxml"; then
+        echo "differs from run to run; UUIDs numbered in order of appearance" >"$d/rt-$schema.unstable"
+        number_uuids "$d/rt-$schema.arxml"
+      fi
+      rm -f "$d/again.arxml"
     done
     n=$((n + 1))
   done < <(find "$samples" -type f \( -iname '*.arxml' -o -iname '*.xml' \) -print0 | sort -z)

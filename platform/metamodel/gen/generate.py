@@ -874,6 +874,65 @@ def package_header(pkg):
     return "\n".join(lines) + "\n"
 
 
+def names_order(pkg):
+    """The package's classes with every base of the same package before the class."""
+    out, seen = [], set()
+
+    def visit(c):
+        if id(c) in seen:
+            return
+        seen.add(id(c))
+        for b in c.bases:
+            if b.package is pkg:
+                visit(b)
+        out.append(c)
+
+    for c in pkg.classes:
+        visit(c)
+    return out
+
+
+def role_constant(role):
+    return "kRole" + cap(role)
+
+
+def names_header(pkg):
+    """Per class its script name (kClass) and one constant per own role (kRole<Role>), as shared UTF-16
+    texts; a class's struct derives from its bases' structs, so that a base's roles read through it. Two
+    roles of a class cannot give one constant: their accessors would collide, which check_accessors reports."""
+    lines = ["#pragma once", "// " + GENERATED_NOTE,
+             "// The script names and role names of package %s as shared texts, e.g." % pkg.name,
+             "//   names::<Class>::kClass, names::<Class>::kRole<Role> (a base's roles too)."
+             " A misspelt role does not compile.",
+             '#include "Krel/String.hpp"']
+    others = sorted({b.package.path for c in pkg.classes for b in c.bases if b.package is not pkg})
+    lines += ['#include "%s/Names.hpp"' % path for path in others]
+    lines += ["", ns_open(pkg.namespaces + ["names"]), ""]
+    for item in pkg.enums + pkg.valuetypes:
+        lines += ["struct %s {" % item.name,
+                  '    static inline const ::Krel::String kClass = u"%s";' % item.script, "};", ""]
+    for c in names_order(pkg):
+        bases = ", ".join(b.package.cpp_ns + "::names::" + b.name for b in c.bases)
+        lines.append("struct %s%s {" % (c.name, " : " + bases if bases else ""))
+        lines.append('    static inline const ::Krel::String kClass = u"%s";' % c.script)
+        for prop in c.props:
+            lines.append('    static inline const ::Krel::String %s = u"%s";' % (role_constant(prop.role), prop.role))
+        lines += ["};", ""]
+    lines.append(ns_close(pkg.namespaces + ["names"]))
+    return "\n".join(lines) + "\n"
+
+
+def value_names_header():
+    lines = ["#pragma once", "// " + GENERATED_NOTE,
+             "// The script names of the framework's value types and of its object root, as shared texts.",
+             '#include "Krel/String.hpp"', "", ns_open([ROOT_NAMESPACE, "metamodel", "names"]), ""]
+    for name, (script, _) in BUILTIN_VALUE_TYPES.items():
+        lines.append('inline const ::Krel::String k%s = u"%s";' % (name, script))
+    lines.append('inline const ::Krel::String kClassObject = u"%s";' % ROOT_CLASS)
+    lines += ["", ns_close([ROOT_NAMESPACE, "metamodel", "names"])]
+    return "\n".join(lines) + "\n"
+
+
 def umbrella_header(model):
     lines = ["#pragma once", "// " + GENERATED_NOTE, "// The whole metamodel. Prefer the package or class headers."]
     lines += ['#include "%s.hpp"' % p.path for p in model.packages]
@@ -1112,10 +1171,12 @@ def outputs(model):
     """(relative path, content function) of every generated file."""
     files = [("include/%s/metamodel/Detail.hpp" % ROOT_NAMESPACE, lambda: detail_header(model)),
              ("include/%s/metamodel/Metamodel.hpp" % ROOT_NAMESPACE, lambda: umbrella_header(model)),
+             ("include/%s/metamodel/ValueTypeNames.hpp" % ROOT_NAMESPACE, value_names_header),
              ("src/Registry.hpp", registry_header),
              ("src/Registration.cpp", lambda: registration_source(model))]
     for pkg in model.packages:
         files.append(("include/%s.hpp" % pkg.path, lambda pkg=pkg: package_header(pkg)))
+        files.append(("include/%s/Names.hpp" % pkg.path, lambda pkg=pkg: names_header(pkg)))
         if pkg.enums:
             files.append(("include/%s/Enums.hpp" % pkg.path, lambda pkg=pkg: enums_header(pkg)))
         for c in pkg.classes:

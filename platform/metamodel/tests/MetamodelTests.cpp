@@ -15,6 +15,10 @@
 #include "Velmora/metamodel/arplatform/port.hpp"
 #include "Velmora/metamodel/foundation.hpp"
 #include "Velmora/metamodel/types.hpp"
+#include "Velmora/metamodel/ValueTypeNames.hpp"
+#include "Velmora/metamodel/arplatform/common/Names.hpp"
+#include "Velmora/metamodel/arplatform/documentation/Names.hpp"
+#include "Velmora/metamodel/arplatform/port/Names.hpp"
 
 namespace mm = Velmora::metamodel;
 namespace f = Velmora::metamodel::foundation;
@@ -74,6 +78,40 @@ TEST(Metamodel, EveryPackageHasItsClassesAndRoles) {
     }
     EXPECT_EQ(find("arplatform.variant.SystemConstValue").getProperty("Value").getType().getQualifiedName(),
               "Krel.Double");
+}
+
+// The generated names are those the metaclasses answer to: a class's script name finds it, and each
+// role constant, its own or a base's read through the class, is one of its properties.
+TEST(Metamodel, GeneratedNamesAreTheMetaclassNamesAndRoles) {
+    namespace cn = Velmora::metamodel::arplatform::common::names;
+    namespace dn = Velmora::metamodel::arplatform::documentation::names;
+    namespace pn = Velmora::metamodel::arplatform::port::names;
+    struct Case {
+        const String& cls;
+        const char* scriptName;
+        std::vector<const String*> roles;
+    };
+    const Case cases[] = {
+        {cn::Package::kClass, c::Package::ScriptName,
+         {&cn::Package::kRoleReferenceBase, &cn::Package::kRolePackagedElement, &cn::Package::kRoleName,
+          &cn::Package::kRoleAdminData}},
+        {cn::ReferenceBase::kClass, c::ReferenceBase::ScriptName,
+         {&cn::ReferenceBase::kRoleShortLabel, &cn::ReferenceBase::kRolePackage}},
+        {dn::DocRevision::kClass, "Velmora.metamodel.arplatform.documentation.DocRevision",
+         {&dn::DocRevision::kRoleRevisionLabelP1, &dn::DocRevision::kRoleModification}},
+        {dn::LLongName::kClass, "Velmora.metamodel.arplatform.documentation.LLongName",
+         {&dn::LLongName::kRoleLanguage, &dn::LLongName::kRoleBody}},
+        {pn::DataSenderPortInfo::kClass, "Velmora.metamodel.arplatform.port.DataSenderPortInfo",
+         {&pn::DataSenderPortInfo::kRoleComSpec, &pn::DataSenderPortInfo::kRoleDataElements}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.scriptName);
+        EXPECT_EQ(k.cls, String(k.scriptName));
+        const Krel::ImmutableClass cls = Krel::DomainRegistry::instance().findClass(k.cls);
+        ASSERT_TRUE(cls.isValid());
+        for (const String* role : k.roles) EXPECT_TRUE(cls.getProperty(*role).isValid()) << role->to_string();
+    }
+    EXPECT_EQ(Velmora::metamodel::names::kBoolean, String("Krel.Boolean"));
 }
 
 TEST(Metamodel, CountsAndEnumerationValues) {

@@ -7,6 +7,9 @@
 namespace mmArplatform {
 namespace tags {
 
+// The XML namespace of AUTOSAR 4.
+inline const Krel::String kAutosarNamespace = u"http://autosar.org/schema/r4.0";
+
 // Element tags.
 inline const Krel::String kAdminData = u"ADMIN-DATA";
 inline const Krel::String kApplicationArrayDataType = u"APPLICATION-ARRAY-DATA-TYPE";

@@ -9,7 +9,6 @@
 #include "Krel/Domain.hpp"
 #include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/components/InstanceRefKeyMap.hpp"
 #include "yv/YvFeature.hpp"
 
@@ -59,7 +58,7 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
     addPreTransform(Krel::Serializer::Context(), RootRule{i, &Impl::enterContext});
     addPostTransform(Krel::Serializer::Context(), RootRule{i, &Impl::leaveContext});
     const Krel::Serializer::Context root =
-        i->createAutosarContext(tags::kAutosar, names::kAutosarNamespace, Krel::String(), Krel::String());
+        i->createAutosarContext(tags::kAutosar, tags::kAutosarNamespace, Krel::String(), Krel::String());
     addPreTransform(root, RootRule{i, &Impl::processAutosar});
     addPostTransform(root, RootRule{i, &Impl::postProcessAutosar});
 }
@@ -81,7 +80,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
       arplatformUri(domainRegistry->getDomainCanonicalUri(u"arplatform")),
       typesUri(domainRegistry->getDomainCanonicalUri(u"types")),
       krelUri(domainRegistry->getDomainCanonicalUri(u"Krel")),
-      workingNamespace(names::kAutosarNamespace),
+      workingNamespace(tags::kAutosarNamespace),
       resolver(resolver_),
       merger(merger_),
       domain(domain_),
@@ -93,11 +92,11 @@ Impl::~ArxmlReadTransformerImpl() {
     // written to the log, and nothing is checked while an exception ends the import.
     if (std::uncaught_exceptions() > 0) return;
     if (!scopeStack.empty())
-        Krel::reportAssertion(names::kSourceName, 676, __PRETTY_FUNCTION__, "%s", "Missing popScope().");
+        Krel::reportAssertion(Impl::kSourceName, 676, __PRETTY_FUNCTION__, "%s", "Missing popScope().");
     else if (!contextInfoStack.empty())
-        Krel::reportAssertion(names::kSourceName, 677, __PRETTY_FUNCTION__, "%s", "Missing popContextInfo().");
+        Krel::reportAssertion(Impl::kSourceName, 677, __PRETTY_FUNCTION__, "%s", "Missing popContextInfo().");
     else if (!referenceBaseStack.empty())
-        Krel::reportAssertion(names::kSourceName, 678, __PRETTY_FUNCTION__, "%s", "Reference Bases Not in sync.");
+        Krel::reportAssertion(Impl::kSourceName, 678, __PRETTY_FUNCTION__, "%s", "Reference Bases Not in sync.");
 }
 
 } // namespace Transforms

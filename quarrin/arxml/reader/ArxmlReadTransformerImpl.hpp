@@ -48,7 +48,13 @@
 #include "Krel/Serializer/Reference.hpp"
 #include "Krel/Serializer/Transformer.hpp"
 #include "Tamsk/Location.hpp"
+#include "Velmora/metamodel/ValueTypeNames.hpp"
+#include "Velmora/metamodel/arplatform/common/Names.hpp"
+#include "Velmora/metamodel/arplatform/component/Names.hpp"
+#include "Velmora/metamodel/arplatform/documentation/Names.hpp"
+#include "Velmora/metamodel/arplatform/port/Names.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
+#include "Velmora/metamodel/foundation/Names.hpp"
 #include "arxml/core/ExternalInfo.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
@@ -76,12 +82,26 @@ class PortInterface;
 namespace mmArplatform {
 namespace Transforms {
 
+// The class script names and roles the reader gives the framework, generated from the metamodel's
+// table: <package>Names::<Class>::kClass and ::kRole<Role>, the value types in valueNames.
+namespace valueNames = Velmora::metamodel::names;
+namespace foundationNames = Velmora::metamodel::foundation::names;
+namespace commonNames = Velmora::metamodel::arplatform::common::names;
+namespace componentNames = Velmora::metamodel::arplatform::component::names;
+namespace docNames = Velmora::metamodel::arplatform::documentation::names;
+namespace portNames = Velmora::metamodel::arplatform::port::names;
+
 class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public Krel::Serializer::Transformer,
                                                            private boost::noncopyable {
 public:
     using Context = Krel::Serializer::Context;
     using ContextSequence = Krel::Serializer::ContextSequence;
     using Handler = ContextSequence (ArxmlReadTransformerImpl::*)(const Context&);
+
+    // The source name of the reader's assertions.
+    static constexpr const char* kSourceName = "arxml/ArxmlReadTransformer4p0";
+    // The role of the import's Domain, the framework's top object, which no class holds.
+    static inline const Krel::String kRoleDomain = u"Domain";
 
     // ===== Reader core (reader/): frame, identifiables, packages, admin data, references, proxies ====
 

@@ -5,7 +5,6 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 
 namespace mmArplatform {
@@ -18,24 +17,6 @@ using Krel::Serializer::ContextSequence;
 namespace {
 
 
-const Krel::String kRoleUsedLanguage = u"usedLanguage";
-const Krel::String kRoleL10 = u"L10";
-const Krel::String kRoleDocRevision = u"docRevision";
-const Krel::String kRoleRevisionLabel = u"revisionLabel";
-const Krel::String kRoleRevisionLabelP1 = u"revisionLabelP1";
-const Krel::String kRoleRevisionLabelP2 = u"revisionLabelP2";
-const Krel::String kRoleIssuedBy = u"issuedBy";
-const Krel::String kRoleState = u"state";
-const Krel::String kRoleDate = u"date";
-const Krel::String kRoleModification = u"modification";
-const Krel::String kRoleChange = u"change";
-const Krel::String kRoleReason = u"reason";
-const Krel::String kRoleSdg = u"sdg";
-const Krel::String kRoleSdgContents = u"sdgContents";
-const Krel::String kRoleSdgCaption = u"sdgCaption";
-const Krel::String kRoleSdgCaptionRef = u"sdgCaptionRef";
-const Krel::String kRoleSdx = u"sdx";
-const Krel::String kRoleValue = u"Value";
 
 const Krel::String kAdminDataSuffix = u"/AdminData";
 const Krel::String kUsedLanguageSuffix = u"/UsedLanguage";
@@ -47,7 +28,8 @@ const std::u16string kKeyL2 = tags::kL2;
 
 // The rules of ADMIN-DATA, USED-LANGUAGES, DOC-REVISION, MODIFICATION, CHANGE and REASON, and SDG.
 const Impl::ScopeRow kAdminDataScope[] = {
-    QZ_LEAF(tags::kLanguage, Text, names::kString, names::kRoleLanguage, true, "postProcessLanguage"),
+    QZ_LEAF(tags::kLanguage, Text, valueNames::kString, commonNames::AdminData::kRoleLanguage, true,
+            "postProcessLanguage"),
     QZ_ENTER(tags::kUsedLanguages, processUsedLanguages),
     QZ_ENTER(tags::kDocRevision, processDocRevision),
     QZ_ENTER(tags::kSdgs, processSdgs),
@@ -55,17 +37,22 @@ const Impl::ScopeRow kAdminDataScope[] = {
 };
 
 const Impl::ScopeRow kUsedLanguagesScope[] = {
-    QZ_LEAF(tags::kL10, LanguageText, names::kLPlainText, kRoleL10, false, "postProcessL10"),
+    QZ_LEAF(tags::kL10, LanguageText, docNames::LPlainText::kClass, docNames::MultiLanguagePlainText::kRoleL10, false,
+            "postProcessL10"),
     QZ_LEAVE(tags::kUsedLanguages, postProcessUsedLanguages),
 };
 
 const Impl::ScopeRow kDocRevisionScope[] = {
-    QZ_LEAF(tags::kRevisionLabel, Text, names::kString, kRoleRevisionLabel, false, "postProcessRevisionLabel"),
-    QZ_LEAF(tags::kRevisionLabelP1, Text, names::kString, kRoleRevisionLabelP1, false, "postProcessRevisionLabel"),
-    QZ_LEAF(tags::kRevisionLabelP2, Text, names::kString, kRoleRevisionLabelP2, false, "postProcessRevisionLabel"),
-    QZ_LEAF(tags::kIssuedBy, Text, names::kString, kRoleIssuedBy, false, "postProcessIssuedBy"),
-    QZ_LEAF(tags::kState, Text, names::kString, kRoleState, false, "postProcessState"),
-    QZ_LEAF(tags::kDate, Text, names::kString, kRoleDate, false, "postProcessDate"),
+    QZ_LEAF(tags::kRevisionLabel, Text, valueNames::kString, docNames::DocRevision::kRoleRevisionLabel, false,
+            "postProcessRevisionLabel"),
+    QZ_LEAF(tags::kRevisionLabelP1, Text, valueNames::kString, docNames::DocRevision::kRoleRevisionLabelP1, false,
+            "postProcessRevisionLabel"),
+    QZ_LEAF(tags::kRevisionLabelP2, Text, valueNames::kString, docNames::DocRevision::kRoleRevisionLabelP2, false,
+            "postProcessRevisionLabel"),
+    QZ_LEAF(tags::kIssuedBy, Text, valueNames::kString, docNames::DocRevision::kRoleIssuedBy, false,
+            "postProcessIssuedBy"),
+    QZ_LEAF(tags::kState, Text, valueNames::kString, docNames::DocRevision::kRoleState, false, "postProcessState"),
+    QZ_LEAF(tags::kDate, Text, valueNames::kString, docNames::DocRevision::kRoleDate, false, "postProcessDate"),
     QZ_ENTER(tags::kModification, processModification),
     QZ_LEAVE(tags::kDocRevision, postProcessDocRevision),
 };
@@ -77,12 +64,14 @@ const Impl::ScopeRow kModificationScope[] = {
 };
 
 const Impl::ScopeRow kChangeScope[] = {
-    QZ_LEAF(tags::kL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAF(tags::kL2, LanguageText, docNames::LOverviewParagraph::kClass,
+            docNames::MultiLanguageOverviewParagraph::kRoleL2, false, "postProcessL2"),
     QZ_LEAVE(tags::kChange, postProcessChangeReason),
 };
 
 const Impl::ScopeRow kReasonScope[] = {
-    QZ_LEAF(tags::kL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAF(tags::kL2, LanguageText, docNames::LOverviewParagraph::kClass,
+            docNames::MultiLanguageOverviewParagraph::kRoleL2, false, "postProcessL2"),
     QZ_LEAVE(tags::kReason, postProcessChangeReason),
 };
 
@@ -116,7 +105,8 @@ ContextSequence Impl::processAdminData(const Context&) {
     openScope(kAdminDataScope);
     Krel::String id(getQualifiedName(std::u16string()));
     id += kAdminDataSuffix;
-    return handleContext(createElement(names::kAdminData, names::kRoleAdminData, id, Context()), 0);
+    return handleContext(
+        createElement(commonNames::AdminData::kClass, commonNames::Identifiable::kRoleAdminData, id, Context()), 0);
 }
 
 ContextSequence Impl::postProcessAdminData(const Context& context) {
@@ -129,7 +119,9 @@ ContextSequence Impl::processUsedLanguages(const Context&) {
     openScope(kUsedLanguagesScope);
     Krel::String id(getQualifiedName(std::u16string()));
     id += kUsedLanguageSuffix;
-    return handleContext(createElement(names::kPlainText, kRoleUsedLanguage, id, Context()), 0);
+    return handleContext(createElement(docNames::MultiLanguagePlainText::kClass,
+                                       commonNames::AdminData::kRoleUsedLanguage, id, Context()),
+                         0);
 }
 
 ContextSequence Impl::postProcessUsedLanguages(const Context& context) {
@@ -141,13 +133,16 @@ ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, con
                                                      const Krel::String& role) {
     const Context element = createElement(className, role, Krel::String(), Context());
     const Krel::String language(getAttributeValue(tags::kAttrL, context));
-    return handleContext(element, createAttribute(names::kString, names::kRoleLanguage, language, element),
-                         createAttribute(names::kString, names::kRoleBody, context.value(), element), 1);
+    return handleContext(
+        element, createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleLanguage, language, element),
+        createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleBody, context.value(), element), 1);
 }
 
 ContextSequence Impl::processDocRevision(const Context&) {
     openScope(kDocRevisionScope);
-    return handleContext(createElement(names::kDocRevision, kRoleDocRevision, Krel::String(), Context()), 0);
+    return handleContext(createElement(docNames::DocRevision::kClass, commonNames::AdminData::kRoleDocRevision,
+                                       Krel::String(), Context()),
+                         0);
 }
 
 ContextSequence Impl::postProcessDocRevision(const Context& context) {
@@ -157,7 +152,9 @@ ContextSequence Impl::postProcessDocRevision(const Context& context) {
 
 ContextSequence Impl::processModification(const Context&) {
     openScope(kModificationScope);
-    return handleContext(createElement(names::kModification, kRoleModification, Krel::String(), Context()), 0);
+    return handleContext(createElement(docNames::Modification::kClass, docNames::DocRevision::kRoleModification,
+                                       Krel::String(), Context()),
+                         0);
 }
 
 ContextSequence Impl::postProcessModification(const Context& context) {
@@ -172,7 +169,10 @@ ContextSequence Impl::processChangeReason(const Context& context) {
     else
         openScope(kReasonScope);
     return handleContext(
-        createElement(names::kOverviewParagraph, isChange ? kRoleChange : kRoleReason, Krel::String(), Context()), 0);
+        createElement(docNames::MultiLanguageOverviewParagraph::kClass,
+                      isChange ? docNames::Modification::kRoleChange : docNames::Modification::kRoleReason,
+                      Krel::String(), Context()),
+        0);
 }
 
 ContextSequence Impl::postProcessChangeReason(const Context& context) {
@@ -191,14 +191,15 @@ ContextSequence Impl::postProcessSdgs(const Context& context) {
 }
 
 ContextSequence Impl::processSdg(const Context& context) {
-    const Krel::String& role = context.parentRoleName() == tags::kSdgs ? kRoleSdg : kRoleSdgContents;
+    const Krel::String &role =
+        context.parentRoleName() == tags::kSdgs ? commonNames::AdminData::kRoleSdg : commonNames::Sdg::kRoleSdgContents;
     openScope(kSdgScope);
     Krel::String id(getQualifiedName(std::u16string()));
     id += kSdgSuffix;
     id += Krel::String(nextIdentifiableNumber());
-    const Context element = createElement(names::kSdg, role, id, Context());
+    const Context element = createElement(commonNames::Sdg::kClass, role, id, Context());
     const Krel::String gid(getAttributeValue(tags::kAttrGid, context));
-    return handleContext(element, createAttribute(names::kString, names::kRoleGid, gid, element), 0);
+    return handleContext(element, createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element), 0);
 }
 
 ContextSequence Impl::postProcessSdg(const Context& context) {
@@ -207,36 +208,40 @@ ContextSequence Impl::postProcessSdg(const Context& context) {
 }
 
 ContextSequence Impl::processSdgCaption(const Context& context) {
-    openRecordedElement(context, names::kSdgCaption, kRoleSdgCaption, kSdgCaptionScope);
+    openRecordedElement(context, commonNames::SdgCaption::kClass, commonNames::Sdg::kRoleSdgCaption, kSdgCaptionScope);
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessSdgCaptionRef(const Context& context) {
     const Krel::String path = getAbsoluteReference(context);
     removeLastPostTransform(context);
-    return handleContext(createReference(names::kSdgCaption, kRoleSdgCaptionRef, path, Context(), Tamsk::Location()), 0);
+    return handleContext(createReference(commonNames::SdgCaption::kClass, commonNames::Sdg::kRoleSdgCaptionRef, path,
+                                         Context(), Tamsk::Location()),
+                         0);
 }
 
 ContextSequence Impl::processSd(const Context& context) {
     openScope(kSdScope);
-    const Context element = createElement(names::kSd, kRoleSdgContents, Krel::String(), Context());
+    const Context element =
+        createElement(commonNames::Sd::kClass, commonNames::Sdg::kRoleSdgContents, Krel::String(), Context());
     const Krel::String gid(getAttributeValue(tags::kAttrGid, context));
-    return handleContext(element, createAttribute(names::kString, names::kRoleGid, gid, element), 0);
+    return handleContext(element, createAttribute(valueNames::kString, commonNames::Sd::kRoleGid, gid, element), 0);
 }
 
 ContextSequence Impl::postProcessSd(const Context& context) {
     postProcessElement(context);
-    return handleContext(createAttribute(names::kString, kRoleValue, context.value(), Context()), 1);
+    return handleContext(createAttribute(valueNames::kString, commonNames::Sd::kRoleValue, context.value(), Context()),
+                         1);
 }
 
 ContextSequence Impl::postProcessSdx(const Context& context) {
     Krel::String id(getQualifiedName(std::u16string()));
     id += kSdxSuffix;
     id += Krel::String(nextIdentifiableNumber());
-    const Context element = createElement(names::kSdx, kRoleSdgContents, id, Context());
+    const Context element = createElement(commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id, Context());
     const Krel::String idClass(getAttributeValue(tags::kAttrIdClass, context));
-    return handleContext(element,
-                         createReference(idClass, kRoleSdx, context.value(), element, Tamsk::Location()), 1);
+    return handleContext(
+        element, createReference(idClass, commonNames::Sdx::kRoleSdx, context.value(), element, Tamsk::Location()), 1);
 }
 
 ContextSequence Impl::processL4Ex(const Context& context) {

@@ -3,7 +3,6 @@
 // per-identifiable counters and the look-ahead recording with which a handler holds back an
 // element's Contexts until it knows how to create the element.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 
 #include <iostream>
 
@@ -172,7 +171,8 @@ void Impl::pushScope() {
 
 void Impl::popScope() {
     if (scopeStack.empty())
-        Krel::assertionFailed(names::kSourceName, 1332, __PRETTY_FUNCTION__, "%s", "Invalid popScope() on an empty stack");
+        Krel::assertionFailed(Impl::kSourceName, 1332, __PRETTY_FUNCTION__, "%s",
+                              "Invalid popScope() on an empty stack");
     currentScope.enterContexts.clear();
     currentScope.leaveContexts.clear();
     spareScopes.push_back(std::move(currentScope));
@@ -333,7 +333,8 @@ void Impl::pushContextInfo() {
 
 void Impl::popContextInfo() {
     if (contextInfoStack.empty())
-        Krel::assertionFailed(names::kSourceName, 1351, __PRETTY_FUNCTION__, "%s", "Invalid popContext() on an empty stack");
+        Krel::assertionFailed(Impl::kSourceName, 1351, __PRETTY_FUNCTION__, "%s",
+                              "Invalid popContext() on an empty stack");
     ContextInfo& info = contextInfoStack.back();
     recording = info.recording;
     lookAheadContext = std::move(info.lookAheadContext);

@@ -5,7 +5,6 @@
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -49,12 +48,14 @@ const Impl::ScopeRow kIdentifiable2Scope[] = {
 // LONG-NAME and DESC of an identifiable: a text object in their own scope, whose L-4 or L-2 texts
 // the language-text leaf reads.
 const Impl::ScopeRow kLongNameScope[] = {
-    QZ_LEAF(tags::kL4, LanguageText, names::kLLongName, names::kRoleL4, false, "postProcessL4"),
+    QZ_LEAF(tags::kL4, LanguageText, docNames::LLongName::kClass, docNames::MultiLanguageLongName::kRoleL4, false,
+            "postProcessL4"),
     QZ_LEAVE(tags::kLongName, postProcessLongName),
 };
 
 const Impl::ScopeRow kDescScope[] = {
-    QZ_LEAF(tags::kL2, LanguageText, names::kLOverviewParagraph, names::kRoleL2, false, "postProcessL2"),
+    QZ_LEAF(tags::kL2, LanguageText, docNames::LOverviewParagraph::kClass,
+            docNames::MultiLanguageOverviewParagraph::kRoleL2, false, "postProcessL2"),
     QZ_LEAVE(tags::kDesc, postProcessDesc),
 };
 
@@ -86,7 +87,7 @@ Context Impl::addShortName(Context& element, const std::u16string& name) {
     shortNamePath.push_back(name);
     shortNamePath2.push_back(name);
     setElementValue(element, Krel::String(getQualifiedName(std::u16string())));
-    return createAttribute(names::kString, names::kRoleName, Krel::String(name), element);
+    return createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, Krel::String(name), element);
 }
 
 ContextSequence Impl::processShortName(const Context&) { return ContextSequence(); }
@@ -114,7 +115,8 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     }
     uuidSeen = false;
     setElementValue(lookAheadContext, Krel::String(std::move(id)));
-    pendingSequence.addContext(createAttribute(names::kString, names::kRoleName, name, lookAheadContext));
+    pendingSequence.addContext(
+        createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, name, lookAheadContext));
 
     // Once per identifiable: a SHORT-NAME further down belongs to a nested identifiable, which
     // registers rules of its own.
@@ -150,20 +152,23 @@ ContextSequence closeParagraph(Impl& impl, const Context& context) {
 } // namespace
 
 ContextSequence Impl::processLongName(const Context&) {
-    return openParagraph(*this, kLongNameScope, names::kLongName, names::kRoleLongName, kLongNameSuffix);
+    return openParagraph(*this, kLongNameScope, docNames::MultiLanguageLongName::kClass,
+                         commonNames::Identifiable::kRoleLongName, kLongNameSuffix);
 }
 
 ContextSequence Impl::postProcessLongName(const Context& context) { return closeParagraph(*this, context); }
 
 ContextSequence Impl::processDesc(const Context&) {
-    return openParagraph(*this, kDescScope, names::kOverviewParagraph, names::kRoleDesc, kDescSuffix);
+    return openParagraph(*this, kDescScope, docNames::MultiLanguageOverviewParagraph::kClass,
+                         commonNames::Identifiable::kRoleDesc, kDescSuffix);
 }
 
 ContextSequence Impl::postProcessDesc(const Context& context) { return closeParagraph(*this, context); }
 
 ContextSequence Impl::postProcessCategory(const Context& context) {
     if (!isDirectChild() || isUnnamedIdentifiable()) return ContextSequence();
-    const Context attribute = createAttribute(names::kString, names::kRoleCategory, context.value(), lookAheadContext);
+    const Context attribute = createAttribute(valueNames::kString, commonNames::Identifiable::kRoleCategory,
+                                              context.value(), lookAheadContext);
     removeLastPostTransform(context);
     return handleContext(attribute, 0);
 }

@@ -2,7 +2,6 @@
 // files, and the replay of recorded Contexts onto objects the reader makes itself (ports from port
 // proxies, types built after reading).
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 
 #include <cmath>
 #include <deque>
@@ -58,7 +57,7 @@ void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSe
     Krel::ClassObject current = object;
     std::deque<Krel::ClassObject> stack;
     const auto unbalanced = [] {
-        Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
                               "Unbalanced context sequence, or an object was not created as expected");
     };
     for (const Context& c : sequence) {
@@ -87,7 +86,7 @@ Krel::ImmutableProperty Impl::getMetaProperty(Krel::ClassObject object, const Co
     const Krel::ImmutableProperty property = object.getMetaClass().getProperty(context.roleName());
     if (!property.isValid()) {
         const Tamsk::Location location = getLocation(context);
-        Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
                               "Invalid property %s for element of type %s in file %s line %d",
                               context.roleName().c_str(), object.getMetaClass().getQualifiedName().c_str(),
                               location.getFileName().c_str(), static_cast<int>(location.getLine()));

@@ -4,7 +4,6 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 
 namespace mmArplatform {
@@ -16,11 +15,6 @@ using Krel::Serializer::ContextSequence;
 
 namespace {
 
-const Krel::String kRoleReferenceBase = u"ReferenceBase";
-const Krel::String kRoleShortLabel = u"ShortLabel";
-const Krel::String kRoleIsDefault = u"IsDefault";
-const Krel::String kRoleBaseIsThisPackage = u"BaseIsThisPackage";
-const Krel::String kRolePackage = u"Package";
 const Krel::String kTrue = u"true";
 
 const Impl::ScopeRow kArPackageScope[] = {
@@ -36,17 +30,21 @@ const Impl::ScopeRow kReferenceBasesScope[] = {
 
 // Each leaf removes its own rule, so only the first of each element in one REFERENCE-BASE is read.
 const Impl::ScopeRow kReferenceBaseScope[] = {
-    QZ_LEAF(tags::kShortLabel, Attribute, names::kString, kRoleShortLabel, true, "postProcessReferenceBaseShortName"),
-    QZ_LEAF(tags::kIsDefault, Attribute, names::kBoolean, kRoleIsDefault, true, "postProcessReferenceBaseIsDefault"),
-    QZ_LEAF(tags::kBaseIsThisPackage, Attribute, names::kBoolean, kRoleBaseIsThisPackage, true,
-            "postProcessBaseIsThisPackage"),
-    QZ_LEAF(tags::kPackageRef, Reference, names::kPackage, kRolePackage, true, "postProcessPackageRef"),
+    QZ_LEAF(tags::kShortLabel, Attribute, valueNames::kString, commonNames::ReferenceBase::kRoleShortLabel, true,
+            "postProcessReferenceBaseShortName"),
+    QZ_LEAF(tags::kIsDefault, Attribute, valueNames::kBoolean, commonNames::ReferenceBase::kRoleIsDefault, true,
+            "postProcessReferenceBaseIsDefault"),
+    QZ_LEAF(tags::kBaseIsThisPackage, Attribute, valueNames::kBoolean,
+            commonNames::ReferenceBase::kRoleBaseIsThisPackage, true, "postProcessBaseIsThisPackage"),
+    QZ_LEAF(tags::kPackageRef, Reference, commonNames::Package::kClass, commonNames::ReferenceBase::kRolePackage, true,
+            "postProcessPackageRef"),
 };
 
 } // namespace
 
 ContextSequence Impl::processArPackage(const Context& context) {
-    openIdentifiableElement(context, names::kPackage, names::kRolePackagedElement, kArPackageScope);
+    openIdentifiableElement(context, commonNames::Package::kClass, foundationNames::Package::kRolePackagedElement,
+                            kArPackageScope);
     return ContextSequence();
 }
 
@@ -83,7 +81,8 @@ ContextSequence Impl::processReferenceBase(const Context& context) {
     if (isUnnamedIdentifiable()) return ContextSequence();
     openScope(kReferenceBaseScope);
     recording = true;
-    lookAheadContext = createElement(names::kReferenceBase, kRoleReferenceBase, Krel::String(), Context());
+    lookAheadContext = createElement(commonNames::ReferenceBase::kClass, commonNames::Package::kRoleReferenceBase,
+                                     Krel::String(), Context());
     processUuid(context, lookAheadContext);
     return ContextSequence();
 }
@@ -124,13 +123,13 @@ ContextSequence Impl::postProcessReferenceBase(const Context& context) {
     bool thisPackage = false;
     for (const Context& c : pendingSequence) {
         const Krel::String& role = c.roleName();
-        if (role == kRoleShortLabel)
+        if (role == commonNames::ReferenceBase::kRoleShortLabel)
             label = c.value().str();
-        else if (role == kRoleIsDefault)
+        else if (role == commonNames::ReferenceBase::kRoleIsDefault)
             isDefault = c.value() == kTrue;
-        else if (role == kRoleBaseIsThisPackage)
+        else if (role == commonNames::ReferenceBase::kRoleBaseIsThisPackage)
             thisPackage = c.value() == kTrue;
-        else if (role == kRolePackage)
+        else if (role == commonNames::ReferenceBase::kRolePackage)
             packageRef = c.value().str();
     }
     if (!referenceBaseStack.empty() && !label.empty()) {
@@ -158,7 +157,8 @@ Krel::String Impl::getAbsoluteReference(const Context& context) {
     Krel::String path = getValue(context);
     if (path.empty()) return path;
     if (path[0] != u'/' && !referenceBaseStack.empty())
-        resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context), path);
+        resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context),
+                                           path);
     std::u16string dest = getAttributeValue(tags::kAttrDest, context);
     if (!dest.empty()) referenceDests[path.str()] = std::move(dest);
     return path;

@@ -22,7 +22,6 @@
 #include "Velmora/metamodel/types/Structure.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -41,11 +40,6 @@ namespace {
 const Krel::String kPortPrototypeProxy = u"PortPrototypeProxy";
 const Krel::String kPrimitiveImplementationTypeProxy = u"PrimitiveImplementationTypeProxy";
 const Krel::String kPrimitiveApplicationTypeProxy = u"PrimitiveApplicationTypeProxy";
-const Krel::String kRoleOwnedPort = u"ownedPort";
-const Krel::String kRoleDataElements = u"DataElements";
-const Krel::String kRoleInfo = u"info";
-const Krel::String kRoleComSpec = u"comSpec";
-const Krel::String kData = u"Velmora.metamodel.arplatform.common.Data";
 
 const std::u16string kSenderReceiver = tags::kSenderReceiverInterface;
 const std::u16string kNvData = tags::kNvDataInterface;
@@ -56,37 +50,41 @@ const std::u16string kTrigger = tags::kTriggerInterface;
 
 // The port class of each interface class by the element that declared the port (P, R, PR).
 struct PortClassRow {
-    const char* p;
-    const char* r;
-    const char* pr;
+    const Krel::String* p;
+    const Krel::String* r;
+    const Krel::String* pr;
 };
-const PortClassRow kSenderReceiverPorts = {"DataSenderPort", "DataReceiverPort", "DataSenderReceiverPort"};
-const PortClassRow kNvDataPorts = {"NvDataSenderPort", "NvDataReceiverPort", "NvDataSenderReceiverPort"};
-const PortClassRow kParameterPorts = {"ParameterSenderPort", "ParameterReceiverPort", nullptr};
+const PortClassRow kSenderReceiverPorts = {&portNames::DataSenderPort::kClass, &portNames::DataReceiverPort::kClass,
+                                           &portNames::DataSenderReceiverPort::kClass};
+const PortClassRow kNvDataPorts = {&portNames::NvDataSenderPort::kClass, &portNames::NvDataReceiverPort::kClass,
+                                   &portNames::NvDataSenderReceiverPort::kClass};
+const PortClassRow kParameterPorts = {&portNames::ParameterSenderPort::kClass,
+                                      &portNames::ParameterReceiverPort::kClass, nullptr};
 
 // The property of the owning component that receives a port, tested in this order.
 struct OwnerRoleRow {
-    const char* portClass;
-    const char* role;
+    const Krel::String& portClass;
+    const Krel::String& role;
 };
 const OwnerRoleRow kOwnerRoles[] = {
-    {"Velmora.metamodel.arplatform.port.DataSenderPort", "SenderPorts"},
-    {"Velmora.metamodel.arplatform.port.DataReceiverPort", "ReceiverPorts"},
-    {"Velmora.metamodel.arplatform.port.DataSenderReceiverPort", "SenderReceiverPorts"},
-    {"Velmora.metamodel.arplatform.port.ParameterSenderPort", "ParameterSenderPorts"},
-    {"Velmora.metamodel.arplatform.port.ParameterReceiverPort", "ParameterReceiverPorts"},
-    {"Velmora.metamodel.arplatform.port.ServerPort", "ServerPorts"},
-    {"Velmora.metamodel.arplatform.port.ClientPort", "ClientPorts"},
-    {"Velmora.metamodel.arplatform.port.ModeSenderPort", "ModeSenderPorts"},
-    {"Velmora.metamodel.arplatform.port.ModeReceiverPort", "ModeReceiverPorts"},
-    {"Velmora.metamodel.arplatform.port.NvDataReceiverPort", "NvReceiverPorts"},
-    {"Velmora.metamodel.arplatform.port.NvDataSenderPort", "NvSenderPorts"},
-    {"Velmora.metamodel.arplatform.port.NvDataSenderReceiverPort", "NvSenderReceiverPorts"},
-    {"Velmora.metamodel.arplatform.port.TriggerReceiverPort", "TriggerReceiverPorts"},
+    {portNames::DataSenderPort::kClass, componentNames::Component::kRoleSenderPorts},
+    {portNames::DataReceiverPort::kClass, componentNames::Component::kRoleReceiverPorts},
+    {portNames::DataSenderReceiverPort::kClass, componentNames::Component::kRoleSenderReceiverPorts},
+    {portNames::ParameterSenderPort::kClass, componentNames::Component::kRoleParameterSenderPorts},
+    {portNames::ParameterReceiverPort::kClass, componentNames::Component::kRoleParameterReceiverPorts},
+    {portNames::ServerPort::kClass, componentNames::Component::kRoleServerPorts},
+    {portNames::ClientPort::kClass, componentNames::Component::kRoleClientPorts},
+    {portNames::ModeSenderPort::kClass, componentNames::Component::kRoleModeSenderPorts},
+    {portNames::ModeReceiverPort::kClass, componentNames::Component::kRoleModeReceiverPorts},
+    {portNames::NvDataReceiverPort::kClass, componentNames::Component::kRoleNvReceiverPorts},
+    {portNames::NvDataSenderPort::kClass, componentNames::Component::kRoleNvSenderPorts},
+    {portNames::NvDataSenderReceiverPort::kClass, componentNames::Component::kRoleNvSenderReceiverPorts},
+    {portNames::TriggerReceiverPort::kClass, componentNames::Component::kRoleTriggerReceiverPorts},
 };
+const Krel::String kInvalidPortKind = u"invalid_port_kind";
 
 [[noreturn]] void unknownPortType() {
-    Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s", "Did not recognize port type");
+    Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s", "Did not recognize port type");
 }
 
 void checkPortKind(Impl::PortKind kind) {
@@ -113,7 +111,8 @@ LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Refere
     LinkedElement result(ref.object, ref.property, Krel::ClassObject());
     if (ref.typeName == kPortPrototypeProxy) {
         result.target = createPort(text.str(), ref);
-        if (ref.roleName == kRoleOwnedPort) result.property = getPortOwnerRole(result.object, result.target);
+        if (ref.roleName == componentNames::Component::kRoleOwnedPort)
+            result.property = getPortOwnerRole(result.object, result.target);
     } else if (ref.typeName == kPrimitiveImplementationTypeProxy) {
         result.target = createPrimitiveImplementationType(ref);
     } else if (ref.typeName == kPrimitiveApplicationTypeProxy) {
@@ -156,10 +155,8 @@ struct PortBuilder {
     Krel::ClassObject port;
     Krel::ClassObject portInterface;
 
-    void create(const char* className, const Krel::ClassObject& iface) {
-        std::u16string typeName = u"Velmora.metamodel.arplatform.port.";
-        typeName += Krel::String(className).str();
-        port = impl.merger->createObject(impl.domain.getModel(), impl.arplatformUri, Krel::String(typeName),
+    void create(const Krel::String* className, const Krel::ClassObject& iface) {
+        port = impl.merger->createObject(impl.domain.getModel(), impl.arplatformUri, *className,
                                          Krel::String(proxy.id));
         portInterface = iface;
     }
@@ -215,7 +212,7 @@ Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::Class
             reportInvalidPRPort(proxy, "ClientServerInterface", ref);
             return Krel::ClassObject();
         }
-        builder.create(proxy.kind == PPort ? "ServerPort" : "ClientPort", iface);
+        builder.create(proxy.kind == PPort ? &portNames::ServerPort::kClass : &portNames::ClientPort::kClass, iface);
     }
     return builder.finish();
 }
@@ -231,7 +228,8 @@ Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject i
                                                                   ref.location.getFileName(), ref.location.getLine()));
             return Krel::ClassObject();
         }
-        builder.create(proxy.kind == PPort ? "ModeSenderPort" : "ModeReceiverPort", iface);
+        builder.create(proxy.kind == PPort ? &portNames::ModeSenderPort::kClass : &portNames::ModeReceiverPort::kClass,
+                       iface);
     }
     return builder.finish();
 }
@@ -241,7 +239,7 @@ Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObjec
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
     if (proxy.interfaceKind == kTrigger) {
         if (proxy.kind != RPort) unknownPortType();
-        builder.create("TriggerReceiverPort", iface);
+        builder.create(&portNames::TriggerReceiverPort::kClass, iface);
     }
     return builder.finish();
 }
@@ -253,11 +251,11 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
     bool seen = false;
     for (const Context& c : proxy.contexts) {
         const Krel::String& role = c.roleName();
-        if (c.isReference() && role == kRoleDataElements) {
+        if (c.isReference() && role == portNames::DataPortInfo::kRoleDataElements) {
             current = c.value().str();
-        } else if (role == kRoleComSpec || role == u"ComSpec") {
+        } else if (role == portNames::PortInfo::kRoleComSpec || role == u"ComSpec") {
             seen = true;
-        } else if (c.isEndElement() && (role == kRoleInfo || role == u"Info")) {
+        } else if (c.isEndElement() && (role == portNames::Port::kRoleInfo || role == u"Info")) {
             if (seen && !current.empty()) described.insert(current);
             current.clear();
             seen = false;
@@ -266,25 +264,27 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
 
     ContextSequence result = proxy.contexts;
     const bool sender = proxy.kind == PPort || proxy.kind == PRPort;
-    const Krel::String infoClass(sender ? u"Velmora.metamodel.arplatform.port.DataSenderPortInfo"
-                                        : u"Velmora.metamodel.arplatform.port.DataReceiverPortInfo");
-    const Krel::String infoName(sender ? u"DataSenderPortInfo" : u"DataReceiverPortInfo");
+    const Krel::String &infoClass =
+        sender ? portNames::DataSenderPortInfo::kClass : portNames::DataReceiverPortInfo::kClass;
+    // The class name without its package, as the ids of port infos take it.
+    const Krel::String infoName(infoClass.view().substr(infoClass.view().rfind(u'.') + 1));
     for (const ifc::FlowData& element : ifc::SenderReceiverInterface(iface).DataElements()) {
         const std::u16string path = Utils::getAutosarQualifiedName(element);
         const auto policy = swImplPolicyElements.find(path);
         if (policy == swImplPolicyElements.end() || described.count(path) != 0) continue;
         const bool queued = policy->second;
         const Krel::String comSpecClass(
-            sender ? (queued ? u"Velmora.metamodel.arplatform.port.DataSenderQueuedPortComSpec"
-                             : u"Velmora.metamodel.arplatform.port.DataSenderNonqueuedPortComSpec")
-                   : (queued ? u"Velmora.metamodel.arplatform.port.DataReceiverQueuedPortComSpec"
-                             : u"Velmora.metamodel.arplatform.port.DataReceiverNonqueuedPortComSpec"));
+            sender ? (queued ? portNames::DataSenderQueuedPortComSpec::kClass
+                             : portNames::DataSenderNonqueuedPortComSpec::kClass)
+                   : (queued ? portNames::DataReceiverQueuedPortComSpec::kClass
+                             : portNames::DataReceiverNonqueuedPortComSpec::kClass));
         const std::u16string base = getQualifiedName(std::u16string());
-        const Context info =
-            createElement(infoClass, kRoleInfo, Krel::String(getUniqueIdentifier(base, infoName)), Context());
-        const Context dataRef = createReference(kData, kRoleDataElements, Krel::String(path), Context(), Tamsk::Location());
-        const Context comSpec =
-            createElement(comSpecClass, kRoleComSpec, Krel::String(getUniqueIdentifier(base, comSpecClass)), Context());
+        const Context info = createElement(infoClass, portNames::Port::kRoleInfo,
+                                           Krel::String(getUniqueIdentifier(base, infoName)), Context());
+        const Context dataRef = createReference(commonNames::Data::kClass, portNames::DataPortInfo::kRoleDataElements,
+                                                Krel::String(path), Context(), Tamsk::Location());
+        const Context comSpec = createElement(comSpecClass, portNames::PortInfo::kRoleComSpec,
+                                              Krel::String(getUniqueIdentifier(base, comSpecClass)), Context());
         result.addContext(info);
         result.addContext(dataRef);
         result.addContext(comSpec);
@@ -295,18 +295,18 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
 }
 
 Krel::ImmutableProperty Impl::getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port) {
-    const char* role = "invalid_port_kind";
+    const Krel::String* role = &kInvalidPortKind;
     if (port.isValid()) {
         for (const OwnerRoleRow& row : kOwnerRoles) {
             const Krel::ImmutableClass cls = domainRegistry->findClass(row.portClass);
             if (cls.isValid() && port.conformsTo(cls)) {
-                role = row.role;
+                role = &row.role;
                 break;
             }
         }
     }
     if (!owner.isValid()) return Krel::ImmutableProperty();
-    return owner.getMetaClass().getProperty(role);
+    return owner.getMetaClass().getProperty(*role);
 }
 
 std::u16string Impl::getTypeReferenceChainEnd(const std::u16string& path) const {
@@ -344,8 +344,8 @@ Krel::ClassObject Impl::createPrimitiveImplementationType(const Reference& ref) 
     if (t != d && (category == u"ARRAY" || category == u"STRUCTURE")) {
         const auto recorded = implementationTypeSequences.find(d);
         if (recorded == implementationTypeSequences.end())
-            Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Cannot find context sequence for type %s",
-                                  Krel::String(d).c_str());
+            Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                                  "Cannot find context sequence for type %s", Krel::String(d).c_str());
         const bool isArray = category == u"ARRAY";
         const Krel::String className(isArray ? Velmora::metamodel::types::Matrix::ScriptName
                                              : Velmora::metamodel::types::Structure::ScriptName);
@@ -356,10 +356,11 @@ Krel::ClassObject Impl::createPrimitiveImplementationType(const Reference& ref) 
             if (c.isElement()) {
                 object = merger->createObject(domain.getModel(), typesUri, className, Krel::String(d));
                 if (!object.isValid() || !object.conformsTo(cls))
-                    Krel::assertionFailed(names::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Failed to create %s object",
-                                          className.c_str());
+                    Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                                          "Failed to create %s object", className.c_str());
                 resolver->registerElement(Krel::String(d), object);
-            } else if (c.isAttribute() && c.roleName() == names::kRoleName && object.isValid()) {
+            } else if (c.isAttribute() && c.roleName() == foundationNames::NamedElement::kRoleName &&
+                       object.isValid()) {
                 const Krel::ImmutableProperty property = getMetaProperty(object, c);
                 if (property.isValid()) merger->setProperty(object, property, c.value());
             }

@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -111,14 +110,17 @@ ContextSequence Impl::leaveContext(const Context& context) {
 ContextSequence Impl::processAutosar(const Context& context) {
     pushScope();
     ContextSequence result;
-    const Context domainElement = createElement(names::kDomain, names::kRoleDomain, tags::kAutosar, Context());
+    const Context domainElement =
+        createElement(foundationNames::Domain::kClass, Impl::kRoleDomain, tags::kAutosar, Context());
     result.addContext(domainElement);
-    result.addContext(createAttribute(names::kString, names::kRoleName, tags::kAutosar, domainElement));
-    const Context rootPackage =
-        createElement(names::kAutosar, names::kRoleRootPackage, tags::kAutosar, domainElement);
+    result.addContext(
+        createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, tags::kAutosar, domainElement));
+    const Context rootPackage = createElement(commonNames::AUTOSAR::kClass, foundationNames::Domain::kRoleRootPackage,
+                                              tags::kAutosar, domainElement);
     result.addContext(rootPackage);
     workingNamespace = context.uri();
-    result.addContext(createAttribute(names::kString, names::kRoleName, tags::kAutosar, rootPackage));
+    result.addContext(
+        createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, tags::kAutosar, rootPackage));
 
     for (const PackageLevelRule& rule : kPackageLevelRules) {
         if (rule.compositionOnly && !options.importCompositions) continue;
@@ -132,10 +134,11 @@ ContextSequence Impl::postProcessAutosar(const Context& context) {
     postProcessElement(context);
     ContextSequence result;
     result.addContext(context);
-    Context domainEnd = createElement(names::kDomain, names::kRoleDomain, tags::kAutosar, Context());
+    Context domainEnd = createElement(foundationNames::Domain::kClass, Impl::kRoleDomain, tags::kAutosar, Context());
     domainEnd.setIsEndElement(true);
     result.addContext(domainEnd);
-    result.addContext(createAttribute(names::kString, names::kRoleName, tags::kAutosar, domainEnd));
+    result.addContext(
+        createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, tags::kAutosar, domainEnd));
     return result;
 }
 

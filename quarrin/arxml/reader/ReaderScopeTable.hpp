@@ -2,7 +2,7 @@
 // Row makers for the reader's scope tables. A scope reads as a constant table, one row per rule:
 //
 //   const Impl::ScopeRow kDocRevisionScope[] = {
-//       QZ_LEAF(kTagIssuedBy, Text, names::kString, kRoleIssuedBy, false, "postProcessIssuedBy"),
+//       QZ_LEAF(kTagIssuedBy, Text, valueNames::kString, kRoleIssuedBy, false, "postProcessIssuedBy"),
 //       QZ_ENTER(kTagModification, processModification),
 //       QZ_LEAVE(kTagDocRevision, postProcessDocRevision),
 //   };

@@ -2,6 +2,7 @@
 #include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
 
 #include "Tamsk/XmlConstants.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -9,9 +10,9 @@ namespace Transforms {
 using Krel::Serializer::Context;
 
 // Made when the library is loaded.
-const std::u16string ArxmlWriteTransformer4p0::autosarNamespace(u"http://autosar.org/schema/r4.0");
+const std::u16string ArxmlWriteTransformer4p0::autosarNamespace(tags::kAutosarNamespace.str());
 const std::u16string ArxmlWriteTransformer4p0::xsiNamespace(Tamsk::XmlConstants::XSI_NS_URI);
-const std::u16string ArxmlWriteTransformer4p0::schemaLocation(u"http://autosar.org/schema/r4.0 AUTOSAR_4-0-2.xsd");
+const std::u16string ArxmlWriteTransformer4p0::schemaLocation(tags::kAutosarNamespace.str() + u" AUTOSAR_4-0-2.xsd");
 
 // The release-3.1.4 part is complete when the tables are set; if that throws, its destructor runs.
 ArxmlWriteTransformer4p0::ArxmlWriteTransformer4p0() { setSchema4Tables(); }

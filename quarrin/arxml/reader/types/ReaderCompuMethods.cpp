@@ -7,7 +7,6 @@
 #include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -134,7 +133,7 @@ ContextSequence Impl::postProcessCompuMethodCategory(const Context& context) {
 ContextSequence Impl::postProcessDisplayFormat(const Context& context) {
     ContextSequence result;
     if (!context.value().empty())
-        result = handleContext(createAttribute(kString, kRoleDisplayFormat, context.value(), Context()), 0);
+        result = handleContext(createAttribute(valueNames::kString, kRoleDisplayFormat, context.value(), Context()), 0);
     removeLastPostTransform(context);
     return result;
 }
@@ -167,7 +166,7 @@ ContextSequence Impl::postProcessCompuScale(const Context& context) {
         // by its short label.
         if (!scale.symbol.empty()) {
             if (!Utils::isValidCIdentifier(scale.symbol))
-                Krel::assertionFailed(kSourceName, 3372, __PRETTY_FUNCTION__, "%s",
+                Krel::assertionFailed(Impl::kSourceName, 3372, __PRETTY_FUNCTION__, "%s",
                                       "TextTable SYMBOL did not fail CIdentifier schema validation check, however it "
                                       "failed Utils::isValidCIdentifier check");
             scale.text = scale.symbol;

@@ -7,7 +7,6 @@
 #include <boost/regex.hpp>
 
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 
@@ -28,23 +27,26 @@ const Impl::ScopeRow kSwRecordLayoutScope[] = {
 
 const Impl::ScopeRow kSwRecordLayoutGroupScope[] = {
     QZ_LEAVE(tags::kSwRecordLayoutGroup, postProcessSwRecordLayoutGroup),
-    QZ_LEAF(tags::kShortLabel, Attribute, kString, kRoleShortLabel, true, "postProcessShortLabelForRecLayout"),
-    QZ_LEAF(tags::kCategory, Attribute, kString, kRoleCategoryProperty, true, "postProcessCategoryForRecLayoutGroup"),
+    QZ_LEAF(tags::kShortLabel, Attribute, valueNames::kString, kRoleShortLabel, true,
+            "postProcessShortLabelForRecLayout"),
+    QZ_LEAF(tags::kCategory, Attribute, valueNames::kString, kRoleCategoryProperty, true,
+            "postProcessCategoryForRecLayoutGroup"),
     QZ_LEAF(tags::kSwRecordLayoutGroupAxis, Attribute, kInteger, kRoleSwRecordLayoutGroupAxis, true,
             "postProcessGroupAxis"),
-    QZ_LEAF(tags::kSwRecordLayoutGroupIndex, Attribute, kString, kRoleSwRecordLayoutGroupIndex, true,
+    QZ_LEAF(tags::kSwRecordLayoutGroupIndex, Attribute, valueNames::kString, kRoleSwRecordLayoutGroupIndex, true,
             "postProcessGroupIndex"),
     QZ_ENTER(tags::kSwRecordLayoutV, processSwRecordLayoutV),
 };
 
 const Impl::ScopeRow kSwRecordLayoutVScope[] = {
     QZ_LEAVE(tags::kSwRecordLayoutV, postProcessSwRecordLayoutV),
-    QZ_LEAF(tags::kShortLabel, Attribute, kString, kRoleShortLabel, true, "postProcessShortLabelForRecLayout"),
+    QZ_LEAF(tags::kShortLabel, Attribute, valueNames::kString, kRoleShortLabel, true,
+            "postProcessShortLabelForRecLayout"),
     QZ_LEAF(tags::kBaseTypeRef, Reference, kSwBaseType, kRoleSwBaseType, true, "postProcessBaseTypeRefForRecLayout"),
     QZ_LEAVE(tags::kSwRecordLayoutVAxis, postProcessVAxisForRecLayout),
-    QZ_LEAF(tags::kSwRecordLayoutVProp, Attribute, kString, kRoleSwRecordLayoutVProp, true,
+    QZ_LEAF(tags::kSwRecordLayoutVProp, Attribute, valueNames::kString, kRoleSwRecordLayoutVProp, true,
             "postProcessVPropForRecLayout"),
-    QZ_LEAF(tags::kSwRecordLayoutVIndex, Attribute, kString, kRoleSwRecordLayoutVIndex, true,
+    QZ_LEAF(tags::kSwRecordLayoutVIndex, Attribute, valueNames::kString, kRoleSwRecordLayoutVIndex, true,
             "postProcessVIndexForRecLayout"),
 };
 

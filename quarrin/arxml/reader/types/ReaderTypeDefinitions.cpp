@@ -13,7 +13,6 @@
 
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/reader/ReaderNames.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -53,8 +52,8 @@ const Impl::ScopeRow kPhysConstrsScope[] = {QZ_CONSTR_ROWS(tags::kPhysConstrs)};
 
 const Impl::ScopeRow kUnitScope[] = {
     QZ_LEAVE(tags::kDisplayName, postProcessDisplayName),
-    QZ_LEAF(tags::kSup, Attribute, kString, kRoleSuperscript, false, "postProcessSuperscript"),
-    QZ_LEAF(tags::kSub, Attribute, kString, kRoleSubscript, false, "postProcessSubscript"),
+    QZ_LEAF(tags::kSup, Attribute, valueNames::kString, kRoleSuperscript, false, "postProcessSuperscript"),
+    QZ_LEAF(tags::kSub, Attribute, valueNames::kString, kRoleSubscript, false, "postProcessSubscript"),
     QZ_LEAF(tags::kFactorSiToUnit, Attribute, kReal, kRoleConvFactor, true, "postProcessFactor"),
     QZ_LEAF(tags::kOffsetSiToUnit, Attribute, kReal, kRoleConvOffset, true, "postProcessOffset"),
     QZ_LEAF(tags::kPhysicalDimensionRef, Reference, kDimension, kRoleDimension, true,
@@ -84,9 +83,9 @@ const Impl::ScopeRow kPhysicalDimensionScope[] = {
 };
 
 const Impl::ScopeRow kSwAddrMethodScope[] = {
-    QZ_LEAF(tags::kMemoryAllocationKeywordPolicy, Attribute, kString, kRoleMemoryAllocationKeywordPolicy, true,
+    QZ_LEAF(tags::kMemoryAllocationKeywordPolicy, Attribute, valueNames::kString, kRoleMemoryAllocationKeywordPolicy, true,
             "postProcessMemoryAllocationKeywordPolicy"),
-    QZ_LEAF(tags::kSectionType, Attribute, kString, kRoleSectionType, true, "postProcessSectionType"),
+    QZ_LEAF(tags::kSectionType, Attribute, valueNames::kString, kRoleSectionType, true, "postProcessSectionType"),
 };
 
 // The forms of an INTEGER the 4.0.3 schema allows.
@@ -105,7 +104,7 @@ void Impl::openPackageElement(const Context& context, const Krel::String& classN
     else
         registerIdentifiable2(context, &Impl::processShortName);
     registerScope(table);
-    lookAheadContext = createElement(className, kRolePackagedElement, Krel::String(), Context());
+    lookAheadContext = createElement(className, foundationNames::Package::kRolePackagedElement, Krel::String(), Context());
     processUuid(context, lookAheadContext);
 }
 
@@ -257,7 +256,7 @@ ContextSequence Impl::postProcessUnit(const Context& context) { return closePack
 ContextSequence Impl::postProcessDisplayName(const Context& context) {
     // An empty DISPLAY-NAME makes no symbol and leaves the rule for the next one.
     if (!context.value().empty()) {
-        pendingSequence.addContext(createAttribute(kString, kRoleSymbol, context.value(), Context()));
+        pendingSequence.addContext(createAttribute(valueNames::kString, kRoleSymbol, context.value(), Context()));
         removeLastPostTransform(context);
     }
     return ContextSequence();
@@ -286,7 +285,7 @@ ContextSequence Impl::postProcessBaseExponent(const Context& context) {
             break;
         }
     pendingSequence.addContext(createAttribute(kInteger, kRoleBaseExponent, getValue(context), lookAheadContext));
-    pendingSequence.addContext(createAttribute(kString, kRoleSymbol, symbol, lookAheadContext));
+    pendingSequence.addContext(createAttribute(valueNames::kString, kRoleSymbol, symbol, lookAheadContext));
     removeLastPostTransform(context);
     return ContextSequence();
 }

@@ -3,49 +3,54 @@
 // value types, element tags and attributes of base types, constraints, units, dimensions, address
 // methods, record layouts and computation methods.
 #include "Krel/String.hpp"
+#include "Velmora/metamodel/types/Names.hpp"
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
+namespace typesNames = Velmora::metamodel::types::names;
+
+// The names the data-type reader uses, taken from the names generated from the metamodel's table.
 namespace names {
 
 // Value types.
-inline const Krel::String kReal = u"Krel.Real";
-inline const Krel::String kInteger = u"Krel.Integer";
+inline const Krel::String& kReal = valueNames::kReal;
+inline const Krel::String& kInteger = valueNames::kInteger;
 
 // Classes.
-inline const Krel::String kSwBaseType = u"Velmora.metamodel.types.SwBaseType";
-inline const Krel::String kDataConstr = u"Velmora.metamodel.types.DataConstr";
-inline const Krel::String kUnit = u"Velmora.metamodel.types.Unit";
-inline const Krel::String kDimension = u"Velmora.metamodel.types.Dimension";
-inline const Krel::String kSwAddrMethod = u"Velmora.metamodel.arplatform.common.SwAddrMethod";
-inline const Krel::String kSwRecordLayout = u"Velmora.metamodel.types.SwRecordLayout";
-inline const Krel::String kSwRecordLayoutGroup = u"Velmora.metamodel.types.SwRecordLayoutGroup";
-inline const Krel::String kSwRecordLayoutV = u"Velmora.metamodel.types.SwRecordLayoutV";
-inline const Krel::String kCompuMethod = u"Velmora.metamodel.types.CompuMethod";
-inline const Krel::String kCompuMethodCategory = u"Velmora.metamodel.types.CompuMethodCategory";
+inline const Krel::String& kSwBaseType = typesNames::SwBaseType::kClass;
+inline const Krel::String& kDataConstr = typesNames::DataConstr::kClass;
+inline const Krel::String& kUnit = typesNames::Unit::kClass;
+inline const Krel::String& kDimension = typesNames::Dimension::kClass;
+inline const Krel::String& kSwAddrMethod = commonNames::SwAddrMethod::kClass;
+inline const Krel::String& kSwRecordLayout = typesNames::SwRecordLayout::kClass;
+inline const Krel::String& kSwRecordLayoutGroup = typesNames::SwRecordLayoutGroup::kClass;
+inline const Krel::String& kSwRecordLayoutV = typesNames::SwRecordLayoutV::kClass;
+inline const Krel::String& kCompuMethod = typesNames::CompuMethod::kClass;
+inline const Krel::String& kCompuMethodCategory = typesNames::CompuMethodCategory::kClass;
 
 // Roles.
-inline const Krel::String kRoleSymbol = u"Symbol";
-inline const Krel::String kRoleSuperscript = u"Superscript";
-inline const Krel::String kRoleSubscript = u"Subscript";
-inline const Krel::String kRoleConvFactor = u"ConvFactor";
-inline const Krel::String kRoleConvOffset = u"ConvOffset";
-inline const Krel::String kRoleDimension = u"Dimension";
-inline const Krel::String kRoleBaseExponent = u"BaseExponent";
-inline const Krel::String kRoleUnit = u"Unit";
-inline const Krel::String kRoleMemoryAllocationKeywordPolicy = u"MemoryAllocationKeywordPolicy";
-inline const Krel::String kRoleSectionType = u"SectionType";
-inline const Krel::String kRoleSwRecordLayoutGroup = u"SwRecordLayoutGroup";
-inline const Krel::String kRoleSwRecordLayoutV = u"SwRecordLayoutV";
-inline const Krel::String kRoleShortLabel = u"ShortLabel";
-inline const Krel::String kRoleCategoryProperty = u"Category";
-inline const Krel::String kRoleSwRecordLayoutGroupAxis = u"SwRecordLayoutGroupAxis";
-inline const Krel::String kRoleSwRecordLayoutGroupIndex = u"SwRecordLayoutGroupIndex";
-inline const Krel::String kRoleSwBaseType = u"SwBaseType";
-inline const Krel::String kRoleSwRecordLayoutVAxis = u"SwRecordLayoutVAxis";
-inline const Krel::String kRoleSwRecordLayoutVProp = u"SwRecordLayoutVProp";
-inline const Krel::String kRoleSwRecordLayoutVIndex = u"SwRecordLayoutVIndex";
-inline const Krel::String kRoleDisplayFormat = u"DisplayFormat";
+inline const Krel::String& kRoleSymbol = typesNames::Unit::kRoleSymbol;
+inline const Krel::String& kRoleSuperscript = typesNames::Unit::kRoleSuperscript;
+inline const Krel::String& kRoleSubscript = typesNames::Unit::kRoleSubscript;
+inline const Krel::String& kRoleConvFactor = typesNames::Unit::kRoleConvFactor;
+inline const Krel::String& kRoleConvOffset = typesNames::Unit::kRoleConvOffset;
+inline const Krel::String& kRoleDimension = typesNames::Unit::kRoleDimension;
+inline const Krel::String& kRoleBaseExponent = typesNames::Dimension::kRoleBaseExponent;
+inline const Krel::String& kRoleUnit = typesNames::DataConstr::kRoleUnit;
+inline const Krel::String& kRoleMemoryAllocationKeywordPolicy = commonNames::SwAddrMethod::kRoleMemoryAllocationKeywordPolicy;
+inline const Krel::String& kRoleSectionType = commonNames::SwAddrMethod::kRoleSectionType;
+inline const Krel::String& kRoleSwRecordLayoutGroup = typesNames::SwRecordLayout::kRoleSwRecordLayoutGroup;
+inline const Krel::String& kRoleSwRecordLayoutV = typesNames::SwRecordLayoutGroup::kRoleSwRecordLayoutV;
+inline const Krel::String& kRoleShortLabel = typesNames::SwRecordLayoutGroup::kRoleShortLabel;
+inline const Krel::String& kRoleCategoryProperty = typesNames::CompuMethod::kRoleCategory;
+inline const Krel::String& kRoleSwRecordLayoutGroupAxis = typesNames::SwRecordLayoutGroup::kRoleSwRecordLayoutGroupAxis;
+inline const Krel::String& kRoleSwRecordLayoutGroupIndex = typesNames::SwRecordLayoutGroup::kRoleSwRecordLayoutGroupIndex;
+inline const Krel::String& kRoleSwBaseType = typesNames::SwRecordLayoutV::kRoleSwBaseType;
+inline const Krel::String& kRoleSwRecordLayoutVAxis = typesNames::SwRecordLayoutV::kRoleSwRecordLayoutVAxis;
+inline const Krel::String& kRoleSwRecordLayoutVProp = typesNames::SwRecordLayoutV::kRoleSwRecordLayoutVProp;
+inline const Krel::String& kRoleSwRecordLayoutVIndex = typesNames::SwRecordLayoutV::kRoleSwRecordLayoutVIndex;
+inline const Krel::String& kRoleDisplayFormat = typesNames::CompuMethod::kRoleDisplayFormat;
 
 // The categories of lookup-table types, whose unit, compu method and constraint belong to the
 // axis being read.
