@@ -31,6 +31,13 @@ void getDecimalValue(const Krel::String& text, double& value) {
     static const boost::regex hexadecimal("(0x[0-9a-fA-F]+)");
     static const boost::regex octal("(0[0-7]+)");
     static const boost::regex binary("(0b[0-1]+)");
+    // Only a text of two or more characters that begins with 0 can be of the three forms: most
+    // limits go straight to the real conversion.
+    const std::u16string& wide = text.str();
+    if (wide.size() < 2 || wide[0] != u'0') {
+        value = Krel::Real::fromString(text).value();
+        return;
+    }
     const std::string narrow = text.to_string();
     if (boost::regex_match(narrow, hexadecimal)) {
         value = extractInteger(narrow, std::hex);
