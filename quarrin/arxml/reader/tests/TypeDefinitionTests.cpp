@@ -283,6 +283,19 @@ TEST(TypeDefinitionMessages, IntegerTextsTheSchemaRejectsEndTheImport) {
     }
 }
 
+#ifdef ARXML_HOST_BIN
+// The host reports an import that ends and exits with status 1.
+TEST(TypeDefinitionMessages, HostReportsAnImportThatEnds) {
+    readertest::TempFile file(inPackage(
+        "<SW-RECORD-LAYOUT><SHORT-NAME>L</SHORT-NAME><SW-RECORD-LAYOUT-GROUP><SW-RECORD-LAYOUT-V>"
+        "<SW-RECORD-LAYOUT-V-AXIS>1.0</SW-RECORD-LAYOUT-V-AXIS></SW-RECORD-LAYOUT-V></SW-RECORD-LAYOUT-GROUP>"
+        "</SW-RECORD-LAYOUT><COMPU-METHOD><SHORT-NAME>C</SHORT-NAME></COMPU-METHOD>"));
+    std::string output;
+    EXPECT_EQ(readertest::runHost("import " + file.path(), output), 1);
+    EXPECT_NE(output.find("error: "), std::string::npos) << output;
+}
+#endif
+
 // --- Real files -------------------------------------------------------------------------------
 
 const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
