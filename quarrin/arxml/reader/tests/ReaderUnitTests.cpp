@@ -502,6 +502,30 @@ TEST(DecimalValue, NumericalTextAndScalePartition) {
     EXPECT_EQ(rational, std::vector<std::size_t>{1});
 }
 
+// A UNIT-REF gives its owner a Unit reference, except in a lookup-table type, where the unit
+// belongs to the axis being read.
+TEST(ReaderTypeDefinitions, UnitRefGoesToTheAxisOfALookupTable) {
+    for (const char16_t* category : {u"CURVE", u"MAP", u"CUBOID", u"CUBE_4", u"COM_AXIS", u"VAL_BLK", u"VALUE", u""}) {
+        SCOPED_TRACE(Krel::String(category).to_string());
+        Reader r;
+        r.impl.shortNamePath = {u"P", u"T"};
+        if (*category) r.impl.typeCategories[u"/P/T"] = category;
+        r.impl.recording = true;
+        const ContextSequence result = r.impl.postProcessUnitRef(withText(event("UNIT-REF", true), "/P/U"));
+        EXPECT_TRUE(result.empty());
+        const bool axis = *category && std::u16string(category) != u"VALUE";
+        EXPECT_EQ(r.impl.currentAxis.unitRef, axis ? u"/P/U" : u"");
+        ASSERT_EQ(r.impl.pendingSequence.size(), axis ? 0u : 1u);
+        if (!axis) {
+            EXPECT_TRUE(r.impl.pendingSequence[0].isReference());
+            EXPECT_EQ(r.impl.pendingSequence[0].roleName().to_string(), "Unit");
+            EXPECT_EQ(r.impl.pendingSequence[0].value().to_string(), "/P/U");
+        }
+        r.impl.recording = false;
+        r.impl.shortNamePath.clear();
+    }
+}
+
 TEST(ReaderModelHooks, IntegerSizeFromItsLimits) {
     struct Case {
         double min, max;

@@ -1,9 +1,10 @@
-// The data-type reader: the handlers of the package-level data-type elements (implementation and
-// application data types, data-type mapping sets, computation methods, base types, data
-// constraints, address methods, units, physical dimensions, record layouts), the type builders the
-// primitive-type proxy resolvers call, and the passes after all files. Until that reader is built,
-// its elements are consumed without effect (nothing is registered for their children, so their
-// content creates nothing either), the builders make nothing and the passes do nothing.
+// The data-type reader: the handlers of the package-level data types (implementation and
+// application data types, data-type mapping sets), the type builders the primitive-type proxy
+// resolvers call, and the passes after all files. Until that reader is built, its elements are
+// consumed without effect (nothing is registered for their children, so their content creates
+// nothing either), the builders make nothing and the passes do nothing. The type-side definitions
+// they use are read in ReaderTypeDefinitions.cpp (base types, constraints, units, dimensions,
+// address methods), ReaderCompuMethods.cpp and ReaderRecordLayouts.cpp.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 namespace mmArplatform {
