@@ -25,7 +25,9 @@ class Package;
 } // namespace arplatform
 namespace types {
 class CompuMethod;
+class Dimension;
 class SharedAxisType;
+class Unit;
 } // namespace types
 namespace foundation {
 class Type;
@@ -116,6 +118,17 @@ public:
     void writeCompuMethodFromExternalToolInfo(const Velmora::metamodel::types::CompuMethod& method,
                                               AutosarElement& parent, const Pairs& pairs);
     Krel::String getTypeCategory(const Velmora::metamodel::foundation::Type& type);
+    // The (key, value) pairs stored on the object as tool information of the kind ("CompuMethodInfo",
+    // "SwBaseTypeInfo"), in stored order; empty when none is stored.
+    static Pairs storedPairs(const Krel::ClassObject& object, const Krel::String& kind);
+    // The children of UNIT after its identifiable content: DISPLAY-NAME (the symbol), FACTOR-SI-TO-UNIT,
+    // OFFSET-SI-TO-UNIT and PHYSICAL-DIMENSION-REF. With `scriptsWithoutSymbol` (AUTOSAR 4.0) a unit
+    // without symbol gets a DISPLAY-NAME of its SUP texts, then its SUB texts, when it has any.
+    void writeUnitContent(const Velmora::metamodel::types::Unit& unit, AutosarElement& element,
+                          bool scriptsWithoutSymbol);
+    // The exponent elements of PHYSICAL-DIMENSION, one per letter of its Symbol that names a base
+    // quantity, in the order of the letters.
+    void writeDimensionContent(const Velmora::metamodel::types::Dimension& dimension, AutosarElement& element);
     // The 1-based position, among the axes of its lookup table, of the first axis that uses the
     // shared axis type, with the table's axis count; 1 and the count untouched when no axis uses it
     // or that axis is not in a lookup table.

@@ -1,5 +1,6 @@
 // Queries of the release-3.1.4 writer that other writers use: the CATEGORY of a data prototype from
-// its type, and the position of a shared axis among the axes of its lookup table.
+// its type, the position of a shared axis among the axes of its lookup table, and the pairs of
+// tool information stored on an element.
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "Velmora/metamodel/types/Axis.hpp"
@@ -10,6 +11,7 @@
 #include "Velmora/metamodel/types/SharedAxisType.hpp"
 #include "Velmora/metamodel/types/Structure.hpp"
 #include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 
 namespace mmArplatform {
@@ -32,6 +34,14 @@ Krel::String ArxmlWriteTransformer::getTypeCategory(const mm::foundation::Type& 
     if (mm::types::VoidPointer(type).isValid()) return Krel::String(u"REFERENCE");
     KREL_ASSERT(false, "Did not recognize DataPrototype Type.");
     return Krel::String();
+}
+
+ArxmlWriteTransformer::Pairs ArxmlWriteTransformer::storedPairs(const Krel::ClassObject& object,
+                                                               const Krel::String& kind) {
+    Pairs pairs;
+    const auto info = boost::dynamic_pointer_cast<ExternalInfo_Generic>(ToolInfoHelper::getExternalInfo(object, kind));
+    if (info) info->GetData(pairs);
+    return pairs;
 }
 
 Krel::Integer ArxmlWriteTransformer::getAxisIndex(const mm::types::SharedAxisType& axisType,

@@ -14,6 +14,8 @@
 //   ArxmlWriteTransformer4p0AdminData.cpp     admin data, special data groups, address methods
 //   ArxmlWriteTransformer4p0Compositions.cpp  compositions, prototypes, connectors
 //   ArxmlWriteTransformer4p0Variants.cpp      variation points, system constants, predefined variants
+//   types/ArxmlWriteTransformer4p0BaseTypes.cpp   SW base types of the model, base-type values of a type
+//   types/ArxmlWriteTransformer4p0Units.cpp       units and physical dimensions
 //
 // The catch-alls are declared here so that they stay visible next to the typed overloads of this
 // class (a typed overload would otherwise hide the inherited catch-all).
@@ -24,8 +26,14 @@
 namespace Velmora {
 namespace metamodel {
 namespace foundation {
+class Type;
 class ValueType;
-}
+} // namespace foundation
+namespace types {
+class Dimension;
+class SwBaseType;
+class Unit;
+} // namespace types
 namespace arplatform {
 namespace common {
 class AdminData;
@@ -224,6 +232,34 @@ public:
     // "SYSTEM-DESIGN-TIME", "CODE-GENERATION-TIME", "PRE-COMPILE-TIME", "LINK-TIME"; asserts
     // "Unrecognized binding time value" for any other value.
     static const char16_t* bindingTimeEnumToString(const Velmora::metamodel::arplatform::variant::BindingTimeKind& kind);
+
+    // --- SW base types (types/ArxmlWriteTransformer4p0BaseTypes.cpp) ---------------------------------
+
+    // SW-BASE-TYPE of a model base type (second pass only, once per output path), its values from
+    // its widest referring type, its stored "SwBaseTypeInfo" or the void pointer that names it;
+    // nothing when it has none of these.
+    void writeAutosarType(const Velmora::metamodel::types::SwBaseType& base, const Context& parent,
+                          const Krel::String& role);
+    // CATEGORY, BASE-TYPE-SIZE, BASE-TYPE-ENCODING and NATIVE-DECLARATION of an SW-BASE-TYPE.
+    struct SwBaseTypeValues {
+        Krel::String category;
+        Krel::String size;
+        Krel::String encoding;
+        Krel::String nativeDeclaration;
+    };
+    // The values a type gives its SW base type: FIXED_LENGTH, its size, its encoding and its base-type
+    // name; false (values not set) for a type of no base-type kind.
+    static bool getSwBaseTypeValues(const Velmora::metamodel::foundation::Type& type, SwBaseTypeValues& values);
+    void writeSwBaseTypeValues(AutosarElement& element, const SwBaseTypeValues& values);
+    // True when the model base type has something to be written from.
+    bool hasSwBaseTypeSource(const Velmora::metamodel::types::SwBaseType& base) const;
+    static Pairs storedSwBaseTypeInfo(const Velmora::metamodel::types::SwBaseType& base);
+
+    // --- Units and dimensions (types/ArxmlWriteTransformer4p0Units.cpp) -------------------------------
+
+    void writeAutosarType(const Velmora::metamodel::types::Unit& unit, const Context& parent, const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::Dimension& dimension, const Context& parent,
+                          const Krel::String& role);
 
 private:
     void setSchema4Tables();

@@ -13,6 +13,7 @@
 
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/DimensionExponents.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -58,18 +59,6 @@ const Impl::ScopeRow kUnitScope[] = {
     QZ_LEAF(tags::kOffsetSiToUnit, Attribute, kReal, kRoleConvOffset, true, "postProcessOffset"),
     QZ_LEAF(tags::kPhysicalDimensionRef, Reference, kDimension, kRoleDimension, true,
             "postProcessPhysicalDimensionReference"),
-};
-
-// The exponent elements of a dimension and the letter of the base quantity each names; the
-// dimension's Symbol spells the letters of its exponents in document order.
-struct ExponentLetter {
-    const Krel::String& tag;
-    char16_t letter;
-};
-const ExponentLetter kExponentLetters[] = {
-    {tags::kLengthExp, u'l'},      {tags::kMassExp, u'm'},        {tags::kTimeExp, u't'},
-    {tags::kCurrentExp, u'I'},     {tags::kTemperatureExp, u'T'}, {tags::kMolarAmountExp, u'n'},
-    {tags::kLuminousIntensityExp, u'L'},
 };
 
 const Impl::ScopeRow kPhysicalDimensionScope[] = {
@@ -271,7 +260,7 @@ ContextSequence Impl::postProcessPhysicalDimension(const Context& context) { ret
 
 ContextSequence Impl::postProcessBaseExponent(const Context& context) {
     Krel::String symbol;
-    for (const ExponentLetter& entry : kExponentLetters)
+    for (const tags::ExponentLetter& entry : tags::kExponentLetters)
         if (entry.tag == context.roleName()) {
             symbol = Krel::String(std::u16string(1, entry.letter));
             break;
