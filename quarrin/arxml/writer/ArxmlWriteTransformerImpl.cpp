@@ -11,9 +11,9 @@
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "Velmora/metamodel/foundation/ValueSpecification.hpp"
+#include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
-#include "arxml/writer/WriterMessages.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
