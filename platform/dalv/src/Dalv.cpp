@@ -16,14 +16,14 @@ namespace dalv {
 namespace {
 
 std::map<std::string, std::unique_ptr<KVXPackage>>& packages() {
-    static std::map<std::string, std::unique_ptr<KVXPackage>> all;
-    return all;
+    static auto* all = new std::map<std::string, std::unique_ptr<KVXPackage>>;  // kept to the end of the process
+    return *all;
 }
 
 // Registered members per class info, made on the first request.
 std::map<const KVXClassInfo*, std::unique_ptr<ClassBuilder>>& builders() {
-    static std::map<const KVXClassInfo*, std::unique_ptr<ClassBuilder>> all;
-    return all;
+    static auto* all = new std::map<const KVXClassInfo*, std::unique_ptr<ClassBuilder>>;  // kept to the end of the process
+    return *all;
 }
 
 int gFailAllocation = 0;  // the n-th next allocation fails (0: none)
@@ -142,13 +142,13 @@ struct Binding {
 };
 
 std::map<const void*, Binding>& bindings() {
-    static std::map<const void*, Binding> all;
-    return all;
+    static auto* all = new std::map<const void*, Binding>;  // kept to the end of the process
+    return *all;
 }
 
 std::map<Krel::DeviantRegistry::BindingId, KVXInterface*>& frameworkBindings() {
-    static std::map<Krel::DeviantRegistry::BindingId, KVXInterface*> all;
-    return all;
+    static auto* all = new std::map<Krel::DeviantRegistry::BindingId, KVXInterface*>;  // kept to the end of the process
+    return *all;
 }
 
 void forget(const void* native, KVXInterface* object) {
@@ -172,7 +172,7 @@ void addBinding(void* native, KVXInterface* object) {
 void releaseFrameworkRecord(void* native) { Krel::internal::release(static_cast<Krel::Interface*>(native)); }
 
 // Whether a framework record fits the declared type name.
-bool frameworkFits(Krel::Interface* record, const std::string& typeName) {
+bool frameworkFits(Krel::Interface* record, const std::string& ownClass, const std::string& typeName) {
     const auto starts = [&](const char* prefix) { return typeName.rfind(prefix, 0) == 0; };
     switch (record->kind) {
     case Krel::Interface::ObjectKind: {
@@ -193,7 +193,8 @@ bool frameworkFits(Krel::Interface* record, const std::string& typeName) {
         return typeName == "Krel.ImmutableProperty";
     case Krel::Interface::SequenceKind: {
         if (!starts("Krel.SequenceOf") && !starts("Krel.ImmutableSequenceOf")) return false;
-        const bool texts = Krel::DeviantRegistry::getScriptClassName(record, false) == "Krel.SequenceOfString";
+        // A sequence made by a member carries no element type; its script name says what it holds.
+        const bool texts = ownClass == "Krel.SequenceOfString";
         return texts == (typeName == "Krel.SequenceOfString");
     }
     default:
@@ -208,12 +209,11 @@ KVXInterface::KVXInterface(std::string className) : fClassName(std::move(classNa
 KVXInterface::~KVXInterface() {
     if (!fNative) return;
     if (fFramework) {
-        for (auto it = frameworkBindings().begin(); it != frameworkBindings().end(); ++it) {
-            if (it->second == this) {
-                frameworkBindings().erase(it);
-                break;
-            }
-        }
+        Krel::DeviantRegistry::BindingId id;
+        id.identity = fIdentity;
+        id.immutable = fImmutable;
+        auto it = frameworkBindings().find(id);
+        if (it != frameworkBindings().end() && it->second == this) frameworkBindings().erase(it);
         releaseFrameworkRecord(fNative);
         return;
     }
@@ -230,7 +230,8 @@ KVXInterface::~KVXInterface() {
 
 void* KVXInterface::getNativeData(const KVXNameID& className) const {
     if (!fNative) return nullptr;
-    if (fFramework) return frameworkFits(static_cast<Krel::Interface*>(fNative), className.text()) ? fNative : nullptr;
+    if (fFramework)
+        return frameworkFits(static_cast<Krel::Interface*>(fNative), fClassName, className.text()) ? fNative : nullptr;
     return className.text() == fClassName ? fNative : nullptr;
 }
 
@@ -360,10 +361,14 @@ zqArray_tag* BindingRegistry::announce(const Krel::DeviantRegistry::BindingId& i
         return makeScriptArray(*it->second);
     }
     auto object = makeScriptObject(className);
-    object->bind(const_cast<Krel::Interface*>(identity.interface), true);
-    frameworkBindings()[identity] = object.get();
+    bindFramework(*object, identity);
     created = true;
     return makeScriptArray(*object);
+}
+
+void BindingRegistry::bindFramework(KVXInterface& object, const Krel::DeviantRegistry::BindingId& identity) {
+    object.bind(const_cast<Krel::Interface*>(identity.interface), true, identity.identity, identity.immutable);
+    frameworkBindings()[identity] = &object;
 }
 
 bool BindingRegistry::remove(void* native) {
@@ -391,9 +396,11 @@ std::size_t BindingRegistry::bindingCount(const void* native) {
 } // namespace basic
 } // namespace factory
 
-void KVXInterface::bind(void* native, bool framework) {
+void KVXInterface::bind(void* native, bool framework, std::uint64_t identity, bool immutable) {
     fNative = native;
     fFramework = framework;
+    fIdentity = identity;
+    fImmutable = immutable;
 }
 
 // ---- the host's view ----
@@ -460,6 +467,23 @@ bool fits(const zqArray_tag* value, const std::string& typeName) {
     if (count == 0) return cls != zqClass::Char && cls != zqClass::String;
     KVXInterface* object = omGetArrayElement(value, 0);
     return object && object->getNativeData(KVXNameID(typeName)) != nullptr;
+}
+
+Member* choose(const std::vector<Member*>& members, Member::Kind kind, const std::string& name, int nIn,
+               const zqArray_tag* const in[]) {
+    for (Member* member : members) {
+        if (member->getKind() != kind || (kind != Member::Kind::Constructor && member->getName() != name)) continue;
+        const auto& inputs = member->getSignature()->inputs;
+        // A last input "..." takes any number of texts.
+        const bool rest = !inputs.empty() && inputs.back() == "...";
+        const std::size_t fixed = inputs.size() - (rest ? 1 : 0);
+        if (rest ? static_cast<std::size_t>(nIn) < fixed : inputs.size() != static_cast<std::size_t>(nIn)) continue;
+        bool all = true;
+        for (std::size_t i = 0; all && i < static_cast<std::size_t>(nIn); ++i)
+            all = fits(in[i], i < fixed ? inputs[i] : std::string("character row"));
+        if (all) return member;
+    }
+    return nullptr;
 }
 
 } // namespace host

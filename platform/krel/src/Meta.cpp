@@ -655,6 +655,9 @@ using internal::TypeDesc;
 
 std::uint64_t ImmutableType::identity() const noexcept { return fDesc ? fDesc->identity : 0; }
 Interface* ImmutableType::getInterface() const noexcept { return const_cast<TypeDesc*>(fDesc); }
+ImmutableClass::ImmutableClass(Interface* interface, Deviant) noexcept
+    : ImmutableType(interface && interface->kind == Interface::TypeKind ? static_cast<const TypeDesc*>(interface)
+                                                                        : nullptr) {}
 const TypeDesc& ImmutableType::checked() const {
     if (!fDesc)
         internal::nullRefFailure(__PRETTY_FUNCTION__);

@@ -118,13 +118,15 @@ public:
     // A process-wide serial, from 1.
     std::uint64_t serial() const noexcept { return fSerial; }
 
-    // Used by the binding registry.
-    void bind(void* native, bool framework);
+    // Used by the binding registry; a framework record is bound under its identity.
+    void bind(void* native, bool framework, std::uint64_t identity = 0, bool immutable = false);
 
 private:
     std::string fClassName;
     void* fNative = nullptr;
     bool fFramework = false;
+    bool fImmutable = false;
+    std::uint64_t fIdentity = 0;
     std::uint64_t fSerial;
 };
 using KVXInterfacePtr = KVXInterface*;

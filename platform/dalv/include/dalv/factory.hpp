@@ -128,6 +128,9 @@ public:
     // The same for a framework object under its binding identity. A new script object holds the one
     // reference the caller adds for it, and gives it back when it is destroyed.
     static zqArray_tag* announce(const Krel::DeviantRegistry::BindingId& identity, const char* className, bool& created);
+    // Binds a script object (a new one, such as a constructor's output) to a framework record under
+    // its identity; the caller adds the reference the script object holds.
+    static void bindFramework(KVXInterface& object, const Krel::DeviantRegistry::BindingId& identity);
     // Drops one binding of the native object; true when it was the last one, so the native object
     // is to be destroyed now.
     static bool remove(void* native);

@@ -28,6 +28,12 @@ zqArray_tag* construct(const std::string& fullName, Member& constructor, int nIn
 // Calls a method or package function; returns its first output (null when it set none).
 zqArray_tag* call(Member& member, int nIn, const zqArray_tag* in[]);
 
+// The first of the members of that name (constructors: the class's constructors, name ignored)
+// whose inputs all take the given values (a last input "..." takes any number of texts); null when
+// none does.
+Member* choose(const std::vector<Member*>& members, Member::Kind kind, const std::string& name, int nIn,
+               const zqArray_tag* const in[]);
+
 // Whether the value fits the declared type name, as the invokers will convert it: used to choose
 // among overloads.
 bool fits(const zqArray_tag* value, const std::string& typeName);

@@ -383,6 +383,8 @@ class ImmutableClass : public ImmutableType {
 public:
     ImmutableClass() noexcept = default;
     explicit ImmutableClass(const internal::TypeDesc* desc) noexcept : ImmutableType(desc) {}
+    // From the record a script binding stored; null unless it is a type.
+    ImmutableClass(Interface* interface, Deviant) noexcept;
     // Null when the type is not a class, enumeration or value type registered by name.
     explicit ImmutableClass(const ImmutableType& type) noexcept : ImmutableType(type) {}
 

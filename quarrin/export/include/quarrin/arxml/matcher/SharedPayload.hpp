@@ -42,6 +42,9 @@ public:
         release(previous);
     }
 
+    // The payload this handle refers to now; script objects are bound to it.
+    Data* data() const noexcept { return fData; }
+
 protected:
     // Takes over the one reference a new payload is born with.
     explicit SharedPayloadHandle(Data* data) : fData(data) {}
