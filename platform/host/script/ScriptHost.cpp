@@ -120,6 +120,11 @@ ScriptHost::ScriptHost(Options options) : fOptions(std::move(options)) {
 
 ScriptHost::~ScriptHost() { fVariables.clear(); }
 
+Value ScriptHost::variable(const std::string& name) const {
+    auto it = fVariables.find(name);
+    return it == fVariables.end() ? Value() : it->second;
+}
+
 bool ScriptHost::run(std::istream& in, std::ostream& out) {
     bool ok = true;
     std::string line;

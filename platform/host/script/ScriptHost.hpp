@@ -36,6 +36,8 @@ public:
     bool run(std::istream& in, std::ostream& out);
     // One line; false when it failed (the error is printed).
     bool runLine(const std::string& line, std::ostream& out);
+    // The value of a variable; null when there is none.
+    Value variable(const std::string& name) const;
 
 private:
     struct Parser;
