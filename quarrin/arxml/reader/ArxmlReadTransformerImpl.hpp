@@ -658,30 +658,82 @@ public:
     std::map<std::u16string, std::u16string> typeNameIds;
 
     // ===== Values (reader/values/) ===============================================================
+    //
+    // values/ReaderValueSpecs.cpp: constants, the value-specification frame and the literal,
+    // constant-reference, array and record values; values/ReaderApplicationValues.cpp: application
+    // values.
 
-    // One saved value-specification mode.
+    // One saved value-specification mode: that of the value specification around the one being read.
     struct ConstantSpecMode {
         int arrayIndex = 0;
         int recordIndex = 0;
         bool inArray = false;
         bool inRecord = false;
-        std::u16string label;
+        std::u16string name;
     };
 
-    // The values of one APPLICATION-VALUE-SPECIFICATION.
+    // The values of one APPLICATION-VALUE-SPECIFICATION, as read.
     struct ApplValueSpecValues {
         Krel::String category;
         std::vector<std::vector<Krel::String>> axisValues;
-        std::vector<std::int64_t> arraySize;
+        std::vector<std::uint64_t> dimensions;
         std::vector<Krel::String> values;
-        bool lastValueIsText = false;
-        bool valueGroupSeen = false;
+        // The last value read in SW-VALUE-CONT was a VT.
+        bool isText = false;
+        // A value was read inside a VG.
+        bool isGrouped = false;
     };
 
     // --- Handlers --------------------------------------------------------------------------------
 
     ContextSequence processConstantSpecification(const Context& context);
     ContextSequence postProcessConstantSpecification(const Context& context);
+    // The entry of an element that holds one value specification (VALUE-SPEC, ELEMENTS, FIELDS,
+    // INIT-VALUE, INVALID-VALUE); its values are created in role valueSpecRole.
+    ContextSequence processValueSpecification(const Context& context);
+    ContextSequence postProcessValueSpecification(const Context& context);
+    ContextSequence postProcessShortLabel(const Context& context);
+    ContextSequence processLiteral(const Context& context);
+    ContextSequence postProcessValue(const Context& context);
+    ContextSequence postProcessLiteral(const Context& context);
+    ContextSequence processConstantReference(const Context& context);
+    ContextSequence postProcessConstantReference(const Context& context);
+    ContextSequence processArraySpecification(const Context& context);
+    ContextSequence postProcessArraySpecification(const Context& context);
+    ContextSequence processRecordSpecification(const Context& context);
+    ContextSequence postProcessRecordSpecification(const Context& context);
+    ContextSequence processApplicationSpecification(const Context& context);
+    ContextSequence postProcessApplicationSpecification(const Context& context);
+    ContextSequence postProcessApplicationValueSpecificationCategory(const Context& context);
+    ContextSequence processSwAxisCont(const Context& context);
+    ContextSequence postProcessSwAxisContValue(const Context& context);
+    ContextSequence postProcessSwAxisCont(const Context& context);
+    ContextSequence processSwValueCont(const Context& context);
+    ContextSequence postProcessSwValueContV(const Context& context);
+    ContextSequence postProcessSwValueContVT(const Context& context);
+    ContextSequence postProcessSwValueCont(const Context& context);
+    void postProcessSwValueContValue(const Context& context, bool isText);
+    void processNdArrayApplicationValueSpec(const Context& element, std::uint64_t dimensionIndex,
+                                            std::uint64_t& valueIndex);
+
+    // --- The value-specification frame -----------------------------------------------------------
+    //
+    // Every value kind opens with openValueSpecification and closes with closeValueSpecification:
+    // a scope, the Cell or Slot around an array element or record field, the saved mode of the
+    // value around it, its default name and, at its end, its name, its aliases and the hand-over of
+    // what it made to the pending sequence of the element around it.
+
+    // Opens the frame with the kind's rules after SHORT-LABEL; with a class, also creates the
+    // value's element as the look-ahead in role valueSpecRole.
+    void openValueSpecification(const Context& context, ScopeTable table, const Krel::String* className);
+    // Closes the frame; withName false when the value's "Name" has already been handed over.
+    void closeValueSpecification(const Context& context, bool withName);
+    void pushConstantSpecMode();
+    void popConstantSpecMode();
+    void encapsulateValueSpec();
+    void endEncapsulateValueSpec();
+    // The path of the second short-name path stack; a suffix replaces its last part.
+    std::u16string getQualifiedNameAr(const std::u16string& suffix) const;
 
     // --- State of the values ---------------------------------------------------------------------
 
@@ -690,6 +742,7 @@ public:
     int recordIndex = 0;
     bool inArray = false;
     bool inRecord = false;
+    // A value-specification holder was entered since the constant specification began.
     bool inConstantSpecification = false;
     std::u16string valueSpecLabel;
     std::deque<ConstantSpecMode> constantSpecModeStack;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../../arxml/core/tests/ArModel.hpp"
+#include "arxml/core/Testing.hpp"
 #include "HostCompare.hpp"
 #include "Krel/Sequence.hpp"
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
@@ -235,8 +236,15 @@ TEST(CompareRealFiles, EverySampleAgainstASecondImportOfItself) {
         if (arxmlhost::chooseSchema(path) != arxmlhost::Schema::Autosar4) continue;
         for (const bool useUuid : {true, false}) {
             SCOPED_TRACE(file + (useUuid ? "" : " --no-uuid"));
-            const readertest::Import first = readertest::importFiles({path}, useUuid);
-            const readertest::Import second = readertest::importFiles({path}, useUuid);
+            // Values without a label get names from the random source: both imports draw the
+            // same seeds, so that the same value gets the same name in both.
+            const auto importSeeded = [&path, useUuid] {
+                std::uint32_t seed = 0;
+                const mmArplatform::testing::ScopedRandomSeeds seeds([&seed] { return seed++; });
+                return readertest::importFiles({path}, useUuid);
+            };
+            const readertest::Import first = importSeeded();
+            const readertest::Import second = importSeeded();
             ElementMatcher matcher(first.domain.getModel(), second.domain.getModel());
             matcher.match();
             Comparator comparator(first.domain, second.domain, matcher);

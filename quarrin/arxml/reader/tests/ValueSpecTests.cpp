@@ -1,0 +1,215 @@
+// Constants and value specifications of an AUTOSAR 4.0 import: what each value kind becomes, how
+// array elements and record fields are wrapped and numbered, the names and roles the values get,
+// the reference aliases they leave, and the messages incomplete input gives.
+#include "ReaderTestSupport.hpp"
+
+#include <regex>
+
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+namespace {
+
+using readertest::arxml;
+using readertest::importText;
+using readertest::InspectedImport;
+
+std::string constant(const std::string& name, const std::string& valueSpec) {
+    return "<CONSTANT-SPECIFICATION><SHORT-NAME>" + name + "</SHORT-NAME>" + valueSpec + "</CONSTANT-SPECIFICATION>\n";
+}
+
+std::string inPackage(const std::string& elements) {
+    return arxml("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>\n" + elements + "</ELEMENTS></AR-PACKAGE>\n");
+}
+
+// A value specification without SHORT-LABEL gets a generated name: 15 characters from the innermost
+// short name and a random checksum, "_" and 16 hexadecimal digits. The dump shows it as <generated>.
+const std::regex kGeneratedName("\"[A-Za-z0-9_]{15}_[0-9a-f]{16}\"");
+
+// The dump below the package, indented from the constant on, generated names masked.
+std::string valuesOf(const readertest::Import& import) {
+    const std::string dump = import.dump();
+    const std::string package = "    packagedElement: arplatform.common.Package \"P\"\n";
+    const std::size_t at = dump.find(package);
+    if (at == std::string::npos) return dump;
+    std::string below = dump.substr(at + package.size());
+    std::string out;
+    std::istringstream lines(below);
+    for (std::string line; std::getline(lines, line);) out += line.substr(std::min<std::size_t>(6, line.size())) + "\n";
+    return std::regex_replace(out, kGeneratedName, "<generated>");
+}
+
+struct ValueCase {
+    const char* name;
+    const char* valueSpec;  // the content of VALUE-SPEC
+    const char* dump;       // the constant "K" and what is below it
+};
+
+class ValueKinds : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(ValueKinds, BecomeTheirValueObjects) {
+    const readertest::Import import =
+        importText(inPackage(constant("K", std::string("<VALUE-SPEC>") + GetParam().valueSpec + "</VALUE-SPEC>") +
+                             constant("Other", "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>O</SHORT-LABEL>"
+                                               "<VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC>")));
+    EXPECT_EQ(valuesOf(import), std::string("packagedElement: types.ConstantSpecification \"K\"\n") + GetParam().dump +
+                                    "packagedElement: types.ConstantSpecification \"Other\"\n"
+                                    "  ConstantValue: types.LiteralReal \"O\" Value=0\n");
+    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+}
+
+const ValueCase kValueCases[] = {
+    {"NumberWithLabel", "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>N</SHORT-LABEL><VALUE>1.5</VALUE>"
+                        "</NUMERICAL-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.LiteralReal \"N\" Value=1.5\n"},
+    {"NumberNamedAfterTheConstant", "<NUMERICAL-VALUE-SPECIFICATION><VALUE>-3</VALUE></NUMERICAL-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.LiteralReal <generated> Value=-3\n"},
+    {"TrueInAnyCaseIsOne", "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>N</SHORT-LABEL><VALUE>tRUe</VALUE>"
+                           "</NUMERICAL-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.LiteralReal \"N\" Value=1\n"},
+    {"FalseIsZero", "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>N</SHORT-LABEL><VALUE>FALSE</VALUE>"
+                    "</NUMERICAL-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.LiteralReal \"N\" Value=0\n"},
+    {"TextStaysText", "<TEXT-VALUE-SPECIFICATION><SHORT-LABEL>T</SHORT-LABEL><VALUE>true</VALUE>"
+                      "</TEXT-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.EnumerationLiteralReference \"T\" LiteralText=\"true\"\n"},
+    {"UnitReferenceIgnored", "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>N</SHORT-LABEL><VALUE>2</VALUE>"
+                             "</NUMERICAL-VALUE-SPECIFICATION><UNIT-REF DEST=\"UNIT\">/P/U</UNIT-REF>",
+     "  ConstantValue: types.LiteralReal \"N\" Value=2\n"},
+    {"ConstantReferenceNamesTheConstant",
+     "<CONSTANT-REFERENCE><SHORT-LABEL>R</SHORT-LABEL><CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">/P/Other"
+     "</CONSTANT-REF><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/T</TYPE-TREF></CONSTANT-REFERENCE>",
+     "  ConstantValue: types.ConstantReference \"R\" Value->/P/Other\n"},
+    {"ArrayCellsNumberedFromZero",
+     "<ARRAY-VALUE-SPECIFICATION><SHORT-LABEL>A</SHORT-LABEL><ELEMENTS>"
+     "<NUMERICAL-VALUE-SPECIFICATION><VALUE>10</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "<NUMERICAL-VALUE-SPECIFICATION><VALUE>11</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "<TEXT-VALUE-SPECIFICATION><SHORT-LABEL>T</SHORT-LABEL><VALUE>ON</VALUE></TEXT-VALUE-SPECIFICATION>"
+     "</ELEMENTS></ARRAY-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.MatrixValueSpecification \"A\"\n"
+     "    ownedCell: types.Cell \"Cell0\" index=0\n"
+     "      Value: types.LiteralReal <generated> Value=10\n"
+     "    ownedCell: types.Cell \"Cell1\" index=1\n"
+     "      Value: types.LiteralReal <generated> Value=11\n"
+     "    ownedCell: types.Cell \"Cell2\" index=2\n"
+     "      Value: types.EnumerationLiteralReference \"T\" LiteralText=\"ON\"\n"},
+    {"NestedArraysKeepTheirOwnCounters",
+     "<ARRAY-VALUE-SPECIFICATION><SHORT-LABEL>A</SHORT-LABEL><ELEMENTS>"
+     "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>a</SHORT-LABEL><VALUE>1</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "<ARRAY-VALUE-SPECIFICATION><SHORT-LABEL>B</SHORT-LABEL><ELEMENTS>"
+     "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>b</SHORT-LABEL><VALUE>2</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>c</SHORT-LABEL><VALUE>3</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "</ELEMENTS></ARRAY-VALUE-SPECIFICATION>"
+     "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>d</SHORT-LABEL><VALUE>4</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "</ELEMENTS></ARRAY-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.MatrixValueSpecification \"A\"\n"
+     "    ownedCell: types.Cell \"Cell0\" index=0\n"
+     "      Value: types.LiteralReal \"a\" Value=1\n"
+     "    ownedCell: types.Cell \"Cell1\" index=1\n"
+     "      Value: types.MatrixValueSpecification \"B\"\n"
+     "        ownedCell: types.Cell \"Cell0\" index=0\n"
+     "          Value: types.LiteralReal \"b\" Value=2\n"
+     "        ownedCell: types.Cell \"Cell1\" index=1\n"
+     "          Value: types.LiteralReal \"c\" Value=3\n"
+     "    ownedCell: types.Cell \"Cell2\" index=2\n"
+     "      Value: types.LiteralReal \"d\" Value=4\n"},
+    {"RecordSlotsWithoutIndex",
+     "<RECORD-VALUE-SPECIFICATION><SHORT-LABEL>R</SHORT-LABEL><FIELDS>"
+     "<RECORD-VALUE-SPECIFICATION><SHORT-LABEL>S</SHORT-LABEL><FIELDS>"
+     "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>x</SHORT-LABEL><VALUE>1</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "</FIELDS></RECORD-VALUE-SPECIFICATION>"
+     "<CONSTANT-REFERENCE><SHORT-LABEL>y</SHORT-LABEL><CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">/P/Other"
+     "</CONSTANT-REF></CONSTANT-REFERENCE>"
+     "</FIELDS></RECORD-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.StructureValueSpecification \"R\"\n"
+     "    OwnedSlot: types.Slot \"Slot0\"\n"
+     "      Value: types.StructureValueSpecification \"S\"\n"
+     "        OwnedSlot: types.Slot \"Slot0\"\n"
+     "          Value: types.LiteralReal \"x\" Value=1\n"
+     "    OwnedSlot: types.Slot \"Slot1\"\n"
+     "      Value: types.ConstantReference \"y\" Value->/P/Other\n"},
+    {"ArrayOfRecords",
+     "<ARRAY-VALUE-SPECIFICATION><SHORT-LABEL>A</SHORT-LABEL><ELEMENTS>"
+     "<RECORD-VALUE-SPECIFICATION><SHORT-LABEL>R0</SHORT-LABEL><FIELDS>"
+     "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>x</SHORT-LABEL><VALUE>1</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "</FIELDS></RECORD-VALUE-SPECIFICATION>"
+     "<RECORD-VALUE-SPECIFICATION><SHORT-LABEL>R1</SHORT-LABEL><FIELDS>"
+     "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>x</SHORT-LABEL><VALUE>2</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+     "</FIELDS></RECORD-VALUE-SPECIFICATION>"
+     "</ELEMENTS></ARRAY-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.MatrixValueSpecification \"A\"\n"
+     "    ownedCell: types.Cell \"Cell0\" index=0\n"
+     "      Value: types.StructureValueSpecification \"R0\"\n"
+     "        OwnedSlot: types.Slot \"Slot0\"\n"
+     "          Value: types.LiteralReal \"x\" Value=1\n"
+     "    ownedCell: types.Cell \"Cell1\" index=1\n"
+     "      Value: types.StructureValueSpecification \"R1\"\n"
+     "        OwnedSlot: types.Slot \"Slot0\"\n"
+     "          Value: types.LiteralReal \"x\" Value=2\n"},
+    {"ArrayWithoutElements", "<ARRAY-VALUE-SPECIFICATION><SHORT-LABEL>A</SHORT-LABEL></ARRAY-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.MatrixValueSpecification \"A\"\n"},
+    {"EmptyElements", "<ARRAY-VALUE-SPECIFICATION><SHORT-LABEL>A</SHORT-LABEL><ELEMENTS/></ARRAY-VALUE-SPECIFICATION>",
+     "  ConstantValue: types.MatrixValueSpecification \"A\"\n"},
+    {"EmptyValueSpec", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Constants, ValueKinds, ::testing::ValuesIn(kValueCases),
+                         [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
+
+TEST(ValueNames, DefaultNameComesFromTheInnermostShortName) {
+    const readertest::Import import = importText(inPackage(constant(
+        "LongConstantName", "<VALUE-SPEC><ARRAY-VALUE-SPECIFICATION><ELEMENTS><NUMERICAL-VALUE-SPECIFICATION>"
+                            "<VALUE>1</VALUE></NUMERICAL-VALUE-SPECIFICATION></ELEMENTS></ARRAY-VALUE-SPECIFICATION>"
+                            "</VALUE-SPEC>")));
+    const std::string dump = import.dump();
+    EXPECT_TRUE(std::regex_search(dump, std::regex("MatrixValueSpecification \"LongConstantNam_[0-9a-f]{16}\"")))
+        << dump;
+    EXPECT_TRUE(std::regex_search(dump, std::regex("LiteralReal \"Cell0[0-9a-f]{10}_[0-9a-f]{16}\""))) << dump;
+    // Two imports name the same value differently.
+    EXPECT_NE(importText(inPackage(constant("K", "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><VALUE>1</VALUE>"
+                                                 "</NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC>")))
+                  .dump(),
+              importText(inPackage(constant("K", "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><VALUE>1</VALUE>"
+                                                 "</NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC>")))
+                  .dump());
+}
+
+TEST(ValueAliases, EachValuePathAndItsPlaceholderPointAtTheValue) {
+    const InspectedImport import(inPackage(constant(
+        "K", "<VALUE-SPEC><ARRAY-VALUE-SPECIFICATION><SHORT-LABEL>A</SHORT-LABEL><ELEMENTS>"
+             "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>N</SHORT-LABEL><VALUE>1</VALUE>"
+             "</NUMERICAL-VALUE-SPECIFICATION></ELEMENTS></ARRAY-VALUE-SPECIFICATION></VALUE-SPEC>")));
+    const std::map<std::u16string, std::u16string> expected = {
+        {u"/P/K/A", u"/P/K/A"},
+        {u"/P/K/!VALUE-SPEC-DUMMY-SHORT-NAME!", u"/P/K/A"},
+        {u"/P/K/A/Cell0/N", u"/P/K/A/Cell0/N"},
+        {u"/P/K/A/Cell0/!VALUE-SPEC-DUMMY-SHORT-NAME!", u"/P/K/A/Cell0/N"},
+    };
+    EXPECT_EQ(import.state().referenceAliases, expected);
+    // The frame is balanced: nothing of the value stays on the reader's stacks.
+    EXPECT_TRUE(import.state().constantSpecModeStack.empty());
+    EXPECT_TRUE(import.state().contextInfoStack.empty());
+    EXPECT_TRUE(import.state().shortNamePath.empty());
+}
+
+TEST(ConstantMessages, MissingValueIsReportedAndReadingGoesOn) {
+    const std::string text = inPackage(constant("NoValue", "") +
+                                       constant("EmptyValue", "<VALUE-SPEC/>") +
+                                       constant("Later", "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>L"
+                                                         "</SHORT-LABEL><VALUE></VALUE>"
+                                                         "</NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC>"));
+    const readertest::Import import = importText(text);
+    ASSERT_EQ(import.keys(), (std::vector<std::string>{"xmlReaderIncompleteDefinition", "xmlReaderEmptyValueElement"}));
+    EXPECT_EQ(import.messages[0].getLine(), 5);
+    EXPECT_NE(import.messages[0].getText().to_string().find("/P/NoValue"), std::string::npos);
+    EXPECT_NE(import.messages[0].getText().to_string().find("VALUE-SPEC"), std::string::npos);
+    EXPECT_EQ(import.messages[1].getLine(), 7);
+    const std::string values = valuesOf(import);
+    EXPECT_NE(values.find("packagedElement: types.ConstantSpecification \"NoValue\"\n"
+                          "packagedElement: types.ConstantSpecification \"EmptyValue\"\n"
+                          "packagedElement: types.ConstantSpecification \"Later\"\n"
+                          "  ConstantValue: types.LiteralReal \"L\""),
+              std::string::npos)
+        << values;
+}
+
+} // namespace

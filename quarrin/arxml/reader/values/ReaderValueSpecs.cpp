@@ -1,0 +1,378 @@
+// The value reader: CONSTANT-SPECIFICATION, the elements that hold one value specification, the
+// frame every value kind runs through, and the literal, constant-reference, array and record values.
+//
+// A value specification never reaches the framework on its own: each kind holds its element back
+// as the look-ahead, with what its children add in the pending sequence, and its end hands the
+// whole block to the pending sequence of the element around it (the enclosing array or record, or
+// the constant, which hands everything over at its end). Array elements and record fields are
+// wrapped in Cells ("Cell0", "Cell1", ..., with their index) and Slots ("Slot0", ...). Every value
+// gets a name (its SHORT-LABEL, else a generated identifier from the innermost short name) and two
+// reference aliases, so that references to its path find it.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <string>
+
+#include "Krel/Exception.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "Velmora/metamodel/types/Names.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+// The short name given to value specifications that have none.
+extern const std::u16string valueSpecDummyShortName;
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace typesNames = Velmora::metamodel::types::names;
+using Name = foundationNames::NamedElement;
+using Constant = typesNames::ConstantSpecification;
+using Cell = typesNames::Cell;
+using Slot = typesNames::Slot;
+
+namespace {
+
+const Impl::ScopeRow kConstantSpecificationScope[] = {
+    QZ_ENTER(tags::kValueSpec, processValueSpecification),
+};
+
+// The value kinds one holder may contain, and the holder's own end. A UNIT-REF in the holder is
+// read without output.
+#define QZ_VALUE_HOLDER_ROWS(ownTag)                                                           \
+    QZ_ENTER(tags::kApplicationValueSpecification, processApplicationSpecification),           \
+        QZ_ENTER(tags::kTextValueSpecification, processLiteral),                               \
+        QZ_ENTER(tags::kNumericalValueSpecification, processLiteral),                          \
+        QZ_ENTER(tags::kConstantReference, processConstantReference),                          \
+        QZ_ENTER(tags::kArrayValueSpecification, processArraySpecification),                  \
+        QZ_ENTER(tags::kRecordValueSpecification, processRecordSpecification),                \
+        QZ_CONSUME(tags::kUnitRef, Leave, "dontProcessUnitRef"), QZ_LEAVE(ownTag, postProcessValueSpecification)
+const Impl::ScopeRow kValueSpecHolderScope[] = {QZ_VALUE_HOLDER_ROWS(tags::kValueSpec)};
+const Impl::ScopeRow kElementsHolderScope[] = {QZ_VALUE_HOLDER_ROWS(tags::kElements)};
+const Impl::ScopeRow kFieldsHolderScope[] = {QZ_VALUE_HOLDER_ROWS(tags::kFields)};
+const Impl::ScopeRow kInitValueHolderScope[] = {QZ_VALUE_HOLDER_ROWS(tags::kInitValue)};
+const Impl::ScopeRow kInvalidValueHolderScope[] = {QZ_VALUE_HOLDER_ROWS(tags::kInvalidValue)};
+#undef QZ_VALUE_HOLDER_ROWS
+
+// The holder tables by the holder's tag.
+struct HolderScope {
+    const Krel::String& tag;
+    Impl::ScopeTable table;
+};
+const HolderScope kHolderScopes[] = {
+    {tags::kValueSpec, kValueSpecHolderScope},     {tags::kElements, kElementsHolderScope},
+    {tags::kFields, kFieldsHolderScope},           {tags::kInitValue, kInitValueHolderScope},
+    {tags::kInvalidValue, kInvalidValueHolderScope},
+};
+
+// Each value kind's rules follow the SHORT-LABEL rule, which the frame registers first.
+const Impl::ScopeRow kShortLabelRows[] = {
+    QZ_LEAVE(tags::kShortLabel, postProcessShortLabel),
+};
+
+const Impl::ScopeRow kNumericalScope[] = {
+    QZ_LEAVE(tags::kValue, postProcessValue),
+    QZ_LEAVE(tags::kNumericalValueSpecification, postProcessLiteral),
+};
+
+const Impl::ScopeRow kTextScope[] = {
+    QZ_LEAVE(tags::kValue, postProcessValue),
+    QZ_LEAVE(tags::kTextValueSpecification, postProcessLiteral),
+};
+
+// The TYPE-TREF is read without output until type references are read.
+const Impl::ScopeRow kConstantReferenceScope[] = {
+    QZ_CONSUME(tags::kTypeTref, Leave, "postProcessTypeReference"),
+    QZ_LEAF(tags::kConstantRef, Reference, Constant::kClass, typesNames::ConstantReference::kRoleValue, true,
+            "postProcessConstantRef"),
+    QZ_LEAVE(tags::kConstantReference, postProcessConstantReference),
+};
+
+const Impl::ScopeRow kArrayScope[] = {
+    QZ_ENTER(tags::kElements, processValueSpecification),
+    QZ_LEAVE(tags::kArrayValueSpecification, postProcessArraySpecification),
+};
+
+const Impl::ScopeRow kRecordScope[] = {
+    QZ_ENTER(tags::kFields, processValueSpecification),
+    QZ_LEAVE(tags::kRecordValueSpecification, postProcessRecordSpecification),
+};
+
+std::u16string decimal(long long value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+bool equalsIgnoringCase(const Krel::String& text, const char16_t* word) {
+    const std::u16string& t = text.str();
+    std::size_t i = 0;
+    for (; word[i] != 0; ++i) {
+        if (i >= t.size()) return false;
+        char16_t c = t[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != word[i]) return false;
+    }
+    return i == t.size();
+}
+
+// Whether the sequence holds a "Name" attribute: the one ELEMENTS or FIELDS handed over for the
+// array or record (the Cells' and Slots' names come after it).
+bool holdsName(const ContextSequence& sequence) {
+    for (const Context& c : sequence)
+        if (c.isAttribute() && c.roleName() == Name::kRoleName) return true;
+    return false;
+}
+
+} // namespace
+
+// --- CONSTANT-SPECIFICATION ------------------------------------------------------------------
+
+ContextSequence Impl::processConstantSpecification(const Context& context) {
+    openPackageElement(context, Constant::kClass, kConstantSpecificationScope);
+    inArray = false;
+    inRecord = false;
+    constantSpecModeStack.clear();
+    inConstantSpecification = false;
+    valueSpecRole = Constant::kRoleConstantValue.str();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessConstantSpecification(const Context& context) {
+    if (!inConstantSpecification) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderIncompleteDefinition(
+                                                     context.roleName().str(), getQualifiedName(std::u16string()),
+                                                     "VALUE-SPEC", location.getFileName(), location.getLine()));
+    }
+    inConstantSpecification = false;
+    return closePackageElement(context);
+}
+
+// --- Value-specification holders -----------------------------------------------------------
+
+ContextSequence Impl::processValueSpecification(const Context& context) {
+    // ELEMENTS or FIELDS: the array's or record's SHORT-LABEL, if any, has been read, so its name
+    // is known and goes first.
+    if (inArray || inRecord) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecLabel));
+    inConstantSpecification = true;
+    pushScope();
+    for (const HolderScope& holder : kHolderScopes) {
+        if (holder.tag == context.roleName()) {
+            registerScope(holder.table);
+            return ContextSequence();
+        }
+    }
+    // A holder without a table of its own: the value kinds, and its own end.
+    registerScope(kElementsHolderScope);
+    registerPostTransform(context.roleName(), &Impl::postProcessValueSpecification);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessValueSpecification(const Context& context) {
+    postProcessElement(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessShortLabel(const Context& context) {
+    valueSpecLabel = getValue(context).str();
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+// --- The frame -------------------------------------------------------------------------------
+
+void Impl::openValueSpecification(const Context& context, ScopeTable table, const Krel::String* className) {
+    pushScope();
+    encapsulateValueSpec();
+    pushConstantSpecMode();
+    valueSpecLabel = Utils::createArIdentifier(shortNamePath.empty() ? std::u16string() : shortNamePath.back(), 32,
+                                               true);
+    registerScope(kShortLabelRows);
+    registerScope(table);
+    if (className) {
+        lookAheadContext = createElement(*className, Krel::String(valueSpecRole), Krel::String(), Context());
+        processUuid(context, lookAheadContext);
+    }
+}
+
+void Impl::closeValueSpecification(const Context& context, bool withName) {
+    if (withName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecLabel));
+    const std::u16string qualifiedName = getQualifiedName(std::u16string());
+    pendingSequence.addContext(endOf(lookAheadContext));
+    referenceAliases[getQualifiedNameAr(std::u16string())] = qualifiedName;
+    referenceAliases[getQualifiedNameAr(valueSpecDummyShortName)] = qualifiedName;
+    postProcessElement(context);
+    popConstantSpecMode();
+    popShortNamePath();
+    popShortNamePath2();
+    endEncapsulateValueSpec();
+}
+
+void Impl::pushConstantSpecMode() {
+    ConstantSpecMode mode;
+    mode.arrayIndex = arrayIndex;
+    mode.recordIndex = recordIndex;
+    mode.inArray = inArray;
+    mode.inRecord = inRecord;
+    mode.name = std::move(valueSpecLabel);
+    constantSpecModeStack.push_back(std::move(mode));
+    inArray = false;
+    inRecord = false;
+}
+
+void Impl::popConstantSpecMode() {
+    if (constantSpecModeStack.empty())
+        Krel::assertionFailed(kSourceName, 0, __PRETTY_FUNCTION__, "%s",
+                              "Invalid popConstantSpecMode() on an empty stack");
+    ConstantSpecMode& mode = constantSpecModeStack.back();
+    arrayIndex = mode.arrayIndex;
+    recordIndex = mode.recordIndex;
+    inArray = mode.inArray;
+    inRecord = mode.inRecord;
+    valueSpecLabel = std::move(mode.name);
+    constantSpecModeStack.pop_back();
+}
+
+void Impl::encapsulateValueSpec() {
+    if (inArray) {
+        const std::u16string index = decimal(arrayIndex++);
+        Context cell = createElement(Cell::kClass, typesNames::MatrixValueSpecification::kRoleOwnedCell, Krel::String(), Context());
+        const Context indexAttribute = createAttribute(valueNames::kInteger, Cell::kRoleIndex, Krel::String(index), Context());
+        const Context name = addShortName(cell, u"Cell" + index);
+        pendingSequence.addContext(std::move(cell));
+        pendingSequence.addContext(name);
+        pendingSequence.addContext(indexAttribute);
+    } else if (inRecord) {
+        Context slot = createElement(Slot::kClass, typesNames::StructureValueSpecification::kRoleOwnedSlot, Krel::String(), Context());
+        const Context name = addShortName(slot, u"Slot" + decimal(recordIndex++));
+        pendingSequence.addContext(std::move(slot));
+        pendingSequence.addContext(name);
+    }
+    pushContextInfo();
+}
+
+void Impl::endEncapsulateValueSpec() {
+    // The finished value: its element (none when it made no object), attributes, nested objects
+    // and end.
+    ContextSequence value;
+    value.reserve(pendingSequence.size() + 1);
+    if (lookAheadContext.kinds() != 0) value.addContext(lookAheadContext);
+    value.append(pendingSequence);
+    popContextInfo();
+    pendingSequence.append(value);
+    if (inArray || inRecord) {
+        pendingSequence.addContext(endOf(inArray ? createElement(Cell::kClass, typesNames::MatrixValueSpecification::kRoleOwnedCell,
+                                                                 Krel::String(), Context())
+                                                 : createElement(Slot::kClass,
+                                                                 typesNames::StructureValueSpecification::kRoleOwnedSlot,
+                                                                 Krel::String(), Context())));
+        popShortNamePath();
+        popShortNamePath2();
+    }
+}
+
+std::u16string Impl::getQualifiedNameAr(const std::u16string& suffix) const {
+    std::u16string path;
+    const std::size_t count = suffix.empty() || shortNamePath2.empty() ? shortNamePath2.size()
+                                                                        : shortNamePath2.size() - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        path += u'/';
+        path += shortNamePath2[i];
+    }
+    if (!suffix.empty()) {
+        path += u'/';
+        path += suffix;
+    }
+    return path;
+}
+
+// --- NUMERICAL-VALUE-SPECIFICATION, TEXT-VALUE-SPECIFICATION ---------------------------------
+
+ContextSequence Impl::processLiteral(const Context& context) {
+    const bool isText = context.roleName() == tags::kTextValueSpecification;
+    openValueSpecification(context, isText ? ScopeTable(kTextScope) : ScopeTable(kNumericalScope),
+                           isText ? &typesNames::EnumerationLiteralReference::kClass : &typesNames::LiteralReal::kClass);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessValue(const Context& context) {
+    const Krel::String text = getValue(context);
+    const bool numerical = context.parentRoleName() == tags::kNumericalValueSpecification;
+    Context attribute;
+    if (numerical && equalsIgnoringCase(text, u"false"))
+        attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"0"), Context());
+    else if (numerical && equalsIgnoringCase(text, u"true"))
+        attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"1"), Context());
+    else if (context.parentRoleName() == tags::kTextValueSpecification)
+        attribute = createAttribute(valueNames::kString, typesNames::EnumerationLiteralReference::kRoleLiteralText, text,
+                                    Context());
+    else
+        attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, text, Context());
+    pendingSequence.addContext(std::move(attribute));
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessLiteral(const Context& context) {
+    closeValueSpecification(context, true);
+    return ContextSequence();
+}
+
+// --- CONSTANT-REFERENCE ----------------------------------------------------------------------
+
+ContextSequence Impl::processConstantReference(const Context& context) {
+    openValueSpecification(context, kConstantReferenceScope, &typesNames::ConstantReference::kClass);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessConstantReference(const Context& context) {
+    closeValueSpecification(context, true);
+    return ContextSequence();
+}
+
+// --- ARRAY-VALUE-SPECIFICATION, RECORD-VALUE-SPECIFICATION -----------------------------------
+
+namespace {
+
+// An array or record: its elements or fields are wrapped in Cells or Slots counted from 0 and
+// created in role "Value"; its end restores the role around it.
+void openCompositeValue(Impl& impl, const Context& context, Impl::ScopeTable table, const Krel::String& className,
+                        bool array) {
+    impl.openValueSpecification(context, table, &className);
+    (array ? impl.inArray : impl.inRecord) = true;
+    (array ? impl.arrayIndex : impl.recordIndex) = 0;
+    impl.valueSpecRole = Cell::kRoleValue.str();
+}
+
+// The "Name" came with ELEMENTS or FIELDS; without them it comes now.
+void closeCompositeValue(Impl& impl, const Context& context) {
+    impl.closeValueSpecification(context, !holdsName(impl.pendingSequence));
+}
+
+} // namespace
+
+ContextSequence Impl::processArraySpecification(const Context& context) {
+    openCompositeValue(*this, context, kArrayScope, typesNames::MatrixValueSpecification::kClass, true);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessArraySpecification(const Context& context) {
+    closeCompositeValue(*this, context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processRecordSpecification(const Context& context) {
+    openCompositeValue(*this, context, kRecordScope, typesNames::StructureValueSpecification::kClass, false);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessRecordSpecification(const Context& context) {
+    closeCompositeValue(*this, context);
+    return ContextSequence();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
