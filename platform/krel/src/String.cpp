@@ -1,5 +1,9 @@
 #include "Krel/String.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 #include "bx/i18n.hpp"
 
 namespace Krel {
@@ -7,56 +11,106 @@ namespace Krel {
 namespace {
 const std::u16string kEmpty;
 
-internal::StringRep* newRep(std::u16string&& text) {
-    if (text.empty())
-        return nullptr;
-    auto* rep = new internal::StringRep;
-    rep->text = std::move(text);
+using internal::StringRep;
+
+StringRep* allocateRep(std::size_t capacity) {
+    void* block = ::operator new(sizeof(StringRep) + (capacity + 1) * sizeof(char16_t));
+    auto* rep = new (block) StringRep;
+    rep->capacity = static_cast<std::uint32_t>(capacity);
     return rep;
+}
+
+StringRep* newRep(const char16_t* text, std::size_t n) {
+    if (n == 0)
+        return nullptr;
+    StringRep* rep = allocateRep(n);
+    std::memcpy(rep->chars(), text, n * sizeof(char16_t));
+    rep->chars()[n] = 0;
+    rep->length = static_cast<std::uint32_t>(n);
+    return rep;
+}
+
+StringRep* newRep(const std::u16string& text) { return newRep(text.data(), text.size()); }
+
+void dropCaches(const StringRep* rep) noexcept {
+    delete rep->utf8;
+    rep->utf8 = nullptr;
+    delete rep->wide;
+    rep->wide = nullptr;
 }
 } // namespace
 
 namespace internal {
 void destroyStringRep(StringRep* rep) noexcept {
-    delete rep->utf8;
-    delete rep;
+    dropCaches(rep);
+    rep->~StringRep();
+    ::operator delete(rep);
 }
 } // namespace internal
 
-String::String(const std::u16string& text) : fRep(newRep(std::u16string(text))) {}
-String::String(std::u16string&& text) : fRep(newRep(std::move(text))) {}
-String::String(const char16_t* text) : fRep(text ? newRep(std::u16string(text)) : nullptr) {}
-String::String(const char16_t* text, size_type length) : fRep(newRep(std::u16string(text, length))) {}
-String::String(std::u16string_view text) : fRep(newRep(std::u16string(text))) {}
-String::String(const std::string& utf8) : fRep(newRep(bx::i18n::to_ustring(utf8))) {}
-String::String(const char* utf8) : fRep(utf8 ? newRep(bx::i18n::to_ustring(utf8)) : nullptr) {}
+String::String(const std::u16string& text) : fRep(newRep(text)) {}
+String::String(std::u16string&& text) : fRep(newRep(text)) {}
+String::String(const char16_t* text) : fRep(text ? newRep(text, std::char_traits<char16_t>::length(text)) : nullptr) {}
+String::String(const char16_t* text, size_type length) : fRep(newRep(text, length)) {}
+String::String(std::u16string_view text) : fRep(newRep(text.data(), text.size())) {}
+String::String(const std::string& utf8) : fRep(nullptr) { *this = fromUtf8(utf8); }
+String::String(const char* utf8) : fRep(nullptr) {
+    if (utf8)
+        *this = fromUtf8(utf8);
+}
 
 String String::fromUtf8(std::string_view utf8) {
     String s;
+    const std::size_t n = utf8.size();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t ascii = 0;
+    while (ascii < n && in[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        // ASCII, by far the common case: widened straight into the block.
+        if (n == 0)
+            return s;
+        s.fRep = allocateRep(n);
+        char16_t* out = s.fRep->chars();
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = static_cast<char16_t>(in[i]);
+        out[n] = 0;
+        s.fRep->length = static_cast<std::uint32_t>(n);
+        return s;
+    }
     s.fRep = newRep(bx::i18n::to_ustring(utf8));
     return s;
 }
 
-const std::u16string& String::str() const noexcept { return fRep ? fRep->text : kEmpty; }
-
-String String::substr(size_type pos, size_type n) const {
-    return String(std::u16string(view().substr(pos, n)));
+const std::u16string& String::str() const {
+    if (!fRep)
+        return kEmpty;
+    if (!fRep->wide)
+        fRep->wide = new std::u16string(fRep->chars(), fRep->length);
+    return *fRep->wide;
 }
 
-void String::makeUnique() {
-    if (!fRep) {
-        fRep = new internal::StringRep;
+String String::substr(size_type pos, size_type n) const { return String(view().substr(pos, n)); }
+
+void String::append(const char16_t* text, size_type n) {
+    if (n == 0)
         return;
-    }
-    if (fRep->refs.load(std::memory_order_acquire) != 1) {
-        auto* copy = new internal::StringRep;
-        copy->text = fRep->text;
+    const std::size_t length = size();
+    if (fRep && fRep->refs.load(std::memory_order_acquire) == 1 && fRep->capacity >= length + n) {
+        // Room in a block of its own: appended in place (the text may be this string's own; it
+        // lies before the room it goes to).
+        dropCaches(fRep);
+        std::memmove(fRep->chars() + length, text, n * sizeof(char16_t));
+    } else {
+        StringRep* grown = allocateRep(std::max<std::size_t>(length + n, length * 2));
+        if (length)
+            std::memcpy(grown->chars(), fRep->chars(), length * sizeof(char16_t));
+        std::memcpy(grown->chars() + length, text, n * sizeof(char16_t));
         internal::releaseString(fRep);
-        fRep = copy;
-    } else if (fRep->utf8) {
-        delete fRep->utf8;
-        fRep->utf8 = nullptr;
+        fRep = grown;
     }
+    fRep->length = static_cast<std::uint32_t>(length + n);
+    fRep->chars()[length + n] = 0;
 }
 
 String& String::operator+=(const String& s) {
@@ -64,30 +118,28 @@ String& String::operator+=(const String& s) {
         return *this;
     if (empty())
         return *this = s;
-    makeUnique();
-    fRep->text.append(s.view());
+    const String keep(s);  // holds the text should it be this string's own
+    append(keep.fRep->chars(), keep.fRep->length);
     return *this;
 }
 
 String& String::operator+=(char16_t c) {
-    makeUnique();
-    fRep->text.push_back(c);
+    append(&c, 1);
     return *this;
 }
 
 String& String::operator+=(const char16_t* s) {
     if (!s || !*s)
         return *this;
-    makeUnique();
-    fRep->text.append(s);
+    append(s, std::char_traits<char16_t>::length(s));
     return *this;
 }
 
 String& String::operator+=(const char* utf8) {
     if (!utf8 || !*utf8)
         return *this;
-    makeUnique();
-    bx::i18n::append_utf16(fRep->text, utf8);
+    const std::u16string text = bx::i18n::to_ustring(utf8);
+    append(text.data(), text.size());
     return *this;
 }
 
@@ -118,7 +170,7 @@ const char* String::c_str() const {
     if (!fRep)
         return "";
     if (!fRep->utf8)
-        fRep->utf8 = new std::string(bx::i18n::to_string(fRep->text));
+        fRep->utf8 = new std::string(bx::i18n::to_string(view()));
     return fRep->utf8->c_str();
 }
 

@@ -12,11 +12,18 @@
 namespace Krel {
 
 namespace internal {
+// One block per text: the header, then the UTF-16 code units and a terminating zero. A text of the
+// model costs one allocation of its own size.
 struct StringRep {
     std::atomic<std::int32_t> refs{1};
-    std::u16string text;
-    mutable std::string* utf8 = nullptr; // c_str() cache, dropped on change
+    std::uint32_t length = 0;    // code units
+    std::uint32_t capacity = 0;  // code units the block has room for, the terminator not counted
+    mutable std::string* utf8 = nullptr;     // c_str() cache, dropped on change
+    mutable std::u16string* wide = nullptr;  // str() copy, made when first asked, dropped on change
+    char16_t* chars() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
+    const char16_t* chars() const noexcept { return reinterpret_cast<const char16_t*>(this + 1); }
 };
+static_assert(sizeof(StringRep) % alignof(char16_t) == 0, "the code units follow the header");
 
 void destroyStringRep(StringRep* rep) noexcept;
 
@@ -70,17 +77,21 @@ public:
     String(const char* utf8);
     static String fromUtf8(std::string_view utf8);
 
-    // A copy, so that `const std::u16string& s = f();` stays safe; str() and view() do not copy (they
-    // are valid while this string lives unchanged).
+    // A copy, so that `const std::u16string& s = f();` stays safe. view() and data() do not copy;
+    // str() makes a std::u16string of the text once, when first asked, and keeps it with the text.
+    // All three are valid while this string lives unchanged.
     operator std::u16string() const { return str(); }
-    const std::u16string& str() const noexcept;
-    std::u16string_view view() const noexcept { return fRep ? std::u16string_view(fRep->text) : std::u16string_view(); }
+    const std::u16string& str() const;
+    std::u16string_view view() const noexcept {
+        return fRep ? std::u16string_view(fRep->chars(), fRep->length) : std::u16string_view();
+    }
 
-    bool empty() const noexcept { return !fRep || fRep->text.empty(); }
-    size_type size() const noexcept { return fRep ? fRep->text.size() : 0; }
+    bool empty() const noexcept { return !fRep || fRep->length == 0; }
+    size_type size() const noexcept { return fRep ? fRep->length : 0; }
     size_type length() const noexcept { return size(); }
-    const char16_t* data() const noexcept { return str().data(); }
-    char16_t operator[](size_type i) const { return fRep->text[i]; }
+    // Zero-terminated.
+    const char16_t* data() const noexcept { return fRep ? fRep->chars() : u""; }
+    char16_t operator[](size_type i) const { return fRep->chars()[i]; }
     const_iterator begin() const noexcept { return data(); }
     const_iterator end() const noexcept { return data() + size(); }
 
@@ -111,7 +122,8 @@ public:
     std::size_t hash() const noexcept { return std::hash<std::u16string_view>()(view()); }
 
 private:
-    void makeUnique();
+    // Appends the code units (which may be this string's own).
+    void append(const char16_t* text, size_type n);
     internal::StringRep* fRep = nullptr;
 };
 

@@ -8,17 +8,7 @@ namespace Serializer {
 
 namespace internal {
 
-String textFromUtf8(std::string_view utf8) {
-    if (utf8.empty()) return String();
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
-    std::size_t ascii = 0;
-    while (ascii < n && in[ascii] < 0x80) ++ascii;
-    // The ASCII head is widened as it is copied; the rest, if any, is decoded.
-    std::u16string out(in, in + ascii);
-    if (ascii < n) bx::i18n::append_utf16(out, utf8.substr(ascii));
-    return String(std::move(out));
-}
+String textFromUtf8(std::string_view utf8) { return String::fromUtf8(utf8); }
 
 ContextData::ContextData(const ContextData& o)
     : kinds(o.kinds), matchMask(o.matchMask), matchReady(o.matchReady), roleKey(o.roleKey), parentKey(o.parentKey),
