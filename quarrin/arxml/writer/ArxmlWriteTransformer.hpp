@@ -115,6 +115,8 @@ public:
     void writeLinearCompuMethod(AutosarElement& parent, double bias, double slope);
     void writeLinearAndTextTableCompuMethod(AutosarElement& parent, double bias, double slope, const Texts& texts,
                                             const Texts& values);
+    // One text COMPU-SCALE under `scales`: both limits the value (closed), COMPU-CONST/VT the text.
+    void writeTextScale(const Context& scales, const std::u16string& value, const std::u16string& text);
     void writeCompuMethodFromExternalToolInfo(const Velmora::metamodel::types::CompuMethod& method,
                                               AutosarElement& parent, const Pairs& pairs);
     Krel::String getTypeCategory(const Velmora::metamodel::foundation::Type& type);
@@ -155,8 +157,6 @@ private:
     void setSchema3Tables();
     // One rational COMPU-SCALE of (c0, c1, d0), after Utils::createIntegerValue.
     void writeRationalScale(AutosarElement& scales, double c0, double c1, double d0);
-    // One text COMPU-SCALE: limits value, COMPU-CONST/VT text.
-    void writeTextScale(AutosarElement& scales, const std::u16string& value, const std::u16string& text);
 };
 
 } // namespace Transforms

@@ -41,9 +41,9 @@ void ArxmlWriteTransformer::writeRationalScale(AutosarElement& scales, double c0
     denominator.addValueElement(tags::kV, realText(d0));
 }
 
-void ArxmlWriteTransformer::writeTextScale(AutosarElement& scales, const std::u16string& value,
+void ArxmlWriteTransformer::writeTextScale(const Context& scales, const std::u16string& value,
                                            const std::u16string& text) {
-    AutosarElement scale = addElement(scales.getTop(), tags::kCompuScale, Krel::String(), Krel::String());
+    AutosarElement scale = addElement(scales, tags::kCompuScale, Krel::String(), Krel::String());
     scale.addValueElementWithAttribute(tags::kLowerLimit, value, tags::kAttrIntervalType, u"CLOSED");
     scale.addValueElementWithAttribute(tags::kUpperLimit, value, tags::kAttrIntervalType, u"CLOSED");
     AutosarElement compuConst = addElement(scale.getTop(), tags::kCompuConst, Krel::String(), Krel::String());
@@ -74,7 +74,7 @@ void ArxmlWriteTransformer::writeLinearAndTextTableCompuMethod(AutosarElement& p
     writeRationalScale(scales, bias, slope, 1.0);
     // Tool information is editable by the host: only complete (value, text) pairs become scales.
     const std::size_t count = std::min(texts.size(), values.size());
-    for (std::size_t i = 0; i < count; ++i) writeTextScale(scales, values[i], texts[i]);
+    for (std::size_t i = 0; i < count; ++i) writeTextScale(scales.getTop(), values[i], texts[i]);
 }
 
 void ArxmlWriteTransformer::writeCompuMethodFromExternalToolInfo(const mm::types::CompuMethod& method,
@@ -110,7 +110,7 @@ void ArxmlWriteTransformer::writeCompuMethodFromExternalToolInfo(const mm::types
             addElement(parent.getTop(), tags::kCompuInternalToPhys, Krel::String(), Krel::String());
         AutosarElement scales = addElement(conversion.getTop(), tags::kCompuScales, Krel::String(), Krel::String());
         const std::size_t count = std::min(texts.size(), values.size());
-        for (std::size_t i = 0; i < count; ++i) writeTextScale(scales, values[i], texts[i]);
+        for (std::size_t i = 0; i < count; ++i) writeTextScale(scales.getTop(), values[i], texts[i]);
         break;
     }
     case mm::types::CompuMethodCategory::Linear:

@@ -229,6 +229,9 @@ public:
     std::map<std::u16string, bool, std::less<>> fPrefixRoles;
     std::map<std::u16string, bool> fWrittenSwBaseTypes;
     std::map<std::u16string, std::u16string> fSwBaseTypeQNames;
+    // The output paths of the model's SW base types that are written (found in the first pass): a
+    // synthesized SW base type of the same path is not written beside one.
+    std::set<std::u16string> fModelSwBaseTypePaths;
     std::u16string fModelName;
     std::uint32_t fMaxShortNameLength = 32;
     std::u16string fBehaviorPkgName;

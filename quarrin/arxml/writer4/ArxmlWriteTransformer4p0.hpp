@@ -14,6 +14,7 @@
 //   ArxmlWriteTransformer4p0AdminData.cpp     admin data, special data groups, address methods
 //   ArxmlWriteTransformer4p0Compositions.cpp  compositions, prototypes, connectors
 //   ArxmlWriteTransformer4p0Variants.cpp      variation points, system constants, predefined variants
+//   types/ArxmlWriteTransformer4p0PrimitiveTypes.cpp  primitive and enumeration types, synthesized SW base types
 //   types/ArxmlWriteTransformer4p0BaseTypes.cpp   SW base types of the model, base-type values of a type
 //   types/ArxmlWriteTransformer4p0Units.cpp       units and physical dimensions
 //
@@ -30,7 +31,14 @@ class Type;
 class ValueType;
 } // namespace foundation
 namespace types {
+class Boolean;
 class Dimension;
+class Enumeration;
+class EnumerationLiteral;
+class FixedPoint;
+class FloatingPoint;
+class Integer;
+class PrimitiveType;
 class SwBaseType;
 class Unit;
 } // namespace types
@@ -233,6 +241,29 @@ public:
     // "Unrecognized binding time value" for any other value.
     static const char16_t* bindingTimeEnumToString(const Velmora::metamodel::arplatform::variant::BindingTimeKind& kind);
 
+    // --- Primitive and enumeration types (types/ArxmlWriteTransformer4p0PrimitiveTypes.cpp) -------------
+    // The empty role writes the type; "SW-BASE-TYPE" its synthesized SW base type (second pass, once
+    // per output path); any other role nothing.
+
+    void writeAutosarType(const Velmora::metamodel::types::Boolean& type, const Context& parent, const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::Integer& type, const Context& parent, const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::FloatingPoint& type, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::FixedPoint& type, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::Enumeration& type, const Context& parent,
+                          const Krel::String& role);
+    // One COMPU-SCALE of the literal's value and name.
+    void writeAutosarType(const Velmora::metamodel::types::EnumerationLiteral& literal, const Context& parent,
+                          const Krel::String& role);
+    // The package path of the type's synthesized SW base type: the "SwBaseTypePackage" option, else the
+    // data-types package name + "SwBaseTypes", beside the type's package (absolute when it begins
+    // with "/"); a user path mapped for the role "SW-BASE-TYPE" replaces it.
+    std::u16string getSwBaseTypePath(const Velmora::metamodel::foundation::Type& type);
+    // BASE-TYPE-REF to the type's synthesized SW base type (where one of its name was written already,
+    // else in its package path), which is queued there.
+    void addSwBaseType(const Velmora::metamodel::foundation::Type& type, AutosarElement& parent);
+
     // --- SW base types (types/ArxmlWriteTransformer4p0BaseTypes.cpp) ---------------------------------
 
     // SW-BASE-TYPE of a model base type (second pass only, once per output path), its values from
@@ -262,6 +293,14 @@ public:
                           const Krel::String& role);
 
 private:
+    struct PrimitiveRendering;
+    static const PrimitiveRendering kBooleanRendering;
+    static const PrimitiveRendering kNumberRendering;
+    static const PrimitiveRendering kEnumerationRendering;
+    void writePrimitiveType(const Velmora::metamodel::types::PrimitiveType& type, const Context& parent,
+                            const Krel::String& role, const PrimitiveRendering& rendering);
+    void writeSynthesizedSwBaseType(const Velmora::metamodel::foundation::Type& type, const Context& parent,
+                                    bool wordSized);
     void setSchema4Tables();
     // Reads the export options stored on the root into the writer state.
     void readSchema4Options(const Velmora::metamodel::arplatform::common::AUTOSAR& root);

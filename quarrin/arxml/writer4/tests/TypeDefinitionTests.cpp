@@ -14,13 +14,6 @@ namespace {
 
 namespace types = mm::types;
 
-// The exported file, its UUIDs fixed.
-std::string exported(const ArModel& m, const std::function<void(ArxmlWriteTransformer4p0&)>& configure = {}) {
-    FixedHost host;
-    fixUuids(m);
-    return exportText(m.model, configure);
-}
-
 // --- Units and dimensions ---------------------------------------------------------------------------------
 
 TEST(Units, WhatAUnitWrites) {
@@ -76,7 +69,7 @@ TEST(Units, WhatAUnitWrites) {
         unit.setConvFactor(Krel::Real(3.6));
         unit.setConvOffset(Krel::Real(0.0));
         if (c.dimension) unit.setDimension(speed);
-        const std::string text = exported(m);
+        const std::string text = exportFixed(m);
         EXPECT_EQ(element(text, "<UNIT UUID=\"u-U\">"),
                   "        <UNIT UUID=\"u-U\">\n"
                   "          <SHORT-NAME>U</SHORT-NAME>\n" +
@@ -118,7 +111,7 @@ TEST(Units, DimensionExponentsFollowTheLettersOfItsSymbol) {
         const types::Dimension dimension(m.element(m.package(m.root, "Units"), "types.Dimension", "D"));
         dimension.setSymbol(Krel::String(c.symbol));
         for (std::int64_t e : c.exponents) dimension.BaseExponent().append(Krel::Integer(e));
-        const std::string text = exported(m);
+        const std::string text = exportFixed(m);
         EXPECT_EQ(element(text, "<PHYSICAL-DIMENSION UUID=\"u-D\">"),
                   "        <PHYSICAL-DIMENSION UUID=\"u-D\">\n"
                   "          <SHORT-NAME>D</SHORT-NAME>\n" +
@@ -220,7 +213,7 @@ TEST(BaseTypes, ValuesComeFromTheWidestReferringTypeThenStoredInformationThenAPo
         ArModel m;
         const Krel::ClassObject base = m.element(m.package(m.root, "Base"), "types.SwBaseType", "B0");
         c.build(m, base);
-        const std::string text = exported(m);
+        const std::string text = exportFixed(m);
         const std::string expected = c.children.empty() ? std::string()
                                                         : "        <SW-BASE-TYPE UUID=\"u-B0\">\n"
                                                           "          <SHORT-NAME>B0</SHORT-NAME>\n" +
@@ -233,7 +226,7 @@ TEST(BaseTypes, AModelBaseTypeIsWrittenOnceWhereverItIsPlaced) {
     ArModel m;
     const Krel::ClassObject base = m.element(m.package(m.root, "Base"), "types.SwBaseType", "B0");
     referringType(m, base, "types.Boolean", "B");
-    const std::string text = exported(m, [&](ArxmlWriteTransformer4p0& w) {
+    const std::string text = exportFixed(m, [&](ArxmlWriteTransformer4p0& w) {
         w.mapNamedElementToAutosarPath(mm::foundation::NamedElement(base), u"/Moved/B0", Krel::String());
     });
     EXPECT_EQ(count(text, "<SHORT-NAME>B0</SHORT-NAME>"), 1u) << text;

@@ -150,6 +150,13 @@ inline std::string exportText(const Krel::Model& model,
     return readFile(dir.path("out.arxml"));
 }
 
+// exportText with the host's fixed answers and the model's UUIDs fixed.
+inline std::string exportFixed(const ArModel& m, const std::function<void(ArxmlWriteTransformer4p0&)>& configure = {}) {
+    FixedHost host;
+    fixUuids(m);
+    return exportText(m.model, configure);
+}
+
 // The lines of the text from the one holding `from` up to the matching closing line (same
 // indentation), both included.
 inline std::string element(const std::string& text, const std::string& from) {

@@ -91,10 +91,14 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::SwBaseType& bas
         if (stored.empty() && pointer == state.fVoidPointerByBaseType.end()) return;
     }
     PathScope scope(state.fPathStack, shortName);
-    if (!multiFileMode) return;
-    // Keyed by the path it is written at (the synthesized base types are keyed so too).
+    // Keyed by the path it is written at, as the synthesized base types are.
     const std::u16string* path = state.findQName(base, Krel::String());
     if (!path) return;
+    if (!multiFileMode) {
+        // Placed: a synthesized base type gives way to it at that path.
+        state.fModelSwBaseTypePaths.insert(*path);
+        return;
+    }
     bool& written = state.fWrittenSwBaseTypes[*path];
     if (written) return;
     written = true;
