@@ -60,14 +60,17 @@ Run directImport(const std::string& path) {
     return run;
 }
 
-template <class Fn>
-Run bestInChildren(int repeats, Fn fn) {
-    Run best;
-    best.seconds = 1e300;
+// The fastest of `repeats` runs of each, the two taking turns so that both see the same load.
+template <class A, class B>
+std::pair<Run, Run> bestInChildren(int repeats, A a, B b) {
+    std::pair<Run, Run> best;
+    best.first.seconds = best.second.seconds = 1e300;
     for (int i = 0; i < repeats; ++i) {
         Run run;
-        if (!bench::runInChild(fn, run)) std::exit(1);
-        if (run.seconds < best.seconds) best = run;
+        if (!bench::runInChild(a, run)) std::exit(1);
+        if (run.seconds < best.first.seconds) best.first = run;
+        if (!bench::runInChild(b, run)) std::exit(1);
+        if (run.seconds < best.second.seconds) best.second = run;
     }
     return best;
 }
@@ -131,9 +134,9 @@ int main(int argc, char** argv) {
         const long long bytes = bench::inputHeader(path);
         const double baseline = bench::bestOf(repeats, [&] { bench::expatPass(path); });
         bench::report("expat baseline", bytes, baseline);
-        const Run direct = bestInChildren(repeats, [&] { return directImport(path); });
+        const auto [direct, prompt] =
+            bestInChildren(repeats, [&] { return directImport(path); }, [&] { return promptImport(path); });
         report("direct import", bytes, direct);
-        const Run prompt = bestInChildren(repeats, [&] { return promptImport(path); });
         report("import at the prompt", bytes, prompt);
         std::printf("  %-28s %9.3fx the direct import's time\n", "ratio", prompt.seconds / direct.seconds);
         std::fflush(stdout);

@@ -83,6 +83,7 @@ void KVXPackage::addClassInfo(KVXClassInfo* classInfo) {
         }
     }
     fClasses.push_back(classInfo);
+    fLog.push_back("class " + name);
 }
 
 void KVXPackage::addFunction(factory::FunctionInfo* function) {
@@ -96,6 +97,7 @@ void KVXPackage::addFunction(factory::FunctionInfo* function) {
         }
     }
     fFunctions.push_back(function);
+    fLog.push_back("function " + function->getName());
 }
 
 KVXClassInfo* KVXPackage::findClassInfo(const std::string& className) const {

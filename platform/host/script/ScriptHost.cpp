@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "Krel/Domain.hpp"
 #include "Krel/Exception.hpp"
 #include "Krel/Sequence.hpp"
+#include "Krel/UserMessage.hpp"
 #include "bx/i18n.hpp"
 #include "dalv/KrelScriptClasses.hpp"
 #include "dalv/host.hpp"
@@ -28,6 +30,18 @@ namespace {
 constexpr const char* kLibraryPackage = "Velmora.metamodel.arplatform";
 
 Value own(zqArray_tag* array) { return Value(array, zqDestroyArray); }
+
+// The user messages of the library (import problems and the like) go to standard error as
+// "[FILE:LINE: ]error|warning: ID: TEXT", beside the prompt's own output.
+class ErrorStreamMessages : public Krel::UserMessage::MessageStream {
+public:
+    void addMessage(const Krel::UserMessage& m) override {
+        std::string line;
+        if (!m.getFile().empty()) line += m.getFile() + (m.getLine() ? ":" + std::to_string(m.getLine()) : "") + ": ";
+        line += m.getType() == Krel::UserMessage::Error ? "error: " : "warning: ";
+        std::fprintf(stderr, "%s%s: %s\n", line.c_str(), m.getClassifier().c_str(), m.getText().to_string().c_str());
+    }
+};
 
 [[noreturn]] void fail(const std::string& text) { throw std::runtime_error(text); }
 
@@ -114,6 +128,8 @@ struct ScriptHost::Parser {
 };
 
 ScriptHost::ScriptHost(Options options) : fOptions(std::move(options)) {
+    static ErrorStreamMessages messages;
+    krelSetMessageStream(&messages);
     dalv::krel::registerScriptClasses();
     dalv::testing::createPackage(kLibraryPackage);
 }

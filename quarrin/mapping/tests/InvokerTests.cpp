@@ -194,8 +194,24 @@ TEST_F(Invokers, ModificationRecordIsFreedWhenItsLastScriptObjectGoes) {
     auto additions = call("Comparator", "getAdditions", {c.comparator.get()});
     auto* record = static_cast<ModificationSequence::Data*>(scriptOf(additions)->getNative());
     EXPECT_EQ(int(record->counter), 2);  // the comparator's list and the script object
+    auto again = call("Comparator", "getAdditions", {c.comparator.get()});
+    EXPECT_EQ(int(record->counter), 2);  // the same script object, no second reference
     additions.reset();
+    EXPECT_EQ(int(record->counter), 2);
+    again.reset();
     EXPECT_EQ(int(record->counter), 1);
+}
+
+TEST_F(Invokers, DestroyedMatcherReleasesItsModels) {
+    testsupport::ArModel first, second;
+    Krel::Interface* model = first.model.getInterface();
+    zq::ArrayPtr m1(frameworkResult(model, "Krel.Model", false, true));
+    zq::ArrayPtr m2(frameworkResult(second.model.getInterface(), "Krel.Model", false, true));
+    const auto before = model->refs.load();
+    auto matcher = construct("ElementMatcher", {m1.get(), m2.get()});
+    EXPECT_GT(model->refs.load(), before);
+    matcher.reset();
+    EXPECT_EQ(model->refs.load(), before);
 }
 
 } // namespace

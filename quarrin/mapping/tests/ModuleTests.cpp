@@ -50,12 +50,22 @@ TEST(ModuleInitialisation, MissingPackageThenFailureInTheThirdGroupThenRetryThen
     dalv::KVXClassInfo* importer = package->findClassInfo("ArxmlImporter");
     EXPECT_NE(importer, firstImporter);
 
+    // Groups in order, each class info added before the next one is made; the failed first call
+    // stopped at the modification class info.
+    const std::vector<std::string> firstTwoGroups = {
+        "class ArxmlImporter",  "class ArxmlExporter",           "function TypeIsSigned", "function TypeWordLength",
+        "function getRealStringCompact", "class ModelFinder", "class ElementMatcher",   "class Comparator"};
+    std::vector<std::string> expected = firstTwoGroups;
+    expected.insert(expected.end(), firstTwoGroups.begin(), firstTwoGroups.end());
+    expected.insert(expected.end(), {"class Modification", "class ModificationSequence"});
+    EXPECT_EQ(package->registrationLog(), expected);
+
     // Once set, later calls, also after termination, register nothing.
     ZLInitialize_quarrin();
     ZLTerminate_quarrin();
     ZLInitialize_quarrin();
     EXPECT_EQ(package->findClassInfo("ArxmlImporter"), importer);
-    EXPECT_EQ(classNames(), kAllClasses);
+    EXPECT_EQ(package->registrationLog(), expected);
 }
 
 } // namespace

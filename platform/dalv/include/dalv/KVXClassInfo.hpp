@@ -158,6 +158,8 @@ public:
     std::vector<std::string> functionNames() const;
     // The function registered under that name, or null.
     factory::FunctionInfo* findFunction(const std::string& name) const;
+    // Every addition in order, "class NAME" or "function NAME" (replacements included).
+    const std::vector<std::string>& registrationLog() const noexcept { return fLog; }
 
     explicit KVXPackage(std::string name) : fName(std::move(name)) {}
     ~KVXPackage();
@@ -168,6 +170,7 @@ private:
     std::string fName;
     std::vector<KVXClassInfo*> fClasses;
     std::vector<factory::FunctionInfo*> fFunctions;
+    std::vector<std::string> fLog;
 };
 
 namespace testing {

@@ -69,7 +69,7 @@ TEST_P(Transcript, OutputIsTheExpectedTranscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Transcript,
-                         ::testing::Values(Case{"import", 1}, Case{"compare", 1}, Case{"search", 0}, Case{"export", 1},
+                         ::testing::Values(Case{"import", 1}, Case{"compare", 1}, Case{"search", 1}, Case{"export", 1},
                                            Case{"functions", 1}, Case{"loader", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
