@@ -3,6 +3,7 @@
 // the reference aliases they leave, and the messages incomplete input gives.
 #include "ReaderTestSupport.hpp"
 
+#include <algorithm>
 #include <regex>
 
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
@@ -210,6 +211,91 @@ TEST(ConstantMessages, MissingValueIsReportedAndReadingGoesOn) {
                           "  ConstantValue: types.LiteralReal \"L\""),
               std::string::npos)
         << values;
+}
+
+// Real files, read in place.
+const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
+const std::string kCoguConstants = kSamples + "cogu-autosar-0.4/tests/arxml/expected_gen/constant/";
+
+// The dump from the given line to the next line as little indented, generated names masked.
+std::string dumpBelow(const readertest::Import& import, const std::string& line) {
+    const std::string dump = std::regex_replace(import.dump(), kGeneratedName, "<generated>");
+    const std::size_t at = dump.find(line + "\n");
+    if (at == std::string::npos) return "(" + line + " not found)\n" + dump;
+    const std::size_t indent = line.find_first_not_of(' ');
+    std::string out;
+    std::istringstream lines(dump.substr(at));
+    std::getline(lines, out);
+    out += "\n";
+    for (std::string next; std::getline(lines, next) && next.find_first_not_of(' ') > indent;) out += next + "\n";
+    return out;
+}
+
+TEST(ValueSamples, ConstantsWithReferencesInRecordSlots) {
+    const readertest::Import import =
+        readertest::importFiles({kSamples + "cogu-autosar-master/examples/xml/constant/data/constants.arxml"});
+    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+    const std::string dump = import.dump();
+    std::size_t constants = 0;
+    for (std::size_t at = dump.find("types.ConstantSpecification"); at != std::string::npos;
+         at = dump.find("types.ConstantSpecification", at + 1))
+        ++constants;
+    EXPECT_EQ(constants, 11u);
+    EXPECT_EQ(dumpBelow(import, "      packagedElement: types.ConstantSpecification \"RecordWithReferences\""),
+              "      packagedElement: types.ConstantSpecification \"RecordWithReferences\"\n"
+              "        ConstantValue: types.StructureValueSpecification <generated>\n"
+              "          OwnedSlot: types.Slot \"Slot0\"\n"
+              "            Value: types.ConstantReference \"First\" Value->/Constants/FloatConstant\n"
+              "          OwnedSlot: types.Slot \"Slot1\"\n"
+              "            Value: types.ConstantReference \"Second\" Value->/Constants/TextConstant\n");
+}
+
+TEST(ValueSamples, ApplicationValueMatrixAndArrayOfRecords) {
+    const readertest::Import matrix = readertest::importFiles({kCoguConstants + "ar4_application_value4.arxml"});
+    const std::string cells = dumpBelow(matrix, "        ConstantValue: types.MatrixValueSpecification <generated>");
+    EXPECT_NE(cells.find("          ownedCell: types.Cell \"Cell2\" index=2\n"
+                         "            Value: types.LiteralReal \"Cell2\" Value=-36.345\n"),
+              std::string::npos)
+        << cells;
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), '\n'), 11) << cells;
+
+    const readertest::Import records = readertest::importFiles({kCoguConstants + "ar4_array_of_records.arxml"});
+    const std::string array =
+        dumpBelow(records, "        ConstantValue: types.MatrixValueSpecification \"CDiagNv_NvMServiceRequestType\"");
+    EXPECT_EQ(array, "        ConstantValue: types.MatrixValueSpecification \"CDiagNv_NvMServiceRequestType\"\n"
+                     "          ownedCell: types.Cell \"Cell0\" index=0\n"
+                     "            Value: types.StructureValueSpecification <generated>\n"
+                     "              OwnedSlot: types.Slot \"Slot0\"\n"
+                     "                Value: types.LiteralReal \"ServiceId\" Value=0\n"
+                     "              OwnedSlot: types.Slot \"Slot1\"\n"
+                     "                Value: types.LiteralReal \"RequestResult\" Value=0\n"
+                     "          ownedCell: types.Cell \"Cell1\" index=1\n"
+                     "            Value: types.StructureValueSpecification <generated>\n"
+                     "              OwnedSlot: types.Slot \"Slot0\"\n"
+                     "                Value: types.LiteralReal \"ServiceId\" Value=1\n"
+                     "              OwnedSlot: types.Slot \"Slot1\"\n"
+                     "                Value: types.LiteralReal \"RequestResult\" Value=0\n");
+}
+
+// Every constant sample and value-builder case reads without a message, balanced.
+TEST(ValueSamples, EveryConstantCaseReadsWithoutMessages) {
+    const std::string valueBuilder = kSamples + "cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/";
+    for (const std::string& file :
+         {"ar4_application_value1", "ar4_application_value3", "ar4_application_value4", "ar4_array_constant",
+          "ar4_array_of_array_constant", "ar4_array_of_records", "ar4_impl_string_constant", "ar4_num_value_constant",
+          "ar4_record_constant1", "ar4_record_constant2", "ar4_record_constant3", "ar4_record_in_record_constant"}) {
+        SCOPED_TRACE(file);
+        const readertest::InspectedImport import({kCoguConstants + file + ".arxml"}, true);
+        EXPECT_TRUE(import.state().constantSpecModeStack.empty());
+        EXPECT_TRUE(import.state().contextInfoStack.empty());
+    }
+    for (const std::string& file : {"array_constant", "array_of_records_constant", "float_constant", "integer_constant",
+                                    "record_constant", "text_constant"}) {
+        SCOPED_TRACE(file);
+        const readertest::Import import = readertest::importFiles({valueBuilder + file + ".arxml"});
+        EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+        EXPECT_NE(import.dump().find("ConstantValue: types."), std::string::npos);
+    }
 }
 
 } // namespace

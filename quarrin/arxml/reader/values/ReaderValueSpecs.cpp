@@ -17,6 +17,7 @@
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "Velmora/metamodel/types/Names.hpp"
+#include "arxml/reader/values/ReaderValueText.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -33,6 +34,8 @@ using Name = foundationNames::NamedElement;
 using Constant = typesNames::ConstantSpecification;
 using Cell = typesNames::Cell;
 using Slot = typesNames::Slot;
+using valuetext::decimal;
+using valuetext::equalsWordIgnoringCase;
 
 namespace {
 
@@ -100,23 +103,6 @@ const Impl::ScopeRow kRecordScope[] = {
     QZ_ENTER(tags::kFields, processValueSpecification),
     QZ_LEAVE(tags::kRecordValueSpecification, postProcessRecordSpecification),
 };
-
-std::u16string decimal(long long value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-bool equalsIgnoringCase(const Krel::String& text, const char16_t* word) {
-    const std::u16string& t = text.str();
-    std::size_t i = 0;
-    for (; word[i] != 0; ++i) {
-        if (i >= t.size()) return false;
-        char16_t c = t[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != word[i]) return false;
-    }
-    return i == t.size();
-}
 
 // Whether the sequence holds a "Name" attribute: the one ELEMENTS or FIELDS handed over for the
 // array or record (the Cells' and Slots' names come after it).
@@ -302,9 +288,9 @@ ContextSequence Impl::postProcessValue(const Context& context) {
     const Krel::String text = getValue(context);
     const bool numerical = context.parentRoleName() == tags::kNumericalValueSpecification;
     Context attribute;
-    if (numerical && equalsIgnoringCase(text, u"false"))
+    if (numerical && equalsWordIgnoringCase(text, u"false"))
         attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"0"), Context());
-    else if (numerical && equalsIgnoringCase(text, u"true"))
+    else if (numerical && equalsWordIgnoringCase(text, u"true"))
         attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"1"), Context());
     else if (context.parentRoleName() == tags::kTextValueSpecification)
         attribute = createAttribute(valueNames::kString, typesNames::EnumerationLiteralReference::kRoleLiteralText, text,
