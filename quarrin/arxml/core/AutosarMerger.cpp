@@ -18,8 +18,7 @@ Krel::String AutosarMerger::getExternalId(Krel::ClassObject object) { return Kre
 
 Krel::String AutosarMerger::getExternalId(Krel::ClassObject object, bool fromCreated) {
     if (!fromCreated) return getExternalId(object);
-    const auto it = createdIds.find(object.identity());
-    return it == createdIds.end() ? Krel::String() : it->second;
+    return createdIds.get(object.identity());
 }
 
 Krel::Sequence<Krel::String> AutosarMerger::getMultiValuedExternalId(Krel::ClassObject object) {
@@ -60,11 +59,57 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
         const Krel::ExternalToolInfo info = result.getExternalToolInfo(getToolId());
         if (!info.getExternalId().empty()) result.addExternalToolInfo(info);
     }
-    if (externalId.empty())
-        createdIds.erase(result.identity());
-    else
-        createdIds[result.identity()] = externalId;
+    createdIds.set(result.identity(), externalId);
     return result;
+}
+
+std::size_t AutosarMerger::IdsByIdentity::slotOf(std::uint64_t identity, std::size_t mask) noexcept {
+    identity ^= identity >> 33;
+    identity *= 0xFF51AFD7ED558CCDull;
+    identity ^= identity >> 33;
+    return static_cast<std::size_t>(identity) & mask;
+}
+
+Krel::String AutosarMerger::IdsByIdentity::get(std::uint64_t identity) const {
+    if (fSlots.empty() || identity == 0) return Krel::String();
+    const std::size_t mask = fSlots.size() - 1;
+    for (std::size_t i = slotOf(identity, mask);; i = (i + 1) & mask) {
+        if (fSlots[i].identity == identity) return fSlots[i].id;
+        if (fSlots[i].identity == 0) return Krel::String();
+    }
+}
+
+void AutosarMerger::IdsByIdentity::set(std::uint64_t identity, const Krel::String& id) {
+    if (identity == 0) return;
+    if (!fSlots.empty()) {
+        const std::size_t mask = fSlots.size() - 1;
+        for (std::size_t i = slotOf(identity, mask); fSlots[i].identity != 0; i = (i + 1) & mask)
+            if (fSlots[i].identity == identity) {
+                fSlots[i].id = id;  // an empty id leaves the slot, holding nothing
+                return;
+            }
+    }
+    if (id.empty()) return;
+    if ((fUsed + 1) * 4 > fSlots.size() * 3) grow();
+    const std::size_t mask = fSlots.size() - 1;
+    std::size_t i = slotOf(identity, mask);
+    while (fSlots[i].identity != 0) i = (i + 1) & mask;
+    fSlots[i].identity = identity;
+    fSlots[i].id = id;
+    ++fUsed;
+}
+
+void AutosarMerger::IdsByIdentity::grow() {
+    std::vector<Slot> old;
+    old.swap(fSlots);
+    fSlots.resize(old.empty() ? 1024 : old.size() * 2);
+    const std::size_t mask = fSlots.size() - 1;
+    for (Slot& slot : old) {
+        if (slot.identity == 0) continue;
+        std::size_t i = slotOf(slot.identity, mask);
+        while (fSlots[i].identity != 0) i = (i + 1) & mask;
+        fSlots[i] = std::move(slot);
+    }
 }
 
 Krel::ClassObject AutosarMerger::existingAutosarRoot() const {

@@ -4,7 +4,7 @@
 // onto the existing domain; every object the merger hands out remembers the id it was asked for.
 #include <functional>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "Krel/Object.hpp"
 #include "Krel/Sequence.hpp"
@@ -42,9 +42,26 @@ private:
     // The AUTOSAR root the domain already holds, or null.
     Krel::ClassObject existingAutosarRoot() const;
     Krel::Model model;
-    // The non-empty ids handed out, by object identity (which is never reused); most objects an
-    // import creates have none and take no entry.
-    std::unordered_map<std::uint64_t, Krel::String> createdIds;
+    // The non-empty ids handed out, by object identity (which is never reused): a flat table, one
+    // slot per id, since an import hands out one for most elements it reads.
+    class IdsByIdentity {
+    public:
+        // The id under the identity; empty when none.
+        Krel::String get(std::uint64_t identity) const;
+        // Keeps the id under the identity; an empty id forgets it.
+        void set(std::uint64_t identity, const Krel::String& id);
+
+    private:
+        struct Slot {
+            std::uint64_t identity = 0;  // 0: free (identities start at 1)
+            Krel::String id;
+        };
+        static std::size_t slotOf(std::uint64_t identity, std::size_t mask) noexcept;
+        void grow();
+        std::vector<Slot> fSlots;
+        std::size_t fUsed = 0;
+    };
+    IdsByIdentity createdIds;
 };
 
 namespace detail {

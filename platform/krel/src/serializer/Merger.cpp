@@ -29,17 +29,27 @@ struct Merger::Impl {
     ImmutableClass namedElement;
     bool namedElementLooked = false;
 
-    // The class of the previous creation: readers mostly create runs of one type.
-    String lastName;
-    ImmutableClass lastClass;
+    // The classes of the last type names asked for, held (so that the address of a held text names
+    // that text alone): readers pass a few shared type-name constants in turn.
+    struct Recent {
+        String name;
+        ImmutableClass cls;
+    };
+    static constexpr std::size_t kRecent = 16;
+    Recent recent[kRecent];
+    std::size_t nextRecent = 0;
 
     ImmutableClass classFor(const String& scriptName) {
-        const std::u16string_view a = scriptName.view(), b = lastName.view();
-        if (a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size() * 2) == 0))
-            return lastClass;
-        lastClass = lookUpClass(scriptName);
-        lastName = scriptName;
-        return lastClass;
+        const std::u16string_view a = scriptName.view();
+        if (!a.empty())
+            for (const Recent& r : recent)
+                if (r.name.view().data() == a.data() && r.name.size() == a.size()) return r.cls;
+        ImmutableClass cls = lookUpClass(scriptName);
+        if (!a.empty()) {
+            recent[nextRecent] = Recent{scriptName, cls};
+            nextRecent = (nextRecent + 1) % kRecent;
+        }
+        return cls;
     }
 
     ImmutableClass lookUpClass(const String& scriptName) {

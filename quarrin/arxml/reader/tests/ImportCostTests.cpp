@@ -76,7 +76,7 @@ TEST(ImportCost, AllocationsPerElementOnPackageDenseInput) {
         static_cast<double>(large.allocations - small.allocations) / static_cast<double>(n * kElementsPerPackage);
     RecordProperty("allocations_per_element", std::to_string(perElement));
     std::printf("allocations per element: %.2f\n", perElement);
-    EXPECT_LE(perElement, 4.0);
+    EXPECT_LE(perElement, 3.5);
 }
 
 } // namespace
