@@ -151,6 +151,24 @@ protected:
     // (SUB-PACKAGES in release 3.1.4, AR-PACKAGES in AUTOSAR 4.0).
     void writeQueuedPackages(const Context& parent, const std::u16string& file, const Krel::String& subPackagesTag);
 
+    // The bodies both schemas write, defined in ArxmlWriteTransformerElements.hpp. Schema is the
+    // writer whose isExportablePackage and writeIdentifiable serve.
+    // AR-PACKAGE: placement, identifiable content, ELEMENTS, and the sub-packages in the schema's
+    // wrapper `subPackagesTag` (SUB-PACKAGES in release 3.1.4, AR-PACKAGES in AUTOSAR 4.0).
+    template <class Schema>
+    void writePackage(const Velmora::metamodel::arplatform::common::Package& package, const Context& parent,
+                      const Krel::String& role, const Krel::String& subPackagesTag);
+    // The identifiable head of a package element: placement, qualified name, path scope, the named
+    // element and its identifiable content; `body` writes its own children. False when the element
+    // is written elsewhere.
+    template <class Schema, class Body>
+    bool writePackageElement(const NamedElement& element, const Krel::String& tag, const Context& parent,
+                             const Krel::String& role, Body body);
+    // The head of an element that lives inside its owner: qualified name, path scope, the named
+    // element and its identifiable content; then `body`.
+    template <class Schema, class Body>
+    void writeOwnedElement(const NamedElement& element, const Krel::String& tag, const Context& parent, Body body);
+
     boost::shared_ptr<ArxmlWriteTransformerImpl> impl;
 
 private:

@@ -22,6 +22,7 @@
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
+#include "arxml/writer/ArxmlWriteTransformerElements.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "arxml/writer/AutosarElement.hpp"
 
@@ -70,34 +71,7 @@ void writeParagraphs(AutosarElement& desc, const Krel::Sequence<mm::arplatform::
 
 void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::Package& package, const Context& parent,
                                          const Krel::String& role) {
-    ArxmlWriteTransformerImpl& state = *impl;
-    if (state.moveElement(package, role)) return;
-    if (state.isEmptyPackage(package) && !state.fSplitMode) return;
-    if (!isExportablePackage(package)) return;
-
-    const std::u16string shortName = state.setQName(package, Krel::String());
-    state.packageDone(state.topPath(), shortName, state.fCurrentFile);
-    PathScope scope(state.fPathStack, shortName);
-    AutosarElement arPackage = addElement(parent, tags::kArPackage, shortName, getUuid(package, role));
-    writeIdentifiable(package, arPackage);
-
-    const Krel::Sequence<mm::foundation::PackageableElement> elements = package.packagedElement();
-    const Krel::Sequence<mm::foundation::Package> subPackages = package.nestedPackage();
-    if (elements.size() - subPackages.size() + state.getAdditionalElementCount(state.fCurrentFile, false) != 0) {
-        AutosarElement container = addElement(arPackage.getTop(), tags::kElements, Krel::String(), Krel::String());
-        for (const mm::foundation::PackageableElement& element : elements) {
-            if (mm::foundation::Package(element).isValid()) continue;
-            if (isInWrittenModel(element)) writeAutosarVisit(element, container.getTop(), Krel::String());
-        }
-        writeAutosarAdditionalElements(container.getTop(), state.fCurrentFile, false);
-    }
-    if (state.hasSubPackages(package, state.fCurrentFile)) {
-        AutosarElement container = addElement(arPackage.getTop(), tags::kSubPackages, Krel::String(), Krel::String());
-        for (const mm::foundation::Package& subPackage : subPackages)
-            writeAutosarVisit(subPackage, container.getTop(), Krel::String());
-        writeAutosarAdditionalElements(container.getTop(), state.fCurrentFile, true);
-        writeAutosarAdditionalPackages(container.getTop(), state.fCurrentFile);
-    }
+    writePackage<ArxmlWriteTransformer>(package, parent, role, tags::kSubPackages);
 }
 
 bool ArxmlWriteTransformer::isExportablePackage(const mm::arplatform::common::Package& package) const {

@@ -304,14 +304,11 @@ private:
     void setSchema4Tables();
     // Reads the export options stored on the root into the writer state.
     void readSchema4Options(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
-    // The identifiable head of a package element: placement, qualified name, path scope, the named
-    // element and its identifiable content; `body` writes its own children. False when the element
-    // is written elsewhere.
+    // The shared heads (ArxmlWriteTransformer::writePackageElement, writeOwnedElement) with this
+    // schema's identifiable content.
     template <class Body>
     bool writePackageElement(const NamedElement& element, const Krel::String& tag, const Context& parent,
                              const Krel::String& role, Body body);
-    // The head of an element that lives inside its owner: qualified name, path scope, the named
-    // element and its identifiable content; then `body`.
     template <class Body>
     void writeOwnedElement(const NamedElement& element, const Krel::String& tag, const Context& parent, Body body);
     // An instance reference of a connector, dispatched through the IRef family with the role.

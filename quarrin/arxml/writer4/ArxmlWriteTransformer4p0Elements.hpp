@@ -1,5 +1,7 @@
 #pragma once
-// The two heads every AUTOSAR 4.0 element writer starts with (used by the writer's own files only).
+// The two heads every AUTOSAR 4.0 element writer starts with (used by the writer's own files only):
+// the shared heads of ArxmlWriteTransformerElements.hpp with this schema's identifiable content.
+#include "arxml/writer/ArxmlWriteTransformerElements.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "arxml/writer/AutosarElement.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
@@ -26,19 +28,13 @@ void writeLanguageTexts(ArxmlWriteTransformerBase::AutosarElement& wrapper,
 template <class Body>
 bool ArxmlWriteTransformer4p0::writePackageElement(const NamedElement& element, const Krel::String& tag,
                                                    const Context& parent, const Krel::String& role, Body body) {
-    if (impl->moveElement(element, role)) return false;
-    writeOwnedElement(element, tag, parent, body);
-    return true;
+    return ArxmlWriteTransformer::writePackageElement<ArxmlWriteTransformer4p0>(element, tag, parent, role, body);
 }
 
 template <class Body>
 void ArxmlWriteTransformer4p0::writeOwnedElement(const NamedElement& element, const Krel::String& tag,
                                                  const Context& parent, Body body) {
-    const std::u16string shortName = impl->setQName(element, Krel::String());
-    PathScope scope(impl->fPathStack, shortName);
-    AutosarElement open = addElement(parent, tag, element);
-    writeIdentifiable(element, open);
-    body(open);
+    ArxmlWriteTransformer::writeOwnedElement<ArxmlWriteTransformer4p0>(element, tag, parent, body);
 }
 
 } // namespace Transforms

@@ -21,42 +21,9 @@ namespace Transforms {
 namespace mm = Velmora::metamodel;
 using Krel::Serializer::Context;
 
-namespace {
-// The names this file writes.
-} // namespace
-
 void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::Package& package, const Context& parent,
                                             const Krel::String& role) {
-    ArxmlWriteTransformerImpl& state = *impl;
-    if (state.moveElement(package, role)) return;
-    if (state.isEmptyPackage(package) && !state.fSplitMode) return;
-    if (!isExportablePackage(package)) return;
-
-    const std::u16string shortName = state.setQName(package, Krel::String());
-    state.packageDone(state.topPath(), shortName, state.fCurrentFile);
-    PathScope scope(state.fPathStack, shortName);
-    AutosarElement arPackage = addElement(parent, tags::kArPackage, shortName, getUuid(package, role));
-    writeIdentifiable(package, arPackage);
-
-    const Krel::Sequence<mm::foundation::PackageableElement> members = package.packagedElement();
-    const Krel::Sequence<mm::foundation::Package> subPackages = package.nestedPackage();
-    // Counted before the model test below: a package whose only member belongs to another model
-    // still gets its (empty) ELEMENTS.
-    if (members.size() - subPackages.size() + state.getAdditionalElementCount(state.fCurrentFile, false) != 0) {
-        AutosarElement elements = addElement(arPackage.getTop(), tags::kElements, Krel::String(), Krel::String());
-        for (const mm::foundation::PackageableElement& member : members) {
-            if (mm::foundation::Package(member).isValid()) continue;
-            if (isInWrittenModel(member)) writeAutosarVisit(member, elements.getTop(), Krel::String());
-        }
-        writeAutosarAdditionalElements(elements.getTop(), state.fCurrentFile, false);
-    }
-    if (state.hasSubPackages(package, state.fCurrentFile)) {
-        AutosarElement arPackages = addElement(arPackage.getTop(), tags::kArPackages, Krel::String(), Krel::String());
-        for (const mm::foundation::Package& subPackage : subPackages)
-            writeAutosarVisit(subPackage, arPackages.getTop(), Krel::String());
-        writeAutosarAdditionalElements(arPackages.getTop(), state.fCurrentFile, true);
-        writeAutosarAdditionalPackages(arPackages.getTop(), state.fCurrentFile);
-    }
+    writePackage<ArxmlWriteTransformer4p0>(package, parent, role, tags::kArPackages);
 }
 
 bool ArxmlWriteTransformer4p0::isExportablePackage(const mm::arplatform::common::Package& package) const {

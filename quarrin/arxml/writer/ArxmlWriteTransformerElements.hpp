@@ -1,0 +1,72 @@
+#pragma once
+// The element bodies both schemas write once, with the difference passed: the AR-PACKAGE with the
+// schema's sub-package wrapper, and the two heads every element writer starts with. Included by the
+// files of the writers that use them.
+#include "Velmora/metamodel/arplatform/common/Package.hpp"
+#include "Velmora/metamodel/foundation/Package.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/writer/ArxmlWriteTransformer.hpp"
+#include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
+#include "arxml/writer/AutosarElement.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+template <class Schema>
+void ArxmlWriteTransformer::writePackage(const Velmora::metamodel::arplatform::common::Package& package,
+                                         const Context& parent, const Krel::String& role,
+                                         const Krel::String& subPackagesTag) {
+    namespace foundation = Velmora::metamodel::foundation;
+    Schema& schema = static_cast<Schema&>(*this);
+    ArxmlWriteTransformerImpl& state = *impl;
+    if (state.moveElement(package, role)) return;
+    if (state.isEmptyPackage(package) && !state.fSplitMode) return;
+    if (!schema.isExportablePackage(package)) return;
+
+    const std::u16string shortName = state.setQName(package, Krel::String());
+    state.packageDone(state.topPath(), shortName, state.fCurrentFile);
+    PathScope scope(state.fPathStack, shortName);
+    AutosarElement arPackage = addElement(parent, tags::kArPackage, shortName, getUuid(package, role));
+    schema.writeIdentifiable(package, arPackage);
+
+    const Krel::Sequence<foundation::PackageableElement> members = package.packagedElement();
+    const Krel::Sequence<foundation::Package> subPackages = package.nestedPackage();
+    // Counted before the model test below: a package whose only member belongs to another model
+    // still gets its (empty) ELEMENTS.
+    if (members.size() - subPackages.size() + state.getAdditionalElementCount(state.fCurrentFile, false) != 0) {
+        AutosarElement elements = addElement(arPackage.getTop(), tags::kElements, Krel::String(), Krel::String());
+        for (const foundation::PackageableElement& member : members) {
+            if (foundation::Package(member).isValid()) continue;
+            if (isInWrittenModel(member)) writeAutosarVisit(member, elements.getTop(), Krel::String());
+        }
+        writeAutosarAdditionalElements(elements.getTop(), state.fCurrentFile, false);
+    }
+    if (state.hasSubPackages(package, state.fCurrentFile)) {
+        AutosarElement wrapper = addElement(arPackage.getTop(), subPackagesTag, Krel::String(), Krel::String());
+        for (const foundation::Package& subPackage : subPackages)
+            writeAutosarVisit(subPackage, wrapper.getTop(), Krel::String());
+        writeAutosarAdditionalElements(wrapper.getTop(), state.fCurrentFile, true);
+        writeQueuedPackages(wrapper.getTop(), state.fCurrentFile, subPackagesTag);
+    }
+}
+
+template <class Schema, class Body>
+bool ArxmlWriteTransformer::writePackageElement(const NamedElement& element, const Krel::String& tag,
+                                                const Context& parent, const Krel::String& role, Body body) {
+    if (impl->moveElement(element, role)) return false;
+    writeOwnedElement<Schema>(element, tag, parent, body);
+    return true;
+}
+
+template <class Schema, class Body>
+void ArxmlWriteTransformer::writeOwnedElement(const NamedElement& element, const Krel::String& tag,
+                                              const Context& parent, Body body) {
+    const std::u16string shortName = impl->setQName(element, Krel::String());
+    PathScope scope(impl->fPathStack, shortName);
+    AutosarElement open = addElement(parent, tag, element);
+    static_cast<Schema&>(*this).writeIdentifiable(element, open);
+    body(open);
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
