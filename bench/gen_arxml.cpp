@@ -3,8 +3,10 @@
 //   gen_arxml synthetic <out.arxml> [megabytes]
 //       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100): nested
 //       AR-PACKAGES of units, SW base types, compu methods, data constraints, record layouts, data
-//       types and sender-receiver interfaces, each with UUID, LONG-NAME, DESC, CATEGORY and
-//       ADMIN-DATA. Deterministic: the same size gives the same bytes.
+//       types, sender-receiver interfaces and constants (arrays, records with constant references,
+//       application values: curves with an axis, matrices, value blocks of grouped values), each
+//       with UUID, LONG-NAME, DESC, CATEGORY and ADMIN-DATA. Deterministic: the same size gives the
+//       same bytes.
 //   gen_arxml packages <out.arxml> [megabytes]
 //       A package-dense AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 50):
 //       groups of 100 packages under top packages, every package (groups too) with UUID, LONG-NAME,
@@ -174,7 +176,7 @@ private:
         const char* package;
         void (Synthetic::*element)(int level, const std::string& top, int i);
     };
-    static const Family kFamilies[7];
+    static const Family kFamilies[8];
 
     void unit(int level, const std::string&, int i) {
         const std::string in = indent(level);
@@ -301,6 +303,76 @@ private:
         fOut << in << "</SENDER-RECEIVER-INTERFACE>\n";
     }
 
+    // The constants cycle through an array (with a nested array), a record (with references to
+    // constants of the package and a text) and three application values: a curve with its axis, a
+    // 2x3 matrix and a value block of grouped values.
+    void constant(int level, const std::string& top, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        identifiableHead(level, "CONSTANT-SPECIFICATION", "C_" + n, "Constant " + n, nullptr);
+        const std::string v = in + "    ";
+        fOut << in << "  <VALUE-SPEC>\n";
+        const auto number = [&](const std::string& at, const std::string& label, const std::string& value) {
+            fOut << at << "<NUMERICAL-VALUE-SPECIFICATION>\n";
+            if (!label.empty()) fOut << at << "  <SHORT-LABEL>" << label << "</SHORT-LABEL>\n";
+            fOut << at << "  <VALUE>" << value << "</VALUE>\n" << at << "</NUMERICAL-VALUE-SPECIFICATION>\n";
+        };
+        const auto application = [&](const char* category, const std::string& axis, const std::string& sizes,
+                                     const std::string& values) {
+            fOut << v << "<APPLICATION-VALUE-SPECIFICATION>\n" << v << "  <SHORT-LABEL>A_" << n << "</SHORT-LABEL>\n";
+            fOut << v << "  <CATEGORY>" << category << "</CATEGORY>\n";
+            if (!axis.empty())
+                fOut << v << "  <SW-AXIS-CONTS>\n" << v << "    <SW-AXIS-CONT>\n" << v << "      <SW-VALUES-PHYS>"
+                     << axis << "</SW-VALUES-PHYS>\n" << v << "    </SW-AXIS-CONT>\n" << v << "  </SW-AXIS-CONTS>\n";
+            fOut << v << "  <SW-VALUE-CONT>\n";
+            fOut << v << "    <UNIT-REF DEST=\"UNIT\">/" << top << "/Units/Unit_" << n << "</UNIT-REF>\n";
+            if (!sizes.empty()) fOut << v << "    <SW-ARRAYSIZE>" << sizes << "</SW-ARRAYSIZE>\n";
+            fOut << v << "    <SW-VALUES-PHYS>" << values << "</SW-VALUES-PHYS>\n";
+            fOut << v << "  </SW-VALUE-CONT>\n" << v << "</APPLICATION-VALUE-SPECIFICATION>\n";
+        };
+        switch (i % 5) {
+        case 0:
+            fOut << v << "<ARRAY-VALUE-SPECIFICATION>\n" << v << "  <SHORT-LABEL>Array_" << n << "</SHORT-LABEL>\n"
+                 << v << "  <ELEMENTS>\n";
+            for (int e = 0; e < 4; ++e) number(v + "    ", "", std::to_string(e * i));
+            fOut << v << "    <ARRAY-VALUE-SPECIFICATION>\n" << v << "      <ELEMENTS>\n";
+            number(v + "        ", "Inner", "true");
+            number(v + "        ", "", "0.25");
+            fOut << v << "      </ELEMENTS>\n" << v << "    </ARRAY-VALUE-SPECIFICATION>\n";
+            fOut << v << "  </ELEMENTS>\n" << v << "</ARRAY-VALUE-SPECIFICATION>\n";
+            break;
+        case 1:
+            fOut << v << "<RECORD-VALUE-SPECIFICATION>\n"
+                 << v << "  <SHORT-LABEL>Record_" << n << "</SHORT-LABEL>\n"
+                 << v << "  <FIELDS>\n";
+            number(v + "    ", "Field", std::to_string(i));
+            for (int r = 0; r < 2; ++r)
+                fOut << v << "    <CONSTANT-REFERENCE>\n"
+                     << v << "      <SHORT-LABEL>Ref_" << std::to_string(r) << "</SHORT-LABEL>\n"
+                     << v << "      <CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">/" << top << "/Constants/C_"
+                     << std::to_string((i + 4 + r) % kPerPackage) << "</CONSTANT-REF>\n"
+                     << v << "    </CONSTANT-REFERENCE>\n";
+            fOut << v << "    <TEXT-VALUE-SPECIFICATION>\n"
+                 << v << "      <VALUE>Text_" << n << "</VALUE>\n"
+                 << v << "    </TEXT-VALUE-SPECIFICATION>\n";
+            fOut << v << "  </FIELDS>\n" << v << "</RECORD-VALUE-SPECIFICATION>\n";
+            break;
+        case 2:
+            application("CURVE", "<V>0</V><V>10</V><V>20</V><V>30</V>", "",
+                        "<V>" + n + "</V><V>1.5</V><V>2.5</V><V>-3</V>");
+            break;
+        case 3:
+            application("ARRAY", "", "<V>2</V><V>3</V>", "<V>1</V><V>2</V><V>3</V><V>4</V><V>5</V><V>" + n + "</V>");
+            break;
+        default:
+            application("VAL_BLK", "", "<V>2</V><V>2</V>",
+                        "<VG><V>1</V><V>2</V></VG><VG><V>3</V><V>" + n + "</V></VG>");
+            break;
+        }
+        fOut << in << "  </VALUE-SPEC>\n";
+        fOut << in << "</CONSTANT-SPECIFICATION>\n";
+    }
+
     Output& fOut;
     std::uint64_t fTarget;
     Random fRnd;
@@ -317,6 +389,7 @@ const Synthetic::Family Synthetic::kFamilies[] = {
     {"RecordLayouts", &Synthetic::recordLayout},
     {"DataTypes", &Synthetic::dataType},
     {"Interfaces", &Synthetic::interface},
+    {"Constants", &Synthetic::constant},
 };
 
 class Packages {

@@ -225,14 +225,17 @@ void Impl::popConstantSpecMode() {
 void Impl::encapsulateValueSpec() {
     if (inArray) {
         const std::u16string index = decimal(arrayIndex++);
-        Context cell = createElement(Cell::kClass, typesNames::MatrixValueSpecification::kRoleOwnedCell, Krel::String(), Context());
-        const Context indexAttribute = createAttribute(valueNames::kInteger, Cell::kRoleIndex, Krel::String(index), Context());
+        Context cell = createElement(Cell::kClass, typesNames::MatrixValueSpecification::kRoleOwnedCell, Krel::String(),
+                                     Context());
+        const Context indexAttribute =
+            createAttribute(valueNames::kInteger, Cell::kRoleIndex, Krel::String(index), Context());
         const Context name = addShortName(cell, u"Cell" + index);
         pendingSequence.addContext(std::move(cell));
         pendingSequence.addContext(name);
         pendingSequence.addContext(indexAttribute);
     } else if (inRecord) {
-        Context slot = createElement(Slot::kClass, typesNames::StructureValueSpecification::kRoleOwnedSlot, Krel::String(), Context());
+        Context slot = createElement(Slot::kClass, typesNames::StructureValueSpecification::kRoleOwnedSlot,
+                                     Krel::String(), Context());
         const Context name = addShortName(slot, u"Slot" + decimal(recordIndex++));
         pendingSequence.addContext(std::move(slot));
         pendingSequence.addContext(name);
@@ -242,19 +245,19 @@ void Impl::encapsulateValueSpec() {
 
 void Impl::endEncapsulateValueSpec() {
     // The finished value: its element (none when it made no object), attributes, nested objects
-    // and end.
-    ContextSequence value;
-    value.reserve(pendingSequence.size() + 1);
-    if (lookAheadContext.kinds() != 0) value.addContext(lookAheadContext);
-    value.append(pendingSequence);
+    // and end, handed to the pending sequence of the element around it.
+    Context element = std::move(lookAheadContext);
+    const ContextSequence value = std::move(pendingSequence);
     popContextInfo();
+    if (element.kinds() != 0) pendingSequence.addContext(std::move(element));
     pendingSequence.append(value);
     if (inArray || inRecord) {
-        pendingSequence.addContext(endOf(inArray ? createElement(Cell::kClass, typesNames::MatrixValueSpecification::kRoleOwnedCell,
-                                                                 Krel::String(), Context())
-                                                 : createElement(Slot::kClass,
-                                                                 typesNames::StructureValueSpecification::kRoleOwnedSlot,
-                                                                 Krel::String(), Context())));
+        const Context holder =
+            inArray ? createElement(Cell::kClass, typesNames::MatrixValueSpecification::kRoleOwnedCell, Krel::String(),
+                                    Context())
+                    : createElement(Slot::kClass, typesNames::StructureValueSpecification::kRoleOwnedSlot,
+                                    Krel::String(), Context());
+        pendingSequence.addContext(endOf(holder));
         popShortNamePath();
         popShortNamePath2();
     }
@@ -262,8 +265,8 @@ void Impl::endEncapsulateValueSpec() {
 
 std::u16string Impl::getQualifiedNameAr(const std::u16string& suffix) const {
     std::u16string path;
-    const std::size_t count = suffix.empty() || shortNamePath2.empty() ? shortNamePath2.size()
-                                                                        : shortNamePath2.size() - 1;
+    const std::size_t count =
+        suffix.empty() || shortNamePath2.empty() ? shortNamePath2.size() : shortNamePath2.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {
         path += u'/';
         path += shortNamePath2[i];
@@ -280,7 +283,8 @@ std::u16string Impl::getQualifiedNameAr(const std::u16string& suffix) const {
 ContextSequence Impl::processLiteral(const Context& context) {
     const bool isText = context.roleName() == tags::kTextValueSpecification;
     openValueSpecification(context, isText ? ScopeTable(kTextScope) : ScopeTable(kNumericalScope),
-                           isText ? &typesNames::EnumerationLiteralReference::kClass : &typesNames::LiteralReal::kClass);
+                           isText ? &typesNames::EnumerationLiteralReference::kClass
+                                  : &typesNames::LiteralReal::kClass);
     return ContextSequence();
 }
 
@@ -289,12 +293,14 @@ ContextSequence Impl::postProcessValue(const Context& context) {
     const bool numerical = context.parentRoleName() == tags::kNumericalValueSpecification;
     Context attribute;
     if (numerical && equalsWordIgnoringCase(text, u"false"))
-        attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"0"), Context());
+        attribute =
+            createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"0"), Context());
     else if (numerical && equalsWordIgnoringCase(text, u"true"))
-        attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"1"), Context());
+        attribute =
+            createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"1"), Context());
     else if (context.parentRoleName() == tags::kTextValueSpecification)
-        attribute = createAttribute(valueNames::kString, typesNames::EnumerationLiteralReference::kRoleLiteralText, text,
-                                    Context());
+        attribute = createAttribute(valueNames::kString, typesNames::EnumerationLiteralReference::kRoleLiteralText,
+                                    text, Context());
     else
         attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, text, Context());
     pendingSequence.addContext(std::move(attribute));
