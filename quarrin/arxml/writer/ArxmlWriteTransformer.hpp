@@ -115,6 +115,10 @@ public:
     void writeLinearCompuMethod(AutosarElement& parent, double bias, double slope);
     void writeLinearAndTextTableCompuMethod(AutosarElement& parent, double bias, double slope, const Texts& texts,
                                             const Texts& values);
+    // The CATEGORY text of a compu method category (Identical ... LinearAndTextTable, 0 to 4).
+    static const Krel::String& getCompuCategoryText(std::int32_t category);
+    // One rational COMPU-SCALE under `scales`: COMPU-RATIONAL-COEFFS with one V per coefficient text.
+    void writeRationalCoefficients(const Context& scales, const Texts& numerator, const Texts& denominator);
     // One text COMPU-SCALE under `scales`: both limits the value (closed), COMPU-CONST/VT the text.
     void writeTextScale(const Context& scales, const std::u16string& value, const std::u16string& text);
     void writeCompuMethodFromExternalToolInfo(const Velmora::metamodel::types::CompuMethod& method,

@@ -28,17 +28,27 @@ double numberOf(const std::u16string& text) { return boost::lexical_cast<double>
 
 } // namespace
 
+const Krel::String& ArxmlWriteTransformer::getCompuCategoryText(std::int32_t category) {
+    static const Krel::String kTexts[] = {u"IDENTICAL", u"LINEAR", u"RAT_FUNC", u"TEXTTABLE",
+                                          u"SCALE_LINEAR_AND_TEXTTABLE"};
+    return kTexts[category];
+}
+
 void ArxmlWriteTransformer::writeRationalScale(AutosarElement& scales, double c0, double c1, double d0) {
     Utils::createIntegerValue(c0, c1, d0);
-    AutosarElement scale = addElement(scales.getTop(), tags::kCompuScale, Krel::String(), Krel::String());
+    writeRationalCoefficients(scales.getTop(), {realText(c0), realText(c1)}, {realText(d0)});
+}
+
+void ArxmlWriteTransformer::writeRationalCoefficients(const Context& scales, const Texts& numerator,
+                                                      const Texts& denominator) {
+    AutosarElement scale = addElement(scales, tags::kCompuScale, Krel::String(), Krel::String());
     AutosarElement coeffs = addElement(scale.getTop(), tags::kCompuRationalCoeffs, Krel::String(), Krel::String());
     {
-        AutosarElement numerator = addElement(coeffs.getTop(), tags::kCompuNumerator, Krel::String(), Krel::String());
-        numerator.addValueElement(tags::kV, realText(c0));
-        numerator.addValueElement(tags::kV, realText(c1));
+        AutosarElement list = addElement(coeffs.getTop(), tags::kCompuNumerator, Krel::String(), Krel::String());
+        for (const std::u16string& v : numerator) list.addValueElement(tags::kV, v);
     }
-    AutosarElement denominator = addElement(coeffs.getTop(), tags::kCompuDenominator, Krel::String(), Krel::String());
-    denominator.addValueElement(tags::kV, realText(d0));
+    AutosarElement list = addElement(coeffs.getTop(), tags::kCompuDenominator, Krel::String(), Krel::String());
+    for (const std::u16string& v : denominator) list.addValueElement(tags::kV, v);
 }
 
 void ArxmlWriteTransformer::writeTextScale(const Context& scales, const std::u16string& value,
@@ -81,10 +91,8 @@ void ArxmlWriteTransformer::writeCompuMethodFromExternalToolInfo(const mm::types
                                                                  AutosarElement& parent, const Pairs& pairs) {
     const std::int32_t category = method.Category().value();
     if (category == mm::types::CompuMethodCategory::RatFunc) return;
-    static const char16_t* const kCategoryTexts[] = {u"IDENTICAL", u"LINEAR", nullptr, u"TEXTTABLE",
-                                                     u"SCALE_LINEAR_AND_TEXTTABLE"};
     KREL_ASSERT(category >= 0 && category <= 4, "Control should not reach here.");
-    parent.addValueElement(tags::kCategory, kCategoryTexts[category]);
+    parent.addValueElement(tags::kCategory, getCompuCategoryText(category));
     if (!method.DisplayFormat().empty()) parent.addValueElement(tags::kDisplayFormat, method.DisplayFormat());
     if (method.hasUnit()) parent.addReference(tags::kUnitRef, tags::kUnit, NamedElement(method.Unit()));
     if (pairs.empty()) return;

@@ -16,6 +16,7 @@
 //   ArxmlWriteTransformer4p0Variants.cpp      variation points, system constants, predefined variants
 //   types/ArxmlWriteTransformer4p0PrimitiveTypes.cpp  primitive and enumeration types, synthesized SW base types
 //   types/ArxmlWriteTransformer4p0BaseTypes.cpp   SW base types of the model, base-type values of a type
+//   types/ArxmlWriteTransformer4p0CompuMethods.cpp  compu methods: text tables, linear and rational forms
 //   types/ArxmlWriteTransformer4p0Units.cpp       units and physical dimensions
 //
 // The catch-alls are declared here so that they stay visible next to the typed overloads of this
@@ -32,6 +33,7 @@ class ValueType;
 } // namespace foundation
 namespace types {
 class Boolean;
+class CompuMethod;
 class Dimension;
 class Enumeration;
 class EnumerationLiteral;
@@ -286,6 +288,15 @@ public:
     bool hasSwBaseTypeSource(const Velmora::metamodel::types::SwBaseType& base) const;
     static Pairs storedSwBaseTypeInfo(const Velmora::metamodel::types::SwBaseType& base);
 
+    // --- Compu methods (types/ArxmlWriteTransformer4p0CompuMethods.cpp) -----------------------------
+
+    // COMPU-METHOD in the form its first user type chooses (boolean or enumeration text table, scaled
+    // fixed point), its coefficients (rational function) or its category; rebuilt from the stored
+    // "CompuMethodInfo" when no type uses it, and left out when that holds nothing and its category
+    // is not Identical. Asserts "Unrecognized Category for CompuMethod." for an unknown category.
+    void writeAutosarType(const Velmora::metamodel::types::CompuMethod& method, const Context& parent,
+                          const Krel::String& role);
+
     // --- Units and dimensions (types/ArxmlWriteTransformer4p0Units.cpp) -------------------------------
 
     void writeAutosarType(const Velmora::metamodel::types::Unit& unit, const Context& parent, const Krel::String& role);
@@ -301,6 +312,21 @@ private:
                             const Krel::String& role, const PrimitiveRendering& rendering);
     void writeSynthesizedSwBaseType(const Velmora::metamodel::foundation::Type& type, const Context& parent,
                                     bool wordSized);
+    // CATEGORY, DISPLAY-FORMAT (when not empty) and UNIT-REF (when set) of a compu method.
+    void writeCompuMethodHead(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
+                              const Krel::String& category);
+    // The linear scale of bias and slope and the stored text scales ("LiteralValue", "LiteralText").
+    void writeStoredTextScales(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
+                               double bias, double slope);
+    // RAT_FUNC of the model's coefficients (physical to internal, higher power first): nothing without
+    // numerator coefficients; an empty denominator counts as [1].
+    void writeRationalCompuMethod(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element);
+    // COMPU-INTERNAL-TO-PHYS with the forward coefficients and COMPU-PHYS-TO-INTERNAL with the
+    // inverse ones, as the direction option asks.
+    void writeRationalBlocks(AutosarElement& element, const Texts& forwardNumerator, const Texts& forwardDenominator,
+                             const Texts& inverseNumerator, const Texts& inverseDenominator);
+    void writeRationalBlock(AutosarElement& element, const Krel::String& tag, const Texts& numerator,
+                            const Texts& denominator);
     void setSchema4Tables();
     // Reads the export options stored on the root into the writer state.
     void readSchema4Options(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
