@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 namespace {
 
 struct Figures {
+    double importCpu = 0;  // CPU seconds of the import
     double importSeconds = 0;
     double dropSeconds = 0;
     double exportSeconds = 0;
@@ -38,8 +40,10 @@ Figures runOnce(const std::string& path, const std::string& output) {
     const double before = bench::currentRssMiB();
     std::optional<Krel::Model> model;
     bench::Timer importTimer;
+    bench::CpuTimer importCpu;
     model.emplace(bench::importFile(path));
     run.importSeconds = importTimer.seconds();
+    run.importCpu = importCpu.seconds();
     run.objects = static_cast<long long>(model->objectCount());
     run.bytesPerObject = (bench::peakRssMiB() - before) * 1024.0 * 1024.0 / static_cast<double>(run.objects);
     bench::Timer exportTimer;
@@ -80,14 +84,23 @@ int main(int argc, char** argv) {
     for (const std::string& path : files) {
         const long long bytes = bench::inputHeader(path);
         const double baseline = bench::bestOf(repeats, [&] { bench::expatPass(path); });
+        double baselineCpu = 1e300;
+        for (int i = 0; i < repeats; ++i) {
+            bench::CpuTimer cpu;
+            bench::expatPass(path);
+            baselineCpu = std::min(baselineCpu, cpu.seconds());
+        }
         const Figures run = bestInChild(path, output, repeats);
         const double perObject = run.importSeconds / static_cast<double>(run.objects);
         char tail[160];
-        std::snprintf(tail, sizeof tail, "%.1f MB/s", bench::mbPerSecond(bytes, baseline));
+        std::snprintf(tail, sizeof tail, "%.1f MB/s  (CPU %.3f s)", bench::mbPerSecond(bytes, baseline), baselineCpu);
         line("expat baseline", baseline, tail);
         std::snprintf(tail, sizeof tail, "%.2fx expat  %lld objects  %.2f us/object  %.0f B/object peak",
                       run.importSeconds / baseline, run.objects, perObject * 1e6, run.bytesPerObject);
         line("import", run.importSeconds, tail);
+        std::snprintf(tail, sizeof tail, "%.2fx expat's CPU time  %.2f us/object", run.importCpu / baselineCpu,
+                      run.importCpu / static_cast<double>(run.objects) * 1e6);
+        line("import CPU time", run.importCpu, tail);
         std::snprintf(tail, sizeof tail, "%.1f%% of import", 100.0 * run.dropSeconds / run.importSeconds);
         line("drop model", run.dropSeconds, tail);
         std::snprintf(tail, sizeof tail, "%.2fx import  %.2f us/object  output %.1f MB", run.exportSeconds / run.importSeconds,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -24,6 +25,22 @@ public:
 
 private:
     std::chrono::steady_clock::time_point fStart;
+};
+
+// CPU time of the process (all its threads), in seconds: on a machine shared with other work the
+// wall time of a run says little, its CPU time more.
+class CpuTimer {
+public:
+    CpuTimer() : fStart(now()) {}
+    double seconds() const { return now() - fStart; }
+
+private:
+    static double now() {
+        timespec ts;
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+    double fStart;
 };
 
 // Runs `fn` `repeats` times and returns the fastest run in seconds (the first run also warms the
