@@ -32,6 +32,7 @@ public:
     // "" when the call returned; "id|text" of the error it raised.
     std::string run(std::vector<zqArray_tag*> inputs, int outputs = 0, zqArray_tag** out = nullptr) {
         std::vector<const zqArray_tag*> in(inputs.begin(), inputs.end());
+        std::vector<zq::ArrayPtr> owned(inputs.begin(), inputs.end());
         zqArray_tag* slots[1] = {nullptr};
         std::string result;
         try {
@@ -39,7 +40,6 @@ public:
         } catch (const zep::HostError& e) {
             result = e.id() + "|" + e.what();
         }
-        for (auto* a : inputs) zqDestroyArray(a);
         return result;
     }
     std::string call(const std::string& root) {
