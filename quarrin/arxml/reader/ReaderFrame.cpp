@@ -181,8 +181,12 @@ void Impl::popScope() {
 }
 
 ContextSequence Impl::postProcessElement(const Context&) {
-    for (const Context& pattern : currentScope.enterContexts) owner.removeLastPreTransform(pattern);
-    for (const Context& pattern : currentScope.leaveContexts) owner.removeLastPostTransform(pattern);
+    // Newest first: each rule is then the last of the framework's list, found at once and taken
+    // off its end. (The same rules go as in any order: the scope's are the newest of their pattern.)
+    for (auto it = currentScope.enterContexts.rbegin(); it != currentScope.enterContexts.rend(); ++it)
+        owner.removeLastPreTransform(*it);
+    for (auto it = currentScope.leaveContexts.rbegin(); it != currentScope.leaveContexts.rend(); ++it)
+        owner.removeLastPostTransform(*it);
     popScope();
     return ContextSequence();
 }
