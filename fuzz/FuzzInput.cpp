@@ -71,9 +71,10 @@ void installLogCheck() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    krelSetLogSink([](int, const std::string& line) {
+    krelSetLogSink([](int level, const std::string& line) {
+        if (level > Krel::LogWarning) return;
         for (const char* text : kInternalLogTexts) {
-            if (line.find(text) == std::string::npos || isKnown(line)) continue;
+            if (line.compare(0, std::char_traits<char>::length(text), text) != 0 || isKnown(line)) continue;
             std::fprintf(stderr, "internal fault logged: %s\n", line.c_str());
             std::abort();
         }

@@ -363,4 +363,81 @@ INSTANTIATE_TEST_SUITE_P(Roundtrip, HostileOutput, ::testing::Range<std::size_t>
                              return std::string(outputCases()[info.param].name);
                          });
 
+
+// ---------------------------------------------------------------------------------------------------
+// Well-formed input with an element where it does not belong: a message with file and line names
+// the element and its parent, the element is left out with its content, and the rest is read.
+
+struct MisplacedCase {
+    const char* name;
+    const char* packages;  // the content of the root's AR-PACKAGES
+    const char* firstLine;
+    const char* kept;      // a line the dump still shows
+    const char* dropped;   // a text the dump must not show ("" for none)
+};
+
+const MisplacedCase kMisplacedCases[] = {
+    {"AutosarInElements",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><AUTOSAR><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>X</SHORT-NAME>"
+     "</AR-PACKAGE></AR-PACKAGES></AUTOSAR></ELEMENTS></AR-PACKAGE><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME></AR-PACKAGE>",
+     "in.arxml:3: error: QDK:autosar:xmlReaderMisplacedElement: Element 'AUTOSAR' does not belong inside 'ELEMENTS' "
+     "and is skipped",
+     "Package \"Q\"", "\"X\""},
+    {"PackageInLongName",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><LONG-NAME><AR-PACKAGE><SHORT-NAME>X</SHORT-NAME></AR-PACKAGE>"
+     "<L-4 L=\"EN\">kept</L-4></LONG-NAME></AR-PACKAGE>",
+     "Element 'AR-PACKAGE' does not belong inside 'LONG-NAME' and is skipped", "body=\"kept\"", "\"X\""},
+    {"PackageInAdminData",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><AR-PACKAGE><SHORT-NAME>X</SHORT-NAME></AR-PACKAGE>"
+     "</ADMIN-DATA></AR-PACKAGE><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME></AR-PACKAGE>",
+     "Element 'AR-PACKAGE' does not belong inside 'ADMIN-DATA' and is skipped", "Package \"Q\"", "\"X\""},
+    {"UsedLanguagesInUsedLanguages",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><USED-LANGUAGES><USED-LANGUAGES/></USED-LANGUAGES>"
+     "</ADMIN-DATA></AR-PACKAGE>",
+     "Element 'USED-LANGUAGES' does not belong inside 'USED-LANGUAGES' and is skipped", "Package \"P\"", ""},
+    {"SdgBelowAnUnknownElement",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><FOO><SDG GID=\"G\"><SD>1</SD></SDG></FOO>"
+     "<SDG GID=\"H\"/></SDGS></ADMIN-DATA></AR-PACKAGE>",
+     "Element 'SDG' does not belong inside 'FOO' and is skipped", "gid=\"H\"", "gid=\"G\""},
+    {"TwoShortNamesBelowAnUnnamedPackage",
+     "<AR-PACKAGE><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><SHORT-NAME>B</SHORT-NAME></AR-PACKAGE>"
+     "</AR-PACKAGES></AR-PACKAGE><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME></AR-PACKAGE>",
+     "Element 'SHORT-NAME' does not belong inside 'AR-PACKAGE' and is skipped", "Package \"Q\"", "\"B\""},
+};
+
+class MisplacedElement : public ::testing::TestWithParam<MisplacedCase> {};
+
+TEST_P(MisplacedElement, IsReportedSkippedAndTheRestRead) {
+    const MisplacedCase& row = GetParam();
+    Sandbox box;
+    writeFile(box.path("in.arxml"), document(row.packages));
+    const HostRun run = runHost(box, "dump {}/in.arxml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.firstErrorLine().find(row.firstLine), std::string::npos) << run.err;
+    // The framework's open objects stayed in step with the input: no internal fault, no warning.
+    EXPECT_EQ(run.err.find("Assertion failed"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Krel warning"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(row.kept), std::string::npos) << run.out;
+    if (*row.dropped) EXPECT_EQ(run.out.find(row.dropped), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, MisplacedElement, ::testing::ValuesIn(kMisplacedCases),
+                         [](const ::testing::TestParamInfo<MisplacedCase>& info) { return std::string(info.param.name); });
+
+// Two elements with one UUID are both kept, the second without it, with the error naming both.
+TEST(HostileInputUuid, SecondElementWithATakenUuidIsKeptApart) {
+    Sandbox box;
+    writeFile(box.path("in.arxml"),
+              document("<AR-PACKAGE UUID=\"u1\"><SHORT-NAME>A</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">a</L-4></LONG-NAME>"
+                       "<AR-PACKAGES><AR-PACKAGE UUID=\"u1\"><SHORT-NAME>B</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">b</L-4>"
+                       "</LONG-NAME></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE>"));
+    const HostRun run = runHost(box, "dump {}/in.arxml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.firstErrorLine().find("UUID 'u1' of '/A/B' is already used by '/A'"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Package \"A\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Package \"B\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("body=\"a\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("body=\"b\""), std::string::npos) << run.out;
+}
+
 } // namespace

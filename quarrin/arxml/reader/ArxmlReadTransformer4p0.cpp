@@ -37,7 +37,7 @@ struct RootRule {
     Impl* impl;
     Impl::Handler handler;
     Krel::Serializer::ContextSequence operator()(const Krel::Serializer::Context& context) const {
-        return (impl->*handler)(context);
+        return impl->checkPlacement((impl->*handler)(context), context);
     }
 };
 

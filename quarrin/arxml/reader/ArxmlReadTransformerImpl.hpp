@@ -13,6 +13,7 @@
 //   ArxmlReadTransformer4p0.cpp  construction, destruction checks, static data
 //   ReaderRootRules.cpp          the AUTOSAR root and the package-level rule table
 //   ReaderFrame.cpp              scopes and scope tables, name paths, identifiable counters, look-ahead
+//   ReaderPlacement.cpp          what the rules hand on, kept to what the model can hold where it lands
 //   ReaderContexts.cpp           Context makers and readers
 //   ReaderIdentifiable.cpp       SHORT-NAME, LONG-NAME, DESC, CATEGORY, UUIDs
 //   ReaderPackages.cpp           AR-PACKAGE and reference bases
@@ -218,6 +219,11 @@ public:
     // --- Scoped rule frame ----------------------------------------------------------------------
 
     void registerPreTransform(const Krel::String& tag, Handler handler);
+    // What a rule hands to the framework, less every element the model cannot hold where it would
+    // land (with everything inside it and its end) and every value for a role the open object does
+    // not have: each is reported with the event's file and line and skipped, so that the framework's
+    // open objects stay in step with the reader's (ReaderPlacement.cpp).
+    ContextSequence checkPlacement(ContextSequence sequence, const Context& event);
     void registerPostTransform(const Krel::String& tag, Handler handler,
                                const Krel::String& parentTag = Krel::String());
     const Context& enterElement(const Context& context);
@@ -410,6 +416,11 @@ public:
     std::map<std::pair<std::u16string, const void*>, Krel::ClassObject> standIns;
     std::map<const void*, Krel::ImmutableClass> standInClasses;
     int nestingDepth = 0;
+    // The classes of the objects the framework has open, as checkPlacement hands them on (invalid
+    // for an entry without an object), and how deep inside a skipped element the output stands.
+    std::vector<Krel::ImmutableClass> placedClasses;
+    int skippedDepth = 0;
+    std::vector<Krel::String> openTags;
     int identifiableDepth = 0;
     int identifiableCounter = 0;
     std::u16string valueSpecRole;

@@ -21,14 +21,16 @@ namespace {
 struct EnterRule {
     Impl* impl;
     Impl::Handler handler;
-    ContextSequence operator()(const Context& context) const { return (impl->*handler)(impl->enterElement(context)); }
+    ContextSequence operator()(const Context& context) const {
+        return impl->checkPlacement((impl->*handler)(impl->enterElement(context)), context);
+    }
 };
 
 struct LeaveRule {
     Impl* impl;
     Impl::Handler handler;
     ContextSequence operator()(const Context& context) const {
-        return impl->leaveElement((impl->*handler)(context), context);
+        return impl->checkPlacement(impl->leaveElement((impl->*handler)(context), context), context);
     }
 };
 
@@ -45,10 +47,13 @@ struct RowRule {
         if (fDump) std::cout << "rule " << row->name << ": ";
         if (row->step == Impl::RuleStep::Enter) {
             const Context& entered = impl->enterElement(context);
-            return row->handler ? (impl->*row->handler)(entered) : impl->serveLeaf(row->leaf, entered);
+            return impl->checkPlacement(
+                row->handler ? (impl->*row->handler)(entered) : impl->serveLeaf(row->leaf, entered), context);
         }
-        return impl->leaveElement(row->handler ? (impl->*row->handler)(context) : impl->serveLeaf(row->leaf, context),
-                                  context);
+        return impl->checkPlacement(
+            impl->leaveElement(row->handler ? (impl->*row->handler)(context) : impl->serveLeaf(row->leaf, context),
+                               context),
+            context);
     }
 };
 static_assert(sizeof(RowRule) <= sizeof(EnterRule), "a table rule must stay within the framework's in-place buffer");

@@ -93,6 +93,15 @@ Context Impl::addShortName(Context& element, const std::u16string& name) {
 ContextSequence Impl::processShortName(const Context&) { return ContextSequence(); }
 
 ContextSequence Impl::postProcessShortName(const Context& context) {
+    // A second SHORT-NAME of an identifiable that has its name: it reaches the rule of an unnamed
+    // identifiable around it, which must not take it for its own.
+    if (!isUnnamedIdentifiable()) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), context.parentRoleName().str(),
+                                                               location.getFileName(), location.getLine()));
+        return ContextSequence();
+    }
     const Krel::String name = getValue(context);
     shortNamePath.push_back(name.str());
     shortNamePath2.push_back(name.str());
@@ -100,17 +109,20 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
     const std::u16string uuid = uuidSeen ? lookAheadContext.value().str() : std::u16string();
-    if (!uuid.empty()) {
+    const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.emplace(uuid, id);
+    const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != id;
+    if (uuidTaken) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderSameUuidForDifferentElements(
+                           inserted.first->second, id, location.getFileName(), location.getLine(), uuid));
+    }
+    if (!uuid.empty() && !uuidTaken) {
         pathToUuid.emplace(id, uuid);
-        const auto inserted = uuidToPath.emplace(uuid, id);
-        if (!inserted.second && inserted.first->second != id) {
-            const Tamsk::Location location = getLocation(context);
-            Utils::pushMsg(Krel::UserMessage::Error,
-                           qdk::autosar::xmlReaderSameUuidForDifferentElements(
-                               inserted.first->second, id, location.getFileName(), location.getLine(), uuid));
-        }
         id = uuid;
     } else {
+        // Without a UUID of its own (also when another element has it: that one keeps it, and this
+        // one stays an element of its own under its path instead of taking the other's place).
         pathsWithoutUuid[id] = true;
     }
     uuidSeen = false;

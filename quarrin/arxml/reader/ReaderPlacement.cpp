@@ -1,0 +1,111 @@
+// The placement check of what the rules hand on. The rules are registered per scope and an outer
+// scope's rules still match inside inner elements, so well-formed input with an element where it
+// does not belong (an AR-PACKAGE inside a LONG-NAME, an AUTOSAR inside ELEMENTS) would make the
+// framework place an object on a role its container's class does not have. The check follows the
+// framework's open objects as the Contexts are handed on and leaves such an element out, with its
+// content and its end, with a message naming the element, its parent and its position.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Domain.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+namespace {
+
+// The class the framework makes for an element Context, as its merger looks it up.
+Krel::ImmutableClass classOf(const Context& context) {
+    static thread_local Krel::String lastName;
+    static thread_local Krel::ImmutableClass lastClass;
+    if (context.typeName().empty()) return Krel::ImmutableClass();
+    if (context.typeName() != lastName) {
+        lastName = context.typeName();
+        lastClass = Krel::DomainRegistry::instance().findClass(lastName);
+        if (lastClass.isValid() && !lastClass.isClass()) lastClass = Krel::ImmutableClass();
+    }
+    return lastClass;
+}
+
+enum class Placement { Fits, Misplaced, Skipped };
+
+} // namespace
+
+ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& event) {
+    // The tags of the open elements, for the message: every element start and end comes through a
+    // rule, the catch-all ones included.
+    const bool starts = event.isElement() && !event.isEndElement();
+    if (starts) openTags.push_back(event.roleName());
+    struct PopAtEnd {
+        std::vector<Krel::String>& tags;
+        bool pop;
+        ~PopAtEnd() {
+            if (pop && !tags.empty()) tags.pop_back();
+        }
+    } popAtEnd{openTags, event.isEndElement()};
+    ContextSequence kept;
+    bool dropped = false;
+    for (std::size_t i = 0, n = sequence.size(); i < n; ++i) {
+        const Context& c = sequence[i];
+
+        const std::uint16_t k = c.kinds();
+        const bool opens = (k & Context::ElementKind) && !(k & (Context::EndElementKind | Context::ReferenceKind |
+                                                                 Context::AttributeKind | Context::ValueElementKind));
+        const bool closes = (k & Context::ElementKind) && (k & Context::EndElementKind) &&
+                            !(k & (Context::ReferenceKind | Context::AttributeKind | Context::ValueElementKind));
+        const bool sets = (k & Context::AttributeKind) || ((k & Context::ValueElementKind) && !(k & Context::EndElementKind));
+        Placement placement = Placement::Fits;
+        if (skippedDepth > 0) {
+            placement = Placement::Skipped;
+            if (opens) ++skippedDepth;
+            if (closes) --skippedDepth;
+        } else if (closes) {
+            // An end with nothing open would close what the framework holds for another file.
+            if (placedClasses.empty())
+                placement = Placement::Skipped;
+            else
+                placedClasses.pop_back();
+        } else if (opens || sets) {
+            const Krel::ImmutableClass parent = placedClasses.empty() ? Krel::ImmutableClass() : placedClasses.back();
+            Krel::ImmutableProperty property;
+            if (parent.isValid()) {
+                property = parent.getProperty(c.roleName());
+                if (!property.isValid()) placement = Placement::Misplaced;
+            }
+            if (placement == Placement::Fits && opens) {
+                const bool value = property.isValid() && Krel::isDataType(property.getType());
+                placedClasses.push_back(value ? Krel::ImmutableClass() : classOf(c));
+            } else if (placement == Placement::Misplaced && opens) {
+                skippedDepth = 1;
+            }
+        }
+        if (placement == Placement::Misplaced) {
+            const Tamsk::Location at = c.location().getLine() != 0 ? c.location() : getLocation(event);
+            // An identifiable is handed on when its SHORT-NAME has been read: the element is the name's parent.
+            std::size_t element = openTags.size();
+            if (element > 0 && openTags[element - 1] == tags::kShortName) --element;
+            const Krel::String tag = element > 0 ? openTags[element - 1] : event.roleName();
+            const Krel::String parent = element > 1 ? openTags[element - 2] : event.parentRoleName();
+            Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderMisplacedElement(
+                                                         tag.str(), parent.str(), at.getFileName(), at.getLine()));
+        }
+        if (placement != Placement::Fits && !dropped) {
+            dropped = true;
+            kept.reserve(n);
+            for (std::size_t j = 0; j < i; ++j) kept.addContext(sequence[j]);
+        } else if (placement == Placement::Fits && dropped) {
+            kept.addContext(c);
+        }
+    }
+    if (dropped) return kept;
+    return sequence;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
