@@ -440,4 +440,23 @@ TEST(HostileInputUuid, SecondElementWithATakenUuidIsKeptApart) {
     EXPECT_NE(run.out.find("body=\"b\""), std::string::npos) << run.out;
 }
 
+
+// Packages nested as deep as the import allows, with a small call stack: dump walks the model with
+// a stack of its own, and the export either writes the file or ends with a clear error and writes
+// nothing (a deeper stack than this one gets the file).
+TEST(HostileInputDepth, NestingAtTheCapWithASmallStack) {
+    Sandbox box;
+    writeFile(box.path("in.arxml"), nested(4998));
+    const std::set<std::string> before = box.listing();
+    const HostRun dump = runHost(box, "dump {}/in.arxml", "ulimit -s 256; ");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.err, "");
+    const HostRun roundtrip = runHost(box, "roundtrip {}/in.arxml -o {}/out.arxml", "ulimit -s 512; ");
+    EXPECT_EQ(roundtrip.status, 1) << roundtrip.err;
+    EXPECT_NE(roundtrip.firstErrorLine().find("error: The model is nested too deeply to be exported with this stack size"),
+              std::string::npos)
+        << roundtrip.err;
+    EXPECT_EQ(box.listing(), before);
+}
+
 } // namespace

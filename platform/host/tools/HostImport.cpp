@@ -75,7 +75,9 @@ bool hasName(const Krel::ClassObject& object) {
     return name.isValid() && object.isSet(name);
 }
 
-void dumpObject(std::string& out, const Krel::ClassObject& object, const std::string& role, int depth) {
+// One object's line; its contained objects, in order, are added to children.
+void dumpLine(std::string& out, const Krel::ClassObject& object, const std::string& role, int depth,
+              std::vector<std::pair<std::string, Krel::ClassObject>>& children) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += role + ": " + scriptClassName(object);
     if (hasName(object)) {
@@ -83,7 +85,6 @@ void dumpObject(std::string& out, const Krel::ClassObject& object, const std::st
         appendJsonString(out, nameOf(object));
     }
     const Krel::ImmutableClass cls = object.getMetaClass();
-    std::vector<std::pair<std::string, Krel::ClassObject>> children;
     for (std::size_t i = 0, n = cls.propertyCount(); i < n; ++i) {
         const Krel::ImmutableProperty property = cls.propertyAt(i);
         if (property.isDerived() || !object.isSet(property)) continue;
@@ -110,7 +111,26 @@ void dumpObject(std::string& out, const Krel::ClassObject& object, const std::st
         }
     }
     out += '\n';
-    for (const auto& child : children) dumpObject(out, child.second, child.first, depth + 1);
+}
+
+// The tree in pre-order, walked with a stack of its own: a model may nest as deep as the import
+// allows, deeper than the call stack would take.
+void dumpObject(std::string& out, const Krel::ClassObject& top, const std::string& topRole) {
+    struct Pending {
+        std::string role;
+        Krel::ClassObject object;
+        int depth;
+    };
+    std::vector<Pending> stack{{topRole, top, 0}};
+    std::vector<std::pair<std::string, Krel::ClassObject>> children;
+    while (!stack.empty()) {
+        const Pending next = std::move(stack.back());
+        stack.pop_back();
+        children.clear();
+        dumpLine(out, next.object, next.role, next.depth, children);
+        for (std::size_t i = children.size(); i-- > 0;)
+            stack.push_back(Pending{std::move(children[i].first), std::move(children[i].second), next.depth + 1});
+    }
 }
 
 } // namespace
@@ -215,7 +235,7 @@ std::string summary(const Krel::ClassObject& domain) {
 
 std::string dump(const Krel::ClassObject& domain) {
     std::string out;
-    dumpObject(out, domain, "Domain", 0);
+    dumpObject(out, domain, "Domain");
     return out;
 }
 

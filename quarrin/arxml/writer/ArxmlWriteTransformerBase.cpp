@@ -1,6 +1,10 @@
 // The writer base: dispatch through the family tables, UUIDs, default names and context makers.
 #include "arxml/writer/ArxmlWriteTransformerBase.hpp"
 
+#include <pthread.h>
+
+#include <algorithm>
+
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
 #include "Krel/Serializer/XmiWriter.hpp"
@@ -20,6 +24,28 @@ using Krel::Serializer::ContextSequence;
 
 NoSuchVisitable::~NoSuchVisitable() = default;
 
+namespace {
+
+// The writers call one another once per level of the model, so a model nested as deep as the import
+// allows could outgrow a small call stack. Below this address of the calling thread's stack (a
+// quarter of it, at most 256 KB, left for the work of one element) a further level is refused with
+// an error instead.
+const char* stackFloor() {
+    thread_local const char* const floor = [] {
+        pthread_attr_t attr;
+        if (::pthread_getattr_np(::pthread_self(), &attr) != 0) return static_cast<const char*>(nullptr);
+        void* base = nullptr;
+        std::size_t size = 0;
+        const bool known = ::pthread_attr_getstack(&attr, &base, &size) == 0;
+        ::pthread_attr_destroy(&attr);
+        if (!known) return static_cast<const char*>(nullptr);
+        return static_cast<const char*>(base) + std::min<std::size_t>(256 * 1024, size / 4);
+    }();
+    return floor;
+}
+
+} // namespace
+
 ArxmlWriteTransformerBase::ArxmlWriteTransformerBase() = default;
 ArxmlWriteTransformerBase::~ArxmlWriteTransformerBase() = default;
 
@@ -34,6 +60,12 @@ bool ArxmlWriteTransformerBase::sendsOutput() const noexcept {
 void ArxmlWriteTransformerBase::dispatchThrough(const DispatchTable* table, const Krel::ClassObject& object,
                                                 const Context& parent, const Krel::String& role) {
     KREL_ASSERT(table != nullptr, "This writer has no dispatch table for the family");
+    const char* const floor = stackFloor();
+    if (floor && static_cast<const char*>(__builtin_frame_address(0)) < floor)
+        throw Krel::Exception("The model is nested too deeply to be exported with this stack size (" +
+                              object.getMetaClass().getQualifiedName().to_string() + " '" +
+                              Krel::ValueObject(object.get(object.getMetaClass().getProperty("Name"))).toString().to_string() +
+                              "')");
     table->dispatch(*this, object, parent, role);
 }
 

@@ -34,16 +34,27 @@ class MetaClassWalk {
 public:
     explicit MetaClassWalk(const std::vector<Krel::ImmutableClass>& wanted) : fWanted(wanted) { findHolders(); }
 
+    // In pre-order (each object before its contents), with a stack of its own: a model may nest as
+    // deep as the import allows, deeper than the call stack would take.
     void visitContents(const Krel::ClassObject& object, Found& found) {
-        for (const Krel::ImmutableProperty& property : searchedProperties(object.getMetaClass())) {
-            for (const Krel::Object& value : object.getValues(property)) {
-                const Krel::ClassObject child(value);
-                if (!child.isValid()) continue;
-                const Krel::ImmutableClass cls = child.getMetaClass();
-                for (std::size_t i = 0; i < fWanted.size(); ++i)
-                    if (fWanted[i] == cls) found[i].push_back(child);
-                visitContents(child, found);
-            }
+        std::vector<Krel::ClassObject> stack;
+        const auto pushContents = [this, &stack](const Krel::ClassObject& parent) {
+            const std::size_t first = stack.size();
+            for (const Krel::ImmutableProperty& property : searchedProperties(parent.getMetaClass()))
+                for (const Krel::Object& value : parent.getValues(property)) {
+                    const Krel::ClassObject child(value);
+                    if (child.isValid()) stack.push_back(child);
+                }
+            std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+        };
+        pushContents(object);
+        while (!stack.empty()) {
+            const Krel::ClassObject child = std::move(stack.back());
+            stack.pop_back();
+            const Krel::ImmutableClass cls = child.getMetaClass();
+            for (std::size_t i = 0; i < fWanted.size(); ++i)
+                if (fWanted[i] == cls) found[i].push_back(child);
+            pushContents(child);
         }
     }
 
