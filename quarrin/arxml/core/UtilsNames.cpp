@@ -170,15 +170,18 @@ void Utils::i_checksum(const std::u16string& text, std::string& out) {
 }
 
 double Utils::random(double low, double high) {
-    std::uint32_t seed;
+    double u;
     if (seedSource()) {
-        seed = seedSource()();
+        // A generator of its own per seed, so that a seed sequence gives the same numbers.
+        std::mt19937 generator(seedSource()());
+        u = std::generate_canonical<double, 53>(generator);
     } else {
-        std::random_device device("/dev/urandom");
-        seed = device();
+        // One generator per thread, seeded once from the system's random device: opening the
+        // device and seeding a generator for every number cost more than an import's parse when
+        // many values get generated names.
+        thread_local std::mt19937 generator(std::random_device("/dev/urandom")());
+        u = std::generate_canonical<double, 53>(generator);
     }
-    std::mt19937 generator(seed);
-    const double u = std::generate_canonical<double, 53>(generator);
     return low + (high - low) * u;
 }
 

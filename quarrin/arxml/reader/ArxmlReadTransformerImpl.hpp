@@ -681,6 +681,7 @@ public:
         bool inArray = false;
         bool inRecord = false;
         std::u16string name;
+        bool namePending = false;
     };
 
     // The values of one APPLICATION-VALUE-SPECIFICATION, as read.
@@ -745,6 +746,9 @@ public:
     void endEncapsulateValueSpec();
     // The path of the second short-name path stack; a suffix replaces its last part.
     std::u16string getQualifiedNameAr(const std::u16string& suffix) const;
+    // The name of the value being read: its SHORT-LABEL, else the identifier generated (once, when
+    // first asked for) from the innermost short name at its start.
+    const std::u16string& valueSpecName();
 
     // --- State of the values ---------------------------------------------------------------------
 
@@ -756,6 +760,8 @@ public:
     // A value-specification holder was entered since the constant specification began.
     bool inConstantSpecification = false;
     std::u16string valueSpecLabel;
+    // valueSpecLabel holds the short name the default name is made from, not the name yet.
+    bool valueSpecLabelPending = false;
     std::deque<ConstantSpecMode> constantSpecModeStack;
 
     // ===== Components (reader/components/) =======================================================

@@ -163,7 +163,7 @@ ContextSequence Impl::postProcessApplicationSpecification(const Context& context
     if (expected == 0 || expected != v.values.size()) {
         std::u16string qualifiedName = getQualifiedName(std::u16string());
         qualifiedName += u'/';
-        qualifiedName += valueSpecLabel;
+        qualifiedName += valueSpecName();
         if (v.values.empty()) {
             const Tamsk::Location location = getLocation(context);
             Utils::pushMsg(Krel::UserMessage::Error,
@@ -238,7 +238,7 @@ ContextSequence Impl::postProcessApplicationSpecification(const Context& context
                               typesNames::LookupTableSpecification::kRoleAxes, Krel::String(), Context());
             pendingSequence.addContext(axisElement);
             pendingSequence.addContext(createAttribute(valueNames::kString, Name::kRoleName,
-                                                       Krel::String(valueSpecLabel + decimal(++number)), axisElement));
+                                                       Krel::String(valueSpecName() + decimal(++number)), axisElement));
             for (const Krel::String& value : axis)
                 pendingSequence.addContext(createAttribute(valueNames::kString, Table::kRoleV, value, axisElement));
             pendingSequence.addContext(endOf(axisElement));
@@ -287,7 +287,7 @@ void Impl::processNdArrayApplicationValueSpec(const Context& element, std::uint6
             const Context inner = createElement(Matrix::kClass, Cell::kRoleValue, Krel::String(), Context());
             pendingSequence.addContext(inner);
             pendingSequence.addContext(
-                createAttribute(valueNames::kString, Name::kRoleName, Krel::String(valueSpecLabel), inner));
+                createAttribute(valueNames::kString, Name::kRoleName, Krel::String(valueSpecName()), inner));
             processNdArrayApplicationValueSpec(inner, dimensionIndex + 1, valueIndex);
             pendingSequence.addContext(endOf(inner));
         }

@@ -142,7 +142,7 @@ ContextSequence Impl::postProcessConstantSpecification(const Context& context) {
 ContextSequence Impl::processValueSpecification(const Context& context) {
     // ELEMENTS or FIELDS: the array's or record's SHORT-LABEL, if any, has been read, so its name
     // is known and goes first.
-    if (inArray || inRecord) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecLabel));
+    if (inArray || inRecord) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
     inConstantSpecification = true;
     pushScope();
     for (const HolderScope& holder : kHolderScopes) {
@@ -164,6 +164,7 @@ ContextSequence Impl::postProcessValueSpecification(const Context& context) {
 
 ContextSequence Impl::postProcessShortLabel(const Context& context) {
     valueSpecLabel = getValue(context).str();
+    valueSpecLabelPending = false;
     removeLastPostTransform(context);
     return ContextSequence();
 }
@@ -174,8 +175,9 @@ void Impl::openValueSpecification(const Context& context, ScopeTable table, cons
     pushScope();
     encapsulateValueSpec();
     pushConstantSpecMode();
-    valueSpecLabel = Utils::createArIdentifier(shortNamePath.empty() ? std::u16string() : shortNamePath.back(), 32,
-                                               true);
+    // The default name is made only when the value has no SHORT-LABEL and its name is asked for.
+    valueSpecLabel = shortNamePath.empty() ? std::u16string() : shortNamePath.back();
+    valueSpecLabelPending = true;
     registerScope(kShortLabelRows);
     registerScope(table);
     if (className) {
@@ -185,7 +187,7 @@ void Impl::openValueSpecification(const Context& context, ScopeTable table, cons
 }
 
 void Impl::closeValueSpecification(const Context& context, bool withName) {
-    if (withName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecLabel));
+    if (withName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
     const std::u16string qualifiedName = getQualifiedName(std::u16string());
     pendingSequence.addContext(endOf(lookAheadContext));
     referenceAliases[getQualifiedNameAr(std::u16string())] = qualifiedName;
@@ -204,6 +206,7 @@ void Impl::pushConstantSpecMode() {
     mode.inArray = inArray;
     mode.inRecord = inRecord;
     mode.name = std::move(valueSpecLabel);
+    mode.namePending = valueSpecLabelPending;
     constantSpecModeStack.push_back(std::move(mode));
     inArray = false;
     inRecord = false;
@@ -219,6 +222,7 @@ void Impl::popConstantSpecMode() {
     inArray = mode.inArray;
     inRecord = mode.inRecord;
     valueSpecLabel = std::move(mode.name);
+    valueSpecLabelPending = mode.namePending;
     constantSpecModeStack.pop_back();
 }
 
@@ -261,6 +265,14 @@ void Impl::endEncapsulateValueSpec() {
         popShortNamePath();
         popShortNamePath2();
     }
+}
+
+const std::u16string& Impl::valueSpecName() {
+    if (valueSpecLabelPending) {
+        valueSpecLabel = Utils::createArIdentifier(valueSpecLabel, 32, true);
+        valueSpecLabelPending = false;
+    }
+    return valueSpecLabel;
 }
 
 std::u16string Impl::getQualifiedNameAr(const std::u16string& suffix) const {

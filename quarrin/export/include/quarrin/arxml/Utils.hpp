@@ -88,7 +88,8 @@ public:
     // Appends the lower-case hexadecimal MD5 digest of the text's UTF-8 form; lower-cases the whole
     // output, including what was in it before.
     static void i_checksum(const std::u16string& text, std::string& out);
-    // Uniformly distributed in [low, high), from a freshly seeded Mersenne Twister.
+    // Uniformly distributed in [low, high), from a Mersenne Twister seeded once per thread from the
+    // random device (or, in tests, freshly seeded from the installed seed source for each number).
     static double random(double low, double high);
     // Letters and digits kept, everything else "_", the leading "_" run removed (unless the text
     // is "_" only): "my file.c" gives "my_file_c".
