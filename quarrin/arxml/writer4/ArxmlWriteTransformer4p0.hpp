@@ -17,6 +17,7 @@
 //   types/ArxmlWriteTransformer4p0PrimitiveTypes.cpp  primitive and enumeration types, synthesized SW base types
 //   types/ArxmlWriteTransformer4p0BaseTypes.cpp   SW base types of the model, base-type values of a type
 //   types/ArxmlWriteTransformer4p0CompuMethods.cpp  compu methods: text tables, linear and rational forms
+//   types/ArxmlWriteTransformer4p0Constraints.cpp  data constraints from the limits of their types
 //   types/ArxmlWriteTransformer4p0Units.cpp       units and physical dimensions
 //
 // The catch-alls are declared here so that they stay visible next to the typed overloads of this
@@ -34,6 +35,7 @@ class ValueType;
 namespace types {
 class Boolean;
 class CompuMethod;
+class DataConstr;
 class Dimension;
 class Enumeration;
 class EnumerationLiteral;
@@ -296,6 +298,19 @@ public:
     // is not Identical. Asserts "Unrecognized Category for CompuMethod." for an unknown category.
     void writeAutosarType(const Velmora::metamodel::types::CompuMethod& method, const Context& parent,
                           const Krel::String& role);
+
+    // --- Data constraints (types/ArxmlWriteTransformer4p0Constraints.cpp) ---------------------------
+
+    // DATA-CONSTR with the physical constraint of its first application user and, when internal
+    // constraints are exported, the internal one of its first implementation user (of two
+    // enumerations the implementation one only); nothing when only implementation types use it
+    // and internal constraints are not exported.
+    void writeAutosarType(const Velmora::metamodel::types::DataConstr& constraint, const Context& parent,
+                          const Krel::String& role);
+    // PHYS-CONSTRS or INTERNAL-CONSTRS of the type's value range under the DATA-CONSTR-RULE; nothing
+    // for a type of another kind.
+    void writeDataConstr(const Velmora::metamodel::types::DataConstr& constraint,
+                         Velmora::metamodel::types::PrimitiveType& type, const Context& rule);
 
     // --- Units and dimensions (types/ArxmlWriteTransformer4p0Units.cpp) -------------------------------
 
