@@ -44,6 +44,7 @@ using valuetext::equalsWordIgnoringCase;
 namespace {
 
 const Impl::ScopeRow kApplicationValueScope[] = {
+    QZ_LEAVE(tags::kShortLabel, postProcessShortLabel),
     QZ_LEAVE(tags::kCategory, postProcessApplicationValueSpecificationCategory),
     QZ_ENTER(tags::kSwAxisCont, processSwAxisCont),
     QZ_ENTER(tags::kSwValueCont, processSwValueCont),

@@ -71,23 +71,24 @@ const HolderScope kHolderScopes[] = {
     {tags::kInvalidValue, kInvalidValueHolderScope},
 };
 
-// Each value kind's rules follow the SHORT-LABEL rule, which the frame registers first.
-const Impl::ScopeRow kShortLabelRows[] = {
-    QZ_LEAVE(tags::kShortLabel, postProcessShortLabel),
-};
+// Every value kind's table starts with its SHORT-LABEL, which names the value.
+#define QZ_VALUE_NAME_ROW QZ_LEAVE(tags::kShortLabel, postProcessShortLabel)
 
 const Impl::ScopeRow kNumericalScope[] = {
+    QZ_VALUE_NAME_ROW,
     QZ_LEAVE(tags::kValue, postProcessValue),
     QZ_LEAVE(tags::kNumericalValueSpecification, postProcessLiteral),
 };
 
 const Impl::ScopeRow kTextScope[] = {
+    QZ_VALUE_NAME_ROW,
     QZ_LEAVE(tags::kValue, postProcessValue),
     QZ_LEAVE(tags::kTextValueSpecification, postProcessLiteral),
 };
 
 // The TYPE-TREF is read without output until type references are read.
 const Impl::ScopeRow kConstantReferenceScope[] = {
+    QZ_VALUE_NAME_ROW,
     QZ_CONSUME(tags::kTypeTref, Leave, "postProcessTypeReference"),
     QZ_LEAF(tags::kConstantRef, Reference, Constant::kClass, typesNames::ConstantReference::kRoleValue, true,
             "postProcessConstantRef"),
@@ -95,14 +96,17 @@ const Impl::ScopeRow kConstantReferenceScope[] = {
 };
 
 const Impl::ScopeRow kArrayScope[] = {
+    QZ_VALUE_NAME_ROW,
     QZ_ENTER(tags::kElements, processValueSpecification),
     QZ_LEAVE(tags::kArrayValueSpecification, postProcessArraySpecification),
 };
 
 const Impl::ScopeRow kRecordScope[] = {
+    QZ_VALUE_NAME_ROW,
     QZ_ENTER(tags::kFields, processValueSpecification),
     QZ_LEAVE(tags::kRecordValueSpecification, postProcessRecordSpecification),
 };
+#undef QZ_VALUE_NAME_ROW
 
 // Whether the sequence holds a "Name" attribute: the one ELEMENTS or FIELDS handed over for the
 // array or record (the Cells' and Slots' names come after it).
@@ -178,7 +182,6 @@ void Impl::openValueSpecification(const Context& context, ScopeTable table, cons
     // The default name is made only when the value has no SHORT-LABEL and its name is asked for.
     valueSpecLabel = shortNamePath.empty() ? std::u16string() : shortNamePath.back();
     valueSpecLabelPending = true;
-    registerScope(kShortLabelRows);
     registerScope(table);
     if (className) {
         lookAheadContext = createElement(*className, Krel::String(valueSpecRole), Krel::String(), Context());
@@ -188,10 +191,15 @@ void Impl::openValueSpecification(const Context& context, ScopeTable table, cons
 
 void Impl::closeValueSpecification(const Context& context, bool withName) {
     if (withName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
-    const std::u16string qualifiedName = getQualifiedName(std::u16string());
+    // The value's qualified name is its element's id now (addShortName set it, here or when its
+    // ELEMENTS or FIELDS began).
+    const std::u16string& qualifiedName = lookAheadContext.value().str();
     pendingSequence.addContext(endOf(lookAheadContext));
-    referenceAliases[getQualifiedNameAr(std::u16string())] = qualifiedName;
-    referenceAliases[getQualifiedNameAr(valueSpecDummyShortName)] = qualifiedName;
+    // References to the value's path, or to its placeholder short name, find the value.
+    std::u16string path = getQualifiedNameAr(std::u16string());
+    std::u16string placeholder = path.substr(0, path.rfind(u'/') + 1) + valueSpecDummyShortName;
+    referenceAliases.insert_or_assign(std::move(path), qualifiedName);
+    referenceAliases.insert_or_assign(std::move(placeholder), qualifiedName);
     postProcessElement(context);
     popConstantSpecMode();
     popShortNamePath();
