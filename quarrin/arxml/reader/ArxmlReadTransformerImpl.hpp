@@ -355,8 +355,9 @@ public:
 
     // --- Proxy objects --------------------------------------------------------------------------
 
+    // The location, when given, is where messages about the proxied object point.
     Context createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
-                                 const Context& parent);
+                                 const Context& parent, const Tamsk::Location& location = Tamsk::Location());
     Krel::Serializer::LinkedElement handleProxyReferences(const Krel::String& text,
                                                          const Krel::Serializer::Reference& ref);
     Krel::ClassObject createPort(const std::u16string& text, const Krel::Serializer::Reference& ref);
@@ -491,22 +492,25 @@ public:
         bool isInternal = false;
     };
 
-    // One DATA-TYPE-MAP.
+    // One DATA-TYPE-MAP, by the application type it maps.
     struct DataTypeMapInfo {
-        std::u16string applicationTypeRef;
         std::u16string implementationTypeRef;
+        // The DATA-TYPE-MAPPING-SET that holds the map.
+        std::u16string mappingSetPath;
     };
 
     // One axis of a lookup table.
     struct AxisData {
-        int index = 0;
+        // 1, 2, ... for the axes of an axis set, 0 for the value data of a table, -1 when unset.
+        std::int32_t index = -1;
         Krel::String category;
         std::u16string compuMethodRef;
         std::u16string dataConstrRef;
         std::u16string unitRef;
-        std::u16string text4;
-        Krel::String maxAxisPoints;
-        std::u16string symbolicMaxAxisPoints;
+        std::u16string baseTypeRef;
+        // The maximum number of points as decimal text, "1" when it is symbolic.
+        Krel::String dimensions;
+        std::u16string symbolicDimensions;
         Context context;
     };
 
@@ -528,6 +532,44 @@ public:
     ContextSequence postProcessApplicationComplexType(const Context& context);
     ContextSequence processDataTypeMappingSet(const Context& context);
     ContextSequence postProcessDataTypeMappingSet(const Context& context);
+    // Implementation data types and their elements (types/ReaderDataTypes.cpp,
+    // types/ReaderImplementationElements.cpp).
+    ContextSequence postProcessImplementationCategory(const Context& context);
+    ContextSequence postProcessApplicationCategory(const Context& context);
+    ContextSequence processImplementationElement(const Context& context);
+    ContextSequence postProcessImplementationElement(const Context& context);
+    ContextSequence processArrayElement(const Context& context);
+    ContextSequence processRecordElement(const Context& context);
+    void validateStructureElement(const Context& context);
+    void validateArrayElement(const Context& context);
+    ContextSequence postProcessSwSystemconstDependentFormula(const Context& context);
+    ContextSequence postProcessMaxNumberOfElements(const Context& context);
+    // SW-DATA-DEF-PROPS of data types (types/ReaderSwDataDefProps.cpp).
+    ContextSequence processSwDataDefPropsForDataType(const Context& context);
+    ContextSequence postProcessSwDataDefProps(const Context& context);
+    ContextSequence postProcessCompuMethodRef(const Context& context);
+    ContextSequence postProcessSwBaseTypeRef(const Context& context);
+    ContextSequence postProcessDataConstrRef(const Context& context);
+    ContextSequence postProcessSwRecordLayoutRef(const Context& context);
+    ContextSequence postProcessSwImplPolicy(const Context& context);
+    ContextSequence processInvalidValue(const Context& context);
+    ContextSequence postProcessSwMaxAxisPoints(const Context& context);
+    ContextSequence processSwPointerTargetProps(const Context& context);
+    ContextSequence postProcessSwPointerTargetProps(const Context& context);
+    ContextSequence postProcessTargetCategory(const Context& context);
+    ContextSequence processCalPrmAxisSet(const Context& context);
+    ContextSequence processCalPrmAxis(const Context& context);
+    ContextSequence postProcessCalPrmAxisSet(const Context& context);
+    // The CATEGORY of the type or element being read (empty without one).
+    const std::u16string& currentTypeCategory();
+    // The key under which the maps keep the type or element being read.
+    std::u16string currentTypeKey() const;
+    // Type references (types/ReaderTypeReferences.cpp) and mapping sets (types/ReaderMappingSets.cpp).
+    ContextSequence postProcessTypeReference(const Context& context);
+    ContextSequence processDataTypeMap(const Context& context);
+    ContextSequence postProcessDataTypeMap(const Context& context);
+    ContextSequence processModeRequestTypeMap(const Context& context);
+    ContextSequence postProcessModeRequestTypeMap(const Context& context);
     ContextSequence processCompuMethod(const Context& context);
     ContextSequence postProcessCompuMethod(const Context& context);
     ContextSequence processSwBaseType(const Context& context);
@@ -609,7 +651,24 @@ public:
     Krel::String getPlatformType(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     bool isImpTypeIsEnum(const std::u16string& typePath, const Krel::Serializer::Reference& ref, bool& hasBaseType);
     bool isImpTypeIsFixedPoint(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
-    bool hasTextSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    bool hasMaskSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    static bool isPlatformType(const Krel::String& name);
+    std::u16string getSwBaseTypeId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    SwBaseTypeInfo getSwBaseTypeInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    Krel::String checkSwBaseTypeInfo(const SwBaseTypeInfo& info, const std::u16string& baseType);
+    Krel::ClassObject createPrimitiveType(const ContextSequence& definition, const std::u16string& name,
+                                          const Krel::String& platform, const Krel::Serializer::Reference& ref,
+                                          bool isApplication);
+    Krel::ClassObject createEnumeration(const ContextSequence& definition, const std::u16string& name,
+                                        const std::u16string& semanticId, const std::vector<SemanticInfo>& scales,
+                                        DataConstrInfo& dc, const SwBaseTypeInfo* baseInfo,
+                                        const Krel::Serializer::Reference& ref, bool isApplication);
+    Krel::ClassObject createFixedPoint(const ContextSequence& definition, const std::u16string& semanticId,
+                                       const std::vector<SemanticInfo>& scales, const DataConstrInfo& dc,
+                                       const Krel::Serializer::Reference& ref, bool isApplication,
+                                       const SwBaseTypeInfo* baseInfo);
+    std::u16string getSemanticObjectId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    DataConstrInfo getDataConstrInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     static void partitionCompuScales(const std::vector<SemanticInfo>& scales,
                                      std::vector<std::size_t>& textTableIndices,
                                      std::vector<std::size_t>& rationalIndices);
@@ -629,7 +688,8 @@ public:
     std::map<std::u16string, std::u16string> typeDataConstrRefs;
     std::map<std::u16string, std::u16string> typeCompuMethodRefs;
     std::map<std::u16string, DataTypeMapInfo> dataTypeMaps;
-    std::map<std::u16string, std::u16string> dataTypeMapsByImplementation;
+    // Implementation type -> each application type mapped to it, in reading order.
+    std::multimap<std::u16string, std::u16string> dataTypeMapsByImplementation;
     std::map<std::u16string, std::u16string> modeRequestTypeMaps;
     std::set<std::u16string> referencedTypeNames;
     std::u16string typeMapApplicationRef;
@@ -667,6 +727,18 @@ public:
     AxisData currentAxis;
     std::map<std::u16string, LUTData> lookupTables;
     std::map<std::u16string, std::u16string> typeNameIds;
+    // The target of the IMPLEMENTATION-DATA-TYPE-REF read inside the implementation type open now.
+    std::u16string implementationTypeRef;
+    // The package of the implementation type open now, where its inline types are placed.
+    std::u16string typePackagePath;
+    bool inImplementationElement = false;
+    // Package paths given to matrices made from array elements, unique over the whole import.
+    std::set<std::u16string> generatedArrayNames;
+    // Implementation type -> the word length chosen for it; the first entry stays.
+    std::map<std::u16string, std::int32_t> implementationWordLengths;
+    std::map<std::u16string, std::u16string> recordLayoutRefs;
+    // The element flags of each open implementation data type element, restored at its end.
+    std::vector<std::pair<bool, bool>> elementFlagStack;
 
     // ===== Values (reader/values/) ===============================================================
     //

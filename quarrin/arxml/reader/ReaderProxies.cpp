@@ -100,8 +100,8 @@ void reportInvalidPRPort(const Impl::PortProxy& proxy, const char* word, const R
 } // namespace
 
 Context Impl::createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
-                                   const Context& parent) {
-    Context context = createReference(kind, roleName, path, parent, Tamsk::Location());
+                                   const Context& parent, const Tamsk::Location& location) {
+    Context context = createReference(kind, roleName, path, parent, location);
     context.detach();
     context.setIsProxy(true);
     return context;
@@ -332,11 +332,11 @@ Krel::ClassObject Impl::createPrimitiveImplementationType(const Reference& ref) 
     if (t == d) {
         isEnum = isImpTypeIsEnum(d, ref, hasBaseType);
         isFixed = isImpTypeIsFixedPoint(d, ref);
-        hasMask = hasTextSemantics(d, ref);
+        hasMask = hasMaskSemantics(d, ref);
     } else {
         isEnum = isImpTypeIsEnum(t, ref, hasBaseType) || isImpTypeIsEnum(d, ref, hasBaseType);
         isFixed = isImpTypeIsFixedPoint(t, ref) || isImpTypeIsFixedPoint(d, ref);
-        hasMask = hasTextSemantics(t, ref);
+        hasMask = hasMaskSemantics(t, ref);
     }
     const auto categoryEntry = implementationTypeRefs.find(t);
     const std::u16string category = categoryEntry == implementationTypeRefs.end() ? std::u16string()

@@ -3,6 +3,8 @@
 // another path than the one by which others refer to them; their handlers record aliases.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include "Krel/UserMessage.hpp"
+
 #include <unordered_set>
 
 #include "Krel/Domain.hpp"
@@ -97,6 +99,32 @@ void Impl::processReferenceElement(Krel::ClassObject object, Krel::ImmutableProp
     if (target.isValid()) {
         merger->setProperty(object, property, target);
         return;
+    }
+    // A target that no file defined: the reference keeps its path through a stand-in, as the
+    // references the framework resolves do.
+    if (object.isValid() && property.isValid() && !context.isProxy()) {
+        Reference ref;
+        ref.object = object;
+        ref.property = property;
+        ref.roleName = context.roleName();
+        ref.value = context.value();
+        ref.typeName = context.typeName();
+        const Krel::ClassObject standIn = standInTarget(ref);
+        if (standIn.isValid()) {
+            merger->setProperty(object, property, standIn);
+            // Reported as the framework reports the references it leaves unresolved.
+            if (Krel::UserMessage::MessageStream* stream = krelGetMessageStream()) {
+                const Tamsk::Location location = getLocation(context);
+                Krel::UserMessage message(Krel::UserMessage::Warning, "Krel serializer unresolvedReference", "Krel",
+                                          Krel::String(u"Unresolved reference '") + context.value() + u"' (" +
+                                              context.roleName() + u")",
+                                          "Krel:serializer");
+                message.file = location.getFileName();
+                message.line = static_cast<int>(location.getLine());
+                stream->addMessage(message);
+            }
+            return;
+        }
     }
     const Tamsk::Location location = getLocation(context);
     Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderCannotResolve(context.value().str(),

@@ -399,7 +399,7 @@ struct FixedLocation : mmArplatform::LocationHandler {
     Tamsk::Location getLocation() override { return Tamsk::Location("current.arxml", 99); }
 };
 
-TEST(ReaderReferences, UnresolvedReferenceElementIsReportedOnce) {
+TEST(ReaderReferences, UnresolvedReferenceElementKeepsItsPathAndIsReportedOnce) {
     Reader r;
     Messages messages;
     const boost::shared_ptr<mmArplatform::LocationHandler> location(new FixedLocation());
@@ -408,10 +408,11 @@ TEST(ReaderReferences, UnresolvedReferenceElementIsReportedOnce) {
     Context ref = r.impl.createReference(u"Velmora.metamodel.arplatform.common.SdgCaption", u"sdgCaptionRef", u"/Nowhere",
                                          Context(), Tamsk::Location("f.arxml", 12));
     r.impl.processReferenceElement(sdg, sdg.getMetaClass().getProperty("sdgCaptionRef"), ref);
-    ASSERT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderCannotResolve"});
+    // The reference keeps its path through a stand-in and is reported as unresolved.
+    ASSERT_EQ(messages.keys(), std::vector<std::string>{"unresolvedReference"});
     EXPECT_EQ(messages.stream.messages[0].getFile(), "f.arxml");
     EXPECT_EQ(messages.stream.messages[0].getLine(), 12);
-    EXPECT_FALSE(sdg.isSet("sdgCaptionRef"));
+    EXPECT_TRUE(sdg.isSet("sdgCaptionRef"));
 }
 
 // A handler at a position of its own.

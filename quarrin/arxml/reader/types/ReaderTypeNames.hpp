@@ -28,6 +28,22 @@ inline const Krel::String& kSwRecordLayoutGroup = typesNames::SwRecordLayoutGrou
 inline const Krel::String& kSwRecordLayoutV = typesNames::SwRecordLayoutV::kClass;
 inline const Krel::String& kCompuMethod = typesNames::CompuMethod::kClass;
 inline const Krel::String& kCompuMethodCategory = typesNames::CompuMethodCategory::kClass;
+inline const Krel::String& kIntegerType = typesNames::Integer::kClass;
+inline const Krel::String& kBooleanType = typesNames::Boolean::kClass;
+inline const Krel::String& kFloatingPoint = typesNames::FloatingPoint::kClass;
+inline const Krel::String& kFixedPoint = typesNames::FixedPoint::kClass;
+inline const Krel::String& kEnumeration = typesNames::Enumeration::kClass;
+inline const Krel::String& kEnumerationLiteral = typesNames::EnumerationLiteral::kClass;
+inline const Krel::String& kVoidPointer = typesNames::VoidPointer::kClass;
+inline const Krel::String& kMatrix = typesNames::Matrix::kClass;
+inline const Krel::String& kStructure = typesNames::Structure::kClass;
+inline const Krel::String& kStructElement = typesNames::StructElement::kClass;
+inline const Krel::String& kLookupTableType = typesNames::LookupTableType::kClass;
+inline const Krel::String& kSharedAxisType = typesNames::SharedAxisType::kClass;
+inline const Krel::String& kAxis = typesNames::Axis::kClass;
+inline const Krel::String& kDataTypeMappingSet = commonNames::DataTypeMappingSet::kClass;
+inline const Krel::String& kDataTypeMap = commonNames::DataTypeMap::kClass;
+inline const Krel::String& kModeRequestTypeMap = commonNames::ModeRequestTypeMap::kClass;
 
 // Roles.
 inline const Krel::String& kRoleSymbol = typesNames::Unit::kRoleSymbol;
@@ -51,6 +67,29 @@ inline const Krel::String& kRoleSwRecordLayoutVAxis = typesNames::SwRecordLayout
 inline const Krel::String& kRoleSwRecordLayoutVProp = typesNames::SwRecordLayoutV::kRoleSwRecordLayoutVProp;
 inline const Krel::String& kRoleSwRecordLayoutVIndex = typesNames::SwRecordLayoutV::kRoleSwRecordLayoutVIndex;
 inline const Krel::String& kRoleDisplayFormat = typesNames::CompuMethod::kRoleDisplayFormat;
+inline const Krel::String& kRoleCompuMethod = typesNames::PrimitiveType::kRoleCompuMethod;
+inline const Krel::String& kRoleDataConstr = typesNames::PrimitiveType::kRoleDataConstr;
+inline const Krel::String& kRoleTypeSwBaseType = typesNames::PrimitiveType::kRoleSwBaseType;
+inline const Krel::String& kRoleTypeUnit = typesNames::PrimitiveType::kRoleUnit;
+inline const Krel::String& kRoleSwImplPolicy = typesNames::VoidPointer::kRoleSwImplPolicy;
+inline const Krel::String& kRoleDimensions = typesNames::Matrix::kRoleDimensions;
+inline const Krel::String& kRoleSymbolicDimensions = typesNames::Matrix::kRoleSymbolicDimensions;
+inline const Krel::String& kRoleBaseType = typesNames::Matrix::kRoleBaseType;
+inline const Krel::String& kRoleElements = typesNames::Structure::kRoleElements;
+inline const Krel::String& kRoleType = typesNames::StructElement::kRoleType;
+inline const Krel::String& kRoleInlineType = typesNames::StructElement::kRoleInlineType;
+inline const Krel::String& kRoleIsApplication = foundationNames::ValueType::kRoleIsApplication;
+inline const Krel::String& kRoleInvalidValue = foundationNames::ValueType::kRoleInvalidValue;
+inline const Krel::String& kRoleDataTypeMap = commonNames::DataTypeMappingSet::kRoleDataTypeMap;
+inline const Krel::String& kRoleModeRequestTypeMap = commonNames::DataTypeMappingSet::kRoleModeRequestTypeMap;
+inline const Krel::String& kRoleApplicationType = commonNames::DataTypeMap::kRoleApplicationType;
+inline const Krel::String& kRoleImplementationType = commonNames::DataTypeMap::kRoleImplementationType;
+inline const Krel::String& kRoleModeGroupType = commonNames::ModeRequestTypeMap::kRoleModeGroupType;
+
+// The suffix of the key of an implementation data type element's own (inline) type.
+inline const std::u16string kInlinedTypeName = u"!INLINED_TYPE!";
+// The proxy kind of a primitive implementation data type, built after reading.
+inline const Krel::String kPrimitiveImplementationTypeProxy = u"PrimitiveImplementationTypeProxy";
 
 // The categories of lookup-table types, whose unit, compu method and constraint belong to the
 // axis being read.

@@ -15,8 +15,6 @@ using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 using Krel::Serializer::Reference;
 
-ContextSequence Impl::processImplementationType(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessImplementationType(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processApplicationPrimitiveType(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessApplicationPrimitiveType(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processApplicationArrayType(const Context&) { return ContextSequence(); }
@@ -37,24 +35,10 @@ void Impl::tooManyUuidsCheck() {}
 void Impl::setDataElementFlowDataInvalidationPolicies() {}
 
 Krel::ClassObject Impl::createTypeWithSemantics(const Reference&, bool, bool) { return Krel::ClassObject(); }
-Krel::ClassObject Impl::createTypeFromSwBaseType(const Reference&) { return Krel::ClassObject(); }
 Krel::ClassObject Impl::createApplicationType(const Reference&) { return Krel::ClassObject(); }
 Krel::ClassObject Impl::createPrimitiveApplicationType(const Reference&, const std::u16string&) {
     return Krel::ClassObject();
 }
-std::u16string Impl::getImpTypeId(const std::u16string& applicationTypePath) {
-    const auto map = dataTypeMaps.find(applicationTypePath);
-    return map == dataTypeMaps.end() ? std::u16string() : map->second.implementationTypeRef;
-}
-std::vector<Impl::SemanticInfo> Impl::getSemantics(const std::u16string&, const Reference&) {
-    return std::vector<SemanticInfo>();
-}
-bool Impl::isEnumSemantics(const std::vector<SemanticInfo>&) { return false; }
-bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>&) { return false; }
-Krel::String Impl::getPlatformType(const std::u16string&, const Reference&) { return Krel::String(); }
-bool Impl::isImpTypeIsEnum(const std::u16string&, const Reference&, bool&) { return false; }
-bool Impl::isImpTypeIsFixedPoint(const std::u16string&, const Reference&) { return false; }
-bool Impl::hasTextSemantics(const std::u16string&, const Reference&) { return false; }
 
 } // namespace Transforms
 } // namespace mmArplatform

@@ -1,0 +1,210 @@
+// Data types of an AUTOSAR 4.0 import: what an implementation data type becomes by its CATEGORY,
+// the primitive type its base type or short name chooses after reading, element trees, and the
+// messages of types the import cannot build.
+#include "ReaderTestSupport.hpp"
+
+#include <algorithm>
+
+namespace {
+
+using readertest::arxml;
+using readertest::importText;
+
+// Base types lie in a package of their own, /B, as in real files.
+std::string baseType(const std::string& name, const std::string& encoding, int size, const std::string& native = "") {
+    return "<SW-BASE-TYPE><SHORT-NAME>" + name + "</SHORT-NAME><CATEGORY>FIXED_LENGTH</CATEGORY><BASE-TYPE-SIZE>" +
+           std::to_string(size) + "</BASE-TYPE-SIZE><BASE-TYPE-ENCODING>" + encoding + "</BASE-TYPE-ENCODING>" +
+           (native.empty() ? "" : "<NATIVE-DECLARATION>" + native + "</NATIVE-DECLARATION>") + "</SW-BASE-TYPE>";
+}
+
+std::string props(const std::string& content) {
+    return "<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" + content +
+           "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>";
+}
+
+std::string baseRef(const std::string& name) {
+    return "<BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/B/" + name + "</BASE-TYPE-REF>";
+}
+
+std::string typeRef(const std::string& path) {
+    return "<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">" + path + "</IMPLEMENTATION-DATA-TYPE-REF>";
+}
+
+std::string implType(const std::string& name, const std::string& category, const std::string& content = "") {
+    return "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>" + name + "</SHORT-NAME>" +
+           (category.empty() ? "" : "<CATEGORY>" + category + "</CATEGORY>") + content + "</IMPLEMENTATION-DATA-TYPE>";
+}
+
+std::string element(const std::string& name, const std::string& category, const std::string& content) {
+    return "<IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>" + name + "</SHORT-NAME><CATEGORY>" + category +
+           "</CATEGORY>" + content + "</IMPLEMENTATION-DATA-TYPE-ELEMENT>";
+}
+
+std::string twoPackages(const std::string& types, const std::string& bases) {
+    return arxml("<AR-PACKAGE><SHORT-NAME>B</SHORT-NAME><ELEMENTS>" + bases +
+                 "</ELEMENTS></AR-PACKAGE>\n<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>\n" + types +
+                 "</ELEMENTS></AR-PACKAGE>\n");
+}
+
+bool has(const std::string& dump, const std::string& line) { return dump.find(line + "\n") != std::string::npos; }
+
+// One implementation type and the object it becomes (the line below its package), with the
+// message keys the import gives.
+struct CategoryCase {
+    const char* name;
+    std::string type;
+    const char* line;  // empty: no object
+    std::vector<std::string> keys;
+};
+
+class ImplementationCategory : public ::testing::TestWithParam<CategoryCase> {};
+
+TEST_P(ImplementationCategory, TypeBecomesTheObjectOfItsCategory) {
+    const CategoryCase& c = GetParam();
+    const readertest::Import import =
+        importText(twoPackages(c.type, baseType("b8", "NONE", 8) + baseType("s16", "2C", 16) +
+                                           baseType("f32", "IEEE754", 32) + baseType("bool", "BOOLEAN", 8)));
+    const std::string dump = import.dump();
+    const std::string prefix = "      packagedElement: ";
+    if (*c.line)
+        EXPECT_TRUE(has(dump, prefix + c.line)) << dump;
+    else
+        EXPECT_EQ(dump.find("Package \"P\"\n      packagedElement"), std::string::npos) << dump;
+    EXPECT_EQ(import.keys(), c.keys);
+}
+
+const char* const kUnset = "minValue=inf maxValue=inf isMinOpen=false isMaxOpen=false";
+
+const CategoryCase kCategoryCases[] = {
+    {"ValueIntegerByShortName", implType("uint8", "VALUE", props(baseRef("b8"))),
+     "types.Integer \"uint8\" IsApplication=false SwBaseType->/B/b8 minValue=inf maxValue=inf isMinOpen=false "
+     "isMaxOpen=false size=8 IsSigned=false",
+     {}},
+    {"LeastIntegerIs32Bits", implType("sint16_least", "VALUE", props(baseRef("s16"))),
+     "types.Integer \"sint16_least\" IsApplication=false SwBaseType->/B/s16 minValue=inf maxValue=inf "
+     "isMinOpen=false isMaxOpen=false size=32 IsSigned=true",
+     {}},
+    {"NativeDeclarationDecides", implType("Speed_T", "VALUE", props(baseRef("f32"))),
+     "types.FloatingPoint \"Speed_T\" IsApplication=false SwBaseType->/B/f32 minValue=inf maxValue=inf "
+     "isMinOpen=false isMaxOpen=false Kind=IEEE_Double",
+     {"implementationNameNotPlatformType", "implementationNameNotPlatformType"}},
+    {"BooleanByShortName", implType("boolean", "VALUE", props(baseRef("bool"))),
+     "types.Boolean \"boolean\" IsApplication=false SwBaseType->/B/bool minValue=inf maxValue=inf isMinOpen=false "
+     "isMaxOpen=false",
+     {}},
+    {"NoCategoryIsValue", implType("float32", "", props(baseRef("f32"))),
+     "types.FloatingPoint \"float32\" IsApplication=false SwBaseType->/B/f32 minValue=inf maxValue=inf "
+     "isMinOpen=false isMaxOpen=false Kind=IEEE_Single",
+     {"dataTypeNoCategory"}},
+    {"LowerCaseCategoryIsUnsupported", implType("uint8", "value", props(baseRef("b8"))), "",
+     {"UnSupportedElementCategory"}},
+    {"ValueWithoutBaseTypeIsDropped", implType("uint8", "VALUE"), "", {"noBaseTypeRef"}},
+    {"TypeReferenceToMissingTypeIsDropped", implType("boolean", "TYPE_REFERENCE", props(typeRef("/X/boolean"))),
+     "", {"noBaseTypeRef"}},
+    {"ArrayIsMatrix",
+     implType("A", "ARRAY", "<SUB-ELEMENTS>" + element("e", "TYPE_REFERENCE", "<ARRAY-SIZE>2</ARRAY-SIZE>" +
+                                                                               props(typeRef("/P/A"))) +
+                                "</SUB-ELEMENTS>"),
+     "types.Matrix \"A\" BaseType->/P/A Dimensions=2", {}},
+    {"StructureIsStructure", implType("S", "STRUCTURE"), "types.Structure \"S\"", {}},
+    {"DataReferenceIsVoidPointer", implType("Ptr", "DATA_REFERENCE"), "types.VoidPointer \"Ptr\"", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, ImplementationCategory, ::testing::ValuesIn(kCategoryCases),
+                         [](const ::testing::TestParamInfo<CategoryCase>& info) { return info.param.name; });
+
+TEST(TypeReference, ReferringTypeIsBuiltFromItsTargetUnderItsOwnName) {
+    const std::string dump =
+        importText(twoPackages(implType("sint16", "VALUE", props(baseRef("s16"))) +
+                                   implType("Speed", "TYPE_REFERENCE", props(typeRef("/P/sint16"))),
+                               baseType("s16", "2C", 16)))
+            .dump();
+    EXPECT_TRUE(has(dump, std::string("      packagedElement: types.Integer \"Speed\" IsApplication=false "
+                                      "SwBaseType->/B/s16 ") +
+                              kUnset + " size=16 IsSigned=true"))
+        << dump;
+    EXPECT_TRUE(has(dump, std::string("      packagedElement: types.Integer \"sint16\" IsApplication=false "
+                                      "SwBaseType->/B/s16 ") +
+                              kUnset + " size=16 IsSigned=true"))
+        << dump;
+}
+
+TEST(ImplementationElements, StructuresInArraysAndArraysInStructuresKeepTheirRoles) {
+    // A record inside an array element: its TYPE_REFERENCE children are "Type", not "BaseType".
+    const std::string types =
+        implType("uint16", "VALUE", props(baseRef("uint16"))) +
+        implType("A", "ARRAY",
+                 "<SUB-ELEMENTS>" +
+                     element("rec", "STRUCTURE",
+                             "<ARRAY-SIZE>3</ARRAY-SIZE><SUB-ELEMENTS>" +
+                                 element("m", "TYPE_REFERENCE", props(typeRef("/P/uint16"))) + "</SUB-ELEMENTS>") +
+                     "</SUB-ELEMENTS>") +
+        implType("S", "STRUCTURE",
+                 "<SUB-ELEMENTS>" + element("first", "TYPE_REFERENCE", props(typeRef("/P/uint16"))) +
+                     element("arr", "ARRAY",
+                             "<SUB-ELEMENTS>" +
+                                 element("v", "VALUE", "<ARRAY-SIZE>4</ARRAY-SIZE>" + props(baseRef("uint8"))) +
+                                 element("w", "VALUE", "<ARRAY-SIZE>4</ARRAY-SIZE>" + props(baseRef("uint8"))) +
+                                 "</SUB-ELEMENTS>") +
+                     element("last", "TYPE_REFERENCE", props(typeRef("/P/uint16"))) + "</SUB-ELEMENTS>");
+    const readertest::Import import =
+        importText(twoPackages(types, baseType("uint8", "NONE", 8) + baseType("uint16", "NONE", 16)));
+    const std::string dump = import.dump();
+    EXPECT_TRUE(has(dump, "      packagedElement: types.Matrix \"A\" BaseType->/P/rec Dimensions=3")) << dump;
+    EXPECT_TRUE(has(dump, "      packagedElement: types.Structure \"rec\"\n"
+                          "        Elements: types.StructElement \"m\" Type->/P/uint16"))
+        << dump;
+    // Elements in document order; the inline array is owned by its element, and its base type is
+    // the one Integer the package holds for elements of the base type uint8.
+    const std::size_t first = dump.find("Elements: types.StructElement \"first\" Type->/P/uint16");
+    const std::size_t arr = dump.find("Elements: types.StructElement \"arr\"\n          InlineType: types.Matrix "
+                                      "\"arr\" BaseType->/P/uint8 Dimensions=4");
+    const std::size_t last = dump.find("Elements: types.StructElement \"last\" Type->/P/uint16");
+    EXPECT_NE(first, std::string::npos) << dump;
+    EXPECT_NE(arr, std::string::npos) << dump;
+    EXPECT_NE(last, std::string::npos) << dump;
+    EXPECT_TRUE(first < arr && arr < last) << dump;
+    const std::string inlineInteger = std::string("      packagedElement: types.Integer \"uint8\" IsApplication=false "
+                                                  "SwBaseType->/B/uint8 ") +
+                                      kUnset + " size=8 IsSigned=false\n";
+    EXPECT_NE(dump.find(inlineInteger), std::string::npos) << dump;
+    EXPECT_EQ(dump.find(inlineInteger), dump.rfind(inlineInteger)) << dump;
+    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+}
+
+const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
+
+TEST(DataTypeSamples, PlatformTypesArriveByShortNameWhenTheirBaseTypesAreMissing) {
+    const readertest::Import import = readertest::importFiles(
+        {kSamples + "py-armodel/tests/integration_tests/test_files/AUTOSAR_Datatypes.arxml"});
+    const std::string dump = import.dump();
+    const std::string prefix = "        packagedElement: types.";
+    // The references keep the missing paths (->?path); the type's own values follow them.
+    EXPECT_NE(dump.find(prefix + "FloatingPoint \"float32\" IsApplication=false SwBaseType->?"), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(" Kind=IEEE_Single\n"), std::string::npos);
+    EXPECT_NE(dump.find(" Kind=IEEE_Double\n"), std::string::npos);
+    struct IntegerCase {
+        const char* name;
+        int size;
+    };
+    const IntegerCase integers[] = {{"sint8", 8},         {"sint16", 16},        {"sint32", 32},
+                                    {"uint8", 8},         {"uint16", 16},        {"uint32", 32},
+                                    {"sint8_least", 32},  {"sint16_least", 32},  {"sint32_least", 32},
+                                    {"uint8_least", 32},  {"uint16_least", 32},  {"uint32_least", 32}};
+    for (const IntegerCase& c : integers) {
+        const bool isSigned = c.name[0] == 's';
+        const std::size_t line = dump.find(prefix + "Integer \"" + c.name + "\" IsApplication=false");
+        ASSERT_NE(line, std::string::npos) << c.name;
+        const std::string text = dump.substr(line, dump.find('\n', line) - line);
+        EXPECT_NE(text.find(" size=" + std::to_string(c.size) + " IsSigned=" + (isSigned ? "true" : "false")),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(dump.find("\"boolean\" IsApplication"), std::string::npos);
+    const std::vector<std::string> keys = import.keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "noBaseTypeRef"), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "noBaseType"), 28);
+}
+
+} // namespace

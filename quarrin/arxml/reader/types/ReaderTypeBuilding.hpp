@@ -1,0 +1,39 @@
+#pragma once
+// What the type builders share: the walk over a recorded type definition. The definition starts
+// with the provisional element of the type and holds the Contexts its children gave. The walk
+// makes the object at the type element (the builder's choice of class), applies the attributes
+// and references the builder keeps, and sets aside the values the definition holds (an invalid
+// value), which are made after the type, as its children.
+#include <functional>
+#include <string>
+
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+namespace typebuilding {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+
+struct DefinitionWalk {
+    // Makes the object for the type element; a null handle ends the walk without object.
+    std::function<Krel::ClassObject(const Krel::Serializer::Context&)> makeObject;
+    // Whether an attribute / a reference of the role is applied.
+    std::function<bool(const Krel::String&)> keepAttribute;
+    std::function<bool(const Krel::String&)> keepReference;
+    // Set for a type built from the definition of the type it refers to: the values of the
+    // definition get ids of their own under this name, so that the referred type keeps its own.
+    std::u16string valueOwner;
+    // The classes of the type element the builder accepts besides the provisional Integer.
+    const Krel::String* alsoAccepted = nullptr;
+
+    Krel::ClassObject run(Impl& impl, const Krel::Serializer::ContextSequence& definition) const;
+};
+
+// The path without its last segment, and the last segment ("/A/b" -> "b"); asserts "Could not find
+// type name" for a name without "/".
+std::u16string shortNameOf(const std::u16string& path);
+
+} // namespace typebuilding
+} // namespace Transforms
+} // namespace mmArplatform

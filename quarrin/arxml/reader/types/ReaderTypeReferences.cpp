@@ -1,0 +1,85 @@
+// The reference from an element to its type: IMPLEMENTATION-DATA-TYPE-REF of implementation types
+// and their elements, TYPE-TREF of array and record elements, prototypes and constant references,
+// and the references of data type maps. The role comes from where the reference stands; the rule
+// answers the first such reference of its scope.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Exception.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/types/ReaderTypeNames.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+using namespace names;
+
+namespace {
+
+const Krel::String kRoleModeGroup = u"ModeGroup";
+
+// The slot and role of each reference a map holds.
+struct MapReferenceRow {
+    const Krel::String& tag;
+    std::u16string Impl::*slot;
+    const Krel::String& role;
+};
+const MapReferenceRow kMapReferences[] = {
+    {tags::kApplicationDataTypeRef, &Impl::typeMapApplicationRef, kRoleApplicationType},
+    {tags::kImplementationDataTypeRef, &Impl::typeMapImplementationRef, kRoleImplementationType},
+    {tags::kModeGroupRef, &Impl::typeMapModeGroupRef, kRoleModeGroupType},
+};
+
+} // namespace
+
+ContextSequence Impl::postProcessTypeReference(const Context& context) {
+    ContextSequence result;
+    const std::u16string category = currentTypeCategory();
+    // The target of a pointer type is not read.
+    if (inImplementationType && category == u"DATA_REFERENCE") return result;
+    const Krel::String path = getAbsoluteReference(context);
+    const Krel::String* role = inArrayElement ? &kRoleBaseType : inModeGroupPrototype ? &kRoleModeGroup : &kRoleType;
+    const Krel::String& tag = context.roleName();
+    const Krel::String& parentTag = context.parentRoleName();
+    if (parentTag == tags::kParameterDataPrototype || parentTag == tags::kVariableDataPrototype)
+        referencedTypeNames.insert(path.str());
+    const bool implementationRef = tag == tags::kImplementationDataTypeRef;
+    // Inside an implementation type (not its elements) the reference names a TYPE_REFERENCE target.
+    if (implementationRef && inImplementationType && !inImplementationElement) implementationTypeRef = path.str();
+    if (!inArrayElement && !inRecordElement && category == u"TYPE_REFERENCE") return result;
+    if (inTypeMap) {
+        if (!(parentTag == tags::kDataTypeMap) && !(parentTag == tags::kModeRequestTypeMap))
+            Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
+                                  "Expected to be in a data type map or mode request type map");
+        const MapReferenceRow* row = nullptr;
+        for (const MapReferenceRow& candidate : kMapReferences)
+            if (tag == candidate.tag) row = &candidate;
+        if (!row)
+            Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                                  "Did not recognize data type map reference %s", tag.c_str());
+        this->*(row->slot) = path.str();
+        role = &row->role;
+    } else if (inImplementationType && category == u"VALUE" && implementationRef) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlInvalidReferenceForElement("IMPLEMENTATION-DATA-TYPE", category, tag.str(),
+                                                                   location.getFileName(), location.getLine()));
+        return result;
+    }
+    const Context reference =
+        createReference(Krel::String(getAttributeValue(tags::kAttrDest, context)), *role, path, Context(),
+                        getLocation(context));
+    if (recording)
+        pendingSequence.addContext(reference);
+    else
+        result.addContext(reference);
+    removeLastPostTransform(context);
+    return result;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
