@@ -3,13 +3,15 @@
 // against import of the same file. A model of elements the writer writes in full (generated in
 // code: packages of address methods, system constants and value sets with long names,
 // descriptions and admin data) is then exported (a second time too, when the model keeps the UUIDs
-// the first export gave it) and its output imported, for a comparison on the same bytes.
+// the first export gave it) and its output imported, for a comparison on the same bytes; so is a
+// generated model of data types with their compu methods, constraints, units and base types
+// (--data-types N of them, 0 for none).
 //
 // With --output FILE the two exports of the generated model are kept (FILE and FILE.again), and the
 // model carries a fixed model UUID, so that its output is the same from run to run and from build to
 // build (the check that a change of the writer leaves its output alone).
 //
-//   bench_roundtrip [--repeat N] [--elements N] [--output FILE] <file.arxml>...
+//   bench_roundtrip [--repeat N] [--elements N] [--data-types N] [--output FILE] <file.arxml>...
 #include "bench_util.hpp"
 
 #include <unistd.h>
@@ -81,6 +83,8 @@ void report(const Figures& run, long long inputBytes, long long inputElements, l
 int main(int argc, char** argv) {
     int repeats = 3;
     int elements = 200000;
+    // About 100 MB of output.
+    int dataTypes = 130000;
     std::string kept;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -88,13 +92,15 @@ int main(int argc, char** argv) {
             repeats = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--elements") == 0 && i + 1 < argc)
             elements = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--data-types") == 0 && i + 1 < argc)
+            dataTypes = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
             kept = argv[++i];
         else
             files.emplace_back(argv[i]);
     }
     if (files.empty() || repeats < 1 || elements < 1) {
-        std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] [--output FILE] <file.arxml>...\n";
+        std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] [--data-types N] [--output FILE] <file.arxml>...\n";
         return 2;
     }
     const std::string output = "/tmp/bench_roundtrip_" + std::to_string(::getpid()) + ".arxml";
@@ -119,36 +125,48 @@ int main(int argc, char** argv) {
         report(run, bytes, bench::elementCount(path), bench::elementCount(output));
     }
 
-    // The generated model: its export, then the import of that output.
-    std::printf("generated model of %d elements the writer writes in full\n", elements);
-    std::fflush(stdout);
-    const Figures run = inChild(repeats, [&] {
-        Figures figures;
-        const Krel::Model model = generatedModel(elements, !kept.empty());
-        figures.objects = static_cast<long long>(model.objectCount());
-        bench::Timer exportTimer;
-        exportModel(model, generatedOutput);
-        figures.exportSeconds = exportTimer.seconds();
-        figures.outputBytes = bench::fileSize(generatedOutput);
-        // Again, now that the model keeps the UUIDs the first export gave its elements.
-        bench::Timer againTimer;
-        exportModel(model, againOutput);
-        figures.againSeconds = againTimer.seconds();
-        bench::Timer importTimer;
-        figures.importedObjects = static_cast<long long>(importFile(againOutput).objectCount());
-        figures.importSeconds = importTimer.seconds();
-        return figures;
-    });
-    const long long written = bench::elementCount(againOutput);
-    std::printf("  %-28s %9.1f MB/s  %8.3f s  %.1f MB written, %lld elements, from %lld objects\n",
-                "export (AUTOSAR 4.0)", bench::mbPerSecond(run.outputBytes, run.exportSeconds), run.exportSeconds,
-                static_cast<double>(run.outputBytes) / 1e6, written, run.objects);
-    std::printf("  %-28s %9.1f MB/s  %8.3f s  the same %lld elements\n", "export again (UUIDs kept)",
-                bench::mbPerSecond(run.outputBytes, run.againSeconds), run.againSeconds, written);
-    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld objects built from %lld elements\n", "import of that output",
-                bench::mbPerSecond(run.outputBytes, run.importSeconds), run.importSeconds, run.importedObjects, written);
-    std::printf("  %-28s %9.2fx the import's time   peak RSS %7.1f MiB\n", "export / import",
-                run.exportSeconds / run.importSeconds, run.peakRssMiB);
+    // The generated models: their export, then the import of that output.
+    struct Generated {
+        bench::Elements kind;
+        int elements;
+        const char* what;
+    };
+    const Generated generated[] = {
+        {bench::Elements::Written, elements, "elements the writer writes in full"},
+        {bench::Elements::DataTypes, dataTypes, "data types, compu methods, constraints, units and base types"},
+    };
+    for (const Generated& g : generated) {
+        if (g.elements < 1) continue;
+        std::printf("generated model of %d %s\n", g.elements, g.what);
+        std::fflush(stdout);
+        const Figures run = inChild(repeats, [&] {
+            Figures figures;
+            const Krel::Model model = generatedModel(g.elements, !kept.empty(), g.kind);
+            figures.objects = static_cast<long long>(model.objectCount());
+            bench::Timer exportTimer;
+            exportModel(model, generatedOutput);
+            figures.exportSeconds = exportTimer.seconds();
+            figures.outputBytes = bench::fileSize(generatedOutput);
+            // Again, now that the model keeps the UUIDs the first export gave its elements.
+            bench::Timer againTimer;
+            exportModel(model, againOutput);
+            figures.againSeconds = againTimer.seconds();
+            bench::Timer importTimer;
+            figures.importedObjects = static_cast<long long>(importFile(againOutput).objectCount());
+            figures.importSeconds = importTimer.seconds();
+            return figures;
+        });
+        const long long written = bench::elementCount(againOutput);
+        std::printf("  %-28s %9.1f MB/s  %8.3f s  %.1f MB written, %lld elements, from %lld objects\n",
+                    "export (AUTOSAR 4.0)", bench::mbPerSecond(run.outputBytes, run.exportSeconds), run.exportSeconds,
+                    static_cast<double>(run.outputBytes) / 1e6, written, run.objects);
+        std::printf("  %-28s %9.1f MB/s  %8.3f s  the same %lld elements\n", "export again (UUIDs kept)",
+                    bench::mbPerSecond(run.outputBytes, run.againSeconds), run.againSeconds, written);
+        std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld objects built from %lld elements\n", "import of that output",
+                    bench::mbPerSecond(run.outputBytes, run.importSeconds), run.importSeconds, run.importedObjects, written);
+        std::printf("  %-28s %9.2fx the import's time   peak RSS %7.1f MiB\n", "export / import",
+                    run.exportSeconds / run.importSeconds, run.peakRssMiB);
+    }
     std::remove(output.c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 // The inputs the benchmarks make in code: the AUTOSAR 4.0 import of a file into a fresh domain, the
 // export of a model, and a generated model of elements the writer writes in full.
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "Krel/Serializer/XmiReaderFactory.hpp"
 #include "Krel/Serializer/XmiWriterFactory.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
+#include "Velmora/metamodel/types/Dimension.hpp"
+#include "Velmora/metamodel/types/Integer.hpp"
 #include "bx/i18n.hpp"
 #include "quarrin/arxml/ArxmlExporter.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
@@ -47,7 +50,99 @@ enum class Elements {
     // Packages: elements the AUTOSAR 4.0 reader reads back in full, for what works on imports. Each
     // holds an address method, since the writer leaves out a package with nothing written in it.
     Read,
+    // Data types and what they use: units (with a dimension per package), linear and text-table
+    // compu methods, data constraints, application integer and fixed-point types, implementation
+    // enumerations with four literals and implementation integers, every other one with a base type
+    // of the model, the others with a synthesized one.
+    DataTypes,
 };
+
+// The data-type elements of generatedModel, `elements` of them in packages of 100.
+inline void generateDataTypes(const Krel::ClassObject& root, int elements,
+                              const std::function<Krel::ClassObject(const char*, const Krel::ClassObject&,
+                                                                    const char*)>& make) {
+    // Internal constraints too, so that the implementation types' ranges are written.
+    root.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_InternalDataConstraintExport", u"true#String"));
+    Krel::ClassObject package, dimension, base, unit, linear, table, constraint;
+    const auto named = [&](const char* cls, const std::string& name) {
+        const Krel::ClassObject object = make(cls, package, "packagedElement");
+        object.setFromText("Name", name);
+        return object;
+    };
+    for (int i = 0; i < elements; ++i) {
+        const std::string n = std::to_string(i);
+        if (i % 100 == 0) {
+            package = make("arplatform.common.Package", root, "packagedElement");
+            package.setFromText("Name", "Types" + std::to_string(i / 100));
+            dimension = named("types.Dimension", "Dim" + n);
+            dimension.setFromText("Symbol", "lmt");
+            for (std::int64_t e : {1, 1, -2})
+                Velmora::metamodel::types::Dimension(dimension).BaseExponent().append(Krel::Integer(e));
+            base = named("types.SwBaseType", "Base" + n);
+        }
+        switch (i % 8) {
+        case 0:
+            unit = named("types.Unit", "Unit" + n);
+            unit.setFromText("Symbol", "km/h");
+            unit.setFromText("ConvFactor", "3.6");
+            unit.setFromText("ConvOffset", "0");
+            unit.set("Dimension", dimension);
+            break;
+        case 1:
+            linear = named("types.CompuMethod", "Linear" + n);
+            linear.setFromText("Category", "Linear");
+            linear.setFromText("DisplayFormat", "%6.2f");
+            linear.set("Unit", unit);
+            break;
+        case 2:
+            table = named("types.CompuMethod", "Table" + n);
+            table.setFromText("Category", "TextTable");
+            break;
+        case 3:
+            constraint = named("types.DataConstr", "Range" + n);
+            constraint.set("Unit", unit);
+            break;
+        case 4:
+        case 5: {
+            const Krel::ClassObject type =
+                named(i % 8 == 4 ? "types.Integer" : "types.FixedPoint", (i % 8 == 4 ? "Speed" : "Ratio") + n);
+            type.setFromText("IsApplication", "true");
+            type.set("CompuMethod", linear);
+            type.set("DataConstr", constraint);
+            type.set("Unit", unit);
+            type.setFromText("minValue", "0");
+            type.setFromText("maxValue", "250");
+            if (i % 8 == 5) {
+                type.setFromText("bias", "0.5");
+                type.setFromText("slopeFactor", "0.25");
+            }
+            break;
+        }
+        case 6: {
+            const Krel::ClassObject type = named("types.Enumeration", "Mode" + n);
+            type.setFromText("IsApplication", "false");
+            type.set("CompuMethod", table);
+            for (int v = 0; v < 4; ++v) {
+                const Krel::ClassObject literal = make("types.EnumerationLiteral", type, "Literals");
+                literal.setFromText("Name", "Mode" + n + "_" + std::to_string(v));
+                literal.setFromText("value", std::to_string(v));
+            }
+            break;
+        }
+        case 7: {
+            const Krel::ClassObject type = named("types.Integer", "Raw" + n);
+            type.setFromText("IsApplication", "false");
+            type.setFromText("IsSigned", (i / 8) % 2 ? "true" : "false");
+            Velmora::metamodel::types::Integer(type).setSize(Velmora::metamodel::types::DataSize(16));
+            type.set("DataConstr", constraint);
+            type.setFromText("minValue", "-100");
+            type.setFromText("maxValue", "100");
+            if ((i / 8) % 2 == 0) type.set("SwBaseType", base);
+            break;
+        }
+        }
+    }
+}
 
 // A model of `elements` package elements in packages of 100, each with a long name, a description,
 // a category and admin data.
@@ -74,6 +169,10 @@ inline Krel::Model generatedModel(int elements, bool fixedModelUuid, Elements ki
     if (fixedModelUuid)
         root.setExternalToolInfo(
             Krel::ExternalToolInfo(u"ARXML_META_MODEL_UUID", u"5e1f0c2a-7b3d-4e8f-9a61-0c2d4b6e8f10"));
+    if (kind == Elements::DataTypes) {
+        generateDataTypes(root, elements, make);
+        return model;
+    }
     Krel::ClassObject package, constant;
     for (int i = 0; i < elements; ++i) {
         if (i % 100 == 0) {
