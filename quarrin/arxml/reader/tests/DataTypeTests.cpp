@@ -172,6 +172,55 @@ TEST(ImplementationElements, StructuresInArraysAndArraysInStructuresKeepTheirRol
     EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
 }
 
+// One DATA-TYPE-MAP in a set after a TYPE_REFERENCE implementation type (whose reference must
+// not pair with a map that lacks its own), and what the set holds.
+struct MapCase {
+    const char* name;
+    const char* map;
+    const char* line;  // the map's line below the set, empty: none
+    std::vector<std::string> keys;
+    Krel::UserMessage::Type type;
+};
+
+TEST(DataTypeMappingSet, MapsNeedBothReferencesOfTheirOwn) {
+    const std::string app = "<APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/P/A"
+                            "</APPLICATION-DATA-TYPE-REF>";
+    const MapCase cases[] = {
+        {"Valid", "", "dataTypeMap: arplatform.common.DataTypeMap ApplicationType->?/P/A ImplementationType->?/P/I",
+         {}, Krel::UserMessage::Error},
+        {"OnlyApplication", "only", "", {"mmInvalidDataTypeMap"}, Krel::UserMessage::Error},
+        {"Empty", "none", "", {"mmInvalidDataTypeMap"}, Krel::UserMessage::Warning},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string refs = std::string(c.map) == "only" ? app
+                                 : std::string(c.map) == "none" ? std::string()
+                                                                 : app + typeRef("/P/I");
+        const std::string text = readertest::inPackage(
+            implType("I", "TYPE_REFERENCE", props(typeRef("/P/Other"))) +
+            "<DATA-TYPE-MAPPING-SET><SHORT-NAME>M</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP>" + refs +
+            "</DATA-TYPE-MAP></DATA-TYPE-MAPS><MODE-REQUEST-TYPE-MAPS><MODE-REQUEST-TYPE-MAP>" + typeRef("/P/I") +
+            "</MODE-REQUEST-TYPE-MAP></MODE-REQUEST-TYPE-MAPS></DATA-TYPE-MAPPING-SET>");
+        const readertest::Import import = importText(text);
+        const std::string dump = import.dump();
+        if (*c.line)
+            EXPECT_TRUE(has(dump, std::string("        ") + c.line)) << dump;
+        else
+            EXPECT_EQ(dump.find("dataTypeMap:"), std::string::npos) << dump;
+        // The mode request type map stays with what it has and is reported.
+        EXPECT_TRUE(has(dump, "        ModeRequestTypeMap: arplatform.common.ModeRequestTypeMap ImplementationType->?/P/I"))
+            << dump;
+        std::vector<std::string> keys;
+        for (const std::string& key : import.keys())
+            if (key != "unresolvedReference" && key != "noBaseTypeRef") keys.push_back(key);
+        std::vector<std::string> expected = c.keys;
+        expected.push_back("mmInvalidModeRequestTypeMap");
+        EXPECT_EQ(keys, expected);
+        for (const Krel::UserMessage& m : import.messages)
+            if (m.getClassifier().find("mmInvalidDataTypeMap") != std::string::npos) EXPECT_EQ(m.getType(), c.type);
+    }
+}
+
 const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
 
 TEST(DataTypeSamples, PlatformTypesArriveByShortNameWhenTheirBaseTypesAreMissing) {

@@ -23,8 +23,6 @@ ContextSequence Impl::processApplicationArrayType(const Context&) { return Conte
 ContextSequence Impl::postProcessApplicationArrayType(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processApplicationRecordType(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessApplicationComplexType(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processDataTypeMappingSet(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessDataTypeMappingSet(const Context&) { return ContextSequence(); }
 
 // Finishes the lookup-table, axis, array and record types, then stores "IDENTIFIABLE_INFO" from
 // identifiableInfos and the "SwBaseTypeInfo" and "CompuMethodInfo" texts.
