@@ -459,4 +459,20 @@ TEST(HostileInputDepth, NestingAtTheCapWithASmallStack) {
     EXPECT_EQ(box.listing(), before);
 }
 
+// Two inputs with one package, or one file read twice, make the model of one.
+TEST(HostileInputMerge, OnePackageInTwoInputsIsOnePackage) {
+    Sandbox box;
+    writeFile(box.path("in.arxml"), kInput);
+    writeFile(box.path("other.arxml"), document(package("P", "<LONG-NAME><L-4 L=\"EN\">long</L-4></LONG-NAME>") +
+                                                package("Q")));
+    const HostRun once = runHost(box, "dump {}/in.arxml");
+    const HostRun twice = runHost(box, "dump {}/in.arxml {}/in.arxml");
+    EXPECT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(twice.out, once.out);
+    const HostRun both = runHost(box, "dump {}/in.arxml {}/other.arxml");
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out.find("LLongName"), both.out.rfind("LLongName")) << both.out;
+    EXPECT_NE(both.out.find("Package \"Q\""), std::string::npos) << both.out;
+}
+
 } // namespace

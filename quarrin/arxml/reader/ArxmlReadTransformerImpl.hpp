@@ -422,6 +422,11 @@ public:
     std::vector<Krel::ImmutableClass> placedClasses;
     int skippedDepth = 0;
     std::vector<Krel::String> openTags;
+    // The id of the LONG-NAME or DESC being read (empty outside one), and how many texts of each
+    // language it has had (postProcessLanguageTextGeneric).
+    Krel::String paragraphId;
+    std::vector<std::pair<Krel::String, int>> paragraphLanguages;
+    std::u16string textIdScratch;
     int identifiableDepth = 0;
     int identifiableCounter = 0;
     std::u16string valueSpecRole;

@@ -131,8 +131,29 @@ ContextSequence Impl::postProcessUsedLanguages(const Context& context) {
 
 ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
                                                      const Krel::String& role) {
-    const Context element = createElement(className, role, Krel::String(), Context());
     const Krel::String language(getAttributeValue(tags::kAttrL, context));
+    // A text of a LONG-NAME or DESC is known by its paragraph, its language and its place among the
+    // paragraph's texts of that language, so that reading the same element again (the same file
+    // twice, or a package in two files) finds the text it made before instead of adding a second.
+    Krel::String id;
+    if (!paragraphId.empty()) {
+        int* seen = nullptr;
+        for (auto& entry : paragraphLanguages)
+            if (entry.first == language) seen = &entry.second;
+        if (!seen) {
+            paragraphLanguages.emplace_back(language, 0);
+            seen = &paragraphLanguages.back().second;
+        }
+        const std::string place = std::to_string((*seen)++);
+        std::u16string& text = textIdScratch;
+        text.assign(paragraphId.view());
+        text += u'/';
+        text += language.view();
+        text += u'/';
+        text.append(place.begin(), place.end());
+        id = Krel::String(std::u16string_view(text));
+    }
+    const Context element = createElement(className, role, id, Context());
     return handleContext(
         element, createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleLanguage, language, element),
         createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleBody, context.value(), element), 1);

@@ -152,11 +152,14 @@ ContextSequence openParagraph(Impl& impl, Impl::ScopeTable scope, const Krel::St
     impl.openScope(scope);
     Krel::String id(impl.getQualifiedName(std::u16string()));
     id += suffix;
+    impl.paragraphId = id;
+    impl.paragraphLanguages.clear();
     return impl.handleContext(impl.createElement(className, role, id, Context()), 0);
 }
 
 ContextSequence closeParagraph(Impl& impl, const Context& context) {
     if (!impl.isDirectChild() || impl.isUnnamedIdentifiable()) return ContextSequence();
+    impl.paragraphId = Krel::String();
     impl.postProcessElement(context);
     return impl.handleContext(1);
 }
