@@ -4,23 +4,36 @@
 #   scripts/compare-outputs.sh run HOST OUT-DIR        outputs of one arxml-host binary into OUT-DIR
 #   scripts/compare-outputs.sh diff DIR-A DIR-B        compares two such output folders
 #   scripts/compare-outputs.sh HOST-A HOST-B           both of the above (outputs under a temporary folder)
+# What differs between two runs of one binary (time stamps, UUIDs or names made at random) is
+# masked the same way in both folders, and marked by a .unstable file beside the output.
 # The samples are found beside the checkout or where QUARRIN_SHARED_DIR says.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shared="${QUARRIN_SHARED_DIR:-$root/../shared}"
 samples="$shared/samples"
 
-# Replaces each UUID value by its number in order of first appearance, so that two files compare
-# equal when they differ only in UUIDs made at random, but not when they share UUIDs differently.
-number_uuids() {
-  python3 - "$1" <<'PY'
+# Keeps in FILE what is the same in a second run's output AGAIN: UUID values are numbered in order of
+# first appearance (so that UUIDs made at random compare equal, UUIDs shared differently do not),
+# and a line that still differs is replaced by a marker. Writes FILE.unstable when anything
+# differed.
+stabilize() {
+  python3 - "$1" "$2" <<'PY'
 import re, sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8").read()
-seen = {}
-def number(m):
-    return 'UUID="#%d"' % seen.setdefault(m.group(1), len(seen) + 1)
-open(path, "w", encoding="utf-8").write(re.sub(r'UUID="([^"]*)"', number, text))
+path, again = sys.argv[1], sys.argv[2]
+first, second = (open(p, encoding="utf-8", errors="replace").read() for p in (path, again))
+if first == second:
+    sys.exit(0)
+def number(text):
+    seen = {}
+    return re.sub(r'UUID="([^"]*)"', lambda m: 'UUID="#%d"' % seen.setdefault(m.group(1), len(seen) + 1), text)
+first, second = number(first), number(second)
+a, b = first.split("\n"), second.split("\n")
+if len(a) != len(b):
+    a = ["(the output's length differs from run to run)"]
+else:
+    a = [x if x == y else "(this line differs from run to run)" for x, y in zip(a, b)]
+open(path, "w", encoding="utf-8").write("\n".join(a))
+open(path + ".unstable", "w").write("differs from run to run\n")
 PY
 }
 
@@ -37,20 +50,20 @@ run() {
     local d="$out/$key"
     mkdir -p "$d"
     (cd "$d" && "$host" dump "$file" >dump.out 2>dump.err; echo $? >dump.rc) || true
+    (cd "$d" && "$host" dump "$file" >again.out 2>/dev/null) || true
+    stabilize "$d/dump.out" "$d/again.out"
+    rm -f "$d/again.out"
     for schema in 4.0 3.1.4; do
       # The output path is relative, so that the messages naming it are the same in every folder.
       (cd "$d" && "$host" roundtrip "$file" -o "rt-$schema.arxml" --schema "$schema" \
          >"rt-$schema.out" 2>"rt-$schema.err"; echo $? >"rt-$schema.rc") || true
-      # A second run tells what changes from run to run: the file comment's time stamp always, and
-      # the UUIDs derived from a model UUID made at random when the model has none.
+      # A second run tells what changes from run to run: the file comment's time stamp always, the
+      # UUIDs derived from a model UUID made at random when the model has none, generated names.
       (cd "$d" && "$host" roundtrip "$file" -o "again.arxml" --schema "$schema" >/dev/null 2>&1) || true
       for f in "$d/rt-$schema.arxml" "$d/again.arxml"; do
         if [ -f "$f" ]; then sed -i 's/\(generated on : \).*$/\1(time)/' "$f"; fi
       done
-      if [ -f "$d/again.arxml" ] && ! cmp -s "$d/rt-$schema.arxml" "$d/again.arxml"; then
-        echo "differs from run to run; UUIDs numbered in order of appearance" >"$d/rt-$schema.unstable"
-        number_uuids "$d/rt-$schema.arxml"
-      fi
+      if [ -f "$d/again.arxml" ]; then stabilize "$d/rt-$schema.arxml" "$d/again.arxml"; fi
       rm -f "$d/again.arxml"
     done
     n=$((n + 1))

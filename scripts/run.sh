@@ -9,9 +9,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build"
 
-shared="$root/../shared"
-[ -d "$shared/samples" ] || shared=/work/shared
-shared=$(cd "$shared" && pwd)
+# The shared samples and schemas: beside the checkout, or where QUARRIN_SHARED_DIR says.
+shared="${QUARRIN_SHARED_DIR:-$root/../shared}"
+if [ -z "${1:-}" ] && [ ! -d "$shared/samples" ]; then
+  echo "run.sh: no samples folder at $shared/samples; put the shared folder beside the checkout," >&2
+  echo "        set QUARRIN_SHARED_DIR, or name an ARXML file" >&2
+  exit 2
+fi
+[ -d "$shared" ] && shared=$(cd "$shared" && pwd)
 input="${1:-$shared/samples/cogu-autosar-master/examples/xml/port_interface/data/sender_receiver_interface.arxml}"
 [ -f "$input" ] || input=$(ls "$shared"/samples/cogu-autosar-0.4/tests/arxml/*.arxml | head -n 1)
 
@@ -19,7 +24,7 @@ out_dir="$root/build/roundtrip"
 mkdir -p "$out_dir"
 output="$out_dir/$(basename "$input")"
 # Prints "wrote <file>" for each file written.
-"$root/build/platform/host/arxml-host" roundtrip "$input" -o "$output"
+"$root/build/tools/arxml-host/arxml-host" roundtrip "$input" -o "$output"
 
 # How much of the input came back: the elements of both files, and the texts and attribute values of
 # the input that the output holds (the fidelity tool; its missing list is not shown).

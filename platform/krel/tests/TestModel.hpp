@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Krel/Krel.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 namespace testmodel {
 
@@ -28,14 +29,6 @@ Krel::Model newModel();
 Krel::ClassObject make(const Krel::Model& model, const char* simpleName);
 
 // The message of the framework assertion f raises ("(no assertion)" when it raises none).
-template <class F>
-std::string assertionMessage(F f) {
-    try {
-        f();
-    } catch (const Krel::Exception& e) {
-        return e.getMessage();
-    }
-    return "(no assertion)";
-}
+using quarrin::testing::assertionMessage;
 
 } // namespace testmodel

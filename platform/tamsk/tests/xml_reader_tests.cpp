@@ -1,4 +1,5 @@
 #include "Tamsk/XmlReader.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ std::vector<std::string> manifestFiles() {
 const char kHtmlPage[] = "openAUTOSAR-classic-platform/examples/blinker_node/blinker_node.arxml";
 
 TEST(XmlReaderSamples, EverySampleIsReadWithTheLinesOfEveryTag) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::vector<std::string> files = manifestFiles();
     ASSERT_GT(files.size(), 250u);
     for (const std::string& f : files) {
@@ -138,6 +140,7 @@ TEST(XmlReaderSamples, EverySampleIsReadWithTheLinesOfEveryTag) {
 }
 
 TEST(XmlReaderSamples, EncodingsBomsLineEndsAndCommentsOfRealFiles) {
+    QUARRIN_REQUIRE_SAMPLES();
     struct Case {
         const char* file;
         const char* trait;
@@ -196,6 +199,7 @@ TEST(XmlReaderSamples, EncodingsBomsLineEndsAndCommentsOfRealFiles) {
 }
 
 TEST(XmlReaderSamples, NonAsciiTextComesOutAsUtf8) {
+    QUARRIN_REQUIRE_SAMPLES();
     XmlReader r(kSamples + "py-armodel/tests/integration_tests/test_files/"
                            "AUTOSAR_MOD_AISpecification_PortInterface_Blueprint.arxml");
     bool found = false;
@@ -237,6 +241,7 @@ std::string readAll(XmlReader& r) {
 }
 
 TEST(XmlReaderErrors, BrokenInputReportsFileLineAndParserMessage) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::string sample = readFile(kSamples + "cogu-autosar-0.4/tests/arxml/expected_gen/datatype/ar4_u8_adt.arxml");
     const std::size_t cut = sample.find("<SW-DATA-DEF-PROPS>");
     const std::string truncated = sample.substr(0, cut);
@@ -291,6 +296,7 @@ TEST(XmlReaderErrors, BrokenInputReportsFileLineAndParserMessage) {
 }
 
 TEST(XmlReaderErrors, HtmlPageNamedArxmlIsRejected) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::string path = kSamples + kHtmlPage;
     try {
         XmlReader r(path);
@@ -302,6 +308,7 @@ TEST(XmlReaderErrors, HtmlPageNamedArxmlIsRejected) {
 }
 
 TEST(XmlReaderErrors, MissingFileAndFolderAreReported) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::string missing = ::testing::TempDir() + "no/such/file.arxml";
     try {
         XmlReader r(missing);
@@ -706,6 +713,7 @@ TEST(XmlReaderEvents, LongTextAcrossChunksIsOneEventAndStaysValidOverHasNext) {
 }
 
 TEST(XmlReaderEvents, LocationBeforeFirstEventNamesTheFile) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::string path = kSamples + "cogu-autosar-master/examples/template/generated/DataTypes.arxml";
     XmlReader r(path);
     EXPECT_EQ(r.getLocation().getFileName(), path);

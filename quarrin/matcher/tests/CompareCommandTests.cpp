@@ -18,6 +18,7 @@
 #include "quarrin/arxml/matcher/Comparator.hpp"
 #include "quarrin/arxml/matcher/ElementMatcher.hpp"
 #include "quarrin/arxml/utils/ModelFinder.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST(CompareCommand, FixtureAgainstAnEditedCopy) {
 }
 
 TEST(CompareCommand, UsageErrorsAndFilesThatCannotBeImported) {
+    QUARRIN_REQUIRE_SAMPLES();
     const TempFile broken("<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n<AR-PACKAGES>\n</AUTOSAR>\n");
     const TempFile other("<other/>\n");
     struct Case {
@@ -229,6 +231,7 @@ struct Identities {
 };
 
 TEST(CompareRealFiles, EverySampleAgainstASecondImportOfItself) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::vector<std::string> files = readertest::autosar4Samples(kSamples);
     ASSERT_GT(files.size(), 100u);
     for (const std::string& file : files) {
@@ -272,6 +275,7 @@ TEST(CompareRealFiles, EverySampleAgainstASecondImportOfItself) {
 }
 
 TEST(CompareRealFiles, ClientServerInterfaceWithAndWithoutService) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::string folder = kSamples + "cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/";
     const std::string stem = folder + "ar4_client_server_interface_single_operation_no_return_";
     const Comparison c(stem + "no_service.arxml", stem + "is_service.arxml");
@@ -282,6 +286,7 @@ TEST(CompareRealFiles, ClientServerInterfaceWithAndWithoutService) {
 }
 
 TEST(CompareRealFiles, ReceiverComponentAgainstItsGeneratedForm) {
+    QUARRIN_REQUIRE_SAMPLES();
     const Comparison c(kSamples + "cogu-autosar-master/examples/xml/component/data/ReceiverComponent.arxml",
                        kSamples + "cogu-autosar-master/examples/template/generated/ReceiverComponent.arxml");
     const std::string component = "/ComponentTypes/ReceiverComponent";

@@ -6,6 +6,7 @@
 #include "Krel/Object.hpp"
 #include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 #include <string>
 
@@ -39,14 +40,6 @@ struct ArModel {
 };
 
 // The message of the framework assertion that f raises, or "(no assertion)".
-template <class F>
-std::string assertionMessage(F f) {
-    try {
-        f();
-    } catch (const Krel::Exception& e) {
-        return e.getMessage();
-    }
-    return "(no assertion)";
-}
+using quarrin::testing::assertionMessage;
 
 } // namespace testsupport

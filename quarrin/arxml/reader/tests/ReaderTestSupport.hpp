@@ -20,6 +20,7 @@
 #include "Velmora/metamodel/foundation/Domain.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 namespace readertest {
 
@@ -113,18 +114,7 @@ inline std::vector<std::string> autosar4Samples(const std::string& samples) {
 }
 
 #ifdef ARXML_HOST_BIN
-// Runs arxml-host (ARXML_HOST_BIN) with the arguments; gives its exit status and what it printed
-// (both streams, or standard output only when `streams` redirects standard error elsewhere).
-inline int runHost(const std::string& arguments, std::string& output, const char* streams = "2>&1") {
-    const std::string command = std::string(ARXML_HOST_BIN) + " " + arguments + " " + streams;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    output.clear();
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using quarrin::testing::runHost;
 #endif
 
 inline Import importText(const std::string& text, bool useUuid = true) {

@@ -9,6 +9,7 @@
 
 #include "Krel/Sequence.hpp"
 #include "Tamsk/XmlReader.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 namespace {
 
@@ -82,6 +83,7 @@ std::multiset<std::string> packageObjects(const Krel::ClassObject& domain) {
 }
 
 TEST(Samples, EveryAutosar4FileImportsAndItsPackagesArrive) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::vector<std::string> files = autosar4Samples();
     ASSERT_GT(files.size(), 100u);
     for (const std::string& file : files) {
@@ -108,6 +110,7 @@ TEST(Samples, EveryAutosar4FileImportsAndItsPackagesArrive) {
 }
 
 TEST(Samples, BrokenRootsAndNamespacesAreNotAutosarFiles) {
+    QUARRIN_REQUIRE_SAMPLES();
     for (const char* file : {"system-bad-root-tag-4.2.arxml", "system-illegal-root-4.2.arxml",
                              "system-illegal-namespace-4.2.arxml", "system-illegal-version-4.2.2.1.0.arxml",
                              "system-DAI-3.1.2.arxml"}) {
@@ -121,6 +124,7 @@ TEST(Samples, BrokenRootsAndNamespacesAreNotAutosarFiles) {
 using readertest::runHost;
 
 TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
+    QUARRIN_REQUIRE_SAMPLES();
     struct Case {
         std::string file;
         std::string expected;
@@ -147,6 +151,7 @@ TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
 }
 
 TEST(Host, EachFileGoesToTheReaderItsRootNamesAndMessagesComeBeforeAFailure) {
+    QUARRIN_REQUIRE_SAMPLES();
     readertest::TempFile autosar4(readertest::arxml("<AR-PACKAGE><SHORT-NAME></SHORT-NAME></AR-PACKAGE>\n"));
     readertest::TempFile unknown("<AUTOSAR xmlns=\"http://autosar.org/3.1.5\"><TOP-LEVEL-PACKAGES/></AUTOSAR>\n");
     const std::string autosar3 = kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml";
@@ -163,6 +168,7 @@ TEST(Host, EachFileGoesToTheReaderItsRootNamesAndMessagesComeBeforeAFailure) {
 }
 
 TEST(Host, AttributesAndDumpPrintTheReportAndTheTree) {
+    QUARRIN_REQUIRE_SAMPLES();
     const std::string fixture = std::string(QUARRIN_FIXTURES_DIR) + "/identifiable.arxml";
     std::string output;
     EXPECT_EQ(runHost("attributes " + fixture, output), 0);

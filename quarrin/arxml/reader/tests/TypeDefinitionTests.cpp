@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 namespace {
 
@@ -318,6 +319,7 @@ int countOf(const std::string& dump, const std::string& text) {
 }
 
 TEST(TypeDefinitionSamples, RealFilesGiveTheirObjectsAndValues) {
+    QUARRIN_REQUIRE_SAMPLES();
     const SampleCase cases[] = {
         {kAISpecification + "CompuMethod_Blueprint.arxml",
          {{"types.CompuMethod \"", 319}, {"Category=Identical", 29}, {"Category=Linear", 115}, {"Category=TextTable", 175}},
@@ -372,6 +374,7 @@ TEST(TypeDefinitionSamples, RealFilesGiveTheirObjectsAndValues) {
 }
 
 TEST(TypeDefinitionSamples, TablesHoldWhatTypeBuildingNeeds) {
+    QUARRIN_REQUIRE_SAMPLES();
     const InspectedImport import({kSamples + kAISpecification + "BaseTypes_Standard.arxml",
                                   kSamples + kAISpecification + "CompuMethod_Blueprint.arxml",
                                   kSamples + kAISpecification + "DataConstr_Blueprint.arxml",

@@ -11,6 +11,7 @@
 #include "HostImport.hpp"
 #include "Krel/Log.hpp"
 #include "Writer4TestSupport.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 namespace writer4test {
 namespace {
@@ -190,6 +191,7 @@ std::set<std::string> keptPaths(const Krel::ClassObject& domain) {
 }
 
 TEST(ReferenceRoundTrip, SamplesWhoseReferencesNameMissingPackages) {
+    QUARRIN_REQUIRE_SAMPLES();
     // Every reference that the import cannot resolve is kept in the model with the path it was read
     // with, and every reference the export writes is one of the input's texts: none is lost to
     // "NO REF FOUND".

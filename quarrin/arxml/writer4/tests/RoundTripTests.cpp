@@ -25,6 +25,7 @@
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
 #include "Writer4TestSupport.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 #include "quarrin/arxml/ArxmlExporter.hpp"
 
 namespace writer4test {
@@ -414,11 +415,13 @@ void roundTripSamples(const std::string& test, const std::function<void(const Kr
 }
 
 TEST(RoundTrip, EveryAutosar4SampleIsWrittenValidAndLosesNothingButItsKnownLosses) {
+    QUARRIN_REQUIRE_SAMPLES();
     // Everything the first import made and every text of the input.
     roundTripSamples("elements", nullptr, Scope::Elements, true);
 }
 
 TEST(RoundTrip, PackagesOfEverySampleSurviveWhenTheyHoldAnElement) {
+    QUARRIN_REQUIRE_SAMPLES();
     // With an element the writer writes in every package, every package of the input is written:
     // packages, long names, descriptions, categories and UUIDs come back.
     roundTripSamples("packages", &markPackages, Scope::Packages, false);
@@ -426,21 +429,13 @@ TEST(RoundTrip, PackagesOfEverySampleSurviveWhenTheyHoldAnElement) {
 
 // --- arxml-host ------------------------------------------------------------------------------------
 
-int runHost(const std::string& arguments, std::string& output) {
-    const std::string command = std::string(ARXML_HOST_BIN) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    output.clear();
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using quarrin::testing::runHost;
 
 const std::string kWithAdminData = kSamples +
     "py-armodel/tests/integration_tests/test_files/AUTOSAR_MOD_AISpecification_PortPrototypeBlueprint_Blueprint.arxml";
 
 TEST(HostRoundTrip, WritesTheFilesAndSaysWhereTheyWent) {
+    QUARRIN_REQUIRE_SAMPLES();
     TempDir dir;
     std::string output;
     const std::string out = dir.path("out.arxml");
@@ -501,6 +496,7 @@ TEST(HostRoundTrip, PrintsTheMessagesOfImportAndExport) {
 }
 
 TEST(HostRoundTrip, UsageErrorsAndAModelWithoutRoot) {
+    QUARRIN_REQUIRE_SAMPLES();
     std::string output;
     for (const char* arguments : {"", " -o", " -o x.arxml --schema 4.2", " -o x.arxml --split /A", " --split =f -o x"}) {
         SCOPED_TRACE(arguments);
