@@ -12,6 +12,10 @@
 //       groups of 100 packages under top packages, every package (groups too) with UUID, LONG-NAME,
 //       DESC, CATEGORY and ADMIN-DATA/SDGS/SDG/SD and nothing else, so that import builds an object
 //       for every element it reads (about 500 bytes and 8 objects a package). Deterministic.
+//   gen_arxml package-units <out.arxml> [megabytes]
+//       The package-dense file with two units in every package of a group, each with UUID,
+//       DISPLAY-NAME, factor and offset (all of which import and export carry today): the packages
+//       hold elements the export writes, so its export writes every package. Deterministic.
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
 //       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
@@ -394,7 +398,9 @@ const Synthetic::Family Synthetic::kFamilies[] = {
 
 class Packages {
 public:
-    Packages(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
+    // `units`: every package of a group holds this many units.
+    Packages(Output& out, std::uint64_t targetBytes, int units = 0)
+        : fOut(out), fTarget(targetBytes), fUnits(units) {}
 
     void run() {
         prologue(fOut, "");
@@ -404,6 +410,7 @@ public:
             fOut << "<AR-PACKAGES>\n";
             for (int i = 0; i < kPerGroup; ++i) {
                 head("Pkg_" + std::to_string(i), "Package " + std::to_string(i) + " of " + groupName);
+                if (fUnits > 0) units();
                 fOut << "</AR-PACKAGE>\n";
             }
             fOut << "</AR-PACKAGES>\n</AR-PACKAGE>\n";
@@ -426,8 +433,20 @@ private:
              << "</SD></SDG></SDGS></ADMIN-DATA>\n";
     }
 
+    void units() {
+        fOut << " <ELEMENTS>\n";
+        for (int u = 0; u < fUnits; ++u) {
+            const std::string n = std::to_string(fPackages) + "_" + std::to_string(u);
+            fOut << "  <UNIT UUID=\"" << uuid(fRnd) << "\"><SHORT-NAME>Unit_" << std::to_string(u) << "</SHORT-NAME>";
+            fOut << "<DISPLAY-NAME>u" << n << "</DISPLAY-NAME><FACTOR-SI-TO-UNIT>" << std::to_string(1 + u % 7)
+                 << "</FACTOR-SI-TO-UNIT><OFFSET-SI-TO-UNIT>0</OFFSET-SI-TO-UNIT></UNIT>\n";
+        }
+        fOut << " </ELEMENTS>\n";
+    }
+
     Output& fOut;
     std::uint64_t fTarget;
+    int fUnits;
     Random fRnd;
     std::uint64_t fPackages = 0;
 };
@@ -561,6 +580,7 @@ int repeat(const std::string& in, const std::string& outPath, int count) {
 int usage() {
     std::cerr << "usage: gen_arxml synthetic <out.arxml> [megabytes]\n"
                  "       gen_arxml packages <out.arxml> [megabytes]\n"
+                 "       gen_arxml package-units <out.arxml> [megabytes]\n"
                  "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
     return 2;
 }
@@ -577,11 +597,11 @@ int main(int argc, char** argv) {
         Synthetic(out, static_cast<std::uint64_t>(mb * 1e6)).run();
         return 0;
     }
-    if (mode == "packages") {
+    if (mode == "packages" || mode == "package-units") {
         const double mb = argc > 3 ? std::atof(argv[3]) : 50.0;
         if (!(mb > 0)) return usage();
         Output out(argv[2]);
-        Packages(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        Packages(out, static_cast<std::uint64_t>(mb * 1e6), mode == "packages" ? 0 : 2).run();
         return 0;
     }
     if (mode == "repeat" && argc == 5) {

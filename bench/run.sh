@@ -23,6 +23,7 @@ cmake --build "$dir" --target bench_roundtrip
 # Import, memory per object, drop and export of the package-dense inputs (bench_packages).
 cmake --build "$dir" --target bench_packages
 "$dir/bench/bench_packages" "$data/packages_50mb.arxml" "$data/packages_100mb.arxml"
+"$dir/bench/bench_packages" "$data/package_units_50mb.arxml"
 # Match and compare of two imports of an exported generated model (bench_compare).
 cmake --build "$dir" --target bench_compare
 "$dir/bench/bench_compare"
