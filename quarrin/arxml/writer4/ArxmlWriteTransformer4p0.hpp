@@ -19,6 +19,8 @@
 //   types/ArxmlWriteTransformer4p0CompuMethods.cpp  compu methods: text tables, linear and rational forms
 //   types/ArxmlWriteTransformer4p0Constraints.cpp  data constraints from the limits of their types
 //   types/ArxmlWriteTransformer4p0Units.cpp       units and physical dimensions
+//   constants/ArxmlWriteTransformer4p0Constants.cpp  constants, literal values, constant references,
+//                                                    array and record values with cells and slots
 //
 // The catch-alls are declared here so that they stay visible next to the typed overloads of this
 // class (a typed overload would otherwise hide the inherited catch-all).
@@ -30,19 +32,28 @@ namespace Velmora {
 namespace metamodel {
 namespace foundation {
 class Type;
+class ValueSpecification;
 class ValueType;
 } // namespace foundation
 namespace types {
 class Boolean;
+class Cell;
 class CompuMethod;
+class ConstantReference;
+class ConstantSpecification;
 class DataConstr;
 class Dimension;
 class Enumeration;
 class EnumerationLiteral;
+class EnumerationLiteralReference;
 class FixedPoint;
 class FloatingPoint;
 class Integer;
+class LiteralReal;
+class MatrixValueSpecification;
 class PrimitiveType;
+class Slot;
+class StructureValueSpecification;
 class SwBaseType;
 class Unit;
 } // namespace types
@@ -318,7 +329,48 @@ public:
     void writeAutosarType(const Velmora::metamodel::types::Dimension& dimension, const Context& parent,
                           const Krel::String& role);
 
+    // --- Constants and values (constants/ArxmlWriteTransformer4p0Constants.cpp) -----------------------
+    // Values write their stored name as SHORT-LABEL and no UUID or SHORT-NAME; every value is
+    // dispatched with the empty role, which only moveElement reads.
+
+    // CONSTANT-SPECIFICATION: UUID, SHORT-NAME, DESC of its comments, VALUE-SPEC (when it has a value).
+    void writeAutosarConst(const Velmora::metamodel::types::ConstantSpecification& constant, const Context& parent,
+                           const Krel::String& role);
+    // APPLICATION-VALUE-SPECIFICATION for an application type, else TEXT-VALUE-SPECIFICATION with the
+    // name of the type's first literal of the truncated value, else NUMERICAL-VALUE-SPECIFICATION.
+    void writeAutosarConst(const Velmora::metamodel::types::LiteralReal& literal, const Context& parent,
+                           const Krel::String& role);
+    // The name of the type's first literal of the referenced literal's value, else the stored text;
+    // as APPLICATION-VALUE-SPECIFICATION (VT) or TEXT-VALUE-SPECIFICATION.
+    void writeAutosarConst(const Velmora::metamodel::types::EnumerationLiteralReference& reference,
+                           const Context& parent, const Krel::String& role);
+    // CONSTANT-REFERENCE; nothing for a reference without its constant.
+    void writeAutosarConst(const Velmora::metamodel::types::ConstantReference& reference, const Context& parent,
+                           const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::MatrixValueSpecification& value, const Context& parent,
+                           const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::StructureValueSpecification& value,
+                           const Context& parent, const Krel::String& role);
+    // The member's value in the member's place; the role is dropped.
+    void writeAutosarConst(const Velmora::metamodel::types::Cell& cell, const Context& parent, const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::Slot& slot, const Context& parent, const Krel::String& role);
+
 private:
+    // What a literal value writes: for an application type its unit (when valid) and VT (text) or V
+    // (number); otherwise TEXT-VALUE-SPECIFICATION (text) or NUMERICAL-VALUE-SPECIFICATION.
+    struct LiteralContent {
+        bool application = false;
+        bool isText = false;
+        Krel::String text;
+        Krel::ClassObject unit;
+    };
+    void writeLiteralValue(const Velmora::metamodel::foundation::ValueSpecification& value, const Context& parent,
+                           const LiteralContent& content);
+    // An array or record value: the element, SHORT-LABEL, and its members under the wrapper.
+    template <class Members>
+    void writeCompositeValue(const Velmora::metamodel::foundation::ValueSpecification& value, const Context& parent,
+                             const Krel::String& role, const Krel::String& tag, const Krel::String& membersTag,
+                             const Members& members);
     struct PrimitiveRendering;
     static const PrimitiveRendering kBooleanRendering;
     static const PrimitiveRendering kNumberRendering;

@@ -46,16 +46,16 @@ TEST(Tables, ListedClassesWithoutAWriterYetEndInTheSkipLog) {
     ArxmlWriteTransformer4p0 writer;
     Krel::testing::LogCapture log;
     // The two Port entries that never get a typed writer (NV data port annotations are not written
-    // in AUTOSAR 4.0), a Const entry whose writer comes with the value writers, and a class no
+    // in AUTOSAR 4.0), a Const entry whose writer comes with the application values, and a class no
     // table lists.
     for (const char* cls :
          {"arplatform.port.NvDataReceiverPortAnnotation", "arplatform.port.NvDataSenderPortAnnotation",
-          "types.ConstantSpecification", "arplatform.composition.InstantiationTimingEventProps"})
+          "types.ApplicationValueSpecification", "arplatform.composition.InstantiationTimingEventProps"})
         writer.writeAutosarVisit(m.make(cls), Context(), Krel::String());
     EXPECT_EQ(log.texts(Krel::LogError),
               (std::vector<std::string>{"writeAutosar skipping element of meta-class: NvDataReceiverPortAnnotation",
                                         "writeAutosar skipping element of meta-class: NvDataSenderPortAnnotation",
-                                        "writeAutosar skipping element of meta-class: ConstantSpecification",
+                                        "writeAutosar skipping element of meta-class: ApplicationValueSpecification",
                                         "writeAutosar skipping element of meta-class: InstantiationTimingEventProps"}));
 }
 
@@ -678,15 +678,17 @@ TEST(Categories, InvalidValueOnlyWhenTheTypeHasOne) {
     const Krel::ClassObject with = m.element(pkg, "types.Integer", "With");
     m.make("types.LiteralReal", with, "InvalidValue", "Invalid");
     const Krel::ClassObject without = m.element(pkg, "types.Integer", "Without");
-    Krel::testing::LogCapture log;  // no value writer here yet: the value itself is skipped
     EXPECT_EQ(writeOne(m.model,
                        [&](ScriptedWriter4& w, const Context& parent) {
                            w.writeInvalidValue(mm::foundation::ValueType(without), parent);
                            w.writeInvalidValue(mm::foundation::ValueType(with), parent);
                        }),
-              "  <INVALID-VALUE/>\n");
-    EXPECT_EQ(log.texts(Krel::LogError),
-              std::vector<std::string>(2, "writeAutosar skipping element of meta-class: LiteralReal"));
+              "  <INVALID-VALUE>\n"
+              "    <NUMERICAL-VALUE-SPECIFICATION>\n"
+              "      <SHORT-LABEL>Invalid</SHORT-LABEL>\n"
+              "      <VALUE>0</VALUE>\n"
+              "    </NUMERICAL-VALUE-SPECIFICATION>\n"
+              "  </INVALID-VALUE>\n");
 }
 
 } // namespace
