@@ -475,4 +475,23 @@ TEST(HostileInputMerge, OnePackageInTwoInputsIsOnePackage) {
     EXPECT_NE(both.out.find("Package \"Q\""), std::string::npos) << both.out;
 }
 
+
+// Two sibling packages of one SHORT-NAME in one file merge into one, with a warning at the second.
+TEST(HostileInputMerge, SiblingPackagesOfOneNameWarn) {
+    Sandbox box;
+    writeFile(box.path("in.arxml"), std::string(kHead) + "<AR-PACKAGES>\n" + package("P", "<CATEGORY>ONE</CATEGORY>") +
+                                        "\n" + package("P") + "\n</AR-PACKAGES>\n" + kTail);
+    const HostRun run = runHost(box, "dump {}/in.arxml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.firstErrorLine().find("in.arxml:5: warning: QDK:autosar:xmlReaderSiblingPackagesMerged: Package '/P' "
+                                        "is read a second time among its siblings"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("Package \"P\""), run.out.rfind("Package \"P\"")) << run.out;
+    // The same package in two files is the usual split of a model: no warning.
+    writeFile(box.path("other.arxml"), document(package("P")));
+    const HostRun split = runHost(box, "import {}/in.arxml {}/other.arxml");
+    EXPECT_EQ(split.err.find("warning", split.err.find('\n') + 1), std::string::npos) << split.err;
+}
+
 } // namespace

@@ -427,6 +427,11 @@ public:
     Krel::String paragraphId;
     std::vector<std::pair<Krel::String, int>> paragraphLanguages;
     std::u16string textIdScratch;
+    // Hashes of the paths of the packages read in this file (open addressing, 0 for a free slot), so
+    // that a second sibling package of one SHORT-NAME is reported (postProcessShortName).
+    std::vector<std::uint64_t> filePackagePaths;
+    std::size_t filePackageCount = 0;
+    bool packageReadBefore(const std::u16string& path);
     int identifiableDepth = 0;
     int identifiableCounter = 0;
     std::u16string valueSpecRole;

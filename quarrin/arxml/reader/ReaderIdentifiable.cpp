@@ -92,6 +92,28 @@ Context Impl::addShortName(Context& element, const std::u16string& name) {
 
 ContextSequence Impl::processShortName(const Context&) { return ContextSequence(); }
 
+bool Impl::packageReadBefore(const std::u16string& path) {
+    std::uint64_t h = std::hash<std::u16string>()(path) | 1;  // never 0, the free slot
+    if (2 * (filePackageCount + 1) > filePackagePaths.size()) {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * filePackagePaths.size()), 0);
+        old.swap(filePackagePaths);
+        for (const std::uint64_t kept : old) {
+            if (kept == 0) continue;
+            std::size_t i = kept % filePackagePaths.size();
+            while (filePackagePaths[i] != 0) i = (i + 1) % filePackagePaths.size();
+            filePackagePaths[i] = kept;
+        }
+    }
+    for (std::size_t i = h % filePackagePaths.size();; i = (i + 1) % filePackagePaths.size()) {
+        if (filePackagePaths[i] == h) return true;
+        if (filePackagePaths[i] == 0) {
+            filePackagePaths[i] = h;
+            ++filePackageCount;
+            return false;
+        }
+    }
+}
+
 ContextSequence Impl::postProcessShortName(const Context& context) {
     // A second SHORT-NAME of an identifiable that has its name: it reaches the rule of an unnamed
     // identifiable around it, which must not take it for its own.
@@ -106,6 +128,11 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     shortNamePath.push_back(name.str());
     shortNamePath2.push_back(name.str());
     std::u16string id = getQualifiedName(std::u16string());
+    if (lookAheadContext.typeName() == commonNames::Package::kClass && packageReadBefore(id)) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Warning,
+                       qdk::autosar::xmlReaderSiblingPackagesMerged(id, location.getFileName(), location.getLine()));
+    }
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
     const std::u16string uuid = uuidSeen ? lookAheadContext.value().str() : std::u16string();

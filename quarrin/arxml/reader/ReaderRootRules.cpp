@@ -119,6 +119,8 @@ ContextSequence Impl::processAutosar(const Context& context) {
                                               tags::kAutosar, domainElement);
     result.addContext(rootPackage);
     workingNamespace = context.uri();
+    filePackagePaths.clear();
+    filePackageCount = 0;
     result.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, tags::kAutosar, rootPackage));
 

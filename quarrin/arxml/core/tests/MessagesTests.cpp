@@ -184,6 +184,7 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
         {qa::xmlReaderNonIntFixedPoint(F, L), "xmlReaderNonIntFixedPoint", "sn", {F, L}},
         {qa::xmlReaderInvalidProperty(A, B, C, F, L), "xmlReaderInvalidProperty", "uuusn", {A, B, C, F, L}},
         {qa::xmlReaderMisplacedElement(A, B, F, L), "xmlReaderMisplacedElement", "uusn", {A, B, F, L}},
+        {qa::xmlReaderSiblingPackagesMerged(A, F, L), "xmlReaderSiblingPackagesMerged", "usn", {A, F, L}},
         {qa::xmlReaderDestroyIntBhvFailed(A, 5), "xmlReaderDestroyIntBhvFailed", "un", {A, 5LL}},
         {qa::xmlReaderTooManyUuids(A, B, C), "xmlReaderTooManyUuids", "uuu", {A, B, C}},
         {qa::xmlReaderTooManyUuids(A, "", C), "xmlReaderTooManyUuids", "usu", {A, std::string(), C}},
@@ -243,7 +244,7 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
         const std::u16string text = bx::i18n::MessageCatalog::get_message(c.id, bx::i18n::QzLocale::global());
         EXPECT_EQ(text.find(u'{'), std::u16string::npos) << narrowText(text);
     }
-    EXPECT_EQ(keys.size(), 39u); // every key of the readers' shared messages and the proxies
+    EXPECT_EQ(keys.size(), 40u); // every key of the readers' shared messages and the proxies
 }
 
 TEST(Messages, TextTableIsSortedAndItsPlaceholdersHaveArguments) {
