@@ -3,6 +3,9 @@
 #   wine-prefix.sh setup WINE64 STATE     makes a prefix in a temporary folder (wineboot -i) and
 #                                         writes its path to STATE
 #   wine-prefix.sh cleanup WINE64 STATE   stops its wineserver and removes it
+#   wine-prefix.sh run WINE64 STATE PROGRAM ARGS...
+#                                         runs a console program in the prefix, shows its output and
+#                                         exits with its status
 # No display is used: wine runs headless, so message boxes return at once without showing.
 set -euo pipefail
 action=$1 wine64=$2 state=$3
@@ -27,5 +30,19 @@ case "$action" in
     WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
     rm -rf -- "$prefix" "$prefix.log" "$state"
     ;;
-  *) echo "usage: $0 setup|cleanup WINE64 STATE" >&2; exit 2 ;;
+  run)
+    export WINEPREFIX=$(cat "$state")
+    shift 3
+    # A server of our own that outlives the run, and the output through a file: wine's helper
+    # processes outlive the run and would hold a pipe of the run open.
+    "$wineserver" -p </dev/null >/dev/null 2>&1
+    output=$(mktemp "${TMPDIR:-/tmp}/quarrin-wine-run.XXXXXX")
+    status=0
+    "$wine64" "$@" </dev/null >"$output" 2>&1 || status=$?
+    "$wineserver" -k 2>/dev/null || true
+    cat "$output"
+    rm -f -- "$output"
+    exit "$status"
+    ;;
+  *) echo "usage: $0 setup|cleanup|run WINE64 STATE" >&2; exit 2 ;;
 esac

@@ -1,13 +1,13 @@
 #pragma once
 // What the veskal command needs of its platform: the folder and file names of the library, making a
 // support-package root absolute and canonical, and loading the library with its symbols kept local.
-// The Linux build implements this in LoaderLinux.cpp; a Windows build brings its own file.
+// The Linux build implements this in LoaderLinux.cpp, the Windows build in LoaderWindows.cpp.
 #include <string>
 
 namespace veskal {
 namespace platform {
 
-// "tulvi64" and "libqzquarrin.so" on Linux.
+// "tulvi64" and "libqzquarrin.so" on Linux, "win64" and "quarrin.dll" on Windows.
 extern const char16_t* const kPlatformFolder;
 extern const char16_t* const kLibraryFile;
 

@@ -9,6 +9,13 @@
 #include "bx/i18n.hpp"
 #include "zep/zep.hpp"
 
+// The two entries the host looks up in the command; nothing else is exported.
+#ifdef _WIN32
+#define VESKAL_EXPORT __declspec(dllexport)
+#else
+#define VESKAL_EXPORT __attribute__((visibility("default")))
+#endif
+
 namespace veskal {
 
 // The handle of the loaded library: set once initialisation has returned, never cleared.
@@ -59,8 +66,7 @@ void* loadAndInitialize(const std::u16string& givenRoot) {
 } // namespace
 } // namespace veskal
 
-extern "C" __attribute__((visibility("default"))) void zepFunction(int, zqArray_tag*[], int nIn,
-                                                                   const zqArray_tag* in[]) {
+extern "C" VESKAL_EXPORT void zepFunction(int, zqArray_tag*[], int nIn, const zqArray_tag* in[]) {
     if (nIn != 1 || !Quennel::String::isNonMissingScalarText(in[0], 0)) veskal::incorrectArguments();
     const std::u16string text = Quennel::String::getUString(in[0]);
     if (text == u"unload") {
@@ -74,8 +80,7 @@ extern "C" __attribute__((visibility("default"))) void zepFunction(int, zqArray_
     veskal::libraryHandle = handle;
 }
 
-extern "C" __attribute__((visibility("default"))) void zepfilerequiredapiversion(std::int32_t* release,
-                                                                                std::int32_t* flags) {
+extern "C" VESKAL_EXPORT void zepfilerequiredapiversion(std::int32_t* release, std::int32_t* flags) {
     *release = kZepHostRelease;
     *flags = kZepInterfaceFlags;
 }

@@ -1,8 +1,14 @@
 #include "bx/filesystem.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "bx/i18n.hpp"
+#else
 #include <unistd.h>
 
 #include <cerrno>
+#endif
 #include <vector>
 
 namespace bx {
@@ -25,12 +31,24 @@ bool isAbsolute(const std::string& path) {
 }
 
 std::string currentDirectory() {
+#ifdef _WIN32
+    // The wide call: the narrow one gives the folder in the ANSI code page, not in UTF-8.
+    std::vector<wchar_t> buf(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buf.size()), buf.data());
+        if (length == 0) return std::string();
+        if (length < buf.size())
+            return bx::i18n::to_string(std::u16string(reinterpret_cast<const char16_t*>(buf.data()), length));
+        buf.resize(length);
+    }
+#else
     std::vector<char> buf(4096);
     for (;;) {
         if (::getcwd(buf.data(), buf.size())) return std::string(buf.data());
         if (errno != ERANGE) return std::string();
         buf.resize(buf.size() * 2);
     }
+#endif
 }
 } // namespace
 

@@ -1,13 +1,10 @@
-// Process-wide host state: the error mode, the warning switches, and the loader.
+// Process-wide host state: the error mode, the warning switches and memory release. The loader
+// lives in LibraryLoader.cpp (LibraryLoaderWindows.cpp on Windows).
 #include "kp/kp.hpp"
 #include "zq/ErrorMode.hpp"
 
-#include "Krel/Log.hpp"
-#include "bx/i18n.hpp"
-
 #include <bitset>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <string>
 
 struct kpWarningContext_tag {
@@ -18,7 +15,6 @@ struct kpWarningContext_tag {
 
 namespace {
 matrix::ErrorMode gErrorMode = matrix::ErrorModeDefault;
-std::string gLastLoadError;
 } // namespace
 
 namespace matrix {
@@ -42,25 +38,3 @@ void kpSetWarningModeTo(kpWarningContext_tag* context, int mode, int on) {
 }
 
 void kpFree(void* memory) { std::free(memory); }
-
-void* kpLoadLibraryWithLocalSymbolVisibility(const std::string& utf8Path, int* errorCode) {
-    void* handle = dlopen(utf8Path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* text = dlerror();
-        gLastLoadError = text ? text : "unknown loader error";
-        krelLogDebug("%s", gLastLoadError.c_str());
-    }
-    if (errorCode) *errorCode = handle ? 0 : 1;
-    return handle;
-}
-
-void* kpLoadLibraryWithLocalSymbolVisibility(const std::u16string& path, int* errorCode) {
-    return kpLoadLibraryWithLocalSymbolVisibility(bx::i18n::to_string(path), errorCode);
-}
-
-void* kpFindSymbolInLibrary(void* handle, const char* name) {
-    if (!handle || !name) return nullptr;
-    return dlsym(handle, name);
-}
-
-const std::string& kpLastLoadError() { return gLastLoadError; }
