@@ -7,6 +7,8 @@
 #include "Velmora/metamodel/arplatform/common/Sdx.hpp"
 #include "Velmora/metamodel/arplatform/common/SwAddrMethod.hpp"
 #include "Velmora/metamodel/arplatform/documentation/DocRevision.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
+#include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguagePlainText.hpp"
 #include "Velmora/metamodel/arplatform/port/Port.hpp"
 #include "arxml/core/ArxmlTags.hpp"
@@ -28,8 +30,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::AdminData& adminData, 
                                             const Krel::String&) {
     if (!adminData.isValid()) return;
     // The first pass sends no element: it writes the language only when output is kept, and visits
-    // the children for what they do besides (a caption gets its UUID; a child that cannot be written
-    // ends the export).
+    // the children for what they do besides (a child that cannot be written ends the export).
     AutosarElement element = addElement(parent, tags::kAdminData, Krel::String(), Krel::String());
     if (adminData.hasLanguage() && sendsOutput()) element.addValueElement(tags::kLanguage, adminData.language());
     if (adminData.hasUsedLanguage()) writeAutosarVisit(adminData.usedLanguage(), element.getTop(), tags::kUsedLanguages);
@@ -39,8 +40,8 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::AdminData& adminData, 
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::Sdg& group, const Context& parent, const Krel::String&) {
     AutosarElement element = addElement(parent, tags::kSdg, Krel::String(), Krel::String());
-    // The attribute and the reference are output only; the first pass visits the caption (which
-    // gets its UUID) and the contents.
+    // The attribute and the reference are output only; the first pass visits the caption and the
+    // contents.
     const bool sends = sendsOutput();
     if (sends) element.addAttribute(tags::kAttrGid, group.gid());
     if (group.hasSdgCaption()) writeAutosarVisit(group.sdgCaption(), element.getTop(), Krel::String());
@@ -73,8 +74,12 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::Sd& data, const Contex
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::SdgCaption& caption, const Context& parent,
                                             const Krel::String&) {
-    AutosarElement element = addElement(parent, tags::kSdgCaption, caption);
-    writeIdentifiable(caption, element);
+    // A caption is referrable, not identifiable: it has no UUID attribute and holds SHORT-NAME,
+    // LONG-NAME and DESC only (a category or admin data stored on it has no place in the element).
+    AutosarElement element =
+        addElement(parent, tags::kSdgCaption, Krel::String(getAutosarShortName(caption, Krel::String())), Krel::String());
+    if (caption.hasLongName()) writeAutosarVisit(caption.longName(), element.getTop(), tags::kLongName);
+    if (caption.hasDesc()) writeAutosarVisit(caption.desc(), element.getTop(), tags::kDesc);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const common::SwAddrMethod& method, const Context& parent,

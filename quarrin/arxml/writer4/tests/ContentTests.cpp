@@ -205,7 +205,7 @@ TEST(AdminData, GroupContentsKeepModelOrderWithoutWrappers) {
     fixUuids(m);
     EXPECT_EQ(written(m, group),
               "  <SDG GID=\"\">\n"
-              "    <SDG-CAPTION UUID=\"u-Cap\">\n"
+              "    <SDG-CAPTION>\n"
               "      <SHORT-NAME>Cap</SHORT-NAME>\n"
               "      <LONG-NAME>\n"
               "        <L-4 L=\"EN\">Caption</L-4>\n"

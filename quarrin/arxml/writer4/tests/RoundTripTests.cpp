@@ -495,6 +495,68 @@ TEST(HostRoundTrip, PrintsTheMessagesOfImportAndExport) {
               "target has no AUTOSAR path");
 }
 
+TEST(HostRoundTrip, ASpecialDataGroupCaptionIsWrittenAsTheSchemaAllows) {
+    // A caption has SHORT-NAME, LONG-NAME and DESC and no UUID attribute: a file whose groups have
+    // captions validates after the round trip when it did before, with every text kept. A UUID on the
+    // caption (allowed on it in AUTOSAR 3.x files) has no place in the output: that is the one loss.
+    struct Case {
+        const char* what;
+        const char* caption;  // the SDG-CAPTION start tag's attributes and its content
+        bool inputValid;
+        std::size_t lost;  // leaves of the input the output does not hold
+        const char* written;
+    };
+    const Case cases[] = {
+        {"short name only", "><SHORT-NAME>Cap</SHORT-NAME>", true, 0,
+         "        <SDG-CAPTION>\n          <SHORT-NAME>Cap</SHORT-NAME>\n        </SDG-CAPTION>\n"},
+        {"long name and description",
+         "><SHORT-NAME>Cap</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">Caption</L-4></LONG-NAME>"
+         "<DESC><L-2 L=\"EN\">About</L-2></DESC>",
+         true, 0,
+         "        <SDG-CAPTION>\n          <SHORT-NAME>Cap</SHORT-NAME>\n          <LONG-NAME>\n"
+         "            <L-4 L=\"EN\">Caption</L-4>\n          </LONG-NAME>\n          <DESC>\n"
+         "            <L-2 L=\"EN\">About</L-2>\n          </DESC>\n        </SDG-CAPTION>\n"},
+        {"UUID on the caption", " UUID=\"cap-uuid\"><SHORT-NAME>Cap</SHORT-NAME>", false, 1,
+         "        <SDG-CAPTION>\n          <SHORT-NAME>Cap</SHORT-NAME>\n        </SDG-CAPTION>\n"},
+    };
+    TempDir dir;
+    std::vector<std::string> inputs, outputs;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string input = dir.path("in" + std::to_string(i) + ".arxml");
+        const std::string out = dir.path("out" + std::to_string(i) + ".arxml");
+        writeFile(input, kXmlDeclaration + kRootStart +
+                             ">\n  <ADMIN-DATA>\n    <SDGS>\n"
+                             "      <SDG GID=\"G\"><SDG-CAPTION" + c.caption +
+                             "</SDG-CAPTION><SD GID=\"A\">1</SD></SDG>\n"
+                             "      <SDG GID=\"R\"><SDG-CAPTION-REF DEST=\"SDG-CAPTION\">/Cap</SDG-CAPTION-REF></SDG>\n"
+                             "    </SDGS>\n  </ADMIN-DATA>\n</AUTOSAR>\n");
+        std::string output;
+        ASSERT_EQ(runHost("roundtrip " + input + " -o " + out, output), 0) << output;
+        EXPECT_NE(readFile(out).find(std::string("      <SDG GID=\"G\">\n") + c.written +
+                                     "        <SD GID=\"A\">1</SD>\n"),
+                  std::string::npos)
+            << readFile(out);
+        inputs.push_back(input);
+        outputs.push_back(out);
+        pairs.emplace_back(input, out);
+    }
+    if (!haveXmllint()) GTEST_SKIP() << kNoXmllint;
+    const std::map<std::string, bool> inputValid = xmllint(inputs, kSchema403, dir);
+    const std::map<std::string, bool> outputValid = xmllint(outputs, kSchema403, dir);
+    const std::map<std::string, Tally> leaves = leavesKept(pairs, dir);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(inputValid.at(inputs[i]), cases[i].inputValid);
+        EXPECT_TRUE(outputValid.at(outputs[i])) << readFile(outputs[i]);
+        if (leaves.empty()) continue;
+        const Tally& tally = leaves.at(inputs[i]);
+        EXPECT_EQ(tally.total - tally.kept, cases[i].lost) << tally.kept << "/" << tally.total;
+    }
+}
+
 TEST(HostRoundTrip, UsageErrorsAndAModelWithoutRoot) {
     QUARRIN_REQUIRE_SAMPLES();
     std::string output;
