@@ -221,6 +221,37 @@ TEST(DataTypeMappingSet, MapsNeedBothReferencesOfTheirOwn) {
     }
 }
 
+TEST(Enumeration, TextTableGivesOneLiteralPerTextScale) {
+    const std::string method =
+        "<COMPU-METHOD><SHORT-NAME>OnOff</SHORT-NAME><CATEGORY>TEXTTABLE</CATEGORY><COMPU-INTERNAL-TO-PHYS>"
+        "<COMPU-SCALES>"
+        "<COMPU-SCALE><LOWER-LIMIT>0</LOWER-LIMIT><UPPER-LIMIT>0</UPPER-LIMIT><COMPU-CONST><VT>OFF</VT></COMPU-CONST>"
+        "</COMPU-SCALE>"
+        "<COMPU-SCALE><LOWER-LIMIT>-2.7</LOWER-LIMIT><UPPER-LIMIT>3</UPPER-LIMIT><COMPU-CONST><VT>ON</VT>"
+        "</COMPU-CONST></COMPU-SCALE>"
+        "<COMPU-SCALE><UPPER-LIMIT>3</UPPER-LIMIT><COMPU-CONST><VT>NOLIMIT</VT></COMPU-CONST></COMPU-SCALE>"
+        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>";
+    const readertest::Import import = importText(twoPackages(
+        implType("Sw", "VALUE",
+                 props(baseRef("s8") + "<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/B/OnOff</COMPU-METHOD-REF>")),
+        baseType("s8", "2C", 8) + method));
+    const std::string dump = import.dump();
+    EXPECT_TRUE(has(dump, std::string("      packagedElement: types.Enumeration \"Sw\" IsApplication=false "
+                                      "CompuMethod->/B/OnOff SwBaseType->/B/s8 ") +
+                              kUnset + " size=8 IsSigned=true defaultValue=0"))
+        << dump;
+    // Truncated toward zero; a scale without lower limit gives 0.
+    EXPECT_TRUE(has(dump, "        Literals: types.EnumerationLiteral \"OFF\" value=0 owner->/P/Sw")) << dump;
+    EXPECT_TRUE(has(dump, "        Literals: types.EnumerationLiteral \"ON\" value=-2 owner->/P/Sw")) << dump;
+    EXPECT_TRUE(has(dump, "        Literals: types.EnumerationLiteral \"NOLIMIT\" value=0 owner->/P/Sw")) << dump;
+    // The platform type is asked for to rule out a boolean: Sw names none.
+    EXPECT_EQ(import.keys(), (std::vector<std::string>{"implementationNameNotPlatformType", "badLowerAndUpperLimit",
+                                                       "badLowerAndUpperLimit"}));
+    for (const Krel::UserMessage& m : import.messages)
+        if (m.getClassifier().find("badLowerAndUpperLimit") != std::string::npos)
+            EXPECT_EQ(m.getType(), Krel::UserMessage::Warning);
+}
+
 const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
 
 TEST(DataTypeSamples, PlatformTypesArriveByShortNameWhenTheirBaseTypesAreMissing) {

@@ -32,7 +32,6 @@ void Impl::tooManyUuidsCheck() {}
 // Applies invalidationPolicies to the data elements.
 void Impl::setDataElementFlowDataInvalidationPolicies() {}
 
-Krel::ClassObject Impl::createTypeWithSemantics(const Reference&, bool, bool) { return Krel::ClassObject(); }
 Krel::ClassObject Impl::createApplicationType(const Reference&) { return Krel::ClassObject(); }
 Krel::ClassObject Impl::createPrimitiveApplicationType(const Reference&, const std::u16string&) {
     return Krel::ClassObject();
