@@ -677,6 +677,7 @@ public:
                                        const std::vector<SemanticInfo>& scales, const DataConstrInfo& dc,
                                        const Krel::Serializer::Reference& ref, bool isApplication,
                                        const SwBaseTypeInfo* baseInfo);
+    Krel::ClassObject withReferredBaseType(const Krel::ClassObject& object, const std::u16string& resolved);
     std::u16string getSemanticObjectId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     DataConstrInfo getDataConstrInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     static void partitionCompuScales(const std::vector<SemanticInfo>& scales,

@@ -12,6 +12,7 @@
 #include "Velmora/metamodel/types/Enumeration.hpp"
 #include "Velmora/metamodel/types/EnumerationLiteral.hpp"
 #include "Velmora/metamodel/types/FixedPoint.hpp"
+#include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/types/ReaderTypeBuilding.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
@@ -42,6 +43,18 @@ std::int32_t literalValue(double limit) {
 mt::DataSize bits(std::int32_t count) { return mt::DataSize(Krel::Integer(count), mt::DataSizeUnitKind(0)); }
 
 } // namespace
+
+// A type built from a type it refers to takes that type's base type when its own definition names
+// none, so that the base type its size and sign come from is written with it.
+Krel::ClassObject Impl::withReferredBaseType(const Krel::ClassObject& object, const std::u16string& resolved) {
+    const mt::PrimitiveType primitive(object);
+    if (!primitive.isValid() || primitive.isSet("SwBaseType")) return object;
+    const auto baseRef = typeBaseTypeRefs.find(resolved);
+    if (baseRef == typeBaseTypeRefs.end()) return object;
+    const mt::SwBaseType base(resolveReference(baseRef->second));
+    if (base.isValid()) primitive.setSwBaseType(base);
+    return object;
+}
 
 Krel::ClassObject Impl::createTypeWithSemantics(const Reference& ref, bool isApplication, bool useApplicationSemantics) {
     const std::u16string name = ref.value.str();
@@ -106,14 +119,17 @@ Krel::ClassObject Impl::createTypeWithSemantics(const Reference& ref, bool isApp
                 if (info != swBaseTypes.end()) baseInfo = info->second;
             }
         }
-        return createEnumeration(*definition, name, semanticId, scales, dc, hasBase ? &baseInfo : nullptr, ref,
-                                 isApplication);
+        return withReferredBaseType(
+            createEnumeration(*definition, name, semanticId, scales, dc, hasBase ? &baseInfo : nullptr, ref,
+                              isApplication),
+            resolved);
     }
     if (updateSemanticsForFixedPoint(scales)) {
         const DataConstrInfo dc = constraint();
         if (!isApplication || mapped) {
             const SwBaseTypeInfo baseInfo = getSwBaseTypeInfo(resolved, ref);
-            return createFixedPoint(*definition, semanticId, scales, dc, ref, isApplication, &baseInfo);
+            return withReferredBaseType(
+                createFixedPoint(*definition, semanticId, scales, dc, ref, isApplication, &baseInfo), resolved);
         }
         return createFixedPoint(*definition, semanticId, scales, dc, ref, true, nullptr);
     }
