@@ -24,6 +24,8 @@
 #include "Velmora/metamodel/arplatform/documentation/LanguageSpecific.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
+#include "Velmora/metamodel/types/PrimitiveType.hpp"
+#include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "Writer4TestSupport.hpp"
 #include "quarrin/testing/TestSupport.hpp"
 #include "quarrin/arxml/ArxmlExporter.hpp"
@@ -115,6 +117,10 @@ struct Content {
     std::set<std::string> packages;                           // the paths of packages
     std::map<std::string, std::string> uuids;                 // path -> UUID, for the objects that have one
     std::vector<std::string> adminData;                       // per root
+    // The implementation primitive types with neither a base type nor a referenced type: the writer
+    // synthesizes an SW base type for each (one per name, in a package of its own).
+    std::size_t baseTypeless = 0;
+    std::set<std::string> swBaseTypes;  // the paths of SW base types, in either scope
 };
 
 // Packages only, or every identifiable.
@@ -131,6 +137,11 @@ void add(Content& content, const Krel::ClassObject& object) {
 void collect(Content& content, const Krel::ClassObject& object, Scope scope) {
     for (const Krel::ClassObject& child : object.getContent()) {
         const bool package = mm::foundation::Package(child).isValid();
+        if (mm::types::SwBaseType(child).isValid()) content.swBaseTypes.insert(arxmlhost::autosarPath(child));
+        const mm::types::PrimitiveType primitive(child);
+        if (primitive.isValid() && !primitive.IsApplication() && !primitive.hasSwBaseType() &&
+            !primitive.hasReferencedType())
+            ++content.baseTypeless;
         if (scope == Scope::Packages && !package) continue;
         if (package || common::Identifiable(child).isValid()) add(content, child);
         collect(content, child, scope);
@@ -164,8 +175,25 @@ Tallies compare(const Content& in, const Content& back) {
         tally.kept += object.second.size();
         EXPECT_EQ(found->second, object.second) << object.first << " comes back changed";
     }
+    // The one kind of object the output may add: the SW base types the writer synthesizes for the
+    // input's primitive types without one, and the packages that hold nothing else. Every other
+    // object that was not in the input is a fault.
+    std::set<std::string> synthesized, added;
+    for (const std::string& path : back.swBaseTypes)
+        if (!in.swBaseTypes.count(path) && !in.objects.count(path)) synthesized.insert(path);
     for (const auto& object : back.objects)
-        EXPECT_TRUE(in.objects.count(object.first)) << object.first << " was not in the input";
+        if (!in.objects.count(object.first) && !synthesized.count(object.first)) added.insert(object.first);
+    EXPECT_LE(synthesized.size(), in.baseTypeless) << "SW base types that were not in the input, more than the "
+                                                       "input's primitive types without one";
+    const auto parentOf = [](const std::string& path) { return path.substr(0, path.rfind('/')); };
+    std::set<std::string> synthesizedPackages;
+    for (const std::string& path : synthesized) synthesizedPackages.insert(parentOf(path));
+    for (const std::string& path : added) {
+        const bool holdsOnlySynthesized =
+            back.packages.count(path) && synthesizedPackages.count(path) &&
+            std::none_of(added.begin(), added.end(), [&](const std::string& other) { return parentOf(other) == path; });
+        EXPECT_TRUE(holdsOnlySynthesized) << path << " was not in the input";
+    }
     for (const auto& uuid : in.uuids) {
         ++tallies[Uuids].total;
         const auto found = back.uuids.find(uuid.first);
