@@ -2,8 +2,8 @@
 // exit status, the first line on standard error, and nothing left behind in the folder but what a
 // successful command writes.
 #include <gtest/gtest.h>
+#include "quarrin/testing/TestSupport.hpp"
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -77,12 +77,7 @@ HostRun runHost(const Sandbox& box, std::string arguments, const std::string& pr
     const fs::path err = fs::temp_directory_path() / ("quarrin-hostile-err-" + std::to_string(::getpid()));
     const std::string command = prefix + ARXML_HOST_BIN + std::string(" ") + arguments + " 2>" + err.string();
     HostRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = quarrin::testing::runCommand(command, run.out);
     run.err = readFile(err);
     fs::remove(err);
     return run;

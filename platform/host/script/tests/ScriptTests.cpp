@@ -2,10 +2,9 @@
 // export with both writers, package functions, the loader command and the prompt's own errors.
 // Scripts name the support root, the fixtures and an output folder as @SUPPORT@, @FIXTURES@ and @OUT@.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include "quarrin/testing/TestSupport.hpp"
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,11 +38,7 @@ struct Outcome {
 Outcome runScript(const std::string& arguments, const fs::path& script) {
     const std::string command = std::string(ARXML_SCRIPT) + " " + arguments + " < '" + script.string() + "' 2>/dev/null";
     Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = quarrin::testing::runCommand(command, run.output);
     return run;
 }
 

@@ -30,14 +30,14 @@ inline bool exists(const std::string& path) {
     return true;
 }
 
-// Runs a shell command; gives its exit status (-1 when it did not end normally) and what it printed
-// on the streams it does not redirect.
+// Runs a shell command; gives its exit status (-1 when it did not start or did not end normally)
+// and what it printed on the streams it does not redirect, byte for byte (NUL bytes included).
 inline int runCommand(const std::string& command, std::string& output) {
     output.clear();
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
