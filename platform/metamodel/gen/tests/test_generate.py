@@ -1,8 +1,10 @@
 """The generator's checks of a table: each faulty table is reported with its line, and nothing is written."""
 
+import atexit
 import contextlib
 import io
 import os
+import shutil
 import sys
 import tempfile
 import textwrap
@@ -11,6 +13,13 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import generate  # noqa: E402
+
+
+def make_temp_dir():
+    """A fresh folder that is removed when the test run ends."""
+    path = tempfile.mkdtemp(prefix="quarrin-gen-")
+    atexit.register(shutil.rmtree, path, True)
+    return path
 
 HEADER = """
 package foundation
@@ -21,7 +30,7 @@ class NamedElement abstract
 
 def run(table_text, *extra):
     """Runs the generator on a table text; returns (exit code, stderr, output dir)."""
-    tmp = tempfile.mkdtemp()
+    tmp = make_temp_dir()
     path = os.path.join(tmp, "t.tbl")
     with open(path, "w") as f:
         f.write(textwrap.dedent(table_text))
@@ -77,7 +86,7 @@ class TableErrors(unittest.TestCase):
                 self.assertFalse(os.path.exists(out))
 
     def test_unregistered_function_is_reported(self):
-        tmp = tempfile.mkdtemp()
+        tmp = make_temp_dir()
         fns = os.path.join(tmp, "derived.cpp")
         with open(fns, "w") as f:
             f.write('registerDerivedFunction("known", &known);\n')
