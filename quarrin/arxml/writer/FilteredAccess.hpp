@@ -5,7 +5,7 @@
 //       Krel::makeFilteredSequence<interface::ParameterData>(runnable.ParameterAccesses(),
 //                                                           CompParameterData<>(behavior::ParameterKind::Pim));
 // An access that reaches nothing (or a parameter of another kind) maps to null and is left out of
-// the view.
+// the view. InvalidationPolicyData views an interface's data elements as those with a policy.
 #include "Krel/FilteredSequence.hpp"
 #include "Velmora/metamodel/arplatform/behavior/ComponentParameterAccess.hpp"
 #include "Velmora/metamodel/arplatform/behavior/Enums.hpp"
@@ -48,6 +48,17 @@ public:
         const auto reference = access.instanceRef();
         if (!reference.isValid()) return Data();
         return Data(reference.DataElements());
+    }
+};
+
+// The data element itself when it has an invalidation policy (a kind other than 0), else null.
+class InvalidationPolicyData {
+public:
+    Velmora::metamodel::arplatform::interface::FlowData
+    operator()(const Velmora::metamodel::arplatform::interface::FlowData& data) const {
+        if (!data.isValid() || data.InvalidationPolicy().value() == 0)
+            return Velmora::metamodel::arplatform::interface::FlowData();
+        return data;
     }
 };
 

@@ -21,9 +21,14 @@
 //   types/ArxmlWriteTransformer4p0Units.cpp       units and physical dimensions
 //   constants/ArxmlWriteTransformer4p0Constants.cpp  constants, literal values, constant references,
 //                                                    array and record values with cells and slots
+//   components/ArxmlWriteTransformer4p0Interfaces.cpp  port interfaces, operations, arguments,
+//                                                    application errors, modes and triggers
+//   components/ArxmlWriteTransformer4p0DataPrototypes.cpp  data elements, invalidation policies,
+//                                                    parameters, their properties and initial values
 //
 // The catch-alls are declared here so that they stay visible next to the typed overloads of this
 // class (a typed overload would otherwise hide the inherited catch-all).
+#include <cstdint>
 #include <string>
 
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
@@ -60,12 +65,32 @@ class Unit;
 namespace arplatform {
 namespace common {
 class AdminData;
+class ApplicationError;
+class Data;
+class ModeDeclaration;
+class ModeDeclarationGroup;
 class Sd;
 class Sdg;
 class SdgCaption;
 class Sdx;
 class SwAddrMethod;
+class SwCalibrationAccessKind;
 } // namespace common
+namespace interface {
+class ArgumentData;
+class ClientServerInterface;
+class FlowData;
+class ModeDeclarationGroupElement;
+class ModeSwitchInterface;
+class NvDataInterface;
+class Operation;
+class ParameterData;
+class ParameterInterface;
+class PortInterface;
+class SenderReceiverInterface;
+class Trigger;
+class TriggerInterface;
+} // namespace interface
 namespace documentation {
 class DocRevision;
 class Modification;
@@ -355,6 +380,73 @@ public:
     void writeAutosarConst(const Velmora::metamodel::types::Cell& cell, const Context& parent, const Krel::String& role);
     void writeAutosarConst(const Velmora::metamodel::types::Slot& slot, const Context& parent, const Krel::String& role);
 
+    // --- Port interfaces (components/ArxmlWriteTransformer4p0Interfaces.cpp) -------------------------
+    // Each interface: placement, UUID, SHORT-NAME, identifiable content, IS-SERVICE, then its lists
+    // (no wrapper for an empty list). Everything inside is named below the interface's path.
+
+    // SENDER-RECEIVER-INTERFACE; with mode groups one MODE-SWITCH-INTERFACE per group instead (the
+    // interface's SHORT-NAME, a fresh random UUID each), and nothing but the error
+    // Invalid4p0SRInterfaceError when it also has data elements.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::SenderReceiverInterface& srInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::NvDataInterface& nvInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ModeSwitchInterface& msInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ClientServerInterface& csInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ParameterInterface& parameterInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosarInterface(const Velmora::metamodel::arplatform::interface::TriggerInterface& triggerInterface,
+                               const Context& parent, const Krel::String& role);
+    // TRIGGER: SW-IMPL-POLICY by the queuedness cache, TRIGGER-PERIOD unless its CSE code is None.
+    void writeAutosarInterface(const Velmora::metamodel::arplatform::interface::Trigger& trigger,
+                               const Context& parent, const Krel::String& role);
+    // CLIENT-SERVER-OPERATION with ARGUMENTS and POSSIBLE-ERROR-REFS.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::Operation& operation, const Context& parent,
+                      const Krel::String& role);
+    // ARGUMENT-DATA-PROTOTYPE; nothing for the error argument the reader adds per possible error.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ArgumentData& argument, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::ApplicationError& error, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::ModeDeclarationGroup& group, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::ModeDeclaration& mode, const Context& parent,
+                      const Krel::String& role);
+    // MODE-GROUP with SW-CALIBRATION-ACCESS and the TYPE-TREF of its group.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ModeDeclarationGroupElement& modeGroup,
+                      const Context& parent, const Krel::String& role);
+    // The CSE-CODE of a CseCodeType value (-1 for None); asserts "Unrecognized CseCodeType" for a
+    // value outside the enumeration.
+    static int cseCodeOf(std::int32_t cseCodeType);
+    // The DIRECTION text of an argument: its direction upper-cased ("IN", "OUT", "INOUT", "ERROR"),
+    // "IN" for every direction inside an operation named "ReadBlock" or "RestoreBlockDefaults".
+    static std::u16string argumentDirection(const Velmora::metamodel::arplatform::interface::ArgumentData& argument);
+
+    // --- Data prototypes (components/ArxmlWriteTransformer4p0DataPrototypes.cpp) -------------------
+
+    // The role "VARIABLE-DATA-PROTOTYPE" writes the data element, "INVALIDATION-POLICY" its
+    // INVALIDATION-POLICY entry; any other role asserts "Unrecognized aContext value for FlowData".
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::FlowData& data, const Context& parent,
+                      const Krel::String& role);
+    // PARAMETER-DATA-PROTOTYPE for the empty role; any other role writes nothing.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ParameterData& data, const Context& parent,
+                      const Krel::String& role);
+    // "READ-ONLY", "READ-WRITE", "NOT-ACCESSIBLE"; asserts "Unrecognized SwCalibrationAccessKind"
+    // for any other value.
+    static const Krel::String& swCalibrationAccessText(const Velmora::metamodel::arplatform::common::SwCalibrationAccessKind& access);
+    // SW-DATA-DEF-PROPS of a data prototype (address method, alignment, calibration access, display
+    // format, the implementation policy) and its TYPE-TREF.
+    void writeDataPrototypeProps(const Velmora::metamodel::arplatform::common::Data& data, AutosarElement& prototype,
+                                 const Krel::String& implPolicy);
+    // The initial value `tag` (INIT-VALUE, ...) of a prototype or com spec: a set reference to a
+    // constant's value as CONSTANT-REFERENCE (nothing at all when it is no longer valid), else the
+    // owned value when `writeOwned` and it is valid.
+    void writeInitialValue(AutosarElement& owner, const Krel::String& tag, bool hasReference,
+                           const Velmora::metamodel::foundation::ValueSpecification& reference,
+                           const Velmora::metamodel::foundation::ValueSpecification& owned, bool writeOwned);
+
 private:
     // What a literal value writes: for an application type its unit (when valid) and VT (text) or V
     // (number); otherwise TEXT-VALUE-SPECIFICATION (text) or NUMERICAL-VALUE-SPECIFICATION.
@@ -394,6 +486,13 @@ private:
                              const Texts& inverseNumerator, const Texts& inverseDenominator);
     void writeRationalBlock(AutosarElement& element, const Krel::String& tag, const Texts& numerator,
                             const Texts& denominator);
+    // "QUEUED" for an element the queuedness cache holds as queued, else "STANDARD".
+    const Krel::String& swImplPolicyOf(const Krel::ClassObject& element) const;
+    // An interface written as itself: placement, the named element, identifiable content,
+    // IS-SERVICE, then the body's lists.
+    template <class Body>
+    void writePortInterface(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface,
+                            const Krel::String& tag, const Context& parent, const Krel::String& role, Body body);
     void setSchema4Tables();
     // Reads the export options stored on the root into the writer state.
     void readSchema4Options(const Velmora::metamodel::arplatform::common::AUTOSAR& root);

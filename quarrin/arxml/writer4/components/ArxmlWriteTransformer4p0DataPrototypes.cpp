@@ -1,0 +1,123 @@
+// AUTOSAR 4.0 data prototypes of port interfaces: VARIABLE-DATA-PROTOTYPE of a data element and its
+// INVALIDATION-POLICY entry, PARAMETER-DATA-PROTOTYPE, the SW-DATA-DEF-PROPS and TYPE-TREF they
+// share with arguments, and the initial value they share with com specs.
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/common/Data.hpp"
+#include "Velmora/metamodel/arplatform/common/Enums.hpp"
+#include "Velmora/metamodel/arplatform/common/SwAddrMethod.hpp"
+#include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
+#include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
+#include "Velmora/metamodel/foundation/Type.hpp"
+#include "Velmora/metamodel/foundation/ValueSpecification.hpp"
+#include "Velmora/metamodel/types/LookupTableType.hpp"
+#include "Velmora/metamodel/types/SharedAxisType.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace mm = Velmora::metamodel;
+namespace common = Velmora::metamodel::arplatform::common;
+namespace interface = Velmora::metamodel::arplatform::interface;
+using Krel::Serializer::Context;
+
+namespace {
+const char kSource[] = "arxml/ArxmlWriteTransformer4p0";
+} // namespace
+
+const Krel::String& ArxmlWriteTransformer4p0::swCalibrationAccessText(const common::SwCalibrationAccessKind& access) {
+    // By SwCalibrationAccessKind value.
+    static const Krel::String texts[] = {u"READ-ONLY", u"READ-WRITE", u"NOT-ACCESSIBLE"};
+    const std::int32_t value = access.value();
+    KREL_ASSERT_AT(kSource, __LINE__, value >= 0 && value < 3, "Unrecognized SwCalibrationAccessKind");
+    return texts[value];
+}
+
+const Krel::String& ArxmlWriteTransformer4p0::swImplPolicyOf(const Krel::ClassObject& element) const {
+    bool queued = false;
+    const bool found = impl->hasIsQueued(element, queued);
+    return found && queued ? tags::kQueued : tags::kStandard;
+}
+
+void ArxmlWriteTransformer4p0::writeDataPrototypeProps(const common::Data& data, AutosarElement& prototype,
+                                                       const Krel::String& implPolicy) {
+    {
+        AutosarElement props = addElement(prototype.getTop(), tags::kSwDataDefProps, Krel::String(), Krel::String());
+        AutosarElement variants = addElement(props.getTop(), tags::kSwDataDefPropsVariants, Krel::String(), Krel::String());
+        AutosarElement conditional =
+            addElement(variants.getTop(), tags::kSwDataDefPropsConditional, Krel::String(), Krel::String());
+        if (data.hasSwAddrMethod())
+            conditional.addReference(tags::kSwAddrMethodRef, tags::kSwAddrMethod, NamedElement(data.SwAddrMethod()));
+        if (data.hasSwAlignment()) conditional.addElement(tags::kSwAlignment, data.SwAlignment());
+        conditional.addElement(tags::kSwCalibrationAccess, swCalibrationAccessText(data.SwCalibrationAccess()));
+        const Krel::String displayFormat = data.DisplayFormat();
+        if (!displayFormat.empty()) conditional.addElement(tags::kDisplayFormat, displayFormat);
+        conditional.addElement(tags::kSwImplPolicy, implPolicy);
+    }
+    if (data.hasType()) {
+        const mm::foundation::Type type = data.Type();
+        prototype.addReference(tags::kTypeTref, impl->get4p0TypeDest(type), NamedElement(type));
+    }
+}
+
+void ArxmlWriteTransformer4p0::writeInitialValue(AutosarElement& owner, const Krel::String& tag, bool hasReference,
+                                                 const mm::foundation::ValueSpecification& reference,
+                                                 const mm::foundation::ValueSpecification& owned, bool writeOwned) {
+    if (hasReference) {
+        // A reference that no longer reaches its value writes no initial value at all.
+        if (!reference.isValid()) return;
+        AutosarElement value = addElement(owner.getTop(), tag, Krel::String(), Krel::String());
+        AutosarElement constantReference =
+            addElement(value.getTop(), tags::kConstantReference, Krel::String(), Krel::String());
+        constantReference.addElement(tags::kShortLabel, reference.Name());
+        constantReference.addReference(tags::kConstantRef, tags::kConstantSpecification,
+                                       NamedElement(reference.getContainer()));
+        return;
+    }
+    if (!writeOwned || !owned.isValid()) return;
+    AutosarElement value = addElement(owner.getTop(), tag, Krel::String(), Krel::String());
+    writeAutosarVisit(owned, value.getTop(), Krel::String());
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const interface::FlowData& data, const Context& parent,
+                                            const Krel::String& role) {
+    if (role == tags::kVariableDataPrototype) {
+        writeOwnedElement(data, tags::kVariableDataPrototype, parent, [&](AutosarElement& element) {
+            writeDataPrototypeProps(data, element, swImplPolicyOf(data));
+            writeInitialValue(element, tags::kInitValue, data.hasDefaultValue(), data.DefaultValue(),
+                              data.InitValue(), data.hasInitValue());
+        });
+        return;
+    }
+    KREL_ASSERT_AT(kSource, __LINE__, role == tags::kInvalidationPolicy, "Unrecognized aContext value for FlowData");
+    // By InvalidationPolicyKind value; 0 is no policy, which the interface's filter leaves out.
+    static const Krel::String texts[] = {u"", u"DONT-INVALIDATE", u"KEEP", u"REPLACE"};
+    AutosarElement policy = addElement(parent, tags::kInvalidationPolicy, Krel::String(), Krel::String());
+    policy.addReference(tags::kDataElementRef, tags::kVariableDataPrototype, data);
+    const std::int32_t value = data.InvalidationPolicy().value();
+    KREL_ASSERT_AT(kSource, __LINE__, value >= 1 && value <= 3, "Unrecognized invalidation policy enumeration value.");
+    policy.addElement(tags::kHandleInvalid, texts[value]);
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const interface::ParameterData& data, const Context& parent,
+                                            const Krel::String& role) {
+    // Only the empty role renders: the interface and the behaviour lists dispatch with it.
+    if (!role.empty()) return;
+    writeOwnedElement(data, tags::kParameterDataPrototype, parent, [&](AutosarElement& element) {
+        writeDataPrototypeProps(data, element, tags::kStandard);
+        // A lookup table or shared axis takes only a typed value: an untyped one cannot say which
+        // axis or table it fills.
+        bool writeOwned = data.hasInitValue();
+        if (writeOwned && data.hasType()) {
+            const mm::foundation::Type type = data.Type();
+            if (mm::types::LookupTableType(type).isValid() || mm::types::SharedAxisType(type).isValid())
+                writeOwned = data.InitValue().isValid() && data.InitValue().hasType();
+        }
+        writeInitialValue(element, tags::kInitValue, data.hasDefaultValue(), data.DefaultValue(), data.InitValue(),
+                          writeOwned);
+    });
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
