@@ -17,6 +17,7 @@ inline const Krel::String kApplicationDataTypeRef = u"APPLICATION-DATA-TYPE-REF"
 inline const Krel::String kApplicationError = u"APPLICATION-ERROR";
 inline const Krel::String kApplicationPrimitiveDataType = u"APPLICATION-PRIMITIVE-DATA-TYPE";
 inline const Krel::String kApplicationRecordDataType = u"APPLICATION-RECORD-DATA-TYPE";
+inline const Krel::String kApplicationRecordElement = u"APPLICATION-RECORD-ELEMENT";
 inline const Krel::String kApplicationSwComponentType = u"APPLICATION-SW-COMPONENT-TYPE";
 inline const Krel::String kApplicationValueSpecification = u"APPLICATION-VALUE-SPECIFICATION";
 inline const Krel::String kArPackage = u"AR-PACKAGE";

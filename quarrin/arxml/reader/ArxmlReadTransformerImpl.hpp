@@ -540,6 +540,8 @@ public:
     ContextSequence postProcessApplicationArrayType(const Context& context);
     ContextSequence processApplicationRecordType(const Context& context);
     ContextSequence postProcessApplicationComplexType(const Context& context);
+    // Application record and array elements (types/ReaderApplicationTypes.cpp).
+    ContextSequence processApplicationRecordElement(const Context& context);
     ContextSequence processDataTypeMappingSet(const Context& context);
     ContextSequence postProcessDataTypeMappingSet(const Context& context);
     // Implementation data types and their elements (types/ReaderDataTypes.cpp,
@@ -647,6 +649,10 @@ public:
     void SetIdentifiableToolInfo();
     void tooManyUuidsCheck();
     void setDataElementFlowDataInvalidationPolicies();
+    // Lookup tables and type references after reading (types/ReaderLookupTables.cpp).
+    void createLookupTableDataTypes();
+    void setTypeAttribute();
+    Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis);
     // Type building, called by the primitive-type proxy resolvers.
     Krel::ClassObject createTypeWithSemantics(const Krel::Serializer::Reference& ref, bool isApplication,
                                               bool flag);

@@ -120,7 +120,7 @@ TEST(TypeReference, ReferringTypeIsBuiltFromItsTargetUnderItsOwnName) {
                                baseType("s16", "2C", 16)))
             .dump();
     EXPECT_TRUE(has(dump, std::string("      packagedElement: types.Integer \"Speed\" IsApplication=false "
-                                      "SwBaseType->/B/s16 ") +
+                                      "ReferencedType->/P/sint16 SwBaseType->/B/s16 ") +
                               kUnset + " size=16 IsSigned=true"))
         << dump;
     EXPECT_TRUE(has(dump, std::string("      packagedElement: types.Integer \"sint16\" IsApplication=false "

@@ -16,6 +16,7 @@
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/DecimalValue.hpp"
 #include "quarrin/arxml/LocationHandler.hpp"
+#include "ReaderStateSupport.hpp"
 
 namespace {
 
@@ -24,43 +25,8 @@ using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 namespace mm = Velmora::metamodel;
-
-// A reader with its domain, resolver and merger, as one import sets it up.
-struct Reader {
-    explicit Reader(bool useUuid = true) : Reader(mmArplatform::ArxmlImporterOptions(true, useUuid)) {}
-    explicit Reader(const mmArplatform::ArxmlImporterOptions& options)
-        : model(Krel::Model::create(mm::foundation::Domain::MetaClass())),
-          domain(model.getTopObject()),
-          merger(model, model.getTopObject(), Krel::String(options.useUuid ? "ARXML" : "")),
-          transformer(new ArxmlReadTransformer4p0(domain, &resolver, &merger, options)),
-          impl(transformer->implementation()) {}
-
-    // A made object registered under the id, as the framework does for element Contexts.
-    Krel::ClassObject make(const char* className, const char* id) {
-        Krel::ClassObject object = model.createObject(Krel::String(className));
-        resolver.registerElement(Krel::String(id), object);
-        return object;
-    }
-
-    Krel::Model model;
-    mm::foundation::Domain domain;
-    Krel::Serializer::Resolver resolver;
-    mmArplatform::AutosarMerger merger;
-    std::unique_ptr<ArxmlReadTransformer4p0> transformer;
-    Impl& impl;
-};
-
-struct Messages {
-    Messages() : scope(&stream) {}
-    std::vector<std::string> keys() const {
-        std::vector<std::string> result;
-        for (const Krel::UserMessage& m : stream.messages)
-            result.push_back(m.getClassifier().substr(m.getClassifier().rfind(' ') + 1));
-        return result;
-    }
-    Krel::testing::CollectingMessageStream stream;
-    Krel::testing::ScopedMessageStream scope;
-};
+using readertest::Messages;
+using readertest::Reader;
 
 Context event(const char* tag, bool end = false) {
     Context c;

@@ -1,0 +1,189 @@
+// The passes after all files of an AUTOSAR 4.0 import: the tool information kept for a later export
+// (identifiable texts, SW base type data, compu method scales, with the category of a compu method
+// read without one), the UUID check across files, and the invalidation policies of data elements.
+#include "ReaderStateSupport.hpp"
+#include "ReaderTestSupport.hpp"
+
+#include "arxml/core/ToolInfoHelper.hpp"
+
+namespace {
+
+using readertest::arxml;
+using readertest::findByPath;
+using readertest::importFiles;
+using readertest::importText;
+using readertest::TempFile;
+using Pairs = mmArplatform::ExternalInfo_Generic::Pairs;
+namespace mm = Velmora::metamodel;
+
+Pairs storedPairs(const Krel::ClassObject& object, const char16_t* kind) {
+    Pairs pairs;
+    const auto info = boost::dynamic_pointer_cast<mmArplatform::ExternalInfo_Generic>(
+        mmArplatform::ToolInfoHelper::getExternalInfo(object, Krel::String(kind)));
+    if (info) info->GetData(pairs);
+    return pairs;
+}
+
+std::string rational(const std::string& numerator) {
+    std::string v;
+    std::size_t from = 0;
+    for (std::size_t to; (to = numerator.find(' ', from)) != std::string::npos; from = to + 1)
+        v += "<V>" + numerator.substr(from, to - from) + "</V>";
+    v += "<V>" + numerator.substr(from) + "</V>";
+    return "<COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR>" + v +
+           "</COMPU-NUMERATOR><COMPU-DENOMINATOR><V>1</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>";
+}
+
+std::string textScale(const std::string& label, const std::string& mask, int value, const std::string& text) {
+    const std::string limit = std::to_string(value);
+    return "<COMPU-SCALE><SHORT-LABEL>" + label + "</SHORT-LABEL>" + (mask.empty() ? "" : "<MASK>" + mask + "</MASK>") +
+           "<LOWER-LIMIT>" + limit + "</LOWER-LIMIT><UPPER-LIMIT>" + limit + "</UPPER-LIMIT><COMPU-CONST><VT>" + text +
+           "</VT></COMPU-CONST></COMPU-SCALE>";
+}
+
+std::string compuMethod(const std::string& name, const std::string& category, const std::string& scales) {
+    return "<COMPU-METHOD><SHORT-NAME>" + name + "</SHORT-NAME>" +
+           (category.empty() ? "" : "<CATEGORY>" + category + "</CATEGORY>") +
+           "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>" + scales + "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>";
+}
+
+// An implementation type on the 16-bit signed base type /P/s16, with the compu method of /P.
+std::string typeWith(const std::string& name, const std::string& method) {
+    return "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>" + name +
+           "</SHORT-NAME><CATEGORY>VALUE</CATEGORY><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS>"
+           "<SW-DATA-DEF-PROPS-CONDITIONAL><BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/P/s16</BASE-TYPE-REF>"
+           "<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/P/" +
+           method + "</COMPU-METHOD-REF></SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS>"
+                    "</SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE>";
+}
+
+const char* const kBaseType16 =
+    "<SW-BASE-TYPE><SHORT-NAME>s16</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">Signed</L-4></LONG-NAME>"
+    "<CATEGORY>FIXED_LENGTH</CATEGORY><BASE-TYPE-SIZE>16</BASE-TYPE-SIZE>"
+    "<BASE-TYPE-ENCODING>2C</BASE-TYPE-ENCODING></SW-BASE-TYPE>";
+
+struct ToolInfoCase {
+    const char* name;
+    std::string method;   // the compu method /P/C
+    std::string user;     // what uses it, if anything
+    const char* category; // the model's category afterwards
+    Pairs pairs;
+};
+
+TEST(ToolInfo, ComputationMethodsKeepTheirScalesByCategory) {
+    const ToolInfoCase cases[] = {
+        {"RationalFunctionKeepsNothing", compuMethod("C", "RAT_FUNC", rational("0 1 2")), "", "RatFunc", {}},
+        {"LinearGivesSlopeAndBias", compuMethod("C", "LINEAR", rational("3 0.5")), "", "Linear",
+         {{u"Slope", u"0.5"}, {u"Bias", u"3"}}},
+        {"BitfieldGivesLabelMaskValueAndTextPerScale",
+         compuMethod("C", "BITFIELD_TEXTTABLE", textScale("A", "1", 1, "On") + textScale("B", "6", 2, "Mid")), "",
+         "LinearAndTextTable",
+         {{u"ShortLabel", u"A"},
+          {u"Mask", u"1"},
+          {u"LiteralValue", u"1"},
+          {u"LiteralText", u"On"},
+          {u"ShortLabel", u"B"},
+          {u"Mask", u"6"},
+          {u"LiteralValue", u"2"},
+          {u"LiteralText", u"Mid"}}},
+        {"TextTableGivesValueAndText", compuMethod("C", "TEXTTABLE", textScale("A", "", 0, "Off")), "", "TextTable",
+         {{u"LiteralValue", u"0"}, {u"LiteralText", u"Off"}}},
+        // Read without CATEGORY, the method takes the category its first deciding type implies.
+        {"EnumerationUserMakesItATextTable", compuMethod("C", "", textScale("A", "", 1, "One")), typeWith("T", "C"),
+         "TextTable", {{u"LiteralValue", u"1"}, {u"LiteralText", u"One"}}},
+    };
+    for (const ToolInfoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const readertest::Import import = importText(readertest::inPackage(kBaseType16 + c.method + c.user));
+        const mm::types::CompuMethod method(findByPath(import.domain, "/P/C"));
+        ASSERT_TRUE(method.isValid()) << import.dump();
+        EXPECT_EQ(method.Category().toString().to_string(), c.category);
+        EXPECT_EQ(storedPairs(method, u"CompuMethodInfo"), c.pairs);
+    }
+}
+
+TEST(ToolInfo, BaseTypesKeepAllFourTextsAndIdentifiablesTheirTexts) {
+    const readertest::Import import = importText(readertest::inPackage(kBaseType16));
+    const Krel::ClassObject base = findByPath(import.domain, "/P/s16");
+    EXPECT_EQ(storedPairs(base, u"SwBaseTypeInfo"),
+              (Pairs{{u"Size", u"16"}, {u"Encoding", u"2C"}, {u"Category", u"FIXED_LENGTH"}, {u"NativeDeclaration", u""}}));
+    const std::u16string texts =
+        mmArplatform::ToolInfoHelper::getExternalInfo(base, Krel::String(u"IDENTIFIABLE_INFO"))->str().str();
+    EXPECT_NE(texts.find(u"<L-4 L=\"EN\">Signed</L-4>"), std::u16string::npos) << Krel::String(texts).to_string();
+}
+
+// Two files that each define /P/U, with the UUID given (none when empty).
+struct UuidCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    std::vector<std::string> texts;  // the messages' texts
+};
+
+std::string unitWithUuid(const std::string& uuid) {
+    return readertest::inPackage("<UNIT" + (uuid.empty() ? std::string() : " UUID=\"" + uuid + "\"") +
+                                 "><SHORT-NAME>U</SHORT-NAME></UNIT>");
+}
+
+TEST(UuidCheck, ConflictingUuidsOfOneElementAreReported) {
+    const UuidCase cases[] = {
+        {"DifferentUuids", "u-1", "u-2", {"Element '/P/U' is read with different UUIDs: 'u-1' and 'u-2'"}},
+        {"SameUuid", "u-1", "u-1", {}},
+        {"OnceWithoutUuid", "", "u-2", {"Element '/P/U' is read with different UUIDs: '' and 'u-2'"}},
+        {"NeverAUuid", "", "", {}},
+    };
+    for (const UuidCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile first(unitWithUuid(c.first));
+        TempFile second(unitWithUuid(c.second));
+        const readertest::Import import = importFiles({first.path(), second.path()});
+        std::vector<std::string> texts;
+        for (const Krel::UserMessage& m : import.messages)
+            if (m.getClassifier().find("xmlReaderTooManyUuids") != std::string::npos) {
+                EXPECT_EQ(m.getType(), Krel::UserMessage::Error);
+                texts.push_back(m.getText().to_string());
+            }
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+TEST(InvalidationPolicies, TextsSetTheDataElementsPolicy) {
+    struct Case {
+        const char* text;
+        mm::arplatform::interface::InvalidationPolicyKind expected;
+        bool reported;
+    } const cases[] = {
+        {"DONT-INVALIDATE", mm::arplatform::interface::InvalidationPolicyKind::DontInvalidate, false},
+        {"KEEP", mm::arplatform::interface::InvalidationPolicyKind::Keep, false},
+        {"REPLACE", mm::arplatform::interface::InvalidationPolicyKind::Replace, false},
+        {"keep", mm::arplatform::interface::InvalidationPolicyKind::None, true},
+        {"NONE", mm::arplatform::interface::InvalidationPolicyKind::None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        readertest::Reader r;
+        readertest::Messages messages;
+        const mm::arplatform::interface::FlowData data(
+            r.make("Velmora.metamodel.arplatform.interface.FlowData", "/I/D"));
+        r.impl.invalidationPolicies[u"/I/D"] = Krel::String(c.text).str();
+        r.impl.setDataElementFlowDataInvalidationPolicies();
+        EXPECT_EQ(data.InvalidationPolicy().value(), c.expected.value());
+        if (c.reported) {
+            ASSERT_EQ(messages.keys(), std::vector<std::string>{"signalInvalidationUnsupportedInvalidationPolicy"});
+            EXPECT_NE(messages.stream.messages[0].getText().to_string().find(c.text), std::string::npos);
+        } else {
+            EXPECT_TRUE(messages.keys().empty());
+        }
+    }
+}
+
+TEST(InvalidationPolicies, APathThatNamesNoDataElementChangesAndReportsNothing) {
+    readertest::Reader r;
+    readertest::Messages messages;
+    r.make("Velmora.metamodel.arplatform.interface.ArgumentData", "/I/Op/Arg");
+    r.impl.invalidationPolicies = {{u"/I/Op/Arg", u"KEEP"}, {u"/Nowhere", u"bad"}};
+    r.impl.setDataElementFlowDataInvalidationPolicies();
+    EXPECT_TRUE(messages.keys().empty());
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The passes after all files of an import, in the order postProcessModel runs them:
+//   SetIdentifiableToolInfo  completes lookup tables and type references (ReaderLookupTables.cpp),
+//                            then keeps as tool information what the model has no place for but an
+//                            export needs: the per-language texts of identifiables, the data of SW
+//                            base types and the scales of compu methods (a compu method read without
+//                            CATEGORY first takes the category its types imply);
+//   tooManyUuidsCheck        reports elements read with conflicting UUIDs;
+//   setDataElementFlowDataInvalidationPolicies  sets the invalidation policies read in interfaces
+//                            on their data elements.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <boost/make_shared.hpp>
+
+#include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
+#include "Velmora/metamodel/types/CompuMethod.hpp"
+#include "Velmora/metamodel/types/Enumeration.hpp"
+#include "Velmora/metamodel/types/FixedPoint.hpp"
+#include "Velmora/metamodel/types/FloatingPoint.hpp"
+#include "Velmora/metamodel/types/SwBaseType.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
+#include "quarrin/arxml/Utils.hpp"
+#include "quarrin/arxml/utils/String.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+namespace mt = Velmora::metamodel::types;
+namespace mi = Velmora::metamodel::arplatform::interface;
+
+namespace {
+
+const Krel::String kIdentifiableInfo(u"IDENTIFIABLE_INFO");
+const Krel::String kSwBaseTypeInfo(u"SwBaseTypeInfo");
+const Krel::String kCompuMethodInfo(u"CompuMethodInfo");
+
+std::u16string compact(double value) { return utils::String::getRealStringCompact(value); }
+
+boost::shared_ptr<ExternalInfo_Generic> genericInfo(const Krel::String& kind, const ExternalInfo_Generic::Pairs& pairs) {
+    boost::shared_ptr<ExternalInfo_Generic> info =
+        boost::dynamic_pointer_cast<ExternalInfo_Generic>(ToolInfoHelper::getExternalInfo(kind));
+    if (!info) info = boost::make_shared<ExternalInfo_Generic>();
+    info->SetData(pairs);
+    return info;
+}
+
+// A fixed-point type whose scaling is the identity within this tolerance says nothing about its
+// compu method.
+constexpr double kScalingTolerance = 1e-4;
+
+// The category that the compu method's types imply, for a method read without CATEGORY: the first
+// type that decides gives it. False when none decides.
+bool deriveCompuMethodCategory(const mt::CompuMethod& method, bool hasText, bool hasRational,
+                               mt::CompuMethodCategory& category, std::u16string& text) {
+    for (const mt::PrimitiveType& type : method.Types()) {
+        const mt::FixedPoint fixed(type);
+        if (fixed.isValid()) {
+            if (std::fabs(fixed.bias().value()) > kScalingTolerance ||
+                std::fabs(fixed.Slope().value() - 1.0) > kScalingTolerance) {
+                const bool both = hasText && hasRational;
+                category = both ? mt::CompuMethodCategory::LinearAndTextTable : mt::CompuMethodCategory::Linear;
+                text = both ? u"SCALE_LINEAR_AND_TEXTTABLE" : u"LINEAR";
+                return true;
+            }
+            continue;
+        }
+        if (mt::Enumeration(type).isValid()) {
+            category = mt::CompuMethodCategory::TextTable;
+            text = u"TEXTTABLE";
+            return true;
+        }
+        if (mt::FloatingPoint(type).isValid() && hasText && hasRational) {
+            category = mt::CompuMethodCategory::LinearAndTextTable;
+            text = u"SCALE_LINEAR_AND_TEXTTABLE";
+            return true;
+        }
+    }
+    return false;
+}
+
+bool storesCompuMethodInfo(const Krel::String& category) {
+    static const char16_t* const kCategories[] = {u"IDENTICAL", u"LINEAR", u"TEXTTABLE", u"BITFIELD_TEXTTABLE",
+                                                  u"SCALE_LINEAR_AND_TEXTTABLE"};
+    for (const char16_t* c : kCategories)
+        if (category == Krel::String(c)) return true;
+    return false;
+}
+
+} // namespace
+
+void Impl::SetIdentifiableToolInfo() {
+    createLookupTableDataTypes();
+    setTypeAttribute();
+
+    for (const auto& entry : identifiableInfos) {
+        const Krel::ClassObject object = resolveReference(entry.first);
+        if (!object.isValid()) continue;
+        const auto info = boost::dynamic_pointer_cast<ExternalInfo_identifiable>(
+            ToolInfoHelper::getExternalInfo(kIdentifiableInfo));
+        if (!info) continue;
+        info->SetData(entry.second);
+        ToolInfoHelper::setExternalInfoObject(object, kIdentifiableInfo, info);
+    }
+
+    for (const auto& entry : swBaseTypes) {
+        const mt::SwBaseType base(resolveReference(entry.first));
+        if (!base.isValid()) continue;
+        const SwBaseTypeInfo& b = entry.second;
+        ToolInfoHelper::setExternalInfoObject(base, kSwBaseTypeInfo,
+                                              genericInfo(kSwBaseTypeInfo, {{u"Size", compact(b.size)},
+                                                                            {u"Encoding", b.encoding},
+                                                                            {u"Category", b.category},
+                                                                            {u"NativeDeclaration", b.nativeDeclaration}}));
+    }
+
+    for (auto& entry : compuMethodSemantics) {
+        std::vector<SemanticInfo>& scales = entry.second;
+        if (scales.empty()) continue;
+        const Krel::ClassObject object = resolveReference(entry.first);
+        if (!object.isValid()) continue;
+        std::vector<std::size_t> text;
+        std::vector<std::size_t> rational;
+        partitionCompuScales(scales, text, rational);
+        const mt::CompuMethod method(object);
+        if (scales.front().category.empty() && method.isValid() &&
+            method.Category() == mt::CompuMethodCategory::Identical) {
+            mt::CompuMethodCategory category;
+            std::u16string categoryText;
+            if (deriveCompuMethodCategory(method, !text.empty(), !rational.empty(), category, categoryText)) {
+                method.setCategory(category);
+                scales.front().category = Krel::String(categoryText);
+            }
+        }
+        const Krel::String category = scales.front().category;
+        if (!storesCompuMethodInfo(category)) continue;
+        ExternalInfo_Generic::Pairs pairs;
+        const bool bitfield = category == Krel::String(u"BITFIELD_TEXTTABLE");
+        for (const std::size_t i : text) {
+            const SemanticInfo& s = scales[i];
+            if (bitfield) {
+                pairs.emplace_back(u"ShortLabel", s.shortLabel);
+                pairs.emplace_back(u"Mask", s.mask);
+            }
+            pairs.emplace_back(u"LiteralValue", compact(s.lowerLimit));
+            pairs.emplace_back(u"LiteralText", s.text);
+        }
+        if (!rational.empty()) {
+            // The slopes are filled once a fixed-point test has looked at the scales.
+            if (scales.front().slope == std::numeric_limits<double>::infinity()) updateSemanticsForFixedPoint(scales);
+            const SemanticInfo& s = scales[rational.front()];
+            pairs.emplace_back(u"Slope", compact(s.slope));
+            pairs.emplace_back(u"Bias", compact(s.bias));
+        }
+        ToolInfoHelper::setExternalInfoObject(object, kCompuMethodInfo, genericInfo(kCompuMethodInfo, pairs));
+    }
+}
+
+void Impl::tooManyUuidsCheck() {
+    for (auto it = pathToUuid.begin(); it != pathToUuid.end();) {
+        const std::u16string& name = it->first;
+        const auto end = pathToUuid.upper_bound(name);
+        const std::u16string* previous = nullptr;
+        for (; it != end; ++it) {
+            const std::u16string& current = it->second;
+            // A text that begins with "/" is a path recorded in place of a UUID.
+            if (!current.empty() && current.front() == u'/') continue;
+            if (previous && *previous != current)
+                Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderTooManyUuids(name, *previous, current));
+            previous = &current;
+        }
+        if (previous && pathsWithoutUuid.count(name) != 0)
+            Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderTooManyUuids(name, "", *previous));
+    }
+}
+
+void Impl::setDataElementFlowDataInvalidationPolicies() {
+    static const struct {
+        const char16_t* text;
+        mi::InvalidationPolicyKind kind;
+    } kPolicies[] = {{u"DONT-INVALIDATE", mi::InvalidationPolicyKind::DontInvalidate},
+                     {u"KEEP", mi::InvalidationPolicyKind::Keep},
+                     {u"REPLACE", mi::InvalidationPolicyKind::Replace}};
+    for (const auto& entry : invalidationPolicies) {
+        const mi::FlowData data(resolveReference(entry.first));
+        if (!data.isValid()) continue;
+        bool known = false;
+        for (const auto& policy : kPolicies) {
+            if (entry.second != policy.text) continue;
+            data.setInvalidationPolicy(policy.kind);
+            known = true;
+            break;
+        }
+        if (!known)
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::signalInvalidationUnsupportedInvalidationPolicy(entry.second));
+    }
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
