@@ -23,8 +23,12 @@
 //   e.addValueElement(u"CATEGORY", category);
 //   e.addReference(u"TYPE-TREF", u"IMPLEMENTATION-DATA-TYPE", type);
 //   e.addSequence(u"PORTS", component.Ports(), Krel::String());
+#include <functional>
+#include <string>
+
 #include <boost/container/small_vector.hpp>
 
+#include "Velmora/metamodel/foundation/Type.hpp"
 #include "arxml/writer/ArxmlWriteTransformerBase.hpp"
 
 namespace mmArplatform {
@@ -170,6 +174,13 @@ public:
     template <class T>
     Context addReferences(const Krel::String& tag, const Krel::Sequence<T>& sequence, const Krel::String& referenceTag,
                           const Krel::String& dest);
+    // The same with each reference's DEST from the function of its member (a reference to a type
+    // names its target's element tag, which differs from member to member); a sequence whose members
+    // are all skipped still writes the empty wrapper.
+    using TypeDest = std::function<std::u16string(const Velmora::metamodel::foundation::Type&)>;
+    template <class T>
+    Context addReferences(const Krel::String& tag, const Krel::Sequence<T>& sequence, const Krel::String& referenceTag,
+                          const TypeDest& dest);
 
 private:
     // Sends a complete leaf (start, then its end) under this builder's writer.
@@ -225,6 +236,21 @@ Krel::Serializer::Context ArxmlWriteTransformerBase::AutosarElement::addReferenc
     for (const T& member : sequence) {
         if (!member.isValid()) continue;
         wrapper.addReference(referenceTag, dest, NamedElement(Krel::ClassObject(member)), Krel::String());
+    }
+    return wrapper.getTop();
+}
+
+template <class T>
+Krel::Serializer::Context ArxmlWriteTransformerBase::AutosarElement::addReferences(
+    const Krel::String& tag, const Krel::Sequence<T>& sequence, const Krel::String& referenceTag,
+    const TypeDest& dest) {
+    if (!sequence.isValid() || sequence.empty()) return Context();
+    AutosarElement wrapper(fTransformer, tag);
+    for (const T& member : sequence) {
+        if (!member.isValid()) continue;
+        const Krel::ClassObject object(member);
+        wrapper.addReference(referenceTag, Krel::String(dest(Velmora::metamodel::foundation::Type(object))),
+                             NamedElement(object), Krel::String());
     }
     return wrapper.getTop();
 }

@@ -19,6 +19,8 @@
 //   types/ArxmlWriteTransformer4p0CompuMethods.cpp  compu methods: text tables, linear and rational forms
 //   types/ArxmlWriteTransformer4p0Constraints.cpp  data constraints from the limits of their types
 //   types/ArxmlWriteTransformer4p0Units.cpp       units and physical dimensions
+//   types/ArxmlWriteTransformer4p0CompositeTypes.cpp  array, pointer and record types, record elements
+//   types/ArxmlWriteTransformer4p0MappingSets.cpp  data type mapping sets, included data type sets
 //   constants/ArxmlWriteTransformer4p0Constants.cpp  constants, literal values, constant references,
 //                                                    array and record values with cells and slots
 //   components/ArxmlWriteTransformer4p0Interfaces.cpp  port interfaces, operations, arguments,
@@ -55,20 +57,30 @@ class FixedPoint;
 class FloatingPoint;
 class Integer;
 class LiteralReal;
+class Matrix;
 class MatrixValueSpecification;
 class PrimitiveType;
 class Slot;
+class StructElement;
+class Structure;
 class StructureValueSpecification;
 class SwBaseType;
 class Unit;
+class VoidPointer;
 } // namespace types
 namespace arplatform {
+namespace behavior {
+class IncludedDataTypeSet;
+}
 namespace common {
 class AdminData;
 class ApplicationError;
 class Data;
+class DataTypeMap;
+class DataTypeMappingSet;
 class ModeDeclaration;
 class ModeDeclarationGroup;
+class ModeRequestTypeMap;
 class Sd;
 class Sdg;
 class SdgCaption;
@@ -354,6 +366,48 @@ public:
     void writeAutosarType(const Velmora::metamodel::types::Dimension& dimension, const Context& parent,
                           const Krel::String& role);
 
+    // --- Arrays, pointers, records (types/ArxmlWriteTransformer4p0CompositeTypes.cpp) -----------------
+
+    // APPLICATION-ARRAY-DATA-TYPE with one ELEMENT named like the type, or IMPLEMENTATION-DATA-TYPE of
+    // CATEGORY TYPE_REFERENCE (a referenced type) or ARRAY; the role only reaches moveElement.
+    void writeAutosarType(const Velmora::metamodel::types::Matrix& matrix, const Context& parent,
+                          const Krel::String& role);
+    // SUB-ELEMENTS with the array's one IMPLEMENTATION-DATA-TYPE-ELEMENT named `elementName`, as the
+    // next child of the open owner (whose CATEGORY the caller writes).
+    void writeMatrixBaseType(const Velmora::metamodel::types::Matrix& matrix, AutosarElement& owner,
+                             const Krel::String& elementName);
+    // IMPLEMENTATION-DATA-TYPE of CATEGORY DATA_REFERENCE; nothing for an application pointer, a
+    // non-empty role or an empty short name.
+    void writeAutosarType(const Velmora::metamodel::types::VoidPointer& pointer, const Context& parent,
+                          const Krel::String& role);
+    // APPLICATION-RECORD-DATA-TYPE with its ELEMENTS (role "APPLICATION"), or IMPLEMENTATION-DATA-TYPE
+    // of CATEGORY TYPE_REFERENCE (a referenced type) or STRUCTURE with its SUB-ELEMENTS.
+    void writeAutosarType(const Velmora::metamodel::types::Structure& structure, const Context& parent,
+                          const Krel::String& role);
+    // APPLICATION-RECORD-ELEMENT for the role "APPLICATION", IMPLEMENTATION-DATA-TYPE-ELEMENT for the
+    // empty role (its inline structure or array in place). Asserts "Did not recognize context: %s"
+    // for another role and "StructElement must have %s Type or InlineType" for an implementation
+    // element without either.
+    void writeAutosarType(const Velmora::metamodel::types::StructElement& member, const Context& parent,
+                          const Krel::String& role);
+
+    // --- Mapping sets (types/ArxmlWriteTransformer4p0MappingSets.cpp) ----------------------------------
+    // The role plays no part; only the mapping set is a named element.
+
+    // DATA-TYPE-MAPPING-SET with DATA-TYPE-MAPS and MODE-REQUEST-TYPE-MAPS (each only when not empty).
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::common::DataTypeMappingSet& set,
+                         const Context& parent, const Krel::String& role);
+    // DATA-TYPE-MAP: APPLICATION-DATA-TYPE-REF, IMPLEMENTATION-DATA-TYPE-REF (each when set).
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::common::DataTypeMap& map, const Context& parent,
+                         const Krel::String& role);
+    // MODE-REQUEST-TYPE-MAP: IMPLEMENTATION-DATA-TYPE-REF, MODE-GROUP-REF (each when set).
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::common::ModeRequestTypeMap& map,
+                         const Context& parent, const Krel::String& role);
+    // INCLUDED-DATA-TYPE-SET: DATA-TYPE-REFS (the DEST by each type's rendering), LITERAL-PREFIX
+    // (when not empty).
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::IncludedDataTypeSet& set,
+                         const Context& parent, const Krel::String& role);
+
     // --- Constants and values (constants/ArxmlWriteTransformer4p0Constants.cpp) -----------------------
     // Values write their stored name as SHORT-LABEL and no UUID or SHORT-NAME; every value is
     // dispatched with the empty role, which only moveElement reads.
@@ -463,6 +517,28 @@ private:
     void writeCompositeValue(const Velmora::metamodel::foundation::ValueSpecification& value, const Context& parent,
                              const Krel::String& role, const Krel::String& tag, const Krel::String& membersTag,
                              const Members& members);
+    // SW-DATA-DEF-PROPS / -VARIANTS / -CONDITIONAL below the parent, the body writing into the
+    // conditional; all three close when it returns.
+    template <class Body>
+    void writeDataDefProps(const Context& parent, Body body);
+    // The data properties of an application array or record: the export's SW-CALIBRATION-ACCESS.
+    void writeCalibrationAccess(AutosarElement& element);
+    // CATEGORY TYPE_REFERENCE and the IMPLEMENTATION-DATA-TYPE-REF to the target.
+    void writeTypeReference(AutosarElement& element, const Velmora::metamodel::foundation::Type& target);
+    // SW-POINTER-TARGET-PROPS: TARGET-CATEGORY VALUE and BASE-TYPE-REF; the pointer type itself
+    // (ownType) names only a base type it has, and adds SW-IMPL-POLICY CONST.
+    void writePointerTarget(AutosarElement& conditional, const Velmora::metamodel::types::VoidPointer& pointer,
+                            bool ownType);
+    // The data properties of an element of the type: the pointer target of a pointer, else the
+    // IMPLEMENTATION-DATA-TYPE-REF to the type.
+    void writeElementTypeProps(AutosarElement& element, const Velmora::metamodel::foundation::Type& type);
+    // The array's size element `tag`: its one symbolic size (BINDING-TIME PRE-COMPILE-TIME, markup
+    // kept), else its one dimension; nothing (or, with `always`, an empty element) otherwise.
+    void writeArraySize(const Velmora::metamodel::types::Matrix& matrix, AutosarElement& element,
+                        const Krel::String& tag, bool always);
+    // CATEGORY and type of an implementation record element.
+    void writeImplementationElementType(const Velmora::metamodel::types::StructElement& member,
+                                        AutosarElement& element);
     struct PrimitiveRendering;
     static const PrimitiveRendering kBooleanRendering;
     static const PrimitiveRendering kNumberRendering;

@@ -19,6 +19,16 @@ class LanguageSpecific;
 namespace mmArplatform {
 namespace Transforms {
 
+// The CATEGORY texts of the data types and their elements.
+namespace categories {
+inline const Krel::String kArray = u"ARRAY";
+inline const Krel::String kBoolean = u"BOOLEAN";
+inline const Krel::String kDataReference = u"DATA_REFERENCE";
+inline const Krel::String kStructure = u"STRUCTURE";
+inline const Krel::String kTypeReference = u"TYPE_REFERENCE";
+inline const Krel::String kValue = u"VALUE";
+} // namespace categories
+
 // One child `tag` per text, in order, with the text's body (empty when it has none) and the
 // attribute L, its language ("EN" when it has none); L-10 children also get xml:space="preserve".
 void writeLanguageTexts(ArxmlWriteTransformerBase::AutosarElement& wrapper,

@@ -49,9 +49,9 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
     Krel::testing::CollectingMessageStream messages;
     Krel::testing::ScopedMessageStream scope(&messages);
     const std::string text = exportText(m.model);
-    // The port, the atomic component, the instance references of the connectors, the timing props
-    // and the mapping set have no writer of their own here yet: they are logged and skipped, and a
-    // reference to what was not written gives the element's path in the model.
+    // The port, the atomic component, the instance references of the connectors and the timing
+    // props have no writer of their own here yet: they are logged and skipped, and a reference to
+    // what was not written gives the element's path in the model.
     EXPECT_EQ(element(text, "<COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">"),
               "        <COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">\n"
               "          <SHORT-NAME>Top</SHORT-NAME>\n"
@@ -83,7 +83,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
               "        </COMPOSITION-SW-COMPONENT-TYPE>\n")
         << text;
     for (const char* skipped : {"DataReceiverPort", "CompositionPPortInstanceRef", "CompositionRPortInstanceRef",
-                                "InstantiationTimingEventProps", "AtomicComponent", "DataTypeMappingSet"}) {
+                                "InstantiationTimingEventProps", "AtomicComponent"}) {
         SCOPED_TRACE(skipped);
         const std::vector<std::string> errors = log.texts(Krel::LogError);
         EXPECT_NE(std::find(errors.begin(), errors.end(),

@@ -17,14 +17,6 @@
 namespace writer4test {
 namespace {
 
-// The lines of the text, each indented by `by` more blanks.
-std::string indent(const std::string& text, std::size_t by) {
-    std::istringstream lines(text);
-    std::string out, line;
-    while (std::getline(lines, line)) out += std::string(by, ' ') + line + "\n";
-    return out;
-}
-
 // A package "Values" with the constant C, "Types" with the types, "Defs" with the compu method CM
 // of the unit U, and "Maps" whose mapping set makes a type an application type.
 struct ValueModel : ArModel {
@@ -70,7 +62,7 @@ struct ValueModel : ArModel {
 
 // The CONSTANT-SPECIFICATION of C in the export of the model.
 std::string constantOf(const ValueModel& m) {
-    Krel::testing::LogCapture log;  // mapping sets have no writer here yet
+    Krel::testing::LogCapture log;
     const std::string text = exportFixed(m);
     return element(text, "<CONSTANT-SPECIFICATION UUID=\"u-C\">");
 }

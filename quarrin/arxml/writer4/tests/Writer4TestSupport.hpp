@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,14 @@ inline Krel::ClassObject addLongName(const ArModel& m, const Krel::ClassObject& 
 }
 inline Krel::ClassObject addDesc(const ArModel& m, const Krel::ClassObject& owner, std::initializer_list<Text> texts) {
     return addTexts(m, owner, "desc", "MultiLanguageOverviewParagraph", "L2", "LOverviewParagraph", texts);
+}
+
+// The lines of the text, each indented by `by` more blanks.
+inline std::string indent(const std::string& text, std::size_t by) {
+    std::istringstream lines(text);
+    std::string out, line;
+    while (std::getline(lines, line)) out += std::string(by, ' ') + line + "\n";
+    return out;
 }
 
 // The text after the XML declaration.

@@ -32,9 +32,6 @@ namespace {
 // The role of the synthesized base type of a type, queued at its package: the tag it writes.
 const Krel::String& kSwBaseTypeRole = tags::kSwBaseType;
 const Krel::String kSwDataDefPropsChain = tags::kSwDataDefProps.str() + u"/" + tags::kSwDataDefPropsVariants.str();
-const Krel::String kBooleanCategory = u"BOOLEAN";
-const Krel::String kValueCategory = u"VALUE";
-const Krel::String kTypeReferenceCategory = u"TYPE_REFERENCE";
 
 } // namespace
 
@@ -48,11 +45,11 @@ struct ArxmlWriteTransformer4p0::PrimitiveRendering {
     bool wordSizedBaseType;
 };
 
-const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kBooleanRendering{kBooleanCategory, true,
+const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kBooleanRendering{categories::kBoolean, true,
                                                                                                false};
-const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kNumberRendering{kValueCategory, false,
+const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kNumberRendering{categories::kValue, false,
                                                                                               false};
-const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kEnumerationRendering{kValueCategory,
+const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kEnumerationRendering{categories::kValue,
                                                                                                    true, true};
 
 void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::Boolean& type, const Context& parent,
@@ -100,8 +97,8 @@ void ArxmlWriteTransformer4p0::writePrimitiveType(const mm::types::PrimitiveType
     writeOwnedElement(type, tag, parent, [&](AutosarElement& element) {
         const bool referencing = type.hasReferencedType();
         element.addValueElement(tags::kCategory, application ? rendering.applicationCategory
-                                                 : referencing ? kTypeReferenceCategory
-                                                               : kValueCategory);
+                                                 : referencing ? categories::kTypeReference
+                                                               : categories::kValue);
         AutosarElement conditional =
             addElement(element.addElement(kSwDataDefPropsChain), tags::kSwDataDefPropsConditional, Krel::String(),
                        Krel::String());
