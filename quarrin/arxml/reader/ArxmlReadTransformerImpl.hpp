@@ -886,6 +886,45 @@ public:
     ContextSequence processTriggerInterface(const Context& context);
     ContextSequence postProcessTriggerInterface(const Context& context);
 
+    // Port interface content (components/ReaderInterfaces.cpp): IS-SERVICE, operations, arguments,
+    // application errors, invalidation policies, mode group prototypes, modes and triggers.
+    ContextSequence processDataInterface(const Context& context, bool parameter);
+    ContextSequence postProcessIsService(const Context& context);
+    ContextSequence processOperationPrototype(const Context& context);
+    ContextSequence processApplicationError(const Context& context);
+    ContextSequence postProcessErrorCode(const Context& context);
+    ContextSequence processArgumentPrototype(const Context& context);
+    ContextSequence postProcessDirection(const Context& context);
+    ContextSequence postProcessArgumentPrototype(const Context& context);
+    ContextSequence postProcessPossibleErrorRef(const Context& context);
+    ContextSequence createErrorArgument();
+    ContextSequence processInvalidationPolicy(const Context& context);
+    ContextSequence postProcessDataElementRefForInvalidationPolicy(const Context& context);
+    ContextSequence postProcessHandleInvalid(const Context& context);
+    ContextSequence postProcessInvalidationPolicy(const Context& context);
+    ContextSequence processModeDeclGroupPrototype(const Context& context);
+    ContextSequence processElementPrototype(const Context& context);
+    ContextSequence postProcessModeDeclarationGroupPrototype(const Context& context);
+    ContextSequence processModeDeclaration(const Context& context);
+    ContextSequence postProcessModeDeclaration(const Context& context);
+    ContextSequence processTrigger(const Context& context);
+    ContextSequence postProcessCseCode(const Context& context);
+
+    // Data prototypes and their SW-DATA-DEF-PROPS (components/ReaderDataPrototypes.cpp).
+    ContextSequence processVariableDataPrototype(const Context& context);
+    ContextSequence processParameterDataPrototype(const Context& context);
+    ContextSequence postProcessDataPrototype(const Context& context);
+    ContextSequence processSwDataDefProps(const Context& context);
+    ContextSequence postProcessSwCalibrationAccess(const Context& context);
+    // An element the reader passes over with everything inside it: its content meets no rule of the
+    // elements around it, and its end closes the scope it opened.
+    void ignoreElement();
+    ContextSequence dontProcessIgnoredContent(const Context& context);
+    ContextSequence dontPostProcessIgnoredContent(const Context& context);
+
+    // Com specs (components/ReaderComSpecs.cpp).
+    ContextSequence processInitValue(const Context& context);
+
     // --- State of the components -----------------------------------------------------------------
 
     bool inComSpec = false;
@@ -893,6 +932,8 @@ public:
     bool isServiceFlag = false;
     bool inModeGroup = false;
     bool argumentDirectionSeen = false;
+    // How deep inside an ignored element the reader stands (0: at its own level).
+    int ignoredDepth = 0;
     Context connectorPortContext;
     Context outerPortContext;
     Context requiredOuterPortContext;

@@ -1,6 +1,6 @@
-// The component reader: the handlers of the package-level software components, port interfaces,
-// mode declaration groups, system constants and variants; the behaviour of a component is read by
-// behaviour/. Until that reader is built, these elements are
+// The component reader: the handlers of the package-level software components, system constants and
+// variants (port interfaces and mode declaration groups: ReaderInterfaces.cpp); the behaviour of a
+// component is read by behaviour/. Until their readers are built, the elements stubbed here are
 // consumed without effect: nothing is registered for their children, so their content creates
 // nothing either.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
@@ -29,28 +29,12 @@ ContextSequence Impl::postProcessSoftwareComponent(const Context&) { return Cont
 ContextSequence Impl::processParameterComponent(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processCompositionComponent(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessCompositionComponent(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processClientServerInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessClientServerInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processSenderReceiverInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessSenderReceiverInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processModeSwitchInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessModeSwitchInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processNvDataInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessNvDataInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processCalPrmInterface(const Context&) { return ContextSequence(); }
-// The leave handler of PARAMETER-INTERFACE: postProcessIdentifiableElement once the enter handler
-// registers the identifiable content.
-ContextSequence Impl::postProcessCalPrmInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processModeDeclarationGroup(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessModeDeclarationGroup(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processSystemConst(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessSystemConst(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processSystemConstValueSet(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessSystemConstValueSet(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processPredefinedVariant(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessPredefinedVariant(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processTriggerInterface(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessTriggerInterface(const Context&) { return ContextSequence(); }
 
 } // namespace Transforms
 } // namespace mmArplatform

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -163,6 +164,21 @@ Content contentOf(const Krel::ClassObject& domain, Scope scope) {
     return content;
 }
 
+// A data prototype is written with the category of its type, so one read without CATEGORY comes
+// back with it: that one addition is no change.
+bool categoryAdded(const std::vector<std::string>& in, const std::vector<std::string>& back) {
+    static const char* const kDataPrototypes[] = {"FlowData ", "ParameterData ", "ArgumentData ", "VariableData ",
+                                                  "IrvData "};
+    if (in.size() != 1 || back.size() != 1 || in[0].find(" CATEGORY=") != std::string::npos) return false;
+    const std::string prefix = in[0] + " CATEGORY=";
+    if (back[0].compare(0, prefix.size(), prefix) != 0 || back[0].find(' ', prefix.size()) != std::string::npos)
+        return false;
+    const std::string withBlank = in[0] + " ";
+    for (const char* dataPrototype : kDataPrototypes)
+        if (withBlank.compare(0, std::strlen(dataPrototype), dataPrototype) == 0) return true;
+    return false;
+}
+
 // Counts what of the first import `in` the import of the output `back` holds again. An object
 // that comes back changed, or one that was not there before, is a fault of its own, never a loss.
 Tallies compare(const Content& in, const Content& back) {
@@ -173,7 +189,8 @@ Tallies compare(const Content& in, const Content& back) {
         const auto found = back.objects.find(object.first);
         if (found == back.objects.end()) continue;
         tally.kept += object.second.size();
-        EXPECT_EQ(found->second, object.second) << object.first << " comes back changed";
+        if (!categoryAdded(object.second, found->second))
+            EXPECT_EQ(found->second, object.second) << object.first << " comes back changed";
     }
     // The one kind of object the output may add: the SW base types the writer synthesizes for the
     // input's primitive types without one, and the packages that hold nothing else. Every other

@@ -1,0 +1,195 @@
+// Data prototypes: VARIABLE-DATA-PROTOTYPE and PARAMETER-DATA-PROTOTYPE of the port interfaces and of
+// the internal behaviour, told apart by the element that holds them, each recorded from its start to
+// its end and handed on as one block; and the SW-DATA-DEF-PROPS children that data prototypes and
+// arguments read: the address method, alignment, calibration access and display format.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/behavior/Names.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
+namespace behaviorNames = Velmora::metamodel::arplatform::behavior::names;
+
+namespace {
+
+// The rules of a data prototype, after its SW-IMPL-POLICY where it has one.
+#define QZ_DATA_PROTOTYPE_ROWS(tag)                                                                            \
+    QZ_ENTER(tags::kSwDataDefProps, processSwDataDefProps), QZ_LEAVE(tags::kSwDataDefProps, postProcessSwDataDefProps), \
+        QZ_LEAVE(tags::kTypeTref, postProcessTypeReference), QZ_ENTER(tags::kInitValue, processInitValue),          \
+        QZ_LEAVE(tag, postProcessDataPrototype)
+
+const Impl::ScopeRow kVariableScope[] = {QZ_DATA_PROTOTYPE_ROWS(tags::kVariableDataPrototype)};
+const Impl::ScopeRow kDataElementScope[] = {
+    QZ_LEAVE(tags::kSwImplPolicy, postProcessSwImplPolicy),
+    QZ_DATA_PROTOTYPE_ROWS(tags::kVariableDataPrototype),
+};
+const Impl::ScopeRow kParameterScope[] = {QZ_DATA_PROTOTYPE_ROWS(tags::kParameterDataPrototype)};
+const Impl::ScopeRow kInterfaceParameterScope[] = {
+    QZ_LEAVE(tags::kSwImplPolicy, postProcessSwImplPolicy),
+    QZ_DATA_PROTOTYPE_ROWS(tags::kParameterDataPrototype),
+};
+#undef QZ_DATA_PROTOTYPE_ROWS
+
+// What a data prototype becomes by the element that holds it; a "Kind" attribute opens its content
+// where the row names one.
+struct PrototypeRow {
+    const Krel::String& parentTag;
+    const Krel::String& className;
+    const Krel::String& role;
+    const Krel::String* kindType;
+    const char* kind;
+    Impl::ScopeTable table;
+};
+const PrototypeRow kVariablePrototypes[] = {
+    {tags::kStaticMemorys, interfaceNames::VariableData::kClass,
+     behaviorNames::ApplicationComponentBehavior::kRoleStaticMemory, nullptr, nullptr, kVariableScope},
+    {tags::kArTypedPerInstanceMemorys, interfaceNames::VariableData::kClass,
+     behaviorNames::ApplicationComponentBehavior::kRoleArTypedPIM, nullptr, nullptr, kVariableScope},
+    {tags::kImplicitInterRunnableVariables, behaviorNames::IrvData::kClass,
+     behaviorNames::ApplicationComponentBehavior::kRoleIRV, &behaviorNames::IrvKind::kClass, "Implicit",
+     kVariableScope},
+    {tags::kExplicitInterRunnableVariables, behaviorNames::IrvData::kClass,
+     behaviorNames::ApplicationComponentBehavior::kRoleIRV, &behaviorNames::IrvKind::kClass, "Explicit",
+     kVariableScope},
+    {tags::kNvDatas, interfaceNames::FlowData::kClass, interfaceNames::NvDataInterface::kRoleDataElements, nullptr,
+     nullptr, kVariableScope},
+    {tags::kDataElements, interfaceNames::FlowData::kClass, interfaceNames::SenderReceiverInterface::kRoleDataElements,
+     nullptr, nullptr, kDataElementScope},
+};
+const PrototypeRow kParameterPrototypes[] = {
+    {tags::kPerInstanceParameters, interfaceNames::ParameterData::kClass,
+     behaviorNames::ApplicationComponentBehavior::kRoleParameters, &behaviorNames::ParameterKind::kClass, "Pim",
+     kParameterScope},
+    {tags::kSharedParameters, interfaceNames::ParameterData::kClass,
+     behaviorNames::ApplicationComponentBehavior::kRoleParameters, &behaviorNames::ParameterKind::kClass, "Shared",
+     kParameterScope},
+    {tags::kConstantMemorys, interfaceNames::ParameterData::kClass,
+     behaviorNames::ApplicationComponentBehavior::kRoleParameters, &behaviorNames::ParameterKind::kClass, "Const",
+     kParameterScope},
+    {tags::kParameters, interfaceNames::ParameterData::kClass, interfaceNames::ParameterInterface::kRoleDataElements,
+     &behaviorNames::ParameterKind::kClass, "Other", kInterfaceParameterScope},
+};
+
+template <std::size_t N>
+const PrototypeRow* prototypeRow(const PrototypeRow (&rows)[N], const Context& context) {
+    for (const PrototypeRow& row : rows)
+        if (context.parentRoleName() == row.parentTag) return &row;
+    return nullptr;
+}
+
+// The SW-DATA-DEF-PROPS children a data prototype or argument reads, each once.
+const Impl::ScopeRow kDataDefPropsScope[] = {
+    QZ_LEAF(tags::kSwAddrMethodRef, Reference, commonNames::SwAddrMethod::kClass, commonNames::Data::kRoleSwAddrMethod,
+            true, "postProcessSwAddrMethodReference"),
+    QZ_LEAF(tags::kSwAlignment, Text, valueNames::kString, commonNames::Data::kRoleSwAlignment, true,
+            "postProcessSwAlignment"),
+    QZ_LEAVE(tags::kSwCalibrationAccess, postProcessSwCalibrationAccess),
+    QZ_LEAVE(tags::kDisplayFormat, postProcessDisplayFormat),
+};
+
+struct CalibrationAccessRow {
+    const char* text;
+    const char* literal;
+};
+const CalibrationAccessRow kCalibrationAccess[] = {
+    {"NOT-ACCESSIBLE", "NotAccessible"}, {"READ-ONLY", "ReadOnly"}, {"READ-WRITE", "ReadWrite"}};
+
+} // namespace
+
+namespace {
+
+ContextSequence openPrototype(Impl& impl, const PrototypeRow* row, const Context& context) {
+    // An unlisted holder: the prototype and everything in it are passed over, and the elements
+    // around it keep their state.
+    if (!row) {
+        impl.ignoreElement();
+        return ContextSequence();
+    }
+    impl.openIdentifiableElement(context, row->className, row->role, row->table);
+    impl.recording = true;
+    if (row->kindType)
+        impl.pendingSequence.addContext(impl.createAttribute(*row->kindType, behaviorNames::IrvData::kRoleKind,
+                                                             Krel::String(row->kind), impl.lookAheadContext));
+    return ContextSequence();
+}
+
+} // namespace
+
+ContextSequence Impl::processVariableDataPrototype(const Context& context) {
+    return openPrototype(*this, prototypeRow(kVariablePrototypes, context), context);
+}
+
+ContextSequence Impl::processParameterDataPrototype(const Context& context) {
+    return openPrototype(*this, prototypeRow(kParameterPrototypes, context), context);
+}
+
+ContextSequence Impl::postProcessDataPrototype(const Context& context) {
+    ContextSequence result;
+    if (!isUnnamedIdentifiable()) {
+        result.addContext(lookAheadContext);
+        result.append(pendingSequence);
+        result.addContext(endOf(lookAheadContext));
+    }
+    recording = false;
+    resetLookAhead();
+    postProcessIdentifiableElement(context);
+    return result;
+}
+
+ContextSequence Impl::processSwDataDefProps(const Context&) {
+    registerScope(kDataDefPropsScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSwCalibrationAccess(const Context& context) {
+    const Krel::String text = getValue(context);
+    const CalibrationAccessRow* access = nullptr;
+    for (const CalibrationAccessRow& row : kCalibrationAccess)
+        if (text == row.text) access = &row;
+    if (!access)
+        Krel::assertionFailed(
+            Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+            "Invalid SW-CALIBRATION-ACCESS value: %s should be NOT-ACCESSIBLE or READ-ONLY or READ-WRITE",
+            text.c_str());
+    removeLastPostTransform(context);
+    return handleContext(createAttribute(commonNames::SwCalibrationAccessKind::kClass,
+                                         commonNames::Data::kRoleSwCalibrationAccess, Krel::String(access->literal),
+                                         lookAheadContext),
+                         0);
+}
+
+// --- Ignored elements ------------------------------------------------------------------------------
+
+void Impl::ignoreElement() {
+    pushScope();
+    ignoredDepth = 0;
+    registerPreTransform(Krel::String(), &Impl::dontProcessIgnoredContent);
+    registerPostTransform(Krel::String(), &Impl::dontPostProcessIgnoredContent);
+}
+
+ContextSequence Impl::dontProcessIgnoredContent(const Context& context) {
+    if (context.isElement()) ++ignoredDepth;
+    return ContextSequence();
+}
+
+ContextSequence Impl::dontPostProcessIgnoredContent(const Context& context) {
+    if (!context.isEndElement()) return ContextSequence();
+    if (ignoredDepth > 0) {
+        --ignoredDepth;
+        return ContextSequence();
+    }
+    // The ignored element's own end.
+    return postProcessElement(context);
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

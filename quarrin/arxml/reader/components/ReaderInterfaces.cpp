@@ -1,0 +1,414 @@
+// Port interfaces and mode declaration groups: the six interface kinds with IS-SERVICE, the
+// operations of a client-server interface with their arguments and the application errors they name,
+// the invalidation policies of a sender-receiver interface, the mode group prototypes, the triggers,
+// and the mode declaration groups with their modes. The data elements and parameters are read as
+// data prototypes (ReaderDataPrototypes.cpp).
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <cstring>
+
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
+
+namespace {
+
+const Krel::String& kPackagedElement = foundationNames::Package::kRolePackagedElement;
+const Krel::String kTrue = u"true";
+const Krel::String kFalse = u"false";
+const Krel::String kErrorArgumentName = u"ERR";
+const Krel::String kDirectionError = u"Error";
+
+// IS-SERVICE, which every interface kind reads once.
+#define QZ_IS_SERVICE_ROW QZ_LEAVE(tags::kIsService, postProcessIsService)
+
+const Impl::ScopeRow kClientServerInterfaceScope[] = {
+    QZ_IS_SERVICE_ROW,
+    QZ_ENTER(tags::kClientServerOperation, processOperationPrototype),
+    QZ_ENTER(tags::kApplicationError, processApplicationError),
+};
+const Impl::ScopeRow kSenderReceiverInterfaceScope[] = {
+    QZ_IS_SERVICE_ROW,
+    QZ_ENTER(tags::kVariableDataPrototype, processVariableDataPrototype),
+    QZ_ENTER(tags::kModeGroup, processModeDeclGroupPrototype),
+};
+// Registered after the sender-receiver rows, in the interface's own scope, so that the policies of
+// one interface are read by its own rules and the rules go with it.
+const Impl::ScopeRow kInvalidationPolicysScope[] = {
+    QZ_ENTER(tags::kInvalidationPolicys, processInvalidationPolicy),
+};
+const Impl::ScopeRow kParameterInterfaceScope[] = {
+    QZ_IS_SERVICE_ROW,
+    QZ_ENTER(tags::kParameterDataPrototype, processParameterDataPrototype),
+};
+const Impl::ScopeRow kModeSwitchInterfaceScope[] = {
+    QZ_IS_SERVICE_ROW,
+    QZ_ENTER(tags::kModeGroup, processModeDeclGroupPrototype),
+};
+const Impl::ScopeRow kNvDataInterfaceScope[] = {
+    QZ_IS_SERVICE_ROW,
+    QZ_ENTER(tags::kVariableDataPrototype, processVariableDataPrototype),
+};
+const Impl::ScopeRow kTriggerInterfaceScope[] = {
+    QZ_IS_SERVICE_ROW,
+    QZ_ENTER(tags::kTrigger, processTrigger),
+};
+#undef QZ_IS_SERVICE_ROW
+
+const Impl::ScopeRow kOperationScope[] = {
+    QZ_ENTER(tags::kArgumentDataPrototype, processArgumentPrototype),
+    QZ_LEAVE(tags::kPossibleErrorRef, postProcessPossibleErrorRef),
+    QZ_LEAVE(tags::kClientServerOperation, postProcessIdentifiableElement),
+};
+const Impl::ScopeRow kApplicationErrorScope[] = {
+    QZ_LEAVE(tags::kErrorCode, postProcessErrorCode),
+    QZ_LEAVE(tags::kApplicationError, postProcessIdentifiableElement),
+};
+const Impl::ScopeRow kArgumentScope[] = {
+    QZ_ENTER(tags::kSwDataDefProps, processSwDataDefProps),
+    QZ_LEAVE(tags::kSwDataDefProps, postProcessSwDataDefProps),
+    QZ_LEAVE(tags::kTypeTref, postProcessTypeReference),
+    QZ_LEAVE(tags::kDirection, postProcessDirection),
+    QZ_LEAVE(tags::kArgumentDataPrototype, postProcessArgumentPrototype),
+};
+
+// Each policy's rules stay until the interface ends: every INVALIDATION-POLICY is read.
+const Impl::ScopeRow kInvalidationPolicyRows[] = {
+    QZ_LEAVE(tags::kInvalidationPolicy, postProcessInvalidationPolicy),
+    QZ_LEAVE(tags::kDataElementRef, postProcessDataElementRefForInvalidationPolicy),
+    QZ_LEAVE(tags::kHandleInvalid, postProcessHandleInvalid),
+};
+
+const Impl::ScopeRow kModeGroupPrototypeScope[] = {
+    QZ_LEAVE(tags::kSwCalibrationAccess, postProcessSwCalibrationAccess),
+    QZ_LEAVE(tags::kTypeTref, postProcessTypeReference),
+    QZ_LEAVE(tags::kModeGroup, postProcessModeDeclarationGroupPrototype),
+};
+
+const Impl::ScopeRow kModeDeclarationGroupScope[] = {
+    QZ_ENTER(tags::kModeDeclaration, processModeDeclaration),
+    QZ_LEAF(tags::kOnTransitionValue, Attribute, valueNames::kInteger,
+            commonNames::ModeDeclarationGroup::kRoleOnTransitionValue, true, "postProcessOnTransitionValue"),
+    QZ_LEAF(tags::kInitialModeRef, Reference, commonNames::ModeDeclaration::kClass,
+            commonNames::ModeDeclarationGroup::kRoleInitialMode, true, "postProcessInitialMode"),
+};
+const Impl::ScopeRow kModeDeclarationScope[] = {
+    QZ_LEAF(tags::kValue, Attribute, valueNames::kInteger, commonNames::ModeDeclaration::kRoleValue, true,
+            "postProcessModeDeclarationValue"),
+    QZ_LEAVE(tags::kModeDeclaration, postProcessModeDeclaration),
+};
+
+const Impl::ScopeRow kTriggerScope[] = {
+    QZ_LEAVE(tags::kCseCode, postProcessCseCode),
+    QZ_LEAF(tags::kCseCodeFactor, Attribute, valueNames::kInteger, interfaceNames::Trigger::kRoleCseCodeFactor, true,
+            "postProcessCseCodeFactor"),
+    QZ_LEAVE(tags::kTrigger, postProcessDataPrototype),
+};
+
+// The CSE codes a trigger can name: the literal is "CSE" and the text.
+const char* const kCseCodes[] = {"0",  "1",  "2",  "3",  "4",  "5",   "6",   "7",   "8",   "9",   "10",  "20",  "21", "22",
+                                 "23", "24", "25", "26", "27", "28", "100", "101", "102", "997", "998", "999", "1000"};
+
+// The DIRECTION texts of an argument.
+struct DirectionRow {
+    const char* text;
+    const char* literal;
+};
+const DirectionRow kDirections[] = {{"IN", "In"}, {"OUT", "Out"}, {"INOUT", "InOut"}};
+
+// Operations whose IN arguments are read as OUT.
+bool readsInAsOut(const std::u16string& operationName) {
+    return operationName == u"ReadBlock" || operationName == u"RestoreBlockDefaults";
+}
+
+} // namespace
+
+// --- Interfaces ----------------------------------------------------------------------------------
+
+ContextSequence Impl::processClientServerInterface(const Context& context) {
+    isServiceFlag = false;
+    openIdentifiableElement(context, interfaceNames::ClientServerInterface::kClass, kPackagedElement,
+                            kClientServerInterfaceScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processSenderReceiverInterface(const Context& context) {
+    ContextSequence result = processDataInterface(context, false);
+    registerScope(kInvalidationPolicysScope);
+    return result;
+}
+
+ContextSequence Impl::processCalPrmInterface(const Context& context) { return processDataInterface(context, true); }
+
+ContextSequence Impl::processDataInterface(const Context& context, bool parameter) {
+    isServiceFlag = false;
+    if (parameter)
+        openIdentifiableElement(context, interfaceNames::ParameterInterface::kClass, kPackagedElement,
+                                kParameterInterfaceScope);
+    else
+        openIdentifiableElement(context, interfaceNames::SenderReceiverInterface::kClass, kPackagedElement,
+                                kSenderReceiverInterfaceScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processModeSwitchInterface(const Context& context) {
+    openIdentifiableElement(context, interfaceNames::ModeSwitchInterface::kClass, kPackagedElement,
+                            kModeSwitchInterfaceScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processNvDataInterface(const Context& context) {
+    openIdentifiableElement(context, interfaceNames::NvDataInterface::kClass, kPackagedElement, kNvDataInterfaceScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processTriggerInterface(const Context& context) {
+    openIdentifiableElement(context, interfaceNames::TriggerInterface::kClass, kPackagedElement,
+                            kTriggerInterfaceScope);
+    return ContextSequence();
+}
+
+namespace {
+
+// The end of a client-server or sender-receiver interface: one without IS-SERVICE is reported.
+void checkIsService(Impl& impl, const Context& context) {
+    if (!impl.isServiceFlag) {
+        const Tamsk::Location location = impl.getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Warning,
+                       qdk::autosar::undefinedIsServiceAttribute(impl.getQualifiedName(std::u16string()),
+                                                                 location.getFileName(), location.getLine()));
+    }
+    impl.isServiceFlag = false;
+}
+
+} // namespace
+
+ContextSequence Impl::postProcessClientServerInterface(const Context& context) {
+    checkIsService(*this, context);
+    return postProcessIdentifiableElement(context);
+}
+
+ContextSequence Impl::postProcessSenderReceiverInterface(const Context& context) {
+    checkIsService(*this, context);
+    return postProcessIdentifiableElement(context);
+}
+
+ContextSequence Impl::postProcessCalPrmInterface(const Context& context) {
+    return postProcessIdentifiableElement(context);
+}
+ContextSequence Impl::postProcessModeSwitchInterface(const Context& context) {
+    return postProcessIdentifiableElement(context);
+}
+ContextSequence Impl::postProcessNvDataInterface(const Context& context) {
+    return postProcessIdentifiableElement(context);
+}
+ContextSequence Impl::postProcessTriggerInterface(const Context& context) {
+    return postProcessIdentifiableElement(context);
+}
+
+ContextSequence Impl::postProcessIsService(const Context& context) {
+    isServiceFlag = true;
+    const Krel::String text = getValue(context);
+    const bool value = text == "true" || text == "1";
+    removeLastPostTransform(context);
+    return handleContext(
+        createAttribute(valueNames::kBoolean, interfaceNames::PortInterface::kRoleIsService, value ? kTrue : kFalse,
+                        Context()),
+        0);
+}
+
+// --- Operations, arguments and application errors --------------------------------------------------
+
+ContextSequence Impl::processOperationPrototype(const Context& context) {
+    openIdentifiableElement(context, interfaceNames::Operation::kClass,
+                            interfaceNames::ClientServerInterface::kRoleOperations, kOperationScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processApplicationError(const Context& context) {
+    openIdentifiableElement(context, commonNames::ApplicationError::kClass,
+                            interfaceNames::ClientServerInterface::kRolePossibleError, kApplicationErrorScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessErrorCode(const Context& context) {
+    const Krel::String text = getValue(context);
+    removeLastPostTransform(context);
+    return handleContext(
+        createAttribute(valueNames::kInteger, commonNames::ApplicationError::kRoleErrorCode, text, Context()), 0);
+}
+
+ContextSequence Impl::processArgumentPrototype(const Context& context) {
+    argumentDirectionSeen = false;
+    openIdentifiableElement(context, interfaceNames::ArgumentData::kClass, interfaceNames::Operation::kRoleArguments,
+                            kArgumentScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDirection(const Context& context) {
+    argumentDirectionSeen = true;
+    const Krel::String text = getValue(context);
+    const DirectionRow* direction = nullptr;
+    for (const DirectionRow& row : kDirections)
+        if (text == row.text) direction = &row;
+    if (!direction)
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                              "Invalid DIRECTION value: %s should be IN, OUT or INOUT", text.c_str());
+    // The operation's name stands before the argument's own on the name path.
+    const bool asOut = direction == &kDirections[0] && shortNamePath.size() >= 2 &&
+                       readsInAsOut(shortNamePath[shortNamePath.size() - 2]);
+    ContextSequence result;
+    result.addContext(createAttribute(interfaceNames::ArgumentDataDirectionKind::kClass,
+                                      interfaceNames::ArgumentData::kRoleDirection,
+                                      Krel::String(asOut ? "Out" : direction->literal), Context()));
+    removeLastPostTransform(context);
+    return result;
+}
+
+ContextSequence Impl::postProcessArgumentPrototype(const Context& context) {
+    if (!argumentDirectionSeen) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::needsDirectionValue(getQualifiedName(std::u16string()), location.getFileName(),
+                                                         location.getLine()));
+    }
+    argumentDirectionSeen = false;
+    return postProcessIdentifiableElement(context);
+}
+
+ContextSequence Impl::createErrorArgument() {
+    ContextSequence result;
+    const Context argument =
+        createElement(interfaceNames::ArgumentData::kClass, interfaceNames::Operation::kRoleArguments,
+                      Krel::String(getQualifiedName(std::u16string()) + u"/" + kErrorArgumentName.str()), Context());
+    result.addContext(argument);
+    result.addContext(
+        createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, kErrorArgumentName, Context()));
+    result.addContext(createAttribute(interfaceNames::ArgumentDataDirectionKind::kClass,
+                                      interfaceNames::ArgumentData::kRoleDirection, kDirectionError, Context()));
+    result.addContext(endOf(argument));
+    return result;
+}
+
+ContextSequence Impl::postProcessPossibleErrorRef(const Context& context) {
+    ContextSequence result = createErrorArgument();
+    result.append(postProcessReferenceBaseGeneric(context, commonNames::ApplicationError::kClass,
+                                                  interfaceNames::Operation::kRolePossibleError,
+                                                  getAbsoluteReference(context), false));
+    return result;
+}
+
+// --- Invalidation policies ---------------------------------------------------------------------------
+
+ContextSequence Impl::processInvalidationPolicy(const Context&) {
+    registerScope(kInvalidationPolicyRows);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDataElementRefForInvalidationPolicy(const Context& context) {
+    invalidationDataElementRef = getAbsoluteReference(context).str();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessHandleInvalid(const Context& context) {
+    invalidationHandleInvalid = getValue(context).str();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessInvalidationPolicy(const Context&) {
+    if (!invalidationDataElementRef.empty() && !invalidationHandleInvalid.empty())
+        invalidationPolicies.emplace(invalidationDataElementRef, invalidationHandleInvalid);
+    invalidationDataElementRef.clear();
+    invalidationHandleInvalid.clear();
+    return ContextSequence();
+}
+
+// --- Mode group prototypes ---------------------------------------------------------------------------
+
+ContextSequence Impl::processModeDeclGroupPrototype(const Context& context) { return processElementPrototype(context); }
+
+ContextSequence Impl::processElementPrototype(const Context& context) {
+    openIdentifiableElement(context, interfaceNames::ModeDeclarationGroupElement::kClass,
+                            interfaceNames::ModeSwitchInterface::kRoleModeGroup, kModeGroupPrototypeScope);
+    inModeGroupPrototype = true;
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessModeDeclarationGroupPrototype(const Context& context) {
+    inModeGroupPrototype = false;
+    return postProcessIdentifiableElement(context);
+}
+
+// --- Mode declaration groups ---------------------------------------------------------------------------
+
+ContextSequence Impl::processModeDeclarationGroup(const Context& context) {
+    openIdentifiableElement(context, commonNames::ModeDeclarationGroup::kClass, kPackagedElement,
+                            kModeDeclarationGroupScope);
+    recording = true;
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessModeDeclarationGroup(const Context& context) {
+    // The group reaches the framework as one block, as a data prototype does: its element, what it
+    // recorded, its end.
+    return postProcessDataPrototype(context);
+}
+
+ContextSequence Impl::processModeDeclaration(const Context& context) {
+    pushContextInfo();
+    openIdentifiableElement(context, commonNames::ModeDeclaration::kClass, commonNames::ModeDeclarationGroup::kRoleMode,
+                            kModeDeclarationScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessModeDeclaration(const Context& context) {
+    const bool named = !isUnnamedIdentifiable();
+    postProcessIdentifiableElement(context);
+    const Context mode = lookAheadContext;
+    const ContextSequence content = pendingSequence;
+    popContextInfo();
+    if (named) {
+        pendingSequence.addContext(mode);
+        pendingSequence.append(content);
+        pendingSequence.addContext(endOf(mode));
+    }
+    return ContextSequence();
+}
+
+// --- Triggers ------------------------------------------------------------------------------------------
+
+ContextSequence Impl::processTrigger(const Context& context) {
+    openIdentifiableElement(context, interfaceNames::Trigger::kClass, interfaceNames::TriggerInterface::kRoleTriggers,
+                            kTriggerScope);
+    recording = true;
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessCseCode(const Context& context) {
+    const Krel::String text = getValue(context);
+    std::string literal = "None";
+    for (const char* code : kCseCodes)
+        if (text == code) {
+            literal = std::string("CSE") + code;
+            break;
+        }
+    if (literal == "None") Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::autosarInvalidCseCode(text.str()));
+    pendingSequence.addContext(createAttribute(interfaceNames::CseCodeType::kClass,
+                                               interfaceNames::Trigger::kRoleCseCode, Krel::String(literal.c_str()), Context()));
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,102 @@
+// Real files with component-side content: what the import makes of them, counted by class and by
+// property text in the containment dump, and the component reader's messages they give.
+#include "ReaderTestSupport.hpp"
+
+#include <map>
+
+#include "quarrin/testing/TestSupport.hpp"
+
+namespace {
+
+const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
+
+// How often the text stands in the dump, each line counted once.
+std::size_t linesWith(const std::string& dump, const std::string& text) {
+    std::size_t count = 0;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) count += line.find(text) != std::string::npos;
+    return count;
+}
+
+struct SampleCase {
+    const char* name;
+    std::vector<const char*> files;  // below the samples folder, imported together
+    // Texts of the dump ("interface.FlowData \"", "IsService=true") and how many lines hold them.
+    std::map<std::string, std::size_t> lines;
+    // Message keys of the component reader and how often each comes.
+    std::map<std::string, std::size_t> messages;
+};
+
+class ComponentSamples : public ::testing::TestWithParam<SampleCase> {};
+
+// The keys the counts cover; other messages (unresolved types and the like) belong to other tests.
+const char* const kComponentKeys[] = {"undefinedIsServiceAttribute", "xmlReaderNoSuchInterface",
+                                      "xmlReaderDiscardingPortInfo", "xmlReaderCalprmComSpec",
+                                      "needsDirectionValue",         "autosarInvalidCseCode",
+                                      "xmlReaderMissingRef",         "xmlReaderEmptyValueElement"};
+
+TEST_P(ComponentSamples, ImportMakesTheElementsOfTheFiles) {
+    QUARRIN_REQUIRE_SAMPLES();
+    std::vector<std::string> paths;
+    for (const char* file : GetParam().files) paths.push_back(kSamples + file);
+    readertest::Import import;
+    ASSERT_NO_THROW(import = readertest::importFiles(paths));
+    const std::string dump = import.dump();
+    for (const auto& expected : GetParam().lines)
+        EXPECT_EQ(linesWith(dump, expected.first), expected.second) << expected.first;
+    std::map<std::string, std::size_t> messages;
+    for (const std::string& key : import.keys())
+        for (const char* component : kComponentKeys)
+            if (key == component) ++messages[key];
+    EXPECT_EQ(messages, GetParam().messages);
+}
+
+
+const SampleCase kSampleCases[] = {
+    {"PortInterfaceBlueprint",
+     {"py-armodel/tests/integration_tests/test_files/AUTOSAR_MOD_AISpecification_PortInterface_Blueprint.arxml"},
+     {{"interface.SenderReceiverInterface \"", 705},
+      {"interface.FlowData \"", 725},
+      {"interface.ClientServerInterface \"", 1},
+      {"interface.Operation \"", 1},
+      {"interface.ArgumentData \"", 2},
+      {"IsService=false", 706},
+      {"IsService=true", 0}},
+     {}},
+    {"ClientServerIsService",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/"
+      "ar4_client_server_interface_single_operation_no_return_is_service.arxml"},
+     {{"interface.ClientServerInterface \"FreeRunningTimer_I\" IsService=true", 1},
+      {"interface.ArgumentData \"value\" Type->/DataTypes/uint32 SwCalibrationAccess=NotAccessible Direction=Out", 1},
+      {"common.ModeDeclaration \"", 4}},
+     {}},
+    {"ClientServerWithDesc",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/"
+      "ar4_client_server_interface_single_operation_no_return_with_desc.arxml"},
+     {{"interface.Operation \"GetTimeStamp\"", 1}, {"Direction=In", 1}, {"Direction=Out", 1}},
+     {}},
+    {"ModeSwitch",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/ar4_create_mode_switch_interface.arxml"},
+     {{"interface.ModeDeclarationGroupElement \"mode\" ModeGroup->/ModeDclrGroups/VehicleMode", 1},
+      {"common.ModeDeclarationGroup \"VehicleMode\" InitialMode->/ModeDclrGroups/VehicleMode/OFF", 1}},
+     {}},
+    // The parameter interface has no IS-SERVICE and is not reported for it.
+    {"ParameterWithoutService",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/ar4_create_parameter_interface.arxml"},
+     {{"interface.ParameterData \"v\"", 1}, {"Kind=Other", 1}, {"IsService", 0}},
+     {}},
+    {"NvData",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/ar4_nv_data_interface_multiple_elements_explicit.arxml"},
+     {{"interface.NvDataInterface \"SystemTime_I\" IsService=true", 1}, {"interface.FlowData \"", 3}},
+     {}},
+    {"SenderReceiver",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/"
+      "ar4_sender_receiver_interface_multiple_elements_explicit.arxml"},
+     {{"interface.SenderReceiverInterface \"SystemTime_I\" IsService=false", 1}, {"interface.FlowData \"", 3}},
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ComponentSamples, ::testing::ValuesIn(kSampleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
