@@ -133,17 +133,19 @@ public:
         std::vector<ReferenceBaseInfo> bases;
     };
 
-    // The element that declared a port.
-    enum PortKind : std::int32_t { PPort = 0, RPort = 1, PRPort = 2 };
+    // The element that declared a port: P-, R- or PR-PORT-PROTOTYPE.
+    enum class PortKind : std::int32_t { ProvidedPort = 0, RequiredPort = 1, ProvidedRequiredPort = 2 };
 
-    // A port waiting for its interface kind.
+    // A port waiting for its interface kind: its id (UUID or qualified name), its short name, the
+    // path and DEST of its interface reference, its port-info blocks followed by its variation
+    // point, and the element that declared it.
     struct PortProxy {
-        std::u16string id;
+        std::u16string elementId;
         std::u16string name;
         std::u16string interfacePath;
-        std::u16string interfaceKind;
-        ContextSequence contexts;
-        PortKind kind = PPort;
+        std::u16string interfaceDest;
+        ContextSequence contents;
+        PortKind kind = PortKind::ProvidedPort;
     };
 
     // --- Construction -------------------------------------------------------------------------

@@ -88,7 +88,9 @@ const Krel::String kInvalidPortKind = u"invalid_port_kind";
 }
 
 void checkPortKind(Impl::PortKind kind) {
-    if (kind != Impl::PPort && kind != Impl::RPort && kind != Impl::PRPort) unknownPortType();
+    if (kind != Impl::PortKind::ProvidedPort && kind != Impl::PortKind::RequiredPort &&
+        kind != Impl::PortKind::ProvidedRequiredPort)
+        unknownPortType();
 }
 
 void reportInvalidPRPort(const Impl::PortProxy& proxy, const char* word, const Reference& ref) {
@@ -157,13 +159,16 @@ struct PortBuilder {
 
     void create(const Krel::String* className, const Krel::ClassObject& iface) {
         port = impl.merger->createObject(impl.domain.getModel(), impl.arplatformUri, *className,
-                                         Krel::String(proxy.id));
+                                         Krel::String(proxy.elementId));
         portInterface = iface;
     }
 
     void create(const PortClassRow& row, const Krel::ClassObject& iface) {
         checkPortKind(proxy.kind);
-        create(proxy.kind == Impl::PPort ? row.p : proxy.kind == Impl::RPort ? row.r : row.pr, iface);
+        create(proxy.kind == Impl::PortKind::ProvidedPort   ? row.p
+               : proxy.kind == Impl::PortKind::RequiredPort ? row.r
+                                                            : row.pr,
+               iface);
     }
 
     Krel::ClassObject finish() {
@@ -174,7 +179,7 @@ struct PortBuilder {
                                                                    ref.location.getLine()));
             return Krel::ClassObject();
         }
-        impl.resolver->registerElement(Krel::String(proxy.id), port);
+        impl.resolver->registerElement(Krel::String(proxy.elementId), port);
         typed.setType(ifc::PortInterface(portInterface));
         typed.setName(Krel::String(proxy.name));
         impl.applyContextSequence(port, sequence);
@@ -186,15 +191,15 @@ struct PortBuilder {
 
 Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                        const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
-    if (proxy.interfaceKind == kSenderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    if (proxy.interfaceDest == kSenderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
         builder.create(kSenderReceiverPorts, iface);
         builder.sequence = addMissingComSpecs(proxy, ifc::PortInterface(iface));
     }
-    if (proxy.interfaceKind == kNvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
-    if (proxy.interfaceKind == kParameter && ifc::ParameterInterface(iface).isValid()) {
+    if (proxy.interfaceDest == kNvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
+    if (proxy.interfaceDest == kParameter && ifc::ParameterInterface(iface).isValid()) {
         checkPortKind(proxy.kind);
-        if (proxy.kind == PRPort) {
+        if (proxy.kind == PortKind::ProvidedRequiredPort) {
             reportInvalidPRPort(proxy, "ParameterInterface", ref);
             return Krel::ClassObject();
         }
@@ -205,30 +210,33 @@ Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject i
 
 Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                                const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
-    if (proxy.interfaceKind == kClientServer) {
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    if (proxy.interfaceDest == kClientServer) {
         checkPortKind(proxy.kind);
-        if (proxy.kind == PRPort) {
+        if (proxy.kind == PortKind::ProvidedRequiredPort) {
             reportInvalidPRPort(proxy, "ClientServerInterface", ref);
             return Krel::ClassObject();
         }
-        builder.create(proxy.kind == PPort ? &portNames::ServerPort::kClass : &portNames::ClientPort::kClass, iface);
+        builder.create(
+            proxy.kind == PortKind::ProvidedPort ? &portNames::ServerPort::kClass : &portNames::ClientPort::kClass,
+            iface);
     }
     return builder.finish();
 }
 
 Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                        const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
-    if (proxy.interfaceKind == kModeSwitch) {
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    if (proxy.interfaceDest == kModeSwitch) {
         checkPortKind(proxy.kind);
-        if (proxy.kind == PRPort) {
+        if (proxy.kind == PortKind::ProvidedRequiredPort) {
             Utils::pushMsg(Krel::UserMessage::Error,
                            qdk::autosar::xmlReaderInvalidModePort("ProvideRequirePort", proxy.name,
                                                                   ref.location.getFileName(), ref.location.getLine()));
             return Krel::ClassObject();
         }
-        builder.create(proxy.kind == PPort ? &portNames::ModeSenderPort::kClass : &portNames::ModeReceiverPort::kClass,
+        builder.create(proxy.kind == PortKind::ProvidedPort ? &portNames::ModeSenderPort::kClass
+                                                            : &portNames::ModeReceiverPort::kClass,
                        iface);
     }
     return builder.finish();
@@ -236,9 +244,9 @@ Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject i
 
 Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                           const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contexts, {}, {}};
-    if (proxy.interfaceKind == kTrigger) {
-        if (proxy.kind != RPort) unknownPortType();
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    if (proxy.interfaceDest == kTrigger) {
+        if (proxy.kind != PortKind::RequiredPort) unknownPortType();
         builder.create(&portNames::TriggerReceiverPort::kClass, iface);
     }
     return builder.finish();
@@ -249,7 +257,7 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
     std::unordered_set<std::u16string> described;
     std::u16string current;
     bool seen = false;
-    for (const Context& c : proxy.contexts) {
+    for (const Context& c : proxy.contents) {
         const Krel::String& role = c.roleName();
         if (c.isReference() && role == portNames::DataPortInfo::kRoleDataElements) {
             current = c.value().str();
@@ -262,8 +270,8 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
         }
     }
 
-    ContextSequence result = proxy.contexts;
-    const bool sender = proxy.kind == PPort || proxy.kind == PRPort;
+    ContextSequence result = proxy.contents;
+    const bool sender = proxy.kind == PortKind::ProvidedPort || proxy.kind == PortKind::ProvidedRequiredPort;
     const Krel::String &infoClass =
         sender ? portNames::DataSenderPortInfo::kClass : portNames::DataReceiverPortInfo::kClass;
     // The class name without its package, as the ids of port infos take it.

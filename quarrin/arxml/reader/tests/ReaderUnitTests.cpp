@@ -615,12 +615,12 @@ struct PortCase {
 Krel::Serializer::Reference recordPort(Reader& r, const Krel::ClassObject& component, const char* interfacePath,
                                        const char* interfaceKind, Impl::PortKind kind) {
     Impl::PortProxy proxy;
-    proxy.id = u"/P/C/Port";
+    proxy.elementId = u"/P/C/Port";
     proxy.name = u"Port";
     proxy.interfacePath = Krel::String(interfacePath).str();
-    proxy.interfaceKind = Krel::String(interfaceKind).str();
+    proxy.interfaceDest = Krel::String(interfaceKind).str();
     proxy.kind = kind;
-    r.impl.portProxies[proxy.id] = proxy;
+    r.impl.portProxies[proxy.elementId] = proxy;
     Krel::Serializer::Reference ref;
     ref.object = component;
     ref.roleName = u"ownedPort";
@@ -654,21 +654,21 @@ TEST_P(PortProxies, PortClassFollowsInterfaceAndDeclaration) {
 
 const PortCase kPortCases[] = {
     {"SenderReceiverP", "Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "SENDER-RECEIVER-INTERFACE",
-     Impl::PPort, "DataSenderPort", "SenderPorts", ""},
+     Impl::PortKind::ProvidedPort, "DataSenderPort", "SenderPorts", ""},
     {"SenderReceiverPR", "Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "SENDER-RECEIVER-INTERFACE",
-     Impl::PRPort, "DataSenderReceiverPort", "SenderReceiverPorts", ""},
-    {"NvDataR", "Velmora.metamodel.arplatform.interface.NvDataInterface", "NV-DATA-INTERFACE", Impl::RPort,
+     Impl::PortKind::ProvidedRequiredPort, "DataSenderReceiverPort", "SenderReceiverPorts", ""},
+    {"NvDataR", "Velmora.metamodel.arplatform.interface.NvDataInterface", "NV-DATA-INTERFACE", Impl::PortKind::RequiredPort,
      "NvDataReceiverPort", "NvReceiverPorts", ""},
     {"ClientServerR", "Velmora.metamodel.arplatform.interface.ClientServerInterface", "CLIENT-SERVER-INTERFACE",
-     Impl::RPort, "ClientPort", "ClientPorts", ""},
+     Impl::PortKind::RequiredPort, "ClientPort", "ClientPorts", ""},
     {"ClientServerPR", "Velmora.metamodel.arplatform.interface.ClientServerInterface", "CLIENT-SERVER-INTERFACE",
-     Impl::PRPort, "", "", "xmlReaderInvalidPRPortType"},
+     Impl::PortKind::ProvidedRequiredPort, "", "", "xmlReaderInvalidPRPortType"},
     {"ModeSwitchPR", "Velmora.metamodel.arplatform.interface.ModeSwitchInterface", "MODE-SWITCH-INTERFACE",
-     Impl::PRPort, "", "", "xmlReaderInvalidModePort"},
-    {"TriggerR", "Velmora.metamodel.arplatform.interface.TriggerInterface", "TRIGGER-INTERFACE", Impl::RPort,
+     Impl::PortKind::ProvidedRequiredPort, "", "", "xmlReaderInvalidModePort"},
+    {"TriggerR", "Velmora.metamodel.arplatform.interface.TriggerInterface", "TRIGGER-INTERFACE", Impl::PortKind::RequiredPort,
      "TriggerReceiverPort", "TriggerReceiverPorts", ""},
     {"DestDoesNotFitInterface", "Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "NV-DATA-INTERFACE",
-     Impl::RPort, "", "", "xmlReaderCreatePortFailed"},
+     Impl::PortKind::RequiredPort, "", "", "xmlReaderCreatePortFailed"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortProxies, ::testing::ValuesIn(kPortCases),
@@ -678,12 +678,12 @@ TEST(PortProxiesFailures, UnknownInterfaceTriggerProvidedAndUnknownKind) {
     Reader r(false);
     Messages messages;
     const Krel::ClassObject component = r.make("Velmora.metamodel.arplatform.component.AtomicComponent", "/P/C");
-    Krel::Serializer::Reference ref = recordPort(r, component, "/P/Missing", "SENDER-RECEIVER-INTERFACE", Impl::PPort);
+    Krel::Serializer::Reference ref = recordPort(r, component, "/P/Missing", "SENDER-RECEIVER-INTERFACE", Impl::PortKind::ProvidedPort);
     EXPECT_FALSE(r.impl.handleProxyReferences(ref.value, ref).target.isValid());
     EXPECT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderCreatePortFailedIntf"});
 
     r.make("Velmora.metamodel.arplatform.interface.TriggerInterface", "/P/T");
-    recordPort(r, component, "/P/T", "TRIGGER-INTERFACE", Impl::PPort);
+    recordPort(r, component, "/P/T", "TRIGGER-INTERFACE", Impl::PortKind::ProvidedPort);
     EXPECT_THROW(r.impl.handleProxyReferences(ref.value, ref), Krel::Exception);
 
     ref.typeName = u"SomethingElseProxy";
@@ -714,20 +714,20 @@ TEST(PortProxiesComSpecs, DefaultComSpecsOnlyForUndescribedElementsWithImplPolic
     r.impl.swImplPolicyElements = {{u"/P/I/D", false}, {u"/P/I/E", true}};
 
     Impl::PortProxy proxy;
-    proxy.kind = Impl::RPort;
+    proxy.kind = Impl::PortKind::RequiredPort;
     // A port info with a com spec for D.
     const Context info =
         r.impl.createElement(u"Velmora.metamodel.arplatform.port.DataReceiverPortInfo", u"info", u"", Context());
     const Context comSpec = r.impl.createElement(u"Velmora.metamodel.arplatform.port.DataReceiverNonqueuedPortComSpec",
                                                  u"comSpec", u"", Context());
-    proxy.contexts.addContext(info);
-    proxy.contexts.addContext(r.impl.createReference(u"Velmora.metamodel.arplatform.common.Data", u"DataElements",
+    proxy.contents.addContext(info);
+    proxy.contents.addContext(r.impl.createReference(u"Velmora.metamodel.arplatform.common.Data", u"DataElements",
                                                      u"/P/I/D", Context(), Tamsk::Location()));
-    proxy.contexts.addContext(comSpec);
-    proxy.contexts.addContext(Impl::endOf(comSpec));
-    proxy.contexts.addContext(Impl::endOf(info));
+    proxy.contents.addContext(comSpec);
+    proxy.contents.addContext(Impl::endOf(comSpec));
+    proxy.contents.addContext(Impl::endOf(info));
     const ContextSequence result = r.impl.addMissingComSpecs(proxy, mm::arplatform::interface::PortInterface(iface));
-    ASSERT_EQ(result.size(), proxy.contexts.size() + 5);
+    ASSERT_EQ(result.size(), proxy.contents.size() + 5);
     EXPECT_EQ(result[5].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataReceiverPortInfo");
     EXPECT_EQ(result[6].value().to_string(), "/P/I/E");
     EXPECT_EQ(result[7].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataReceiverQueuedPortComSpec");
