@@ -539,7 +539,7 @@ public:
     ContextSequence processApplicationPrimitiveType(const Context& context);
     ContextSequence postProcessApplicationPrimitiveType(const Context& context);
     ContextSequence processApplicationArrayType(const Context& context);
-    ContextSequence postProcessApplicationArrayType(const Context& context);
+    ContextSequence processApplicationArrayElement(const Context& context);
     ContextSequence processApplicationRecordType(const Context& context);
     ContextSequence postProcessApplicationComplexType(const Context& context);
     // Application record and array elements (types/ReaderApplicationTypes.cpp).
@@ -744,6 +744,8 @@ public:
     std::map<std::u16string, int> sharedAxisTypes;
     std::map<std::u16string, std::u16string> lookupTableTypeNames;
     AxisData currentAxis;
+    // The value axis a value-block type owns, while it is built.
+    Context currentAxisContext;
     std::map<std::u16string, LUTData> lookupTables;
     std::map<std::u16string, std::u16string> typeNameIds;
     // The target of the IMPLEMENTATION-DATA-TYPE-REF read inside the implementation type open now.

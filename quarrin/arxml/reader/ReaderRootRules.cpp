@@ -44,7 +44,7 @@ const PackageLevelRule kPackageLevelRules[] = {
     {tags::kImplementationDataType, &Impl::processImplementationType, &Impl::postProcessImplementationType, false},
     {tags::kApplicationPrimitiveDataType, &Impl::processApplicationPrimitiveType,
      &Impl::postProcessApplicationPrimitiveType, false},
-    {tags::kApplicationArrayDataType, &Impl::processApplicationArrayType, &Impl::postProcessApplicationArrayType,
+    {tags::kApplicationArrayDataType, &Impl::processApplicationArrayType, &Impl::postProcessIdentifiableElement,
      false},
     {tags::kApplicationRecordDataType, &Impl::processApplicationRecordType, &Impl::postProcessApplicationComplexType,
      false},

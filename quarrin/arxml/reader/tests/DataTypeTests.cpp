@@ -288,3 +288,75 @@ TEST(DataTypeSamples, PlatformTypesArriveByShortNameWhenTheirBaseTypesAreMissing
 }
 
 } // namespace
+
+namespace {
+
+std::string appPrimitive(const std::string& name, const std::string& category, const std::string& content = "") {
+    return "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>" + name + "</SHORT-NAME>" +
+           (category.empty() ? "" : "<CATEGORY>" + category + "</CATEGORY>") + content +
+           "</APPLICATION-PRIMITIVE-DATA-TYPE>";
+}
+
+// What an application primitive type of a lookup-table or axis category becomes, and the axis
+// data kept for the lookup-table pass after reading.
+struct ApplicationCategoryCase {
+    const char* name;
+    std::string types;
+    std::string lines;  // the dump below the package, in order
+    std::vector<std::string> tables;  // "<path> <category> <axes>"
+};
+
+class ApplicationCategory : public ::testing::TestWithParam<ApplicationCategoryCase> {};
+
+TEST_P(ApplicationCategory, LookupTablesAndAxesGetTheirOwnClass) {
+    const ApplicationCategoryCase& c = GetParam();
+    const readertest::InspectedImport import(readertest::inPackage(c.types));
+    const std::string dump = arxmlhost::dump(import.model.getTopObject());
+    EXPECT_NE(dump.find(c.lines), std::string::npos) << dump;
+    std::vector<std::string> tables;
+    for (const auto& [path, table] : import.state().lookupTables) {
+        std::string text = Krel::String(path).to_string() + " " + table.category.to_string();
+        for (const auto& axis : table.axes)
+            text += " [" + std::to_string(axis.index) + " " + axis.dimensions.to_string() + " " +
+                    Krel::String(axis.symbolicDimensions).to_string() + " " + Krel::String(axis.unitRef).to_string() +
+                    "]";
+        tables.push_back(text);
+    }
+    EXPECT_EQ(tables, c.tables);
+    EXPECT_EQ(import.state().currentAxis.index, -1);
+    EXPECT_TRUE(import.state().currentAxis.dimensions.empty());
+}
+
+const std::string kUnitRef = "<UNIT-REF DEST=\"UNIT\">/P/U</UNIT-REF>";
+
+const ApplicationCategoryCase kApplicationCategoryCases[] = {
+    {"CurveIsApplicationLookupTable", appPrimitive("C", "CURVE", props(kUnitRef)),
+     "packagedElement: types.LookupTableType \"C\" IsApplication=true category=\"CURVE\"",
+     {"/P/C CURVE [-1   /P/U]"}},
+    {"MapCuboidCube4", appPrimitive("M", "MAP") + appPrimitive("Q", "CUBOID") + appPrimitive("K", "CUBE_4"),
+     "packagedElement: types.LookupTableType \"M\" IsApplication=true category=\"MAP\"",
+     {"/P/K CUBE_4 [-1   ]", "/P/M MAP [-1   ]", "/P/Q CUBOID [-1   ]"}},
+    {"ComAxisIsSharedAxisAndKeepsNoAxis", appPrimitive("X", "COM_AXIS", props(kUnitRef)),
+     "packagedElement: types.SharedAxisType \"X\"", {}},
+    {"ValueBlockOwnsItsValueAxis",
+     appPrimitive("V", "VAL_BLK", props("<SW-VALUE-BLOCK-SIZE>4</SW-VALUE-BLOCK-SIZE>")),
+     "packagedElement: types.SharedAxisType \"V\"\n        Axis: types.Axis \"VAL\" Dimensions=4",
+     {"/P/V VAL_BLK [-1 4  ]"}},
+    {"SymbolicValueBlockSizeIsOne",
+     appPrimitive("V", "VAL_BLK", props("<SW-VALUE-BLOCK-SIZE>N</SW-VALUE-BLOCK-SIZE>")),
+     "packagedElement: types.SharedAxisType \"V\"\n        Axis: types.Axis \"VAL\" Dimensions=1 "
+     "SymbolicDimensions=\"N\"",
+     {"/P/V VAL_BLK [-1 1 N ]"}},
+    {"TwoCurvesOfOneNameShareAnEntry", appPrimitive("C", "CURVE") + appPrimitive("C", "CURVE", props(kUnitRef)),
+     "packagedElement: types.LookupTableType \"C\" IsApplication=true category=\"CURVE\"",
+     {"/P/C CURVE [-1   ] [-1   /P/U]"}},
+    {"ApplicationArrayIsApplicationMatrix",
+     "<APPLICATION-ARRAY-DATA-TYPE><SHORT-NAME>Arr</SHORT-NAME><CATEGORY>ARRAY</CATEGORY>"
+     "</APPLICATION-ARRAY-DATA-TYPE>",
+     "packagedElement: types.Matrix \"Arr\" IsApplication=true", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, ApplicationCategory, ::testing::ValuesIn(kApplicationCategoryCases),
+                         [](const ::testing::TestParamInfo<ApplicationCategoryCase>& info) { return info.param.name; });
+
+} // namespace

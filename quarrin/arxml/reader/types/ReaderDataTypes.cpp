@@ -59,6 +59,39 @@ const ImplementationCategoryRow* findImplementationCategory(const std::u16string
     return nullptr;
 }
 
+// The children of an APPLICATION-PRIMITIVE-DATA-TYPE after its identifiable content.
+const Impl::ScopeRow kApplicationPrimitiveTypeScope[] = {
+    QZ_LEAVE(tags::kCategory, postProcessApplicationCategory),
+    QZ_ENTER(tags::kSwDataDefProps, processSwDataDefPropsForDataType),
+    QZ_LEAVE(tags::kSwDataDefProps, postProcessSwDataDefProps),
+};
+
+// The children of an APPLICATION-ARRAY-DATA-TYPE after its identifiable content.
+const Impl::ScopeRow kApplicationArrayTypeScope[] = {
+    QZ_ENTER(tags::kElement, processApplicationArrayElement),
+};
+
+// The application primitive categories that make a type of its own class instead of a proxy: the
+// class, and whether the type's axis data is kept for the lookup-table pass after reading.
+struct ApplicationCategoryRow {
+    const char16_t* category;
+    const Krel::String* className;
+    bool recordsAxis;
+    // A value block owns its value axis, named "VAL".
+    bool ownsValueAxis;
+};
+const ApplicationCategoryRow kApplicationCategories[] = {
+    {u"CURVE", &kLookupTableType, true, false},     {u"MAP", &kLookupTableType, true, false},
+    {u"CUBOID", &kLookupTableType, true, false},    {u"CUBE_4", &kLookupTableType, true, false},
+    {u"COM_AXIS", &kSharedAxisType, false, false}, {u"VAL_BLK", &kSharedAxisType, true, true},
+};
+
+const ApplicationCategoryRow* findApplicationCategory(const std::u16string& category) {
+    for (const ApplicationCategoryRow& row : kApplicationCategories)
+        if (category == row.category) return &row;
+    return nullptr;
+}
+
 } // namespace
 
 const std::u16string& Impl::currentTypeCategory() { return typeCategories[getQualifiedName(std::u16string())]; }
@@ -67,6 +100,10 @@ ContextSequence Impl::postProcessImplementationCategory(const Context& context) 
     typeCategories[getQualifiedName(std::u16string())] = getValue(context).str();
     removeLastPostTransform(context);
     return ContextSequence();
+}
+
+ContextSequence Impl::postProcessApplicationCategory(const Context& context) {
+    return postProcessImplementationCategory(context);
 }
 
 ContextSequence Impl::processImplementationType(const Context& context) {
@@ -138,6 +175,90 @@ ContextSequence Impl::postProcessImplementationType(const Context& context) {
     typePackagePath.clear();
     postProcessIdentifiableElement(context);
     return result;
+}
+
+ContextSequence Impl::processApplicationPrimitiveType(const Context& context) {
+    pushScope();
+    recording = true;
+    registerIdentifiable2(context, &Impl::processShortName);
+    registerScope(kApplicationPrimitiveTypeScope);
+    lookAheadContext = createElement(kIntegerType, foundationNames::Package::kRolePackagedElement, Krel::String(),
+                                     Context());
+    processUuid(context, lookAheadContext);
+    typeCategories.clear();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessApplicationPrimitiveType(const Context& context) {
+    const std::u16string name = getQualifiedName(std::u16string());
+    const auto categoryEntry = typeCategories.find(name);
+    const std::u16string category = categoryEntry == typeCategories.end() ? std::u16string() : categoryEntry->second;
+    const ApplicationCategoryRow* row = findApplicationCategory(category);
+    ContextSequence result;
+    // A type without SHORT-NAME has no object of its own.
+    if (isUnnamedIdentifiable()) {
+    } else if (!row) {
+        // Everything else is built after reading, from its compu method, base type and mapping.
+        ContextSequence definition;
+        definition.reserve(pendingSequence.size() + 1);
+        definition.addContext(lookAheadContext);
+        definition.append(pendingSequence);
+        result.addContext(createProxyReference(kPrimitiveApplicationTypeProxy,
+                                               foundationNames::Package::kRolePackagedElement, Krel::String(name),
+                                               Context(), getLocation(context)));
+        applicationTypes.emplace(name, std::make_pair(std::move(definition), Krel::String(category)));
+    } else {
+        if (row->ownsValueAxis) {
+            currentAxisContext = createElement(kAxis, typesNames::SharedAxisType::kRoleAxis, Krel::String(), Context());
+            pendingSequence.addContext(currentAxisContext);
+            pendingSequence.addContext(
+                createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, u"VAL", currentAxisContext));
+            if (!currentAxis.dimensions.empty())
+                pendingSequence.addContext(createAttribute(valueNames::kInteger, typesNames::Axis::kRoleDimensions,
+                                                           currentAxis.dimensions, currentAxisContext));
+            if (!currentAxis.symbolicDimensions.empty())
+                pendingSequence.addContext(createAttribute(valueNames::kString, typesNames::Axis::kRoleSymbolicDimensions,
+                                                           Krel::String(currentAxis.symbolicDimensions), Context()));
+            pendingSequence.addContext(endOf(currentAxisContext));
+        }
+        lookAheadContext.setTypeName(*row->className);
+        // A lookup table is an application type like an application array (the lookup-table writer
+        // exports only those) and keeps its category, which its CATEGORY is written from.
+        if (row->className == &kLookupTableType) {
+            pendingSequence.addContext(createAttribute(valueNames::kBoolean, kRoleIsApplication, u"true", Context()));
+            pendingSequence.addContext(createAttribute(valueNames::kString, typesNames::LookupTableType::kRoleCategory,
+                                                       Krel::String(category), Context()));
+        }
+        result.reserve(pendingSequence.size() + 2);
+        result.addContext(lookAheadContext);
+        result.append(pendingSequence);
+        result.addContext(endOf(lookAheadContext));
+        if (row->recordsAxis) {
+            const auto table = lookupTables.find(name);
+            if (table == lookupTables.end())
+                lookupTables.emplace(name, LUTData{Krel::String(category), {currentAxis}});
+            else
+                table->second.axes.push_back(currentAxis);
+        }
+    }
+    currentAxis = AxisData();
+    typeCategories.clear();
+    recording = false;
+    resetLookAhead();
+    postProcessIdentifiableElement(context);
+    return result;
+}
+
+ContextSequence Impl::processApplicationArrayType(const Context& context) {
+    // The matrix is emitted as soon as its SHORT-NAME is read.
+    recording = false;
+    pushScope();
+    registerIdentifiable2(context, &Impl::processShortName);
+    registerScope(kApplicationArrayTypeScope);
+    lookAheadContext = createElement(kMatrix, foundationNames::Package::kRolePackagedElement, Krel::String(), Context());
+    pendingSequence.addContext(createAttribute(valueNames::kBoolean, kRoleIsApplication, u"true", Context()));
+    processUuid(context, lookAheadContext);
+    return ContextSequence();
 }
 
 } // namespace Transforms

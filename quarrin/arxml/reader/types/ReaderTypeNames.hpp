@@ -90,6 +90,8 @@ inline const Krel::String& kRoleModeGroupType = commonNames::ModeRequestTypeMap:
 inline const std::u16string kInlinedTypeName = u"!INLINED_TYPE!";
 // The proxy kind of a primitive implementation data type, built after reading.
 inline const Krel::String kPrimitiveImplementationTypeProxy = u"PrimitiveImplementationTypeProxy";
+// The proxy kind of a primitive application data type, built after reading.
+inline const Krel::String kPrimitiveApplicationTypeProxy = u"PrimitiveApplicationTypeProxy";
 
 // The categories of lookup-table types, whose unit, compu method and constraint belong to the
 // axis being read.
