@@ -219,6 +219,7 @@ inline const Krel::String kSwComponentPrototype = u"SW-COMPONENT-PROTOTYPE";
 inline const Krel::String kSwDataDefProps = u"SW-DATA-DEF-PROPS";
 inline const Krel::String kSwDataDefPropsConditional = u"SW-DATA-DEF-PROPS-CONDITIONAL";
 inline const Krel::String kSwDataDefPropsVariants = u"SW-DATA-DEF-PROPS-VARIANTS";
+inline const Krel::String kSwCalprmAxis = u"SW-CALPRM-AXIS";
 inline const Krel::String kSwCalprmAxisSet = u"SW-CALPRM-AXIS-SET";
 inline const Krel::String kSwImplPolicy = u"SW-IMPL-POLICY";
 inline const Krel::String kSwPointerTargetProps = u"SW-POINTER-TARGET-PROPS";

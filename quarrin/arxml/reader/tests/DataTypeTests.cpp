@@ -108,6 +108,28 @@ const CategoryCase kCategoryCases[] = {
      "types.Matrix \"A\" BaseType->/P/A Dimensions=2", {}},
     {"StructureIsStructure", implType("S", "STRUCTURE"), "types.Structure \"S\"", {}},
     {"DataReferenceIsVoidPointer", implType("Ptr", "DATA_REFERENCE"), "types.VoidPointer \"Ptr\"", {}},
+    // The pointer keeps the target's implementation policy, which the export writes back.
+    {"DataReferenceKeepsItsTargetsPolicy",
+     implType("Ptr", "DATA_REFERENCE",
+              props("<SW-POINTER-TARGET-PROPS><TARGET-CATEGORY>VALUE</TARGET-CATEGORY>" +
+                    props(baseRef("b8") + "<SW-IMPL-POLICY>CONST</SW-IMPL-POLICY>") + "</SW-POINTER-TARGET-PROPS>")),
+     "types.VoidPointer \"Ptr\" SwBaseType->/B/b8 SwImplPolicy=\"CONST\"", {}},
+    {"PolicyOfAValueTypeIsNotRead",
+     implType("uint8", "VALUE", props(baseRef("b8") + "<SW-IMPL-POLICY>CONST</SW-IMPL-POLICY>")),
+     "types.Integer \"uint8\" IsApplication=false SwBaseType->/B/b8 minValue=inf maxValue=inf isMinOpen=false "
+     "isMaxOpen=false size=8 IsSigned=false",
+     {}},
+    {"PointerTargetPropsOutsideAPointer",
+     implType("uint8", "VALUE",
+              props(baseRef("b8") + "<SW-POINTER-TARGET-PROPS><TARGET-CATEGORY>VALUE</TARGET-CATEGORY>"
+                                    "</SW-POINTER-TARGET-PROPS>")),
+     "types.Integer \"uint8\" IsApplication=false SwBaseType->/B/b8 minValue=inf maxValue=inf isMinOpen=false "
+     "isMaxOpen=false size=8 IsSigned=false",
+     {"xmlInvalidTagForCategory"}},
+    {"PointerToAnythingButAValue",
+     implType("Ptr", "DATA_REFERENCE",
+              props("<SW-POINTER-TARGET-PROPS><TARGET-CATEGORY>STRUCTURE</TARGET-CATEGORY></SW-POINTER-TARGET-PROPS>")),
+     "types.VoidPointer \"Ptr\"", {"UnSupportedElementCategory"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, ImplementationCategory, ::testing::ValuesIn(kCategoryCases),
@@ -358,5 +380,52 @@ const ApplicationCategoryCase kApplicationCategoryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Types, ApplicationCategory, ::testing::ValuesIn(kApplicationCategoryCases),
                          [](const ::testing::TestParamInfo<ApplicationCategoryCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+std::string invalidValue(const std::string& value) {
+    return "<INVALID-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>" + value +
+           "</VALUE></NUMERICAL-VALUE-SPECIFICATION></INVALID-VALUE>";
+}
+
+// The type's INVALID-VALUE is its InvalidValue; a type that refers to it is built from its
+// definition and gets a value of its own, whichever of the two is built first.
+TEST(InvalidValue, ReferringTypeGetsAValueOfItsOwnInEitherOrder) {
+    const std::string target = implType("T", "VALUE", props(baseRef("s16") + invalidValue("-1")));
+    const std::string referring = implType("R", "TYPE_REFERENCE", props(typeRef("/P/T")));
+    for (const std::string& types : {target + referring, referring + target}) {
+        const readertest::Import import = importText(twoPackages(types, baseType("s16", "2C", 16)));
+        const std::string dump = import.dump();
+        SCOPED_TRACE(dump);
+        for (const char* name : {"T", "R"}) {
+            const std::size_t type = dump.find(std::string(" \"") + name + "\" IsApplication=false SwBaseType->/B/s16");
+            ASSERT_NE(type, std::string::npos) << name;
+            const std::size_t next = dump.find("      packagedElement:", type + 1);
+            const std::string body = dump.substr(type, next == std::string::npos ? std::string::npos : next - type);
+            EXPECT_NE(body.find("InvalidValue: "), std::string::npos) << name;
+            EXPECT_NE(body.find(" Value=-1\n"), std::string::npos) << name;
+        }
+    }
+}
+
+// An element that refers to its type takes the type's value; a VALUE element reads its own.
+TEST(InvalidValue, ElementsReadTheirsUnlessTheyReferToATypes) {
+    const std::string types =
+        implType("uint8", "VALUE", props(baseRef("u8"))) +
+        implType("S", "STRUCTURE",
+                 "<SUB-ELEMENTS>" + element("ref", "TYPE_REFERENCE", props(typeRef("/P/uint8") + invalidValue("7"))) +
+                     "</SUB-ELEMENTS>") +
+        implType("A", "ARRAY",
+                 "<SUB-ELEMENTS>" +
+                     element("v", "VALUE", "<ARRAY-SIZE>2</ARRAY-SIZE>" + props(baseRef("u8") + invalidValue("9"))) +
+                     "</SUB-ELEMENTS>");
+    const readertest::Import import = importText(twoPackages(types, baseType("u8", "NONE", 8)));
+    const std::string dump = import.dump();
+    EXPECT_EQ(dump.find("Value=7"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("InvalidValue: types.LiteralReal "), std::string::npos) << dump;
+    EXPECT_NE(dump.find(" Value=9\n"), std::string::npos) << dump;
+}
 
 } // namespace

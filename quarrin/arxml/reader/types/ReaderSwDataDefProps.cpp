@@ -29,6 +29,10 @@ const Impl::ScopeRow kPointerTargetScope[] = {
 const Impl::ScopeRow kAxisSetScope[] = {
     QZ_ENTER(tags::kSwCalprmAxisSet, processCalPrmAxisSet),
 };
+const Impl::ScopeRow kCalPrmAxisSetScope[] = {
+    QZ_ENTER(tags::kSwCalprmAxis, processCalPrmAxis),
+    QZ_LEAVE(tags::kSwCalprmAxisSet, postProcessCalPrmAxisSet),
+};
 const Impl::ScopeRow kValueBlockScope[] = {
     QZ_LEAVE(tags::kSwValueBlockSize, postProcessSwMaxAxisPoints),
     QZ_LEAVE(tags::kCompuMethodRef, postProcessCompuMethodRef),
@@ -129,10 +133,14 @@ ContextSequence Impl::postProcessSwImplPolicy(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::processInvalidValue(const Context&) {
-    // Values are read by the value-specification reader; until a type's INVALID-VALUE has a reader,
-    // its content creates nothing.
-    return ContextSequence();
+ContextSequence Impl::processInvalidValue(const Context& context) {
+    // A referring element takes its type's value; its own is not read.
+    if ((inRecordElement || inArrayElement) && currentTypeCategory() == u"TYPE_REFERENCE") return ContextSequence();
+    inArray = false;
+    inRecord = false;
+    constantSpecModeStack.clear();
+    valueSpecRole = kRoleInvalidValue.str();
+    return processValueSpecification(context);
 }
 
 ContextSequence Impl::postProcessSwMaxAxisPoints(const Context& context) {
@@ -185,10 +193,11 @@ ContextSequence Impl::postProcessTargetCategory(const Context& context) {
 }
 
 ContextSequence Impl::processCalPrmAxisSet(const Context&) {
-    // The axes themselves are read with the application types' axes.
     currentAxis.index = 0;
+    registerScope(kCalPrmAxisSetScope);
     return ContextSequence();
 }
+// The axes themselves are read with the application types' axes.
 ContextSequence Impl::processCalPrmAxis(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessCalPrmAxisSet(const Context&) { return ContextSequence(); }
 
