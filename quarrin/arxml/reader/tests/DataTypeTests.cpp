@@ -4,6 +4,7 @@
 #include "ReaderTestSupport.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -426,6 +427,77 @@ TEST(InvalidValue, ElementsReadTheirsUnlessTheyReferToATypes) {
     EXPECT_EQ(dump.find("Value=7"), std::string::npos) << dump;
     EXPECT_NE(dump.find("InvalidValue: types.LiteralReal "), std::string::npos) << dump;
     EXPECT_NE(dump.find(" Value=9\n"), std::string::npos) << dump;
+}
+
+} // namespace
+
+namespace {
+
+// Sample files and lines their dump holds (each a whole line, without its indentation).
+struct SampleCase {
+    const char* file;
+    std::vector<std::string> lines;
+};
+
+TEST(DataTypeSamples, ImplementationTypesOfTheGeneratedFiles) {
+    const std::string gen = "cogu-autosar-0.4/tests/arxml/expected_gen/";
+    const std::string integer = "IsApplication=false DataConstr->/DataTypes/DataConstrs/";
+    const SampleCase cases[] = {
+        {"datatype/ar4_integer_implementation_datatypes.arxml",
+         {"types.Integer \"uint8\" " + integer + "uint8_DataConstr SwBaseType->/DataTypes/BaseTypes/uint8 minValue=0 "
+          "maxValue=255 isMinOpen=false isMaxOpen=false size=8 IsSigned=false",
+          "types.Integer \"uint16\" " + integer + "uint16_DataConstr SwBaseType->/DataTypes/BaseTypes/uint16 "
+          "minValue=0 maxValue=65535 isMinOpen=false isMaxOpen=false size=16 IsSigned=false",
+          "types.Integer \"uint32\" " + integer + "uint32_DataConstr SwBaseType->/DataTypes/BaseTypes/uint32 "
+          "minValue=0 maxValue=4294967295 isMinOpen=false isMaxOpen=false size=32 IsSigned=false"}},
+        {"datatype/ar4_implementation_record_type1.arxml",
+         {"types.Structure \"RecordType1_T\"", "Elements: types.StructElement \"Elem1\" Type->/DataTypes/uint8",
+          "Elements: types.StructElement \"Elem2\" Type->/DataTypes/U32Type_T",
+          "types.Integer \"U32Type_T\" " + integer + "uint32_DataConstr SwBaseType->/DataTypes/BaseTypes/uint32 "
+          "minValue=0 maxValue=4294967295 isMinOpen=false isMaxOpen=false size=32 IsSigned=false",
+          "types.Boolean \"boolean\" IsApplication=false CompuMethod->/DataTypes/CompuMethods/boolean "
+          "DataConstr->/DataTypes/DataConstrs/boolean_DataConstr SwBaseType->/DataTypes/BaseTypes/boolean "
+          "minValue=0 maxValue=1 isMinOpen=false isMaxOpen=false"}},
+        {"datatype/ar4_array_implementation_datatype.arxml",
+         {"types.Matrix \"u8Array2_T\" BaseType->/DataTypes/uint8 Dimensions=2"}},
+        {"mode/ar4_mode_request_mapping.arxml",
+         {"ModeRequestTypeMap: arplatform.common.ModeRequestTypeMap ImplementationType->?/DataTypes/BswM_ESH_Mode "
+          "ModeGroupType->/ModeDclrGroups/BswM_ESH_Mode"}},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string dump = readertest::importFiles({kSamples + gen + c.file}).dump();
+        for (const std::string& line : c.lines)
+            EXPECT_NE(dump.find(" " + line + "\n"), std::string::npos) << line << "\n" << dump;
+    }
+    // The array's base type is the inline Integer of its own package.
+    const std::string dump =
+        readertest::importFiles(
+            {kSamples + "cogu-autosar-master/examples/xml/data_types/data/array_impl_type_with_value_element.arxml"})
+            .dump();
+    EXPECT_TRUE(has(dump, "        packagedElement: types.Matrix \"U8Array4_T\" "
+                          "BaseType->/DataTypes/ImplementationDataTypes/uint8 Dimensions=4"))
+        << dump;
+    EXPECT_TRUE(has(dump, std::string("        packagedElement: types.Integer \"uint8\" IsApplication=false "
+                                      "SwBaseType->/DataTypes/BaseTypes/uint8 ") +
+                              kUnset + " size=8 IsSigned=false"))
+        << dump;
+}
+
+// Every AUTOSAR 4.0 file of the generated data types imports without an error.
+TEST(DataTypeSamples, EveryGeneratedDataTypeFileImportsWithoutErrors) {
+    const std::string folder = kSamples + "cogu-autosar-0.4/tests/arxml/expected_gen/datatype/";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("ar4_", 0) == 0) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_GE(files.size(), 30u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const readertest::Import import = readertest::importFiles({file});
+        for (const Krel::UserMessage& m : import.messages)
+            EXPECT_NE(m.getType(), Krel::UserMessage::Error) << arxmlhost::formatMessage(m);
+    }
 }
 
 } // namespace
