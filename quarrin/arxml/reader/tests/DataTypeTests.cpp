@@ -401,7 +401,7 @@ TEST(InvalidValue, ReferringTypeGetsAValueOfItsOwnInEitherOrder) {
         const std::string dump = import.dump();
         SCOPED_TRACE(dump);
         for (const char* name : {"T", "R"}) {
-            const std::size_t type = dump.find(std::string(" \"") + name + "\" IsApplication=false SwBaseType->/B/s16");
+            const std::size_t type = dump.find(std::string(" \"") + name + "\" IsApplication=false ");
             ASSERT_NE(type, std::string::npos) << name;
             const std::size_t next = dump.find("      packagedElement:", type + 1);
             const std::string body = dump.substr(type, next == std::string::npos ? std::string::npos : next - type);
@@ -453,7 +453,8 @@ TEST(DataTypeSamples, ImplementationTypesOfTheGeneratedFiles) {
         {"datatype/ar4_implementation_record_type1.arxml",
          {"types.Structure \"RecordType1_T\"", "Elements: types.StructElement \"Elem1\" Type->/DataTypes/uint8",
           "Elements: types.StructElement \"Elem2\" Type->/DataTypes/U32Type_T",
-          "types.Integer \"U32Type_T\" " + integer + "uint32_DataConstr SwBaseType->/DataTypes/BaseTypes/uint32 "
+          "types.Integer \"U32Type_T\" IsApplication=false ReferencedType->/DataTypes/uint32 "
+          "DataConstr->/DataTypes/DataConstrs/uint32_DataConstr SwBaseType->/DataTypes/BaseTypes/uint32 "
           "minValue=0 maxValue=4294967295 isMinOpen=false isMaxOpen=false size=32 IsSigned=false",
           "types.Boolean \"boolean\" IsApplication=false CompuMethod->/DataTypes/CompuMethods/boolean "
           "DataConstr->/DataTypes/DataConstrs/boolean_DataConstr SwBaseType->/DataTypes/BaseTypes/boolean "

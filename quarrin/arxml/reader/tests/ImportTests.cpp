@@ -180,14 +180,14 @@ const ScopingCase kScopingCases[] = {
      "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ADMIN-DATA><LANGUAGE>EN</LANGUAGE><LANGUAGE>DE</LANGUAGE>"
      "</ADMIN-DATA></AR-PACKAGE>",
      "language=\"EN\"", "DE"},
-    {"ElementsOfLaterReadersAreConsumedWithoutEffect",
+    {"ContentOfElementsIsNotThePackages",
      "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS>"
      "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>T</SHORT-NAME><LONG-NAME><L-4>t</L-4></LONG-NAME>"
      "<CATEGORY>VALUE</CATEGORY><ADMIN-DATA><LANGUAGE>EN</LANGUAGE></ADMIN-DATA></APPLICATION-PRIMITIVE-DATA-TYPE>"
      "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>I</SHORT-NAME><DESC><L-2>i</L-2></DESC></SENDER-RECEIVER-INTERFACE>"
      "</ELEMENTS><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>B</SHORT-NAME><CATEGORY>C</CATEGORY></AR-PACKAGE>"
      "</AR-PACKAGES></AR-PACKAGE>",
-     "      packagedElement: arplatform.common.Package \"B\" category=\"C\"\n", "\"T\""},
+     "      packagedElement: arplatform.common.Package \"B\" category=\"C\"\n", "longName"},
     {"LongNameOfNestedElementIsNotThePackages",
      "<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS><UNKNOWN-THING><SHORT-NAME>U</SHORT-NAME>"
      "<LONG-NAME><L-4>u</L-4></LONG-NAME></UNKNOWN-THING></ELEMENTS></AR-PACKAGE>",
