@@ -55,6 +55,10 @@ enum class Elements {
     // enumerations with four literals and implementation integers, every other one with a base type
     // of the model, the others with a synthesized one.
     DataTypes,
+    // Records, arrays and constants: implementation and application arrays and records (with inline
+    // arrays and records), the mapping sets that tie them, and constants whose values nest records
+    // and arrays three levels deep.
+    Composites,
 };
 
 // The data-type elements of generatedModel, `elements` of them in packages of 100.
@@ -144,6 +148,135 @@ inline void generateDataTypes(const Krel::ClassObject& root, int elements,
     }
 }
 
+// The record, array and constant elements of generatedModel, `elements` of them in packages of 100,
+// eight kinds in turn: an implementation integer (with a base type of the package), an
+// implementation array of it, an implementation record of both with an inline array and an inline
+// record, an application integer, array and record, each mapped to its implementation type in the
+// package's mapping set, a constant of the record whose value nests records and arrays of literals
+// three levels deep, and a constant of an array of such records.
+inline void generateCompositeTypes(const Krel::ClassObject& root, int elements,
+                                   const std::function<Krel::ClassObject(const char*, const Krel::ClassObject&,
+                                                                         const char*)>& make) {
+    Krel::ClassObject package, base, set, raw, array, record, phys, physArray;
+    const auto named = [&](const char* cls, const Krel::ClassObject& owner, const char* role, const std::string& name) {
+        const Krel::ClassObject object = make(cls, owner, role);
+        object.setFromText("Name", name);
+        return object;
+    };
+    const auto type = [&](const char* cls, const std::string& name, bool application) {
+        const Krel::ClassObject object = named(cls, package, "packagedElement", name);
+        object.setFromText("IsApplication", application ? "true" : "false");
+        return object;
+    };
+    const auto member = [&](const Krel::ClassObject& structure, const char* name, const Krel::ClassObject& of) {
+        const Krel::ClassObject element = named("types.StructElement", structure, "Elements", name);
+        if (of.isValid()) element.set("Type", of);
+        return element;
+    };
+    const auto map = [&](const Krel::ClassObject& application, const Krel::ClassObject& implementation) {
+        const Krel::ClassObject m = make("arplatform.common.DataTypeMap", set, "dataTypeMap");
+        m.set("ApplicationType", application);
+        m.set("ImplementationType", implementation);
+    };
+    const auto literal = [&](const Krel::ClassObject& owner, const char* role, const std::string& name, int value) {
+        named("types.LiteralReal", owner, role, name).setFromText("Value", std::to_string(value));
+    };
+    const auto arrayValue = [&](const Krel::ClassObject& owner, const char* role, const std::string& name, int size) {
+        const Krel::ClassObject value = named("types.MatrixValueSpecification", owner, role, name);
+        for (int c = 0; c < size; ++c) {
+            const Krel::ClassObject cell = named("types.Cell", value, "ownedCell", "c" + std::to_string(c));
+            cell.setFromText("index", std::to_string(c));
+            literal(cell, "Value", "v" + std::to_string(c), c);
+        }
+        return value;
+    };
+    // A value of the record: a literal, an array of eight, an array of four and a record of a
+    // literal and an array of eight.
+    const auto recordValue = [&](const Krel::ClassObject& owner, const char* role, const std::string& name) {
+        const Krel::ClassObject value = named("types.StructureValueSpecification", owner, role, name);
+        const auto slot = [&](const char* slotName) { return named("types.Slot", value, "OwnedSlot", slotName); };
+        literal(slot("a"), "Value", "a", 1);
+        arrayValue(slot("b"), "Value", "b", 8);
+        arrayValue(slot("c"), "Value", "c", 4);
+        const Krel::ClassObject inner = named("types.StructureValueSpecification", slot("d"), "Value", "d");
+        literal(named("types.Slot", inner, "OwnedSlot", "x"), "Value", "x", 2);
+        arrayValue(named("types.Slot", inner, "OwnedSlot", "y"), "Value", "y", 8);
+    };
+    for (int i = 0; i < elements; ++i) {
+        const std::string n = std::to_string(i);
+        if (i % 100 == 0) {
+            package = make("arplatform.common.Package", root, "packagedElement");
+            package.setFromText("Name", "Records" + std::to_string(i / 100));
+            base = named("types.SwBaseType", package, "packagedElement", "Base" + n);
+            set = named("arplatform.common.DataTypeMappingSet", package, "packagedElement", "Maps" + n);
+        }
+        switch (i % 8) {
+        case 0:
+            raw = type("types.Integer", "Raw" + n, false);
+            raw.setFromText("IsSigned", "false");
+            Velmora::metamodel::types::Integer(raw).setSize(Velmora::metamodel::types::DataSize(16));
+            raw.set("SwBaseType", base);
+            break;
+        case 1:
+            array = type("types.Matrix", "Array" + n, false);
+            array.set("BaseType", raw);
+            array.setFromText("Dimensions", "8");
+            break;
+        case 2: {
+            record = type("types.Structure", "Record" + n, false);
+            member(record, "a", raw);
+            member(record, "b", array);
+            const Krel::ClassObject inlineArray =
+                named("types.Matrix", member(record, "c", Krel::ClassObject()), "InlineType", "c");
+            inlineArray.setFromText("IsApplication", "false");
+            inlineArray.set("BaseType", raw);
+            inlineArray.setFromText("Dimensions", "4");
+            const Krel::ClassObject inlineRecord =
+                named("types.Structure", member(record, "d", Krel::ClassObject()), "InlineType", "d");
+            inlineRecord.setFromText("IsApplication", "false");
+            member(inlineRecord, "x", raw);
+            member(inlineRecord, "y", array);
+            break;
+        }
+        case 3:
+            phys = type("types.Integer", "Phys" + n, true);
+            phys.setFromText("minValue", "0");
+            phys.setFromText("maxValue", "1000");
+            map(phys, raw);
+            break;
+        case 4:
+            physArray = type("types.Matrix", "PhysArray" + n, true);
+            physArray.set("BaseType", phys);
+            physArray.setFromText("Dimensions", "8");
+            map(physArray, array);
+            break;
+        case 5: {
+            const Krel::ClassObject physRecord = type("types.Structure", "PhysRecord" + n, true);
+            member(physRecord, "v", phys);
+            member(physRecord, "w", physArray);
+            map(physRecord, record);
+            break;
+        }
+        case 6:
+            recordValue(named("types.ConstantSpecification", package, "packagedElement", "Const" + n), "ConstantValue",
+                        "Const" + n);
+            break;
+        case 7: {
+            const Krel::ClassObject value = named("types.MatrixValueSpecification",
+                                                  named("types.ConstantSpecification", package, "packagedElement",
+                                                        "Table" + n),
+                                                  "ConstantValue", "Table" + n);
+            for (int c = 0; c < 3; ++c) {
+                const Krel::ClassObject cell = named("types.Cell", value, "ownedCell", "r" + std::to_string(c));
+                cell.setFromText("index", std::to_string(c));
+                recordValue(cell, "Value", "r" + std::to_string(c));
+            }
+            break;
+        }
+        }
+    }
+}
+
 // A model of `elements` package elements in packages of 100, each with a long name, a description,
 // a category and admin data.
 inline Krel::Model generatedModel(int elements, bool fixedModelUuid, Elements kind = Elements::Written) {
@@ -171,6 +304,10 @@ inline Krel::Model generatedModel(int elements, bool fixedModelUuid, Elements ki
             Krel::ExternalToolInfo(u"ARXML_META_MODEL_UUID", u"5e1f0c2a-7b3d-4e8f-9a61-0c2d4b6e8f10"));
     if (kind == Elements::DataTypes) {
         generateDataTypes(root, elements, make);
+        return model;
+    }
+    if (kind == Elements::Composites) {
+        generateCompositeTypes(root, elements, make);
         return model;
     }
     Krel::ClassObject package, constant;

@@ -169,6 +169,12 @@ public:
     // wrapper's context (empty when nothing was written).
     template <class T>
     Context addSequence(const Krel::String& tag, const Krel::Sequence<T>& sequence, const Krel::String& role);
+    // The same with each member dispatched through the one family that writes it
+    // (&ArxmlWriteTransformerBase::writeAutosarConstVisit, ...), instead of through the fallback's
+    // search, which costs an exception per family that has no writer for it.
+    template <class T>
+    Context addSequence(const Krel::String& tag, const Krel::Sequence<T>& sequence, const Krel::String& role,
+                        FamilyVisit visit);
     // One reference element per valid member under a new wrapper element (not written for a null
     // or empty sequence).
     template <class T>
@@ -224,6 +230,17 @@ Krel::Serializer::Context ArxmlWriteTransformerBase::AutosarElement::addSequence
     if (!sequence.isValid() || sequence.empty()) return Context();
     AutosarElement wrapper(fTransformer, tag);
     for (const T& member : sequence) fTransformer->writeAutosarVisit(Krel::ClassObject(member), wrapper.getTop(), role);
+    return wrapper.getTop();
+}
+
+template <class T>
+Krel::Serializer::Context ArxmlWriteTransformerBase::AutosarElement::addSequence(const Krel::String& tag,
+                                                                                 const Krel::Sequence<T>& sequence,
+                                                                                 const Krel::String& role,
+                                                                                 FamilyVisit visit) {
+    if (!sequence.isValid() || sequence.empty()) return Context();
+    AutosarElement wrapper(fTransformer, tag);
+    for (const T& member : sequence) (fTransformer->*visit)(Krel::ClassObject(member), wrapper.getTop(), role);
     return wrapper.getTop();
 }
 

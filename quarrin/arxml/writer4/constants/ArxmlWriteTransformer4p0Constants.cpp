@@ -155,7 +155,7 @@ void ArxmlWriteTransformer4p0::writeCompositeValue(const mm::foundation::ValueSp
     AutosarElement element = addElement(parent, tag, Krel::String(), Krel::String());
     element.addElement(tags::kShortLabel, value.Name());
     // In sequence order: a cell's index plays no part.
-    element.addSequence(membersTag, members, Krel::String());
+    element.addSequence(membersTag, members, Krel::String(), &ArxmlWriteTransformerBase::writeAutosarConstVisit);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarConst(const types::MatrixValueSpecification& value, const Context& parent,

@@ -1,6 +1,7 @@
-// Round trips of the type-side samples: every text and attribute value of the input comes back at
-// the same SHORT-NAME path and tag path, apart from packages that hold nothing (not exported) and
-// the subtrees each sample names. Samples whose content a reader does not import yet name it.
+// Round trips of the type-side samples and of small fixtures: every text and attribute value of the
+// input comes back at the same SHORT-NAME path and tag path, apart from packages that hold nothing
+// (not exported) and the subtrees each sample names. Samples whose content a reader does not import
+// yet name it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -31,6 +32,25 @@ const TypeSample kTypeSamples[] = {
     {"py-armodel/tests/integration_tests/test_files/AUTOSAR_MOD_AISpecification_Unit_Standard.arxml",
      {"INTRODUCTION", "REFERENCE-BASES", "PHYSICAL-DIMENSION-REF", "@T"},
      "the long names and descriptions the type-side reader stores (IDENTIFIABLE_INFO)"},
+    // Constants and values.
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_num_value_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_of_array_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_of_records.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_impl_string_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant1.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant2.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant3.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_in_record_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/array_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/array_of_records_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/float_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/integer_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/record_constant.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/text_constant.arxml", {}, nullptr},
+    {"cogu-autosar-master/examples/xml/constant/data/constants.arxml", {}, nullptr},
+    {"cogu-autosar-master/examples/template/generated/Constants.arxml", {}, nullptr},
+    {"cogu-autosar-master/examples/xml/component/data/constants.arxml", {}, nullptr},
 };
 
 // The leaves of IN that OUT lacks, outside the ignored subtrees and the packages of IN that hold
@@ -60,6 +80,24 @@ const char kLossScript[] =
     "    if ident in empty or (kind in ignored and (rel == '' or rel.endswith('AR-PACKAGE'))): continue\n"
     "    print(ident, '::', rel, kind, repr(value))\n";
 
+// Round-trips the input through arxml-host into `output`; the lines of kLossScript (empty when
+// nothing was lost). The output validates against the 4.0.3 schema when the input did.
+std::string roundTripLosses(const std::string& input, const std::string& output,
+                            const std::vector<const char*>& ignored, const TempDir& dir) {
+    const std::string log = dir.path("log.txt");
+    if (std::system(("'" ARXML_HOST_BIN "' roundtrip '" + input + "' -o '" + output + "' > '" + log + "' 2>&1").c_str()) != 0)
+        return "round trip failed: " + readFile(log);
+    writeFile(dir.path("losses.py"), kLossScript);
+    std::string command = "python3 '" + dir.path("losses.py") + "' '" QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" +
+                          input + "' '" + output + "'";
+    for (const char* tag : ignored) command += std::string(" '") + tag + "'";
+    command += " > '" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    if (haveXmllint() && xmllint({input}, kSchema403, dir).at(input))
+        EXPECT_TRUE(xmllint({output}, kSchema403, dir).at(output)) << readFile(output);
+    return status == 0 ? readFile(log) : "loss script failed: " + readFile(log);
+}
+
 class TypeSampleRoundTrip : public ::testing::TestWithParam<TypeSample> {};
 
 TEST_P(TypeSampleRoundTrip, LosesNothingButItsNamedSubtrees) {
@@ -67,20 +105,9 @@ TEST_P(TypeSampleRoundTrip, LosesNothingButItsNamedSubtrees) {
     if (sample.waitsFor) GTEST_SKIP() << sample.path << " waits for " << sample.waitsFor;
     if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
     TempDir dir;
-    const std::string input = std::string(QUARRIN_SHARED_DIR "/samples/") + sample.path;
-    const std::string output = dir.path("out.arxml");
-    const std::string log = dir.path("log.txt");
-    ASSERT_EQ(std::system(("'" ARXML_HOST_BIN "' roundtrip '" + input + "' -o '" + output + "' > '" + log + "' 2>&1").c_str()), 0)
-        << readFile(log);
-    writeFile(dir.path("losses.py"), kLossScript);
-    std::string command = "python3 '" + dir.path("losses.py") + "' '" QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" +
-                          input + "' '" + output + "'";
-    for (const char* tag : sample.ignored) command += std::string(" '") + tag + "'";
-    command += " > '" + log + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << readFile(log);
-    EXPECT_EQ(readFile(log), "");
-    if (haveXmllint() && xmllint({input}, kSchema403, dir).at(input))
-        EXPECT_TRUE(xmllint({output}, kSchema403, dir).at(output)) << readFile(output);
+    EXPECT_EQ(roundTripLosses(std::string(QUARRIN_SHARED_DIR "/samples/") + sample.path, dir.path("out.arxml"),
+                              sample.ignored, dir),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, TypeSampleRoundTrip, ::testing::ValuesIn(kTypeSamples),
@@ -91,6 +118,80 @@ INSTANTIATE_TEST_SUITE_P(Samples, TypeSampleRoundTrip, ::testing::ValuesIn(kType
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// Implementation data types of every category in one package: an array, a pointer, and a record with
+// an element of each, an inline array (whose one element is named like it, as the writer names it)
+// and an inline record.
+const char kCompositeTypes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<AUTOSAR xmlns="http://autosar.org/schema/r4.0" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd">
+<AR-PACKAGES>
+<AR-PACKAGE><SHORT-NAME>B</SHORT-NAME><ELEMENTS>
+<SW-BASE-TYPE UUID="b-uint8"><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>FIXED_LENGTH</CATEGORY><BASE-TYPE-SIZE>8</BASE-TYPE-SIZE><BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING></SW-BASE-TYPE>
+</ELEMENTS></AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+<IMPLEMENTATION-DATA-TYPE UUID="t-uint8"><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY>
+<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+<BASE-TYPE-REF DEST="SW-BASE-TYPE">/B/uint8</BASE-TYPE-REF>
+</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE>
+<IMPLEMENTATION-DATA-TYPE UUID="t-Ptr"><SHORT-NAME>Ptr</SHORT-NAME><CATEGORY>DATA_REFERENCE</CATEGORY>
+<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+<SW-POINTER-TARGET-PROPS><TARGET-CATEGORY>VALUE</TARGET-CATEGORY>
+<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+<BASE-TYPE-REF DEST="SW-BASE-TYPE">/B/uint8</BASE-TYPE-REF>
+</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>
+</SW-POINTER-TARGET-PROPS>
+</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE>
+<IMPLEMENTATION-DATA-TYPE UUID="t-Arr"><SHORT-NAME>Arr</SHORT-NAME><CATEGORY>ARRAY</CATEGORY><SUB-ELEMENTS>
+<IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>Arr</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY><ARRAY-SIZE>4</ARRAY-SIZE>
+<ARRAY-SIZE-SEMANTICS>FIXED-SIZE</ARRAY-SIZE-SEMANTICS>
+<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+<IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/P/uint8</IMPLEMENTATION-DATA-TYPE-REF>
+</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE-ELEMENT>
+</SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>
+<IMPLEMENTATION-DATA-TYPE UUID="t-Rec"><SHORT-NAME>Rec</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>
+<IMPLEMENTATION-DATA-TYPE-ELEMENT UUID="e-first"><SHORT-NAME>first</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>
+<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+<IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/P/uint8</IMPLEMENTATION-DATA-TYPE-REF>
+</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE-ELEMENT>
+<IMPLEMENTATION-DATA-TYPE-ELEMENT UUID="e-arr"><SHORT-NAME>arr</SHORT-NAME><CATEGORY>ARRAY</CATEGORY><SUB-ELEMENTS>
+<IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>arr</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY><ARRAY-SIZE>3</ARRAY-SIZE>
+<ARRAY-SIZE-SEMANTICS>FIXED-SIZE</ARRAY-SIZE-SEMANTICS>
+<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+<IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/P/Arr</IMPLEMENTATION-DATA-TYPE-REF>
+</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE-ELEMENT>
+</SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE-ELEMENT>
+<IMPLEMENTATION-DATA-TYPE-ELEMENT UUID="e-inner"><SHORT-NAME>inner</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>
+<IMPLEMENTATION-DATA-TYPE-ELEMENT UUID="e-x"><SHORT-NAME>x</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>
+<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+<IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/P/uint8</IMPLEMENTATION-DATA-TYPE-REF>
+</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE-ELEMENT>
+</SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE-ELEMENT>
+</SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>
+</AR-PACKAGES>
+</AUTOSAR>
+)";
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+TEST(InlineTypeRoundTrip, ARecordsInlineArrayAndRecordComeBackInPlaceOnly) {
+    if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+    TempDir dir;
+    const std::string input = dir.path("in.arxml");
+    writeFile(input, kCompositeTypes);
+    const std::string output = dir.path("out.arxml");
+    EXPECT_EQ(roundTripLosses(input, output, {}, dir), "");
+    const std::string text = readFile(output);
+    // Neither inline type is a package element of its own, and none keeps the reader's key name.
+    EXPECT_EQ(occurrences(text, "<SHORT-NAME>arr</SHORT-NAME>"), 2u) << text;
+    EXPECT_EQ(occurrences(text, "<SHORT-NAME>inner</SHORT-NAME>"), 1u) << text;
+    EXPECT_EQ(occurrences(text, "<IMPLEMENTATION-DATA-TYPE "), 4u) << text;
+    EXPECT_EQ(text.find("!INLINED_TYPE!"), std::string::npos) << text;
+}
 
 } // namespace
 } // namespace writer4test

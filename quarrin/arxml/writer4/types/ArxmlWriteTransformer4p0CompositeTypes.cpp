@@ -30,6 +30,8 @@ namespace {
 const Krel::String kFixedSize = u"FIXED-SIZE";
 const Krel::String kPreCompileTime = u"PRE-COMPILE-TIME";
 const Krel::String kConstPolicy = u"CONST";
+// Record elements are written by the Type family.
+constexpr auto kTypeFamily = &ArxmlWriteTransformerBase::writeAutosarTypeVisit;
 // The role in which a record element takes its application rendering.
 const Krel::String kApplicationRole = u"APPLICATION";
 
@@ -182,13 +184,13 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const types::Structure& structur
                             if (application) {
                                 element.addValueElement(tags::kCategory, categories::kStructure);
                                 writeCalibrationAccess(element);
-                                element.addSequence(tags::kElements, structure.Elements(), kApplicationRole);
+                                element.addSequence(tags::kElements, structure.Elements(), kApplicationRole, kTypeFamily);
                             } else if (structure.hasReferencedType()) {
                                 // A type reference has no elements of its own.
                                 writeTypeReference(element, structure.ReferencedType());
                             } else {
                                 element.addValueElement(tags::kCategory, categories::kStructure);
-                                element.addSequence(tags::kSubElements, structure.Elements(), Krel::String());
+                                element.addSequence(tags::kSubElements, structure.Elements(), Krel::String(), kTypeFamily);
                             }
                         });
 }
@@ -233,7 +235,7 @@ void ArxmlWriteTransformer4p0::writeImplementationElementType(const types::Struc
     const mm::foundation::ValueType inlineType = member.InlineType();
     if (const types::Structure structure{inlineType}; structure.isValid()) {
         element.addValueElement(tags::kCategory, categories::kStructure);
-        element.addSequence(tags::kSubElements, structure.Elements(), Krel::String());
+        element.addSequence(tags::kSubElements, structure.Elements(), Krel::String(), kTypeFamily);
     } else if (const types::Matrix matrix{inlineType}; matrix.isValid()) {
         element.addValueElement(tags::kCategory, categories::kArray);
         writeMatrixBaseType(matrix, element, Krel::String(impl->setQName(matrix, Krel::String())));

@@ -22,8 +22,10 @@ using Krel::Serializer::Context;
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const common::DataTypeMappingSet& set, const Context& parent,
                                                const Krel::String&) {
     writeOwnedElement(set, tags::kDataTypeMappingSet, parent, [&](AutosarElement& element) {
-        element.addSequence(tags::kDataTypeMaps, set.dataTypeMap(), Krel::String());
-        element.addSequence(tags::kModeRequestTypeMaps, set.ModeRequestTypeMap(), Krel::String());
+        element.addSequence(tags::kDataTypeMaps, set.dataTypeMap(), Krel::String(),
+                            &ArxmlWriteTransformerBase::writeAutosarBhvVisit);
+        element.addSequence(tags::kModeRequestTypeMaps, set.ModeRequestTypeMap(), Krel::String(),
+                            &ArxmlWriteTransformerBase::writeAutosarBhvVisit);
     });
 }
 
