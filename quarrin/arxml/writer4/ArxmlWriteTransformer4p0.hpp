@@ -27,6 +27,8 @@
 //                                                    application errors, modes and triggers
 //   components/ArxmlWriteTransformer4p0DataPrototypes.cpp  data elements, invalidation policies,
 //                                                    parameters, their properties and initial values
+//   layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp  record layouts: explicit group trees, layouts
+//                                                    derived from their lookup-table or shared-axis user
 //
 // The catch-alls are declared here so that they stay visible next to the typed overloads of this
 // class (a typed overload would otherwise hide the inherited catch-all).
@@ -58,6 +60,7 @@ class FloatingPoint;
 class Integer;
 class LiteralReal;
 class Matrix;
+class LookupTableType;
 class MatrixValueSpecification;
 class PrimitiveType;
 class Slot;
@@ -65,6 +68,9 @@ class StructElement;
 class Structure;
 class StructureValueSpecification;
 class SwBaseType;
+class SwRecordLayout;
+class SwRecordLayoutGroup;
+class SwRecordLayoutV;
 class Unit;
 class VoidPointer;
 } // namespace types
@@ -145,6 +151,11 @@ class VariationPointProxy;
 
 namespace mmArplatform {
 namespace Transforms {
+
+// The two labels of axis `n` (1-based) of a lookup table of `c` axes in its record layout: the
+// label of its point count ("Nx", "Ny", "Nz") and of its points ("X", "Y", "Z"); past the third
+// axis (or axis 3 of a table that has not three) "Nz"/"Z" followed by n - 4. Both texts are replaced.
+void getShortLabelsForSwRecordLayouts(int n, unsigned long c, Krel::String& countLabel, Krel::String& axisLabel);
 
 class ArxmlWriteTransformer4p0 : public ArxmlWriteTransformer {
 public:
@@ -501,7 +512,56 @@ public:
                            const Velmora::metamodel::foundation::ValueSpecification& reference,
                            const Velmora::metamodel::foundation::ValueSpecification& owned, bool writeOwned);
 
+    // --- Record layouts (layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp) --------------------------
+    // Groups and values are plain elements (no SHORT-NAME, no UUID); in a group every value comes
+    // before any subgroup.
+
+    // SW-RECORD-LAYOUT: its explicit group tree, else the layout derived from its first lookup-table
+    // user, else from its first shared-axis user, else nothing but its identifiable content.
+    void writeAutosarType(const Velmora::metamodel::types::SwRecordLayout& layout, const Context& parent,
+                          const Krel::String& role);
+    // An explicit group with its set fields (FROM "1" and TO "-1" with its axis), its values, then
+    // its subgroups, to any depth (walked without recursion).
+    void writeAutosarType(const Velmora::metamodel::types::SwRecordLayoutGroup& group, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::SwRecordLayoutV& value, const Context& parent,
+                          const Krel::String& role);
+    // The values V of a table ("Val", its value type's base type, axis "0", "VALUE", the index).
+    void writeSwRecordLayoutV(const Velmora::metamodel::types::LookupTableType& table, AutosarElement& parent,
+                              const Krel::String& index);
+    // The value data of a table of 1 axis (the fields of the open group, then the values), of 2 and
+    // of 3 axes (nested groups under the parent).
+    void writeSwRecordLayoutTableData1D(const Velmora::metamodel::types::LookupTableType& table, AutosarElement& group,
+                                        const Krel::String& index);
+    void writeSwRecordLayoutTableData2D(const Velmora::metamodel::types::LookupTableType& table, AutosarElement& parent,
+                                        const Krel::String& index);
+    void writeSwRecordLayoutTableData3D(const Velmora::metamodel::types::LookupTableType& table, AutosarElement& parent,
+                                        const Krel::String& index);
+    // One COUNT value per own axis of the table; returns its axis count.
+    int writeRecordLayoutTunableSizes(const Velmora::metamodel::types::SwRecordLayout& layout,
+                                      const Velmora::metamodel::types::LookupTableType& table, AutosarElement& parent,
+                                      const Velmora::metamodel::types::Integer& countType);
+    // One axis group per axis, then the value data; returns the axis count + 1. Asserts "Lookup
+    // Table with more than 3 axes not supported." after the axis groups for 0 or more than 3 axes.
+    int writeRecordLayoutAxes(const Velmora::metamodel::types::SwRecordLayout& layout,
+                              const Velmora::metamodel::types::LookupTableType& table, AutosarElement& parent);
+
 private:
+    // BASE-TYPE-REF of a record layout value: the type's own SW base type, else its synthesized one.
+    void addRecordLayoutBaseType(const Velmora::metamodel::types::PrimitiveType& type, AutosarElement& value);
+    // The count type's own SW base type, else the base type of the axis' value type.
+    void addRecordLayoutCountBaseType(const Velmora::metamodel::types::Integer& countType,
+                                      const Velmora::metamodel::types::PrimitiveType& fallback, AutosarElement& value);
+    // The value data of a table of 1, 2 or 3 axes under the parent (a 1-axis table's in the parent
+    // itself, or with `ownGroup` in a group "Val" of its own); asserts for any other axis count.
+    void writeTableValueData(const Velmora::metamodel::types::LookupTableType& table, AutosarElement& parent,
+                             unsigned long axisCount, bool ownGroup);
+    void writeTableRecordLayout(const Velmora::metamodel::types::SwRecordLayout& layout,
+                                const Velmora::metamodel::types::LookupTableType& table, const Krel::String& name,
+                                AutosarElement& element);
+    void writeSharedAxisRecordLayout(const Velmora::metamodel::types::SharedAxisType& axisType,
+                                     const Krel::String& name, AutosarElement& element);
+
     // What a literal value writes: for an application type its unit (when valid) and VT (text) or V
     // (number); otherwise TEXT-VALUE-SPECIFICATION (text) or NUMERICAL-VALUE-SPECIFICATION.
     struct LiteralContent {

@@ -1,0 +1,121 @@
+// Round trips through arxml-host of small files of record layouts (and, as their readers land,
+// shared axis types, lookup tables and their values): every text and attribute value of the input
+// comes back, and the output validates against the 4.0.3 schema as the input does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Writer4TestSupport.hpp"
+
+namespace writer4test {
+namespace {
+
+struct Fixture {
+    const char* name;
+    const char* elements;  // the ELEMENTS of the package /P
+};
+
+// SW base types that no type of the file uses are written from the base-type information the
+// reader stores, which it does not store yet.
+const char kIgnoredToday[] = "SW-BASE-TYPE";
+
+// Base types the fixtures refer to.
+const char kBaseTypes[] = R"(
+        <SW-BASE-TYPE UUID="b-u8">
+          <SHORT-NAME>u8</SHORT-NAME>
+          <CATEGORY>FIXED_LENGTH</CATEGORY>
+          <BASE-TYPE-SIZE>8</BASE-TYPE-SIZE>
+          <BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING>
+          <NATIVE-DECLARATION>uint8</NATIVE-DECLARATION>
+        </SW-BASE-TYPE>
+        <SW-BASE-TYPE UUID="b-u16">
+          <SHORT-NAME>u16</SHORT-NAME>
+          <CATEGORY>FIXED_LENGTH</CATEGORY>
+          <BASE-TYPE-SIZE>16</BASE-TYPE-SIZE>
+          <BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING>
+          <NATIVE-DECLARATION>uint16</NATIVE-DECLARATION>
+        </SW-BASE-TYPE>)";
+
+const Fixture kFixtures[] = {
+    {"ExplicitRecordLayout", R"(
+        <SW-RECORD-LAYOUT UUID="rl-1">
+          <SHORT-NAME>Curve_u8</SHORT-NAME>
+          <SW-RECORD-LAYOUT-GROUP>
+            <SHORT-LABEL>Curve_u8</SHORT-LABEL>
+            <SW-RECORD-LAYOUT-V>
+              <SHORT-LABEL>Nx</SHORT-LABEL>
+              <BASE-TYPE-REF DEST="SW-BASE-TYPE">/P/u16</BASE-TYPE-REF>
+              <SW-RECORD-LAYOUT-V-AXIS>1</SW-RECORD-LAYOUT-V-AXIS>
+              <SW-RECORD-LAYOUT-V-PROP>COUNT</SW-RECORD-LAYOUT-V-PROP>
+            </SW-RECORD-LAYOUT-V>
+            <SW-RECORD-LAYOUT-GROUP>
+              <SHORT-LABEL>X</SHORT-LABEL>
+              <CATEGORY>INDEX_INCR</CATEGORY>
+              <SW-RECORD-LAYOUT-GROUP-AXIS>1</SW-RECORD-LAYOUT-GROUP-AXIS>
+              <SW-RECORD-LAYOUT-GROUP-INDEX>X</SW-RECORD-LAYOUT-GROUP-INDEX>
+              <SW-RECORD-LAYOUT-GROUP-FROM>1</SW-RECORD-LAYOUT-GROUP-FROM>
+              <SW-RECORD-LAYOUT-GROUP-TO>-1</SW-RECORD-LAYOUT-GROUP-TO>
+              <SW-RECORD-LAYOUT-V>
+                <SHORT-LABEL>VALUE</SHORT-LABEL>
+                <BASE-TYPE-REF DEST="SW-BASE-TYPE">/P/u8</BASE-TYPE-REF>
+                <SW-RECORD-LAYOUT-V-AXIS>1</SW-RECORD-LAYOUT-V-AXIS>
+                <SW-RECORD-LAYOUT-V-PROP>VALUE</SW-RECORD-LAYOUT-V-PROP>
+              </SW-RECORD-LAYOUT-V>
+            </SW-RECORD-LAYOUT-GROUP>
+            <SW-RECORD-LAYOUT-GROUP>
+              <SHORT-LABEL>Val</SHORT-LABEL>
+              <CATEGORY>COLUMN_DIR</CATEGORY>
+              <SW-RECORD-LAYOUT-GROUP-AXIS>0</SW-RECORD-LAYOUT-GROUP-AXIS>
+              <SW-RECORD-LAYOUT-GROUP-INDEX>X</SW-RECORD-LAYOUT-GROUP-INDEX>
+              <SW-RECORD-LAYOUT-GROUP-FROM>1</SW-RECORD-LAYOUT-GROUP-FROM>
+              <SW-RECORD-LAYOUT-GROUP-TO>-1</SW-RECORD-LAYOUT-GROUP-TO>
+              <SW-RECORD-LAYOUT-V>
+                <SHORT-LABEL>Val</SHORT-LABEL>
+                <BASE-TYPE-REF DEST="SW-BASE-TYPE">/P/u8</BASE-TYPE-REF>
+                <SW-RECORD-LAYOUT-V-AXIS>0</SW-RECORD-LAYOUT-V-AXIS>
+                <SW-RECORD-LAYOUT-V-PROP>VALUE</SW-RECORD-LAYOUT-V-PROP>
+                <SW-RECORD-LAYOUT-V-INDEX>X</SW-RECORD-LAYOUT-V-INDEX>
+              </SW-RECORD-LAYOUT-V>
+            </SW-RECORD-LAYOUT-GROUP>
+          </SW-RECORD-LAYOUT-GROUP>
+        </SW-RECORD-LAYOUT>)"},
+};
+
+std::string document(const Fixture& fixture) {
+    return kXmlDeclaration +
+           "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd\">\n"
+           "  <AR-PACKAGES>\n    <AR-PACKAGE UUID=\"p-1\">\n      <SHORT-NAME>P</SHORT-NAME>\n      <ELEMENTS>" +
+           kBaseTypes + fixture.elements + "\n      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n";
+}
+
+class LayoutRoundTrip : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(LayoutRoundTrip, KeepsEveryTextAndValidates) {
+    if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+    TempDir dir;
+    const std::string input = dir.path("in.arxml");
+    const std::string output = dir.path("out.arxml");
+    const std::string log = dir.path("log.txt");
+    writeFile(input, document(GetParam()));
+    ASSERT_EQ(std::system(("'" ARXML_HOST_BIN "' roundtrip '" + input + "' -o '" + output + "' > '" + log + "' 2>&1")
+                              .c_str()),
+              0)
+        << readFile(log);
+    EXPECT_EQ(std::system(("python3 '" QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" + input + "' '" + output +
+                           "' --ignore " + kIgnoredToday + " > '" + log + "' 2>&1")
+                              .c_str()),
+              0)
+        << readFile(log) << readFile(output);
+    if (!haveXmllint()) GTEST_SKIP() << kNoXmllint;
+    const std::map<std::string, bool> valid = xmllint({input, output}, kSchema403, dir);
+    ASSERT_TRUE(valid.at(input)) << "the fixture itself does not validate";
+    EXPECT_TRUE(valid.at(output)) << readFile(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LayoutRoundTrip, ::testing::ValuesIn(kFixtures),
+                         [](const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; });
+
+} // namespace
+} // namespace writer4test
