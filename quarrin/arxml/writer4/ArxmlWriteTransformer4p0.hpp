@@ -27,6 +27,7 @@
 //                                                    application errors, modes and triggers
 //   components/ArxmlWriteTransformer4p0DataPrototypes.cpp  data elements, invalidation policies,
 //                                                    parameters, their properties and initial values
+//   layouts/ArxmlWriteTransformer4p0LookupTables.cpp  shared axis types and lookup-table types
 //   layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp  record layouts: explicit group trees, layouts
 //                                                    derived from their lookup-table or shared-axis user
 //
@@ -57,10 +58,11 @@ class EnumerationLiteral;
 class EnumerationLiteralReference;
 class FixedPoint;
 class FloatingPoint;
+class Axis;
 class Integer;
 class LiteralReal;
-class Matrix;
 class LookupTableType;
+class Matrix;
 class MatrixValueSpecification;
 class PrimitiveType;
 class Slot;
@@ -511,6 +513,25 @@ public:
     void writeInitialValue(AutosarElement& owner, const Krel::String& tag, bool hasReference,
                            const Velmora::metamodel::foundation::ValueSpecification& reference,
                            const Velmora::metamodel::foundation::ValueSpecification& owned, bool writeOwned);
+    // --- Shared axis types and lookup tables (layouts/ArxmlWriteTransformer4p0LookupTables.cpp) ------
+    // The empty role writes the type; any other role nothing.
+
+    // APPLICATION-PRIMITIVE-DATA-TYPE of the category its users give it: VAL_BLK with the block size,
+    // else one individual SW-CALPRM-AXIS (with SW-AXIS-INDEX for exactly one user); UNIT-REF only
+    // when no axis uses it.
+    void writeAutosarType(const Velmora::metamodel::types::SharedAxisType& type, const Context& parent,
+                          const Krel::String& role);
+    // APPLICATION-PRIMITIVE-DATA-TYPE of an application table: one SW-CALPRM-AXIS per axis (grouped
+    // for a shared axis, individual otherwise), then the references of its value type. A table that
+    // is no application type is only named.
+    void writeAutosarType(const Velmora::metamodel::types::LookupTableType& table, const Context& parent,
+                          const Krel::String& role);
+    // INPUT-VARIABLE-TYPE-REF, COMPU-METHOD-REF, SW-MAX-AXIS-POINTS, SW-MIN-AXIS-POINTS and
+    // DATA-CONSTR-REF of an axis that describes its points itself.
+    void writeIndividualAxis(const Velmora::metamodel::types::Axis& axis, AutosarElement& individual);
+    // A size element: with one symbolic size its formula (BINDING-TIME="PRE-COMPILE-TIME"), else
+    // the decimal text of the axis' Dimensions.
+    void writeAxisSize(AutosarElement& parent, const Krel::String& tag, const Velmora::metamodel::types::Axis& axis);
 
     // --- Record layouts (layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp) --------------------------
     // Groups and values are plain elements (no SHORT-NAME, no UUID); in a group every value comes
