@@ -574,6 +574,15 @@ public:
     ContextSequence processCalPrmAxisSet(const Context& context);
     ContextSequence processCalPrmAxis(const Context& context);
     ContextSequence postProcessCalPrmAxisSet(const Context& context);
+    // The axes of an axis set (types/ReaderAxes.cpp).
+    ContextSequence postProcessCalPrmAxis(const Context& context);
+    ContextSequence postProcessSwAxisIndex(const Context& context);
+    ContextSequence postProcessSwAxisCategory(const Context& context);
+    ContextSequence processSwAxisGrouped(const Context& context);
+    ContextSequence postProcessSharedAxisTypeRef(const Context& context);
+    ContextSequence postProcessSwAxisGrouped(const Context& context);
+    ContextSequence processSwAxisIndividual(const Context& context);
+    ContextSequence postProcessSwAxisIndividual(const Context& context);
     // The CATEGORY of the type or element being read (empty without one).
     const std::u16string& currentTypeCategory();
     // The key under which the maps keep the type or element being read.
@@ -739,7 +748,10 @@ public:
     int recordLayoutIndex = 0;
     std::u16string currentRecordLayout;
     std::map<std::u16string, std::vector<std::u16string>> recordLayoutAxes;
-    int axisIndex = 0;
+    // The SW-AXIS-INDEX of the axis being read, -1 without one.
+    int axisIndex = -1;
+    // The axis being read has an Axis object open (its type's category has axes).
+    bool axisElementOpen = false;
     std::u16string sharedAxisTypeRef;
     std::map<std::u16string, int> sharedAxisTypes;
     std::map<std::u16string, std::u16string> lookupTableTypeNames;

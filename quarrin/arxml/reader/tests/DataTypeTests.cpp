@@ -361,13 +361,14 @@ const ApplicationCategoryCase kApplicationCategoryCases[] = {
      {"/P/K CUBE_4 [-1   ]", "/P/M MAP [-1   ]", "/P/Q CUBOID [-1   ]"}},
     {"ComAxisIsSharedAxisAndKeepsNoAxis", appPrimitive("X", "COM_AXIS", props(kUnitRef)),
      "packagedElement: types.SharedAxisType \"X\"", {}},
+    // The value axis is read as VAL; after reading, the one axis of a shared axis type is named X.
     {"ValueBlockOwnsItsValueAxis",
      appPrimitive("V", "VAL_BLK", props("<SW-VALUE-BLOCK-SIZE>4</SW-VALUE-BLOCK-SIZE>")),
-     "packagedElement: types.SharedAxisType \"V\"\n        Axis: types.Axis \"VAL\" Dimensions=4",
+     "packagedElement: types.SharedAxisType \"V\"\n        Axis: types.Axis \"X\" Dimensions=4",
      {"/P/V VAL_BLK [-1 4  ]"}},
     {"SymbolicValueBlockSizeIsOne",
      appPrimitive("V", "VAL_BLK", props("<SW-VALUE-BLOCK-SIZE>N</SW-VALUE-BLOCK-SIZE>")),
-     "packagedElement: types.SharedAxisType \"V\"\n        Axis: types.Axis \"VAL\" Dimensions=1 "
+     "packagedElement: types.SharedAxisType \"V\"\n        Axis: types.Axis \"X\" Dimensions=1 "
      "SymbolicDimensions=\"N\"",
      {"/P/V VAL_BLK [-1 1 N ]"}},
     {"TwoCurvesOfOneNameShareAnEntry", appPrimitive("C", "CURVE") + appPrimitive("C", "CURVE", props(kUnitRef)),

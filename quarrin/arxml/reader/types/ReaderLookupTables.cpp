@@ -1,17 +1,42 @@
 // Lookup-table types and type references after reading: every TYPE_REFERENCE implementation type is
 // linked to the type it names (its ReferencedType, which makes the export write it as a type
 // reference again), and the lookup-table and shared-axis types are completed from what their
-// handlers collected.
+// handlers collected: the SW base type of each axis is found through the implementation type a
+// data type map assigns to the table, a base data type is made per axis and for the values (owned
+// by the axis, or by the table for the values), and the record layout is set.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "Krel/Exception.hpp"
+#include "Krel/Merger.hpp"
+#include "Krel/Serializer/Resolver.hpp"
+#include "Velmora/metamodel/types/Axis.hpp"
+#include "Velmora/metamodel/types/Boolean.hpp"
+#include "Velmora/metamodel/types/CompuMethod.hpp"
+#include "Velmora/metamodel/types/DataConstr.hpp"
+#include "Velmora/metamodel/types/FixedPoint.hpp"
+#include "Velmora/metamodel/types/FloatingPoint.hpp"
+#include "Velmora/metamodel/types/Integer.hpp"
+#include "Velmora/metamodel/types/LookupTableType.hpp"
 #include "Velmora/metamodel/types/Matrix.hpp"
-#include "Velmora/metamodel/types/PrimitiveType.hpp"
+#include "Velmora/metamodel/types/SharedAxisType.hpp"
+#include "Velmora/metamodel/types/StructElement.hpp"
 #include "Velmora/metamodel/types/Structure.hpp"
+#include "Velmora/metamodel/types/SwBaseType.hpp"
+#include "Velmora/metamodel/types/SwRecordLayout.hpp"
+#include "Velmora/metamodel/types/Unit.hpp"
+#include "arxml/reader/types/ReaderTypeBuilding.hpp"
+#include "arxml/reader/types/ReaderTypeNames.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
 
 using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using namespace names;
 namespace mt = Velmora::metamodel::types;
 
 namespace {
@@ -26,6 +51,31 @@ bool linkSameKind(const Krel::ClassObject& referring, const Krel::ClassObject& t
     return true;
 }
 
+bool isSharedAxis(const Krel::String& category) {
+    return category == Krel::String(u"COM_AXIS") || category == Krel::String(u"VAL_BLK");
+}
+
+// The innermost matrix below a matrix; an array type that names itself (or a cycle of them) ends
+// at the first matrix seen again.
+mt::Matrix innermostMatrix(mt::Matrix matrix) {
+    std::set<Krel::ClassObject> seen{matrix};
+    for (;;) {
+        if (!matrix.hasBaseType()) return matrix;
+        const mt::Matrix inner(matrix.BaseType());
+        if (!inner.isValid() || !seen.insert(inner).second) return matrix;
+        matrix = inner;
+    }
+}
+
+// The suffix of a base data type's name by the axis it is made for.
+const char16_t* axisSuffix(const Impl::AxisData& axis) {
+    if (axis.category != Krel::String(u"STD_AXIS")) return u"DT";
+    static const char16_t* const kByIndex[] = {u"V_DT", u"X_DT", u"Y_DT", u"Z_DT"};
+    return axis.index >= 0 && axis.index < 4 ? kByIndex[axis.index] : u"";
+}
+
+mt::DataSize bits(std::int32_t count) { return mt::DataSize(Krel::Integer(count), mt::DataSizeUnitKind(0)); }
+
 } // namespace
 
 void Impl::setTypeAttribute() {
@@ -37,9 +87,225 @@ void Impl::setTypeAttribute() {
     }
 }
 
-void Impl::createLookupTableDataTypes() {}
+void Impl::createLookupTableDataTypes() {
+    // The SW base type of the primitive type a matrix holds, innermost first ("" without one).
+    const auto matrixBaseType = [this](const mt::Matrix& matrix) -> std::u16string {
+        const mt::Matrix inner = innermostMatrix(matrix);
+        if (!inner.hasBaseType()) return std::u16string();
+        const Krel::ClassObject element = inner.BaseType();
+        if (!element.isValid()) return std::u16string();
+        const mt::PrimitiveType p(
+            resolveReference(getTypeReferenceChainEnd(Utils::getAutosarQualifiedName(element))));
+        if (!p.isValid() || !p.hasSwBaseType()) return std::u16string();
+        return Utils::getAutosarQualifiedName(p.SwBaseType());
+    };
+    for (auto& entry : lookupTables) {
+        const std::u16string& name = entry.first;
+        LUTData& lut = entry.second;
+        mt::SwRecordLayout layout;
+        const auto layoutRef = recordLayoutRefs.find(name);
+        if (layoutRef != recordLayoutRefs.end()) layout = mt::SwRecordLayout(resolveReference(layoutRef->second));
 
-Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string&, AxisData&) { return Krel::ClassObject(); }
+        const auto map = dataTypeMaps.find(name);
+        if (map != dataTypeMaps.end()) {
+            const Krel::ClassObject impl = resolveReference(map->second.implementationTypeRef);
+            const mt::Matrix matrix(impl);
+            const mt::Structure structure(impl);
+            const mt::PrimitiveType primitive(impl);
+            if (matrix.isValid()) {
+                const std::u16string base = matrixBaseType(matrix);
+                if (!base.empty())
+                    for (AxisData& axis : lut.axes) axis.baseTypeRef = base;
+            } else if (structure.isValid()) {
+                // The array elements are numbered from 1; other elements take no number.
+                std::map<std::int32_t, std::u16string> numbered;
+                std::int32_t n = 1;
+                for (const mt::StructElement& element : structure.Elements()) {
+                    Krel::ClassObject type;
+                    if (element.hasType())
+                        type = element.Type();
+                    else if (element.hasInlineType())
+                        type = element.InlineType();
+                    const mt::Matrix elementMatrix(type);
+                    if (!type.isValid() || !elementMatrix.isValid()) continue;
+                    const mt::Matrix inner = innermostMatrix(elementMatrix);
+                    if (!inner.hasBaseType() || !inner.BaseType().isValid()) continue;
+                    const std::u16string base = matrixBaseType(elementMatrix);
+                    if (!base.empty()) numbered.emplace(n, base);
+                    ++n;
+                }
+                if (lut.axes.size() == 1) {
+                    if (!numbered.empty()) lut.axes.front().baseTypeRef = numbered.begin()->second;
+                } else {
+                    // The values take the last array element, axis k the k-th.
+                    for (AxisData& axis : lut.axes) {
+                        const std::int32_t key =
+                            axis.index == 0 ? static_cast<std::int32_t>(lut.axes.size()) : axis.index;
+                        const auto found = numbered.find(key);
+                        if (found != numbered.end()) axis.baseTypeRef = found->second;
+                    }
+                }
+            } else if (primitive.isValid() && primitive.hasSwBaseType()) {
+                const std::u16string base = Utils::getAutosarQualifiedName(primitive.SwBaseType());
+                for (AxisData& axis : lut.axes) axis.baseTypeRef = base;
+            }
+        }
+
+        if (isTableCategory(lut.category.str())) {
+            const mt::LookupTableType table(resolveReference(name));
+            if (layout.isValid()) table.setSwRecordLayout(layout);
+            const Krel::Sequence<mt::Axis> axes = table.Axes();
+            if (axes.size() == 1) axes.front().setName(Krel::String(u"X"));
+            for (AxisData& axis : lut.axes) {
+                const mt::PrimitiveType d(createAxisBaseDataType(name, axis));
+                if (!d.isValid()) continue;
+                if (axis.index == 0) {
+                    table.ownedType().append(d);
+                    table.setBaseType(d);
+                    continue;
+                }
+                std::int32_t number = 1;
+                for (const mt::Axis& a : axes) {
+                    if (number++ != axis.index) continue;
+                    a.ownedType().append(d);
+                    a.setType(d);
+                    break;
+                }
+            }
+        } else if (isSharedAxis(lut.category)) {
+            const mt::SharedAxisType shared(resolveReference(name));
+            const mt::Axis own = shared.Axis();
+            if (own.isValid()) own.setName(Krel::String(u"X"));
+            if (layout.isValid()) shared.setSwRecordLayout(layout);
+            for (AxisData& axis : lut.axes) {
+                const mt::PrimitiveType d(createAxisBaseDataType(name, axis));
+                if (!d.isValid()) continue;
+                own.ownedType().append(d);
+                own.setType(d);
+            }
+        }
+    }
+}
+
+Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis) {
+    const std::size_t slash = table.rfind(u'/');
+    std::u16string shortName = slash == std::u16string::npos ? table : table.substr(slash + 1);
+    if (table.empty() || table.back() != u'_') shortName += u'_';
+    shortName += axisSuffix(axis);
+    shortName = Utils::makeShort(shortName, 128);
+    const std::u16string path = table + u"/" + shortName;
+
+    const auto baseEntry = swBaseTypes.find(axis.baseTypeRef);
+    if (baseEntry == swBaseTypes.end()) return Krel::ClassObject();
+    const SwBaseTypeInfo info = baseEntry->second;
+    const std::size_t baseSlash = axis.baseTypeRef.rfind(u'/');
+    const Krel::String base(baseSlash == std::u16string::npos ? axis.baseTypeRef : axis.baseTypeRef.substr(baseSlash + 1));
+    const Krel::String platform = !info.nativeDeclaration.empty() && isPlatformType(Krel::String(info.nativeDeclaration))
+                                      ? Krel::String(info.nativeDeclaration)
+                                      : base;
+    if (!isPlatformType(platform)) return Krel::ClassObject();
+
+    // Only physical limits count here, as they are.
+    DataConstrInfo limits;
+    if (!axis.dataConstrRef.empty()) {
+        const auto rules = dataConstraints.find(axis.dataConstrRef);
+        if (rules == dataConstraints.end()) return Krel::ClassObject();
+        const DataConstrInfo* physical = nullptr;
+        for (const DataConstrInfo& rule : rules->second)
+            if (!rule.isInternal) {
+                physical = &rule;
+                break;
+            }
+        if (!physical) return Krel::ClassObject();
+        limits = *physical;
+    }
+    std::vector<SemanticInfo> scales;
+    if (!axis.compuMethodRef.empty()) {
+        const auto semantics = compuMethodSemantics.find(axis.compuMethodRef);
+        if (semantics == compuMethodSemantics.end()) return Krel::ClassObject();
+        scales = semantics->second;
+    }
+    const bool fixed = updateSemanticsForFixedPoint(scales);
+
+    const typebuilding::PlatformClass* row = fixed ? nullptr : typebuilding::platformClass(platform);
+    const Krel::String& className = fixed ? kFixedPoint : row->className;
+    const Krel::String id(path);
+    const Krel::ClassObject object = merger->createObject(domain.getModel(), typesUri, className, id);
+    const auto failed = [&](const char* text) {
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s", text);
+    };
+    const Krel::Real minimum(limits.lowerLimit);
+    const Krel::Real maximum(limits.upperLimit);
+    const Krel::Boolean minOpen(limits.lowerLimitOpen);
+    const Krel::Boolean maxOpen(limits.upperLimitOpen);
+    if (fixed) {
+        const mt::FixedPoint fp(object);
+        if (!fp.isValid()) failed("Failed to create Velmora.metamodel.types.FixedPoint object");
+        std::vector<std::size_t> text, rational;
+        partitionCompuScales(scales, text, rational);
+        if (rational.empty()) failed("Not able to find CompuMethod semantics.");
+        const SemanticInfo& s = scales[rational.front()];
+        const double slope = s.slope == std::numeric_limits<double>::infinity() ? 1 : s.slope;
+        const double bias = s.bias == std::numeric_limits<double>::infinity() ? 0 : s.bias;
+        double factor = fp.slopeFactor().value();
+        std::int32_t exponent = 0;
+        typebuilding::splitSlope(slope, factor, exponent);
+        fp.setSlopeFactor(Krel::Real(factor));
+        fp.setIsSigned(Krel::Boolean(info.encoding == u"2C"));
+        fp.setBias(Krel::Real(bias));
+        fp.setSize(bits(info.size));
+        fp.setSlopeExponent(bits(exponent));
+        fp.setIsApplication(Krel::Boolean(true));
+        fp.setMinValue(minimum);
+        fp.setMaxValue(maximum);
+        fp.setIsMinOpen(minOpen);
+        fp.setIsMaxOpen(maxOpen);
+    } else if (row->className == kBooleanType) {
+        const mt::Boolean b(object);
+        if (!b.isValid()) failed(row->failure);
+        b.setMinValue(minimum);
+        b.setIsMinOpen(minOpen);
+        b.setMaxValue(maximum);
+        b.setIsMaxOpen(maxOpen);
+        b.setIsApplication(Krel::Boolean(true));
+    } else if (row->className == kIntegerType) {
+        const mt::Integer integer(object);
+        if (!integer.isValid()) failed(row->failure);
+        integer.setSize(bits(row->bits));
+        integer.setIsSigned(Krel::Boolean(row->isSigned));
+        integer.setMinValue(minimum);
+        integer.setIsMinOpen(minOpen);
+        integer.setMaxValue(maximum);
+        integer.setIsMaxOpen(maxOpen);
+        integer.setIsApplication(Krel::Boolean(true));
+    } else if (row->className == kFloatingPoint) {
+        const mt::FloatingPoint fp(object);
+        if (!fp.isValid()) failed(row->failure);
+        fp.setKind(mt::FloatingPointKind(row->bits));
+        fp.setMinValue(minimum);
+        fp.setIsMinOpen(minOpen);
+        fp.setMaxValue(maximum);
+        fp.setIsMaxOpen(maxOpen);
+        fp.setIsApplication(Krel::Boolean(true));
+    } else {
+        failed("Should not be here");
+    }
+    resolver->registerElement(id, object);
+
+    const mt::PrimitiveType type(object);
+    if (!type.isValid()) return Krel::ClassObject();
+    type.setName(Krel::String(shortName));
+    // A reference that resolves to nothing leaves the property unset.
+    const mt::CompuMethod method(resolveReference(axis.compuMethodRef));
+    if (!axis.compuMethodRef.empty() && method.isValid()) type.setCompuMethod(method);
+    const mt::DataConstr constraint(resolveReference(axis.dataConstrRef));
+    if (!axis.dataConstrRef.empty() && constraint.isValid()) type.setDataConstr(constraint);
+    const mt::Unit unit(resolveReference(axis.unitRef));
+    if (!axis.unitRef.empty() && unit.isValid()) type.setUnit(unit);
+    const mt::SwBaseType swBaseType(resolveReference(axis.baseTypeRef));
+    if (!axis.baseTypeRef.empty() && swBaseType.isValid()) type.setSwBaseType(swBaseType);
+    return object;
+}
 
 } // namespace Transforms
 } // namespace mmArplatform

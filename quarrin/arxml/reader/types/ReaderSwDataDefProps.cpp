@@ -29,7 +29,7 @@ const Impl::ScopeRow kPointerTargetScope[] = {
 const Impl::ScopeRow kAxisSetScope[] = {
     QZ_ENTER(tags::kSwCalprmAxisSet, processCalPrmAxisSet),
 };
-const Impl::ScopeRow kCalPrmAxisSetScope[] = {
+const Impl::ScopeRow kCalPrmAxisScope[] = {
     QZ_ENTER(tags::kSwCalprmAxis, processCalPrmAxis),
     QZ_LEAVE(tags::kSwCalprmAxisSet, postProcessCalPrmAxisSet),
 };
@@ -193,13 +193,11 @@ ContextSequence Impl::postProcessTargetCategory(const Context& context) {
 }
 
 ContextSequence Impl::processCalPrmAxisSet(const Context&) {
+    // The axes themselves are read in ReaderAxes.cpp.
     currentAxis.index = 0;
-    registerScope(kCalPrmAxisSetScope);
+    registerScope(kCalPrmAxisScope);
     return ContextSequence();
 }
-// The axes themselves are read with the application types' axes.
-ContextSequence Impl::processCalPrmAxis(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessCalPrmAxisSet(const Context&) { return ContextSequence(); }
 
 } // namespace Transforms
 } // namespace mmArplatform

@@ -4,6 +4,7 @@
 // makes the object at the type element (the builder's choice of class), applies the attributes
 // and references the builder keeps, and sets aside the values the definition holds (an invalid
 // value), which are made after the type, as its children.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,23 @@ struct DefinitionWalk {
 // The path without its last segment, and the last segment ("/A/b" -> "b"); asserts "Could not find
 // type name" for a name without "/".
 std::u16string shortNameOf(const std::u16string& path);
+
+// The class each platform type name builds, with the text of the assertion when it cannot be made,
+// and for an Integer its size in bits and sign (for a FloatingPoint, bits holds its kind); null for
+// a name that is no platform type.
+struct PlatformClass {
+    const char16_t* name;
+    const Krel::String& className;
+    const char* failure;
+    int bits;
+    bool isSigned;
+};
+const PlatformClass* platformClass(const Krel::String& name);
+
+// Splits a fixed-point slope into factor * 2^exponent with a factor of at least 1, starting from
+// the factor given (the type's initial one). A slope that is not positive and finite leaves the
+// factor as it is and gives the exponent 0.
+void splitSlope(double slope, double& factor, std::int32_t& exponent);
 
 } // namespace typebuilding
 } // namespace Transforms

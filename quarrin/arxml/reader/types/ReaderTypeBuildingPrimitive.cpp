@@ -59,14 +59,7 @@ const EncodingRow kEncodings[] = {
 };
 
 // The class and Integer form each platform type builds.
-struct PlatformRow {
-    const char16_t* name;
-    const Krel::String& className;
-    const char* failure;
-    // Integer: size in bits and signedness; FloatingPoint: kind.
-    int bits;
-    bool isSigned;
-};
+using PlatformRow = typebuilding::PlatformClass;
 const PlatformRow kPlatformClasses[] = {
     {u"boolean", kBooleanType, "Could not create an Velmora.metamodel.types.Boolean object", 0, false},
     {u"uint8", kIntegerType, "Could not create an Velmora.metamodel.types.Integer object", 8, false},
@@ -101,6 +94,16 @@ bool Impl::isPlatformType(const Krel::String& name) {
         if (name == Krel::String(platform)) return true;
     return false;
 }
+
+namespace typebuilding {
+
+const PlatformClass* platformClass(const Krel::String& name) {
+    for (const PlatformClass& candidate : kPlatformClasses)
+        if (name == Krel::String(candidate.name)) return &candidate;
+    return nullptr;
+}
+
+} // namespace typebuilding
 
 std::u16string Impl::getSwBaseTypeId(const std::u16string& typePath, const Reference& ref) {
     const auto found = typeBaseTypeRefs.find(typePath);
@@ -178,9 +181,7 @@ Krel::ClassObject Impl::createTypeFromSwBaseType(const Reference& ref) {
 Krel::ClassObject Impl::createPrimitiveType(const ContextSequence& definition, const std::u16string& name,
                                             const Krel::String& platform, const Reference& ref, bool isApplication) {
     const std::u16string resolved = getTypeReferenceChainEnd(name);
-    const PlatformRow* row = nullptr;
-    for (const PlatformRow& candidate : kPlatformClasses)
-        if (platform == Krel::String(candidate.name)) row = &candidate;
+    const PlatformRow* row = typebuilding::platformClass(platform);
     // The referring type's own definition, when the object is built from the one it refers to.
     const ContextSequence* own = nullptr;
     if (resolved != name) {

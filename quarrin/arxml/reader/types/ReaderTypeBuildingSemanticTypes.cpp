@@ -201,19 +201,10 @@ void setFixedPoint(Impl& impl, const mt::FixedPoint& fp, const Impl::SemanticInf
                    bool isApplication, const std::u16string& name, bool isInternal) {
     const double slope = std::isinf(s.slope) && s.slope > 0 ? 1 : s.slope;
     const double bias = std::isinf(s.bias) && s.bias > 0 ? 0 : s.bias;
-    // The exponent of a slope that is not positive and finite stays 0 with the initial factor.
     std::int32_t exponent = 0;
-    if (slope > 0 && std::isfinite(slope)) {
-        const double t = slope / fp.slopeFactor().value();
-        const double d = std::log(t) / std::log(2.0);
-        exponent = static_cast<std::int32_t>(d >= 0 ? std::ceil(d) : std::floor(d));
-        double factor = std::pow(2.0, -exponent) * slope;
-        if (factor < 1) {
-            exponent = exponent > 0 ? exponent - 1 : exponent + 1;
-            factor = std::pow(2.0, -exponent) * slope;
-        }
-        fp.setSlopeFactor(Krel::Real(factor));
-    }
+    double factor = fp.slopeFactor().value();
+    typebuilding::splitSlope(slope, factor, exponent);
+    fp.setSlopeFactor(Krel::Real(factor));
     const bool isSigned = !baseInfo || baseInfo->encoding == u"2C";
     std::int32_t width = 32;
     if (!isApplication) {
@@ -244,6 +235,20 @@ void setFixedPoint(Impl& impl, const mt::FixedPoint& fp, const Impl::SemanticInf
 }
 
 } // namespace
+
+void typebuilding::splitSlope(double slope, double& factor, std::int32_t& exponent) {
+    // The exponent of a slope that is not positive and finite stays 0 with the initial factor.
+    exponent = 0;
+    if (!(slope > 0 && std::isfinite(slope))) return;
+    const double t = slope / factor;
+    const double d = std::log(t) / std::log(2.0);
+    exponent = static_cast<std::int32_t>(d >= 0 ? std::ceil(d) : std::floor(d));
+    factor = std::pow(2.0, -exponent) * slope;
+    if (factor < 1) {
+        exponent = exponent > 0 ? exponent - 1 : exponent + 1;
+        factor = std::pow(2.0, -exponent) * slope;
+    }
+}
 
 Krel::ClassObject Impl::createFixedPoint(const ContextSequence& definition, const std::u16string&,
                                          const std::vector<SemanticInfo>& scales, const DataConstrInfo& dc,

@@ -101,6 +101,13 @@ inline bool isLookupTableCategory(const std::u16string& category) {
     return false;
 }
 
+// The categories of lookup tables proper: their axes are individual axes in "Axes".
+inline bool isTableCategory(const std::u16string& category) {
+    for (const char16_t* c : {u"CURVE", u"MAP", u"CUBOID", u"CUBE_4"})
+        if (category == c) return true;
+    return false;
+}
+
 // The limit words that stand for no bound; their sign plays no part.
 inline bool isInfinityWord(const Krel::String& text) {
     for (const char* word : {"INF", "+INF", "-INF", "+INFINITY", "-INFINITY", "+inf", "-inf"})
