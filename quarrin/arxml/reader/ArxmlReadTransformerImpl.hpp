@@ -226,6 +226,10 @@ public:
     // not have: each is reported with the event's file and line and skipped, so that the framework's
     // open objects stay in step with the reader's (ReaderPlacement.cpp).
     ContextSequence checkPlacement(ContextSequence sequence, const Context& event);
+    // False, with a message at the element's position, when the text cannot be a value of the value
+    // type (a boolean, integer or real text the framework's conversion refuses).
+    bool acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Context& element);
+    bool acceptValueText(const Krel::String& typeName, const Krel::String& text, const Context& element);
     void registerPostTransform(const Krel::String& tag, Handler handler,
                                const Krel::String& parentTag = Krel::String());
     const Context& enterElement(const Context& context);

@@ -90,7 +90,8 @@ ContextSequence Impl::processReferenceBase(const Context& context) {
 ContextSequence Impl::postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
                                                const Krel::String& property, bool removeRule) {
     const Krel::String text = getValue(context);
-    pendingSequence.addContext(createAttribute(typeName, property, text, Context()));
+    if (acceptValueText(typeName, text, context))
+        pendingSequence.addContext(createAttribute(typeName, property, text, Context()));
     if (removeRule) removeLastPostTransform(context);
     return ContextSequence();
 }

@@ -3,10 +3,13 @@
 // does not belong (an AR-PACKAGE inside a LONG-NAME, an AUTOSAR inside ELEMENTS) would make the
 // framework place an object on a role its container's class does not have. The check follows the
 // framework's open objects as the Contexts are handed on and leaves such an element out, with its
-// content and its end, with a message naming the element, its parent and its position.
+// content and its end, with a message naming the element, its parent and its position. A value
+// whose text its property's type cannot hold is left out the same way, with its position, instead
+// of reaching the framework, whose conversion would only log the text.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "Krel/Domain.hpp"
+#include "Krel/Values.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -34,6 +37,28 @@ Krel::ImmutableClass classOf(const Context& context) {
 }
 
 enum class Placement { Fits, Misplaced, Skipped };
+
+// What a value text of the type must be, for the types whose conversion can fail; null when the
+// text converts (or the type takes any text).
+const char* unconvertible(const Krel::ImmutableType& type, const Krel::String& text) {
+    static const Krel::ImmutableType kBoolean = Krel::DomainRegistry::instance().findType(valueNames::kBoolean);
+    static const Krel::ImmutableType kInteger = Krel::DomainRegistry::instance().findType(valueNames::kInteger);
+    static const Krel::ImmutableType kReal = Krel::DomainRegistry::instance().findType(valueNames::kReal);
+    static const Krel::ImmutableType kDouble = Krel::DomainRegistry::instance().findType(valueNames::kDouble);
+    if (type == kBoolean)
+        return text == u"true" || text == u"false" || text == u"1" || text == u"0" ? nullptr
+                                                                                   : "a boolean (true, false, 1 or 0)";
+    if (type != kInteger && type != kReal && type != kDouble) return nullptr;
+    try {
+        if (type == kInteger)
+            (void)Krel::Integer::fromString(text);
+        else
+            (void)Krel::Real::fromString(text);
+        return nullptr;
+    } catch (const std::exception&) {
+        return type == kInteger ? "an integer" : "a real number";
+    }
+}
 
 } // namespace
 
@@ -78,6 +103,10 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
                 property = parent.getProperty(c.roleName());
                 if (!property.isValid()) placement = Placement::Misplaced;
             }
+            // Values the leaves did not check yet, reported at the event.
+            if (placement == Placement::Fits && sets && !opens && property.isValid() &&
+                !acceptValueText(property.getType(), c.value(), event))
+                placement = Placement::Skipped;
             if (placement == Placement::Fits && opens) {
                 const bool value = property.isValid() && Krel::isDataType(property.getType());
                 placedClasses.push_back(value ? Krel::ImmutableClass() : classOf(c));
@@ -105,6 +134,23 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
     }
     if (dropped) return kept;
     return sequence;
+}
+
+bool Impl::acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Context& element) {
+    const char* expected = unconvertible(type, text);
+    if (!expected) return true;
+    // An empty value element is reported where it is read: it is left out without a second message.
+    if (text.empty()) return false;
+    const Tamsk::Location at = getLocation(element);
+    Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::xmlReaderBadValueText(text.str(), element.roleName().str(),
+                                                                                   expected, at.getFileName(),
+                                                                                   at.getLine()));
+    return false;
+}
+
+bool Impl::acceptValueText(const Krel::String& typeName, const Krel::String& text, const Context& element) {
+    if (typeName == valueNames::kString) return true;
+    return acceptValueText(Krel::DomainRegistry::instance().findType(typeName), text, element);
 }
 
 } // namespace Transforms

@@ -181,6 +181,8 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
          {std::string("LOWER-LIMIT"), A, F, L}},
         {qa::xmlReaderBadRealNumber("1,5", F, L), "xmlReaderBadRealNumber", "ssn", {std::string("1,5"), F, L}},
         {qa::xmlReaderBadRealNumber(A, F, L), "xmlReaderBadRealNumber", "usn", {A, F, L}},
+        {qa::xmlReaderBadValueText(A, B, "an integer", F, L), "xmlReaderBadValueText", "uussn",
+         {A, B, std::string("an integer"), F, L}},
         {qa::xmlReaderNonIntFixedPoint(F, L), "xmlReaderNonIntFixedPoint", "sn", {F, L}},
         {qa::xmlReaderInvalidProperty(A, B, C, F, L), "xmlReaderInvalidProperty", "uuusn", {A, B, C, F, L}},
         {qa::xmlReaderMisplacedElement(A, B, F, L), "xmlReaderMisplacedElement", "uusn", {A, B, F, L}},
@@ -244,7 +246,7 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
         const std::u16string text = bx::i18n::MessageCatalog::get_message(c.id, bx::i18n::QzLocale::global());
         EXPECT_EQ(text.find(u'{'), std::u16string::npos) << narrowText(text);
     }
-    EXPECT_EQ(keys.size(), 40u); // every key of the readers' shared messages and the proxies
+    EXPECT_EQ(keys.size(), 41u); // every key of the readers' shared messages and the proxies
 }
 
 TEST(Messages, TextTableIsSortedAndItsPlaceholdersHaveArguments) {

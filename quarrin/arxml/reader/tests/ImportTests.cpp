@@ -277,6 +277,47 @@ TEST(ImportReferenceBases, BasesLastUntilTheirPackageEndsAndUnnamedPackagesHaveN
     EXPECT_NE(import.messages[0].getText().to_string().find("'Cap'"), std::string::npos);
 }
 
+// A value text its type cannot hold is reported at its element's line and left out; the rest of
+// the element is read, and the framework logs nothing.
+struct BadValueCase {
+    const char* name;
+    const char* packageBody;  // the content of package P after its SHORT-NAME, from line 5 on
+    int line;
+    const char* message;
+    const char* kept;  // a text the dump still shows
+};
+
+class BadValueTexts : public ::testing::TestWithParam<BadValueCase> {};
+
+TEST_P(BadValueTexts, AreReportedAtTheirLineAndLeftOut) {
+    Krel::testing::LogCapture log;
+    const readertest::Import import = importText(
+        arxml(std::string("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME>\n") + GetParam().packageBody + "\n</AR-PACKAGE>"));
+    ASSERT_EQ(import.keys(), std::vector<std::string>{"xmlReaderBadValueText"});
+    EXPECT_EQ(import.messages[0].getType(), Krel::UserMessage::Warning);
+    EXPECT_EQ(import.messages[0].getLine(), GetParam().line);
+    EXPECT_EQ(import.messages[0].getText().to_string(), GetParam().message);
+    EXPECT_TRUE(dumpHas(import.dump(), GetParam().kept)) << import.dump();
+    EXPECT_TRUE(log.texts(Krel::LogWarning).empty()) << log.texts(Krel::LogWarning).front();
+}
+
+const BadValueCase kBadValueCases[] = {
+    {"BooleanWord", "<REFERENCE-BASES><REFERENCE-BASE><SHORT-LABEL>B</SHORT-LABEL>\n<IS-DEFAULT>maybe</IS-DEFAULT>\n"
+                    "<PACKAGE-REF>/P</PACKAGE-REF></REFERENCE-BASE></REFERENCE-BASES>",
+     6, "'maybe' in IS-DEFAULT is not a boolean (true, false, 1 or 0) and is left out",
+     "ReferenceBase: arplatform.common.ReferenceBase ShortLabel=\"B\" Package->/P\n"},
+    {"BooleanInMixedCase", "<REFERENCE-BASES><REFERENCE-BASE><SHORT-LABEL>B</SHORT-LABEL><IS-DEFAULT>true</IS-DEFAULT>"
+                           "\n\n<BASE-IS-THIS-PACKAGE>True</BASE-IS-THIS-PACKAGE></REFERENCE-BASE></REFERENCE-BASES>",
+     7, "'True' in BASE-IS-THIS-PACKAGE is not a boolean (true, false, 1 or 0) and is left out",
+     "ShortLabel=\"B\" IsDefault=true\n"},
+    {"RealWithComma", "<ELEMENTS><UNIT><SHORT-NAME>U</SHORT-NAME>\n<FACTOR-SI-TO-UNIT>1,5</FACTOR-SI-TO-UNIT>"
+                      "<OFFSET-SI-TO-UNIT>2</OFFSET-SI-TO-UNIT></UNIT></ELEMENTS>",
+     6, "'1,5' in FACTOR-SI-TO-UNIT is not a real number and is left out", "ConvOffset=2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Import, BadValueTexts, ::testing::ValuesIn(kBadValueCases),
+                         [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
+
 struct BalanceCase {
     const char* name;
     const char* packages;

@@ -353,7 +353,7 @@ TEST(TypeDefinitionSamples, RealFilesGiveTheirObjectsAndValues) {
         {"py-armodel/tests/integration_tests/test_files/SwRecordDemo.arxml",
          {{"types.SwRecordLayout \"", 1}, {"SwRecordLayoutGroup: ", 2}, {"SwRecordLayoutV: ", 2}},
          {},
-         {"xmlReaderUnreadableInteger"}},
+         {"xmlReaderBadValueText", "xmlReaderUnreadableInteger"}},
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(c.file);
