@@ -386,6 +386,19 @@ const MisplacedCase kMisplacedCases[] = {
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><AR-PACKAGE><SHORT-NAME>X</SHORT-NAME></AR-PACKAGE>"
      "</ADMIN-DATA></AR-PACKAGE><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME></AR-PACKAGE>",
      "Element 'AR-PACKAGE' does not belong inside 'ADMIN-DATA' and is skipped", "Package \"Q\"", "\"X\""},
+    {"PackageInReferenceBase",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><REFERENCE-BASES><REFERENCE-BASE><SHORT-LABEL>B</SHORT-LABEL>"
+     "<AR-PACKAGE><SHORT-NAME>X</SHORT-NAME><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Y</SHORT-NAME></AR-PACKAGE>"
+     "</AR-PACKAGES></AR-PACKAGE><IS-DEFAULT>true</IS-DEFAULT><PACKAGE-REF DEST=\"AR-PACKAGE\">/P</PACKAGE-REF>"
+     "</REFERENCE-BASE></REFERENCE-BASES></AR-PACKAGE><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME></AR-PACKAGE>",
+     "in.arxml:3: error: QDK:autosar:xmlReaderMisplacedElement: Element 'AR-PACKAGE' does not belong inside "
+     "'REFERENCE-BASE' and is skipped",
+     "ReferenceBase: arplatform.common.ReferenceBase ShortLabel=\"B\" IsDefault=true Package->/P", "\"X\""},
+    {"ElementInsideAReferenceBaseLeaf",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><REFERENCE-BASES><REFERENCE-BASE><SHORT-LABEL>B</SHORT-LABEL>"
+     "<IS-DEFAULT><AR-PACKAGE><SHORT-NAME>X</SHORT-NAME></AR-PACKAGE>true</IS-DEFAULT><BASE-IS-THIS-PACKAGE>true"
+     "</BASE-IS-THIS-PACKAGE></REFERENCE-BASE></REFERENCE-BASES></AR-PACKAGE>",
+     "Element 'AR-PACKAGE' does not belong inside 'IS-DEFAULT' and is skipped", "BaseIsThisPackage=true", "\"X\""},
     {"UsedLanguagesInUsedLanguages",
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><USED-LANGUAGES><USED-LANGUAGES/></USED-LANGUAGES>"
      "</ADMIN-DATA></AR-PACKAGE>",

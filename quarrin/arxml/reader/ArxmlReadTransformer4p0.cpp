@@ -37,6 +37,8 @@ struct RootRule {
     Impl* impl;
     Impl::Handler handler;
     Krel::Serializer::ContextSequence operator()(const Krel::Serializer::Context& context) const {
+        if (impl->passesOver(context, handler != &Impl::enterContext && handler != &Impl::leaveContext))
+            return Krel::Serializer::ContextSequence();
         return impl->checkPlacement((impl->*handler)(context), context);
     }
 };

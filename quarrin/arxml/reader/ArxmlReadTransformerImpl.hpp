@@ -305,6 +305,15 @@ public:
     ContextSequence postProcessReferenceBases(const Context& context);
     ContextSequence processReferenceBase(const Context& context);
     ContextSequence postProcessReferenceBase(const Context& context);
+    // True for an event the rules must not see: inside a REFERENCE-BASE, an element that is none of
+    // its own but that a rule of an enclosing scope takes (an AR-PACKAGE, which would become a
+    // sibling package) is reported at its start and passed over with its content and its end.
+    // Elements no rule takes stay as harmless as elsewhere. Every rule asks first; byRule is false
+    // for the catch-all rules.
+    bool passesOver(const Context& event, bool byRule = true) {
+        return (referenceBaseOpen || passedOverDepth > 0) && passesOverInReferenceBase(event, byRule);
+    }
+    bool passesOverInReferenceBase(const Context& event, bool byRule);
     ContextSequence postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
                                              const Krel::String& property, bool removeRule);
     ContextSequence postProcessReferenceBaseGeneric(const Context& context, const Krel::String& typeName,
@@ -417,6 +426,11 @@ public:
     std::map<std::u16string, IdentifiableMap> identifiableInfos;
     std::map<std::u16string, std::int32_t> integerTypeNames;
     std::vector<PackageReferenceBases> referenceBaseStack;
+    // A REFERENCE-BASE is being read: how deep inside it the input stands, and how deep inside an
+    // element passed over (passesOver).
+    bool referenceBaseOpen = false;
+    int referenceBaseDepth = 0;
+    int passedOverDepth = 0;
     // The DEST of each reference path as read (getAbsoluteReference records it), for stand-ins.
     std::unordered_map<std::u16string, std::u16string> referenceDests;
     // The stand-ins by path and class (standInTarget), and the class made for each property type.

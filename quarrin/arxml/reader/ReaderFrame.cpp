@@ -22,6 +22,7 @@ struct EnterRule {
     Impl* impl;
     Impl::Handler handler;
     ContextSequence operator()(const Context& context) const {
+        if (impl->passesOver(context)) return ContextSequence();
         return impl->checkPlacement((impl->*handler)(impl->enterElement(context)), context);
     }
 };
@@ -30,6 +31,7 @@ struct LeaveRule {
     Impl* impl;
     Impl::Handler handler;
     ContextSequence operator()(const Context& context) const {
+        if (impl->passesOver(context)) return ContextSequence();
         return impl->checkPlacement(impl->leaveElement((impl->*handler)(context), context), context);
     }
 };
@@ -45,6 +47,7 @@ struct RowRule {
     ContextSequence operator()(const Context& context) const {
         static bool fDump = false;
         if (fDump) std::cout << "rule " << row->name << ": ";
+        if (impl->passesOver(context)) return ContextSequence();
         if (row->step == Impl::RuleStep::Enter) {
             const Context& entered = impl->enterElement(context);
             return impl->checkPlacement(

@@ -4,7 +4,9 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -76,6 +78,8 @@ ContextSequence Impl::processReferenceBases(const Context&) {
 ContextSequence Impl::postProcessReferenceBases(const Context&) { return ContextSequence(); }
 
 ContextSequence Impl::processReferenceBase(const Context& context) {
+    referenceBaseOpen = true;
+    referenceBaseDepth = 0;
     // The REFERENCE-BASE rules of an enclosing package are still in force inside a package without
     // SHORT-NAME, whose bases are passed over.
     if (isUnnamedIdentifiable()) return ContextSequence();
@@ -117,6 +121,7 @@ ContextSequence Impl::postProcessTextGeneric(const Context& context, const Krel:
 }
 
 ContextSequence Impl::postProcessReferenceBase(const Context& context) {
+    referenceBaseOpen = false;
     if (isUnnamedIdentifiable()) return ContextSequence();
     std::u16string label;
     std::u16string packageRef;
@@ -152,6 +157,36 @@ ContextSequence Impl::postProcessReferenceBase(const Context& context) {
     resetLookAhead();
     postProcessElement(context);
     return result;
+}
+
+bool Impl::passesOverInReferenceBase(const Context& event, bool byRule) {
+    const bool starts = event.isElement() && !event.isEndElement();
+    if (passedOverDepth > 0) {
+        if (starts) ++passedOverDepth;
+        else if (event.isEndElement()) --passedOverDepth;
+        return true;
+    }
+    if (event.isEndElement()) {
+        // The end of one of the base's own elements, or of the REFERENCE-BASE itself.
+        if (referenceBaseDepth > 0) --referenceBaseDepth;
+        return false;
+    }
+    if (!starts) return false;
+    bool own = !byRule;
+    if (referenceBaseDepth == 0)
+        for (const ScopeRow& row : kReferenceBaseScope) own = own || event.roleName() == row.tag;
+    if (own) {
+        ++referenceBaseDepth;
+        return false;
+    }
+    const Tamsk::Location at = getLocation(event);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderMisplacedElement(event.roleName().str(),
+                                                           referenceBaseDepth == 0 ? tags::kReferenceBase.str()
+                                                                                   : event.parentRoleName().str(),
+                                                           at.getFileName(), at.getLine()));
+    passedOverDepth = 1;
+    return true;
 }
 
 Krel::String Impl::getAbsoluteReference(const Context& context) {

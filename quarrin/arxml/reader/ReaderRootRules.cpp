@@ -121,6 +121,8 @@ ContextSequence Impl::processAutosar(const Context& context) {
     workingNamespace = context.uri();
     filePackagePaths.clear();
     filePackageCount = 0;
+    referenceBaseOpen = false;
+    passedOverDepth = 0;
     result.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, tags::kAutosar, rootPackage));
 
