@@ -503,3 +503,108 @@ TEST(DataTypeSamples, EveryGeneratedDataTypeFileImportsWithoutErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// A mapped pair: application type A with a linear compu method (bias + slope x) and a constraint,
+// implementation type I of the given base type, optionally with a constraint of its own, and R,
+// a type that refers to I.
+struct FixedPointCase {
+    const char* name;
+    std::string bias, slope;
+    std::string encoding;
+    int size;
+    std::string applicationConstraint;     // the rules' content, empty: no constraint
+    std::string implementationConstraint;  // the same for I
+    const char* application;               // what A's line holds, empty: A is no FixedPoint
+    const char* implementation;            // what I's (and R's) line holds
+    std::vector<std::string> keys;
+};
+
+std::string constraint(const std::string& name, const std::string& rule) {
+    return "<DATA-CONSTR><SHORT-NAME>" + name + "</SHORT-NAME><DATA-CONSTR-RULES><DATA-CONSTR-RULE>" + rule +
+           "</DATA-CONSTR-RULE></DATA-CONSTR-RULES></DATA-CONSTR>";
+}
+std::string limits(const char* kind, const std::string& low, const std::string& high) {
+    return std::string("<") + kind + "><LOWER-LIMIT>" + low + "</LOWER-LIMIT><UPPER-LIMIT>" + high +
+           "</UPPER-LIMIT></" + kind + ">";
+}
+std::string constrRef(const std::string& name) {
+    return "<DATA-CONSTR-REF DEST=\"DATA-CONSTR\">/B/" + name + "</DATA-CONSTR-REF>";
+}
+
+class FixedPoint : public ::testing::TestWithParam<FixedPointCase> {};
+
+TEST_P(FixedPoint, SlopeBiasWordLengthAndLimits) {
+    const FixedPointCase& c = GetParam();
+    const std::string method =
+        "<COMPU-METHOD><SHORT-NAME>Lin</SHORT-NAME><CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>"
+        "<COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>" + c.bias + "</V><V>" + c.slope +
+        "</V></COMPU-NUMERATOR><COMPU-DENOMINATOR><V>1</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>"
+        "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>";
+    std::string bases = baseType("base", c.encoding, c.size, "uint" + std::to_string(c.size)) + method;
+    if (!c.applicationConstraint.empty()) bases += constraint("AC", c.applicationConstraint);
+    if (!c.implementationConstraint.empty()) bases += constraint("IC", c.implementationConstraint);
+    // The implementation types come first: an application type built after its implementation type
+    // takes the word length chosen for it.
+    const std::string types =
+        implType("I", "VALUE",
+                 props(baseRef("base") + (c.implementationConstraint.empty() ? "" : constrRef("IC")))) +
+        implType("R", "TYPE_REFERENCE", props(typeRef("/P/I"))) +
+        appPrimitive("A", "VALUE",
+                     props("<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/B/Lin</COMPU-METHOD-REF>" +
+                           (c.applicationConstraint.empty() ? "" : constrRef("AC")))) +
+        "<DATA-TYPE-MAPPING-SET><SHORT-NAME>M</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP>"
+        "<APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/P/A</APPLICATION-DATA-TYPE-REF>" +
+        typeRef("/P/I") + "</DATA-TYPE-MAP></DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET>";
+    const readertest::Import import = importText(twoPackages(types, bases));
+    const std::string dump = import.dump();
+    const auto line = [&](const char* name) {
+        const std::size_t at = dump.find(std::string("packagedElement: types.FixedPoint \"") + name + "\"");
+        return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+    };
+    if (*c.application)
+        EXPECT_NE(line("A").find(c.application), std::string::npos) << dump;
+    else
+        EXPECT_EQ(line("A"), "") << dump;
+    EXPECT_NE(line("I").find(c.implementation), std::string::npos) << dump;
+    // The referring type is built from I's definition and semantics.
+    EXPECT_NE(line("R").find(c.implementation), std::string::npos) << dump;
+    EXPECT_EQ(import.keys(), c.keys);
+}
+
+const FixedPointCase kFixedPointCases[] = {
+    // Internal limits of the application constraint become physical: 10 + 0.5 x.
+    {"InternalLimitsOfTheApplicationArePhysical", "10", "0.5", "NONE", 8, limits("INTERNAL-CONSTRS", "0", "100"), "",
+     "minValue=10 maxValue=60 isMinOpen=false isMaxOpen=false size=8 IsSigned=false slopeFactor=1 slopeExponent=-1 "
+     "bias=10",
+     "minValue=0 maxValue=255 isMinOpen=false isMaxOpen=false size=8 IsSigned=false slopeFactor=1 slopeExponent=-1 "
+     "bias=10",
+     {}},
+    {"PhysicalLimitsStay", "0", "0.5", "NONE", 8, limits("PHYS-CONSTRS", "-3", "7.5"), "",
+     "minValue=-3 maxValue=7.5", "size=8 IsSigned=false slopeFactor=1 slopeExponent=-1 bias=0", {}},
+    {"SmallSlope", "0", "0.001", "NONE", 16, "", "", "slopeFactor=1.024 slopeExponent=-10",
+     "minValue=0 maxValue=65535 isMinOpen=false isMaxOpen=false size=16 IsSigned=false slopeFactor=1.024 "
+     "slopeExponent=-10",
+     {}},
+    {"SlopeThree", "0", "3", "NONE", 8, "", "", "slopeFactor=1.5 slopeExponent=1", "slopeFactor=1.5 slopeExponent=1",
+     {}},
+    {"SlopeThreeQuarters", "0", "0.75", "NONE", 8, "", "", "slopeFactor=1.5 slopeExponent=-1",
+     "slopeFactor=1.5 slopeExponent=-1", {}},
+    {"SlopeFour", "0", "4", "NONE", 8, "", "", "slopeFactor=1 slopeExponent=2", "slopeFactor=1 slopeExponent=2", {}},
+    {"SignedWithoutLimitsTakesTheBaseTypeSize", "0", "0.25", "2C", 16, "", "", "size=16 IsSigned=true",
+     "minValue=-32768 maxValue=32767 isMinOpen=false isMaxOpen=false size=16 IsSigned=true slopeFactor=1 "
+     "slopeExponent=-2",
+     {}},
+    // The word length comes from the internal limits of the implementation type's own constraint,
+    // and the application type takes it.
+    {"WordLengthFromTheImplementationLimits", "0", "0.5", "NONE", 32, "", limits("INTERNAL-CONSTRS", "0", "255"),
+     "size=8", "minValue=0 maxValue=255 isMinOpen=false isMaxOpen=false size=8 IsSigned=false", {}},
+    {"SignedWordLengthFromTheLimits", "0", "0.5", "2C", 32, "", limits("INTERNAL-CONSTRS", "0", "255"), "size=8",
+     "minValue=-128 maxValue=127 isMinOpen=false isMaxOpen=false size=8 IsSigned=true", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, FixedPoint, ::testing::ValuesIn(kFixedPointCases),
+                         [](const ::testing::TestParamInfo<FixedPointCase>& info) { return info.param.name; });
+
+} // namespace

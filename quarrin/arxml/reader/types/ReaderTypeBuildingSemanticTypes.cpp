@@ -88,7 +88,19 @@ Krel::ClassObject Impl::createTypeWithSemantics(const Reference& ref, bool isApp
         definition = &found->second;
         impl = name;
         if (useApplicationSemantics) {
-            const auto mappedApp = dataTypeMapsByImplementation.find(impl);
+            // A type that refers to a mapped type can be fixed point by the application type
+            // mapped to the type it refers to: the semantics come from the first of the two whose
+            // mapping makes it fixed point.
+            auto mappedApp = dataTypeMapsByImplementation.end();
+            for (const std::u16string* candidate : {&impl, &resolved}) {
+                const auto found = dataTypeMapsByImplementation.find(*candidate);
+                if (found == dataTypeMapsByImplementation.end()) continue;
+                if (mappedApp == dataTypeMapsByImplementation.end()) mappedApp = found;
+                if (isImpTypeIsFixedPoint(*candidate, ref)) {
+                    mappedApp = found;
+                    break;
+                }
+            }
             if (mappedApp == dataTypeMapsByImplementation.end())
                 Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
                                       "getAppTypeId should only be called if we know that a implementation to "
