@@ -18,6 +18,7 @@
 
 #include "Krel/Object.hpp"
 #include "Krel/Sequence.hpp"
+#include "Krel/Serializer/XmiReader.hpp"
 #include "Krel/Serializer/XmiReaderFactory.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
@@ -28,6 +29,9 @@ struct ImportRun {
     double seconds = 0;
     double peakRssMiB = 0;
     long long objects = 0;
+    // The phases of the read: the files, the proxies (the types and ports built after reading),
+    // the references and the passes after reading.
+    Krel::Serializer::ReadPhaseTimes phases;
 };
 
 ImportRun importOnce(const std::string& path) {
@@ -38,6 +42,7 @@ ImportRun importOnce(const std::string& path) {
         run.seconds = timer.seconds();
         run.peakRssMiB = bench::peakRssMiB();
         run.objects = static_cast<long long>(model.objectCount());
+        run.phases = Krel::Serializer::lastReadPhaseTimes();
     }
     return run;
 }
@@ -96,6 +101,13 @@ int main(int argc, char** argv) {
                     run.peakRssMiB * 1024.0 * 1024.0 / static_cast<double>(bytes), run.objects,
                     bench::elementCount(path));
         std::printf("  %-28s %9.2fx the baseline's time\n", "ratio", run.seconds / baseline);
+        const Krel::Serializer::ReadPhaseTimes& p = run.phases;
+        const auto share = [&](double seconds) { return 100.0 * seconds / run.seconds; };
+        const double rest = run.seconds - p.parse - p.proxies - p.references - p.postProcess;
+        std::printf("  %-28s files %.3f s (%.0f%%), proxies and type building %.3f s (%.1f%%), references %.3f s "
+                    "(%.1f%%), passes after reading %.3f s (%.1f%%), set-up and close %.3f s (%.1f%%)\n",
+                    "phases", p.parse, share(p.parse), p.proxies, share(p.proxies), p.references,
+                    share(p.references), p.postProcess, share(p.postProcess), rest, share(rest));
         std::fflush(stdout);
     }
     return 0;

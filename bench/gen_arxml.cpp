@@ -16,6 +16,12 @@
 //       The package-dense file with two units in every package of a group, each with UUID,
 //       DISPLAY-NAME, factor and offset (all of which import and export carry today): the packages
 //       hold elements the export writes, so its export writes every package. Deterministic.
+//   gen_arxml data-types <out.arxml> [megabytes]
+//       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100) of data
+//       types: per top package SW base types, linear and text-table compu methods, data
+//       constraints, implementation data types (values, type references, records with value,
+//       referring and array elements, arrays of records), application primitive types and one
+//       mapping set that maps every application type. Deterministic.
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
 //       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
@@ -577,10 +583,245 @@ int repeat(const std::string& in, const std::string& outPath, int count) {
     return 0;
 }
 
+// Data types: under each top package, SW base types of the platform types, compu methods (linear
+// scalings and text tables), data constraints, implementation data types (values with base type,
+// compu method and constraint, type references, records of four elements, arrays of records and
+// arrays of values), application primitive types and a mapping set that maps each of them to an
+// implementation type. Every identifiable has UUID, SHORT-NAME and DESC. Deterministic.
+class DataTypes {
+public:
+    DataTypes(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
+
+    void run() {
+        prologue(fOut, "  ");
+        for (std::uint64_t top = 0; top == 0 || fOut.written() < fTarget; ++top) {
+            fTop = "DT_" + std::to_string(top);
+            open(2, "AR-PACKAGE", fTop, "Data types " + std::to_string(top));
+            fOut << indent(4) << "<AR-PACKAGES>\n";
+            for (const Family& family : kFamilies) {
+                open(5, "AR-PACKAGE", family.package, std::string(family.package) + " of " + fTop);
+                fOut << indent(7) << "<ELEMENTS>\n";
+                (this->*family.elements)(8);
+                fOut << indent(7) << "</ELEMENTS>\n" << indent(5) << "</AR-PACKAGE>\n";
+            }
+            fOut << indent(4) << "</AR-PACKAGES>\n" << indent(2) << "</AR-PACKAGE>\n";
+        }
+        fOut << "  </AR-PACKAGES>\n</AUTOSAR>\n";
+    }
+
+private:
+    static constexpr int kPerPackage = 50;
+    struct Platform {
+        const char* name;
+        int bits;
+        const char* encoding;
+    };
+    static constexpr Platform kPlatform[] = {{"uint8", 8, "NONE"},     {"uint16", 16, "NONE"}, {"uint32", 32, "NONE"},
+                                             {"sint8", 8, "2C"},       {"sint16", 16, "2C"},   {"sint32", 32, "2C"},
+                                             {"float32", 32, "IEEE754"}, {"boolean", 8, "BOOLEAN"}};
+    // The integer platform types the values use.
+    static const Platform& integer(int i) { return kPlatform[i % 6]; }
+
+    void open(int level, const char* tag, const std::string& name, const std::string& text,
+              const char* category = nullptr) {
+        const std::string in = indent(level);
+        fOut << in << '<' << tag << " UUID=\"" << uuid(fRnd) << "\">\n";
+        fOut << in << "  <SHORT-NAME>" << name << "</SHORT-NAME>\n";
+        fOut << in << "  <DESC>\n" << in << "    <L-2 L=\"EN\">" << text << "</L-2>\n" << in << "  </DESC>\n";
+        if (category) fOut << in << "  <CATEGORY>" << category << "</CATEGORY>\n";
+    }
+    std::string path(const char* package, const std::string& name) const {
+        return "/" + fTop + "/" + package + "/" + name;
+    }
+    void ref(const std::string& in, const char* tag, const char* dest, const std::string& target) {
+        fOut << in << '<' << tag << " DEST=\"" << dest << "\">" << target << "</" << tag << ">\n";
+    }
+    // SW-DATA-DEF-PROPS with its variant wrappers around what `body` writes at the given level.
+    template <typename Body>
+    void props(int level, Body body) {
+        const std::string in = indent(level);
+        fOut << in << "<SW-DATA-DEF-PROPS>\n" << in << "  <SW-DATA-DEF-PROPS-VARIANTS>\n" << in
+             << "    <SW-DATA-DEF-PROPS-CONDITIONAL>\n";
+        body(indent(level + 3));
+        fOut << in << "    </SW-DATA-DEF-PROPS-CONDITIONAL>\n" << in << "  </SW-DATA-DEF-PROPS-VARIANTS>\n" << in
+             << "</SW-DATA-DEF-PROPS>\n";
+    }
+
+    struct Family {
+        const char* package;
+        void (DataTypes::*elements)(int level);
+    };
+    static const Family kFamilies[6];
+
+    void baseTypes(int level) {
+        const std::string in = indent(level);
+        for (const Platform& p : kPlatform) {
+            open(level, "SW-BASE-TYPE", p.name, std::string("Base type ") + p.name, "FIXED_LENGTH");
+            fOut << in << "  <BASE-TYPE-SIZE>" << std::to_string(p.bits) << "</BASE-TYPE-SIZE>\n";
+            fOut << in << "  <BASE-TYPE-ENCODING>" << p.encoding << "</BASE-TYPE-ENCODING>\n";
+            fOut << in << "  <NATIVE-DECLARATION>" << p.name << "</NATIVE-DECLARATION>\n";
+            fOut << in << "</SW-BASE-TYPE>\n";
+        }
+    }
+
+    void compuMethods(int level) {
+        const std::string in = indent(level);
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            open(level, "COMPU-METHOD", "Lin_" + n, "Linear scaling " + n, "LINEAR");
+            fOut << in << "  <COMPU-INTERNAL-TO-PHYS>\n" << in << "    <COMPU-SCALES>\n" << in << "      <COMPU-SCALE>\n";
+            fOut << in << "        <COMPU-RATIONAL-COEFFS>\n";
+            fOut << in << "          <COMPU-NUMERATOR>\n" << in << "            <V>-" << std::to_string(i % 40)
+                 << "</V>\n" << in << "            <V>0." << std::to_string(125 * (1 + i % 7)) << "</V>\n"
+                 << in << "          </COMPU-NUMERATOR>\n";
+            fOut << in << "          <COMPU-DENOMINATOR>\n" << in << "            <V>1</V>\n" << in
+                 << "          </COMPU-DENOMINATOR>\n";
+            fOut << in << "        </COMPU-RATIONAL-COEFFS>\n";
+            fOut << in << "      </COMPU-SCALE>\n" << in << "    </COMPU-SCALES>\n" << in
+                 << "  </COMPU-INTERNAL-TO-PHYS>\n";
+            fOut << in << "</COMPU-METHOD>\n";
+            open(level, "COMPU-METHOD", "Tab_" + n, "Text table " + n, "TEXTTABLE");
+            fOut << in << "  <COMPU-INTERNAL-TO-PHYS>\n" << in << "    <COMPU-SCALES>\n";
+            for (int v = 0; v < 4; ++v) {
+                const std::string value = std::to_string(v);
+                fOut << in << "      <COMPU-SCALE>\n";
+                fOut << in << "        <LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << value << "</LOWER-LIMIT>\n";
+                fOut << in << "        <UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << value << "</UPPER-LIMIT>\n";
+                fOut << in << "        <COMPU-CONST>\n" << in << "          <VT>State" << n << "_" << value
+                     << "</VT>\n" << in << "        </COMPU-CONST>\n";
+                fOut << in << "      </COMPU-SCALE>\n";
+            }
+            fOut << in << "    </COMPU-SCALES>\n" << in << "  </COMPU-INTERNAL-TO-PHYS>\n";
+            fOut << in << "</COMPU-METHOD>\n";
+        }
+    }
+
+    void dataConstrs(int level) {
+        const std::string in = indent(level);
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            open(level, "DATA-CONSTR", "DC_" + n, "Range " + n);
+            fOut << in << "  <DATA-CONSTR-RULES>\n" << in << "    <DATA-CONSTR-RULE>\n";
+            fOut << in << "      <INTERNAL-CONSTRS>\n";
+            fOut << in << "        <LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">0</LOWER-LIMIT>\n";
+            fOut << in << "        <UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << std::to_string(100 + i)
+                 << "</UPPER-LIMIT>\n";
+            fOut << in << "      </INTERNAL-CONSTRS>\n";
+            fOut << in << "    </DATA-CONSTR-RULE>\n" << in << "  </DATA-CONSTR-RULES>\n";
+            fOut << in << "</DATA-CONSTR>\n";
+        }
+    }
+
+    void element(int level, const std::string& name, const char* category, const std::string& arraySize) {
+        open(level, "IMPLEMENTATION-DATA-TYPE-ELEMENT", name, "Element " + name, category);
+        if (!arraySize.empty()) fOut << indent(level) << "  <ARRAY-SIZE>" << arraySize << "</ARRAY-SIZE>\n";
+    }
+
+    void implementationTypes(int level) {
+        const std::string in = indent(level);
+        const char* impl = "IMPLEMENTATION-DATA-TYPE";
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            const Platform& p = integer(i);
+            // A value: base type, a compu method (scaled, a text table or none) and a constraint.
+            open(level, impl, "V_" + n, "Value " + n, "VALUE");
+            props(level + 1, [&](const std::string& at) {
+                ref(at, "BASE-TYPE-REF", "SW-BASE-TYPE", path("BaseTypes", p.name));
+                if (i % 3 == 1) ref(at, "COMPU-METHOD-REF", "COMPU-METHOD", path("CompuMethods", "Lin_" + n));
+                if (i % 3 == 2) ref(at, "COMPU-METHOD-REF", "COMPU-METHOD", path("CompuMethods", "Tab_" + n));
+                ref(at, "DATA-CONSTR-REF", "DATA-CONSTR", path("DataConstrs", "DC_" + n));
+            });
+            fOut << in << "</" << impl << ">\n";
+            // A type that refers to the value.
+            open(level, impl, "R_" + n, "Reference " + n, "TYPE_REFERENCE");
+            props(level + 1, [&](const std::string& at) {
+                ref(at, "IMPLEMENTATION-DATA-TYPE-REF", impl, path("ImplementationDataTypes", "V_" + n));
+            });
+            fOut << in << "</" << impl << ">\n";
+            // A record: a value element, two referring elements and an array of values.
+            open(level, impl, "S_" + n, "Record " + n, "STRUCTURE");
+            fOut << in << "  <SUB-ELEMENTS>\n";
+            const int e = level + 2;
+            element(e, "raw", "VALUE", "");
+            props(e + 1, [&](const std::string& at) { ref(at, "BASE-TYPE-REF", "SW-BASE-TYPE", path("BaseTypes", p.name)); });
+            fOut << indent(e) << "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+            for (int r = 0; r < 2; ++r) {
+                element(e, "ref" + std::to_string(r), "TYPE_REFERENCE", "");
+                props(e + 1, [&](const std::string& at) {
+                    ref(at, "IMPLEMENTATION-DATA-TYPE-REF", impl,
+                        path("ImplementationDataTypes", (r ? "R_" : "V_") + std::to_string((i + r) % kPerPackage)));
+                });
+                fOut << indent(e) << "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+            }
+            element(e, "samples", "ARRAY", "");
+            fOut << indent(e) << "  <SUB-ELEMENTS>\n";
+            element(e + 2, "sample", "VALUE", std::to_string(4 + i % 5));
+            props(e + 3, [&](const std::string& at) { ref(at, "BASE-TYPE-REF", "SW-BASE-TYPE", path("BaseTypes", "uint16")); });
+            fOut << indent(e + 2) << "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+            fOut << indent(e) << "  </SUB-ELEMENTS>\n" << indent(e) << "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+            fOut << in << "  </SUB-ELEMENTS>\n" << in << "</" << impl << ">\n";
+            // An array of records.
+            open(level, impl, "A_" + n, "Array " + n, "ARRAY");
+            fOut << in << "  <SUB-ELEMENTS>\n";
+            element(e, "item", "TYPE_REFERENCE", std::to_string(2 + i % 7));
+            props(e + 1, [&](const std::string& at) {
+                ref(at, "IMPLEMENTATION-DATA-TYPE-REF", impl, path("ImplementationDataTypes", "S_" + n));
+            });
+            fOut << indent(e) << "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+            fOut << in << "  </SUB-ELEMENTS>\n" << in << "</" << impl << ">\n";
+        }
+    }
+
+    // Application types with the compu method and constraint of the value they are mapped to.
+    void applicationTypes(int level) {
+        const std::string in = indent(level);
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            open(level, "APPLICATION-PRIMITIVE-DATA-TYPE", "P_" + n, "Application type " + n, "VALUE");
+            props(level + 1, [&](const std::string& at) {
+                if (i % 3) ref(at, "COMPU-METHOD-REF", "COMPU-METHOD", path("CompuMethods", (i % 3 == 1 ? "Lin_" : "Tab_") + n));
+                ref(at, "DATA-CONSTR-REF", "DATA-CONSTR", path("DataConstrs", "DC_" + n));
+            });
+            fOut << in << "</APPLICATION-PRIMITIVE-DATA-TYPE>\n";
+        }
+    }
+
+    void mappingSets(int level) {
+        const std::string in = indent(level);
+        open(level, "DATA-TYPE-MAPPING-SET", "Maps", "Mapping of " + fTop);
+        fOut << in << "  <DATA-TYPE-MAPS>\n";
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            fOut << in << "    <DATA-TYPE-MAP>\n";
+            ref(in + "      ", "APPLICATION-DATA-TYPE-REF", "APPLICATION-PRIMITIVE-DATA-TYPE",
+                path("ApplicationDataTypes", "P_" + n));
+            ref(in + "      ", "IMPLEMENTATION-DATA-TYPE-REF", "IMPLEMENTATION-DATA-TYPE",
+                path("ImplementationDataTypes", (i % 2 ? "R_" : "V_") + n));
+            fOut << in << "    </DATA-TYPE-MAP>\n";
+        }
+        fOut << in << "  </DATA-TYPE-MAPS>\n" << in << "</DATA-TYPE-MAPPING-SET>\n";
+    }
+
+    Output& fOut;
+    std::uint64_t fTarget;
+    Random fRnd;
+    std::string fTop;
+};
+
+const DataTypes::Family DataTypes::kFamilies[6] = {
+    {"BaseTypes", &DataTypes::baseTypes},
+    {"CompuMethods", &DataTypes::compuMethods},
+    {"DataConstrs", &DataTypes::dataConstrs},
+    {"ImplementationDataTypes", &DataTypes::implementationTypes},
+    {"ApplicationDataTypes", &DataTypes::applicationTypes},
+    {"DataTypeMappingSets", &DataTypes::mappingSets},
+};
+
 int usage() {
     std::cerr << "usage: gen_arxml synthetic <out.arxml> [megabytes]\n"
                  "       gen_arxml packages <out.arxml> [megabytes]\n"
                  "       gen_arxml package-units <out.arxml> [megabytes]\n"
+                 "       gen_arxml data-types <out.arxml> [megabytes]\n"
                  "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
     return 2;
 }
@@ -595,6 +836,13 @@ int main(int argc, char** argv) {
         if (!(mb > 0)) return usage();
         Output out(argv[2]);
         Synthetic(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
+    if (mode == "data-types") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        DataTypes(out, static_cast<std::uint64_t>(mb * 1e6)).run();
         return 0;
     }
     if (mode == "packages" || mode == "package-units") {

@@ -13,9 +13,11 @@ cmake --build "$dir" --target bench-data bench_xml bench_serializer
 data="$dir/bench/data"
 "$dir/bench/bench_xml" "$data/synthetic_100mb.arxml" "$data/PortPrototypeBlueprint_x64.arxml"
 "$dir/bench/bench_serializer" "$data/synthetic_100mb.arxml" "$data/PortPrototypeBlueprint_x64.arxml"
-# The AUTOSAR 4.0 import of both inputs against the expat baseline (bench_import).
+# The AUTOSAR 4.0 import of the inputs against the expat baseline, with the share of each phase
+# of the read (bench_import).
 cmake --build "$dir" --target bench_import
-"$dir/bench/bench_import" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"
+"$dir/bench/bench_import" "$data/synthetic_100mb.arxml" "$data/PortPrototypeBlueprint_x64.arxml" \
+                          "$data/data_types_100mb.arxml"
 # The round trip of both inputs (import, then AUTOSAR 4.0 export) and of a generated model
 # (bench_roundtrip).
 cmake --build "$dir" --target bench_roundtrip

@@ -1,6 +1,7 @@
 #include "Krel/Serializer/XmiReader.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -224,6 +225,7 @@ public:
     void teardownMergers();
     void abortMergers() noexcept;
     void parseFile(std::size_t index);
+    void resolveProxies();
     void resolveReferences();
     void postProcess();
     std::size_t fileCount() const { return fFiles.size(); }
@@ -663,14 +665,17 @@ void ReadSession::apply(const LinkedElement& link, const Recorded& r, bool proxy
     stream->addMessage(message);
 }
 
-void ReadSession::resolveReferences() {
-    // Proxies first: plain references name the ports and types they create.
+// Proxies first: plain references name the ports and types they create.
+void ReadSession::resolveProxies() {
     for (std::size_t i = 0; i < fProxies.size(); ++i) {
         if (!fTransformer->proxyReferenceHandler) break;
         const Transformer::LinkerHook hook = fTransformer->proxyReferenceHandler;
         const Recorded& r = fProxies[i];
         apply(hook(r.reference.value, r.reference), r, true);
     }
+}
+
+void ReadSession::resolveReferences() {
     for (std::size_t i = 0; i < fReferences.size(); ++i) {
         const Recorded& r = fReferences[i];
         if (fTransformer->referenceHandler) {
@@ -691,6 +696,28 @@ void ReadSession::postProcess() {
 }
 
 // ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+ReadPhaseTimes& phaseTimes() {
+    thread_local ReadPhaseTimes times;
+    return times;
+}
+
+// Seconds since the previous lap.
+struct PhaseClock {
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    double lap() {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        return seconds;
+    }
+};
+
+} // namespace
+
+const ReadPhaseTimes& lastReadPhaseTimes() { return phaseTimes(); }
 
 TransformingXmiReader::TransformingXmiReader(const XmiReaderSettings& settings)
     : XmiReader(settings), fImpl(new Impl) {}
@@ -736,12 +763,20 @@ Object TransformingXmiReader::read(const Sequence<String>& files) {
     Transformer* transformer = fImpl->transformers.empty() ? &none : fImpl->transformers.back();
 
     ReadSession session(*fImpl, transformer, model);
+    ReadPhaseTimes& times = phaseTimes();
+    times = ReadPhaseTimes();
+    PhaseClock clock;
     try {
         session.wire(files);
         session.initializeMergers();
         for (std::size_t i = 0; i < session.fileCount(); ++i) session.parseFile(i);
+        times.parse = clock.lap();
+        session.resolveProxies();
+        times.proxies = clock.lap();
         session.resolveReferences();
+        times.references = clock.lap();
         session.postProcess();
+        times.postProcess = clock.lap();
         session.teardownMergers();
     } catch (...) {
         session.abortMergers();

@@ -83,6 +83,17 @@ private:
     XmiReaderSettings fSettings;
 };
 
+// How long the phases of the last read on the calling thread took, in seconds: parsing the files
+// (the rules and the objects they make), the proxy resolver, the linker and the post-model
+// transform. Set when a read of TransformingXmiReader ends, also by an exception; for benchmarks.
+struct ReadPhaseTimes {
+    double parse = 0;
+    double proxies = 0;
+    double references = 0;
+    double postProcess = 0;
+};
+const ReadPhaseTimes& lastReadPhaseTimes();
+
 class TransformingXmiReader : public XmiReader {
 public:
     explicit TransformingXmiReader(const XmiReaderSettings& settings = XmiReaderSettings());
