@@ -608,3 +608,149 @@ INSTANTIATE_TEST_SUITE_P(Types, FixedPoint, ::testing::ValuesIn(kFixedPointCases
                          [](const ::testing::TestParamInfo<FixedPointCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// Array sizes and type references: the types of a case, a line the dump holds below its package
+// (without indentation), and the message keys.
+struct ReferenceCase {
+    const char* name;
+    std::string types;
+    const char* line;
+    std::vector<std::string> keys;
+};
+
+class ArraysAndReferences : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ArraysAndReferences, SizesAndRolesAsRead) {
+    const ReferenceCase& c = GetParam();
+    const readertest::Import import =
+        importText(twoPackages(implType("u", "VALUE", props(baseRef("u8"))) + c.types, baseType("u8", "NONE", 8, "uint8")));
+    const std::string dump = import.dump();
+    EXPECT_TRUE(has(dump, std::string("      packagedElement: ") + c.line)) << dump;
+    EXPECT_EQ(import.keys(), c.keys);
+}
+
+std::string arrayOf(const std::string& size) {
+    return implType("A", "ARRAY",
+                    "<SUB-ELEMENTS>" + element("e", "TYPE_REFERENCE", "<ARRAY-SIZE>" + size + "</ARRAY-SIZE>" +
+                                                                          props(typeRef("/P/u"))) +
+                        "</SUB-ELEMENTS>");
+}
+
+const std::string kSysc = "<SYSC-REF DEST=\"SW-SYSTEMCONST\">/S/N</SYSC-REF>";
+
+const ReferenceCase kReferenceCases[] = {
+    {"NumberIsTheDimension", arrayOf("16"), "types.Matrix \"A\" BaseType->/P/u Dimensions=16", {}},
+    // A size that names a system constant is symbolic (one element until the constant is known).
+    {"SystemConstantIsSymbolic", arrayOf(kSysc),
+     "types.Matrix \"A\" BaseType->/P/u Dimensions=1 SymbolicDimensions=\"<SYSC-REF "
+     "DEST=\\\"SW-SYSTEMCONST\\\">/S/N</SYSC-REF>\"",
+     {}},
+    // The text around the reference stays escaped, so the formula stays one well-formed fragment.
+    {"FormulaTextIsEscaped", arrayOf("2 &lt; " + kSysc + "+1"),
+     "types.Matrix \"A\" BaseType->/P/u Dimensions=1 SymbolicDimensions=\"2 &lt; <SYSC-REF "
+     "DEST=\\\"SW-SYSTEMCONST\\\">/S/N</SYSC-REF>+1\"",
+     {}},
+    {"EmptySizeIsReported", arrayOf(""), "types.Matrix \"A\" BaseType->/P/u Dimensions=1 SymbolicDimensions=\"\"",
+     {"xmlReaderEmptyValueElement"}},
+    {"StructureElementRefersAsType",
+     implType("S", "STRUCTURE",
+              "<SUB-ELEMENTS>" + element("m", "TYPE_REFERENCE", props(typeRef("/P/u"))) + "</SUB-ELEMENTS>"),
+     "types.Structure \"S\"", {}},
+    // A value type holds no type reference; it is reported and ignored.
+    {"ValueTypeHoldsNoTypeReference", implType("v", "VALUE", props(baseRef("u8") + typeRef("/P/u"))),
+     "types.Integer \"v\" IsApplication=false SwBaseType->/B/u8 minValue=inf maxValue=inf isMinOpen=false "
+     "isMaxOpen=false size=8 IsSigned=false",
+     {"xmlInvalidReferenceForElement"}},
+    // The pointer's target type is not read.
+    {"PointerTargetTypeIsNotRead",
+     implType("Ptr", "DATA_REFERENCE",
+              props("<SW-POINTER-TARGET-PROPS><TARGET-CATEGORY>VALUE</TARGET-CATEGORY>" + props(typeRef("/P/u")) +
+                    "</SW-POINTER-TARGET-PROPS>")),
+     "types.VoidPointer \"Ptr\"", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, ArraysAndReferences, ::testing::ValuesIn(kReferenceCases),
+                         [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+
+// The references of an implementation element's own type are kept under the element's inline key;
+// a referring element keeps no compu method of its own.
+TEST(ImplementationElements, InlineKeysOfElementProperties) {
+    const std::string cm = "<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/B/CM</COMPU-METHOD-REF>";
+    const readertest::InspectedImport import(twoPackages(
+        implType("u", "VALUE", props(baseRef("u8"))) +
+            implType("S", "STRUCTURE",
+                     "<SUB-ELEMENTS>" + element("v", "VALUE", props(baseRef("u8") + cm)) +
+                         element("r", "TYPE_REFERENCE", props(typeRef("/P/u") + cm)) + "</SUB-ELEMENTS>"),
+        baseType("u8", "NONE", 8, "uint8")));
+    const auto& state = import.state();
+    EXPECT_EQ(state.typeBaseTypeRefs.count(u"/P/S/v!INLINED_TYPE!"), 1u);
+    EXPECT_EQ(state.typeCompuMethodRefs.count(u"/P/S/v!INLINED_TYPE!"), 1u);
+    EXPECT_EQ(state.typeCompuMethodRefs.count(u"/P/S/r!INLINED_TYPE!"), 0u);
+    EXPECT_EQ(state.typeCompuMethodRefs.count(u"/P/S/r"), 0u);
+    EXPECT_EQ(state.typeBaseTypeRefs.count(u"/P/u"), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The platform type a base type and a short name choose: the native declaration when it names a
+// platform type, else the encoding and size of the base type when it has a declaration, else the
+// type's short name; float64, with a message, when none decides. The platform type is asked for
+// twice (to rule out a boolean enumeration, then to build the type), so each message comes twice.
+struct PlatformCase {
+    const char* name;
+    const char* typeName;
+    std::string category, encoding, size, native;
+    const char* line;  // after the type's name, up to its limits
+    std::vector<std::string> keys;
+};
+
+class PlatformChoice : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PlatformChoice, BaseTypeAndNameChooseTheClass) {
+    const PlatformCase& c = GetParam();
+    const std::string base = "<SW-BASE-TYPE><SHORT-NAME>b</SHORT-NAME><CATEGORY>" + c.category +
+                             "</CATEGORY><BASE-TYPE-SIZE>" + c.size + "</BASE-TYPE-SIZE><BASE-TYPE-ENCODING>" +
+                             c.encoding + "</BASE-TYPE-ENCODING>" +
+                             (c.native.empty() ? "" : "<NATIVE-DECLARATION>" + c.native + "</NATIVE-DECLARATION>") +
+                             "</SW-BASE-TYPE>";
+    const readertest::Import import = importText(twoPackages(implType(c.typeName, "VALUE", props(baseRef("b"))), base));
+    const std::string dump = import.dump();
+    EXPECT_NE(dump.find(std::string("packagedElement: types.") + c.line + "\n"), std::string::npos) << dump;
+    EXPECT_EQ(import.keys(), c.keys);
+}
+
+
+#define QZ_PLATFORM_LINE(cls, name, rest) #cls " \"" name "\" IsApplication=false SwBaseType->/B/b minValue=inf " \
+    "maxValue=inf isMinOpen=false isMaxOpen=false" rest
+
+const PlatformCase kPlatformCases[] = {
+    {"NativePlatformNameDecides", "Speed", "FIXED_LENGTH", "2C", "32", "uint16",
+     QZ_PLATFORM_LINE(Integer, "Speed", " size=16 IsSigned=false"), {}},
+    {"ForeignNativeByEncodingAndSize", "Speed", "FIXED_LENGTH", "2C", "16", "short",
+     QZ_PLATFORM_LINE(Integer, "Speed", " size=16 IsSigned=true"), {}},
+    {"ForeignNativeDouble", "Ratio", "FIXED_LENGTH", "IEEE754", "64", "double",
+     QZ_PLATFORM_LINE(FloatingPoint, "Ratio", " Kind=IEEE_Double"), {}},
+    {"ForeignNativeBoolean", "Flag", "FIXED_LENGTH", "BOOLEAN", "8", "bool", QZ_PLATFORM_LINE(Boolean, "Flag", ""), {}},
+    {"UnsupportedSize", "Odd", "FIXED_LENGTH", "NONE", "12", "odd",
+     QZ_PLATFORM_LINE(FloatingPoint, "Odd", " Kind=IEEE_Double"), {"baseTypeUnsupportedUnsignedIntSize", "baseTypeUnsupportedUnsignedIntSize"}},
+    {"UnknownEncoding", "Odd", "FIXED_LENGTH", "BCD-P", "8", "odd",
+     QZ_PLATFORM_LINE(FloatingPoint, "Odd", " Kind=IEEE_Double"), {"baseTypeUnknownEncoding", "baseTypeUnknownEncoding"}},
+    {"CategoryOtherThanFixedLength", "Odd", "VOID", "NONE", "8", "odd",
+     QZ_PLATFORM_LINE(FloatingPoint, "Odd", " Kind=IEEE_Double"), {"baseTypeInvalidCategory", "baseTypeInvalidCategory"}},
+    {"ShortNameWithoutNativeDeclaration", "sint32", "FIXED_LENGTH", "NONE", "8", "",
+     QZ_PLATFORM_LINE(Integer, "sint32", " size=32 IsSigned=true"), {}},
+    {"NoPlatformNameAnywhere", "Speed", "FIXED_LENGTH", "NONE", "16", "",
+     QZ_PLATFORM_LINE(FloatingPoint, "Speed", " Kind=IEEE_Double"),
+     {"implementationNameNotPlatformType", "implementationNameNotPlatformType"}},
+};
+
+#undef QZ_PLATFORM_LINE
+
+INSTANTIATE_TEST_SUITE_P(Types, PlatformChoice, ::testing::ValuesIn(kPlatformCases),
+                         [](const ::testing::TestParamInfo<PlatformCase>& info) { return info.param.name; });
+
+} // namespace
