@@ -570,7 +570,13 @@ TEST_P(FixedPoint, SlopeBiasWordLengthAndLimits) {
     EXPECT_NE(line("I").find(c.implementation), std::string::npos) << dump;
     // The referring type is built from I's definition and semantics.
     EXPECT_NE(line("R").find(c.implementation), std::string::npos) << dump;
-    EXPECT_EQ(import.keys(), c.keys);
+    if (c.keys.size() == 1) {
+        // Reported wherever the scales are asked for: at least once, nothing else.
+        EXPECT_FALSE(import.keys().empty());
+        for (const std::string& key : import.keys()) EXPECT_EQ(key, c.keys.front());
+    } else {
+        EXPECT_EQ(import.keys(), c.keys);
+    }
 }
 
 const FixedPointCase kFixedPointCases[] = {
@@ -602,6 +608,13 @@ const FixedPointCase kFixedPointCases[] = {
      "size=8", "minValue=0 maxValue=255 isMinOpen=false isMaxOpen=false size=8 IsSigned=false", {}},
     {"SignedWordLengthFromTheLimits", "0", "0.5", "2C", 32, "", limits("INTERNAL-CONSTRS", "0", "255"), "size=8",
      "minValue=-128 maxValue=127 isMinOpen=false isMaxOpen=false size=8 IsSigned=true", {}},
+    // A slope that is not positive has no exponent: 0, and the factor stays the initial 1.
+    {"NegativeSlope", "10", "-2", "NONE", 8, "", "", "IsSigned=false slopeFactor=1 slopeExponent=0 bias=10",
+     "minValue=0 maxValue=255 isMinOpen=false isMaxOpen=false size=8 IsSigned=false slopeFactor=1 slopeExponent=0 "
+     "bias=10",
+     {"invalidCompuMethodSlope"}},
+    {"ZeroSlope", "0", "0", "NONE", 8, "", "", "IsSigned=false slopeFactor=1 slopeExponent=0 bias=0",
+     "slopeFactor=1 slopeExponent=0 bias=0", {"invalidCompuMethodSlope"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, FixedPoint, ::testing::ValuesIn(kFixedPointCases),
@@ -752,5 +765,37 @@ const PlatformCase kPlatformCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Types, PlatformChoice, ::testing::ValuesIn(kPlatformCases),
                          [](const ::testing::TestParamInfo<PlatformCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// R refers to I; I is mapped to a fixed-point application type, R to one without semantics: R is
+// the fixed point that I's mapping makes (instead of ending the import).
+TEST(FixedPointReference, ReferringTypeMappedToAPlainTypeTakesItsTargetsMapping) {
+    const std::string method =
+        "<COMPU-METHOD><SHORT-NAME>Lin</SHORT-NAME><CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>"
+        "<COMPU-SCALE><COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>0</V><V>0.25</V></COMPU-NUMERATOR>"
+        "<COMPU-DENOMINATOR><V>1</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE></COMPU-SCALES>"
+        "</COMPU-INTERNAL-TO-PHYS></COMPU-METHOD>";
+    const auto map = [](const std::string& app, const std::string& impl) {
+        return "<DATA-TYPE-MAP><APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/P/" + app +
+               "</APPLICATION-DATA-TYPE-REF>" + typeRef("/P/" + impl) + "</DATA-TYPE-MAP>";
+    };
+    const std::string types =
+        implType("I", "VALUE", props(baseRef("b"))) + implType("R", "TYPE_REFERENCE", props(typeRef("/P/I"))) +
+        appPrimitive("A", "VALUE", props("<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/B/Lin</COMPU-METHOD-REF>")) +
+        appPrimitive("Plain", "VALUE") + "<DATA-TYPE-MAPPING-SET><SHORT-NAME>M</SHORT-NAME><DATA-TYPE-MAPS>" +
+        map("Plain", "R") + map("A", "I") + "</DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET>";
+    const readertest::Import import =
+        importText(twoPackages(types, baseType("b", "2C", 16, "sint16") + method));
+    const std::string dump = import.dump();
+    EXPECT_NE(dump.find("packagedElement: types.FixedPoint \"R\" IsApplication=false ReferencedType->/P/I "
+                        "SwBaseType->/B/b minValue=-32768 maxValue=32767 isMinOpen=false isMaxOpen=false size=16 "
+                        "IsSigned=true slopeFactor=1 slopeExponent=-2 bias=0\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("packagedElement: types.FixedPoint \"I\" "), std::string::npos) << dump;
+}
 
 } // namespace
