@@ -35,6 +35,7 @@
 // class (a typed overload would otherwise hide the inherited catch-all).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 
@@ -46,6 +47,8 @@ class ValueSpecification;
 class ValueType;
 } // namespace foundation
 namespace types {
+class ApplicationValueSpecification;
+class Axis;
 class Boolean;
 class Cell;
 class CompuMethod;
@@ -58,9 +61,9 @@ class EnumerationLiteral;
 class EnumerationLiteralReference;
 class FixedPoint;
 class FloatingPoint;
-class Axis;
 class Integer;
 class LiteralReal;
+class LookupTableSpecification;
 class LookupTableType;
 class Matrix;
 class MatrixValueSpecification;
@@ -446,6 +449,17 @@ public:
     // The member's value in the member's place; the role is dropped.
     void writeAutosarConst(const Velmora::metamodel::types::Cell& cell, const Context& parent, const Krel::String& role);
     void writeAutosarConst(const Velmora::metamodel::types::Slot& slot, const Context& parent, const Krel::String& role);
+    // APPLICATION-VALUE-SPECIFICATION of a value block or common axis: SHORT-LABEL, the category of
+    // its type and, for a shared axis type, SW-VALUE-CONT with the axis' size and unit. A value
+    // without type (as read from a file) is written as the value block it holds.
+    void writeAutosarConst(const Velmora::metamodel::types::ApplicationValueSpecification& value,
+                           const Context& parent, const Krel::String& role);
+    // APPLICATION-VALUE-SPECIFICATION of a lookup table: one SW-AXIS-CONT per axis entry (asserts
+    // "LookupTable Axes count must match its value specification axes count." when the entries are
+    // not the table's axes), then SW-VALUE-CONT; of a shared axis type as a value block's. A value
+    // without type is written from its own axes, sizes and values, its category by its axis count.
+    void writeAutosarConst(const Velmora::metamodel::types::LookupTableSpecification& value,
+                           const Context& parent, const Krel::String& role);
 
     // --- Port interfaces (components/ArxmlWriteTransformer4p0Interfaces.cpp) -------------------------
     // Each interface: placement, UUID, SHORT-NAME, identifiable content, IS-SERVICE, then its lists
@@ -593,6 +607,17 @@ private:
     };
     void writeLiteralValue(const Velmora::metamodel::foundation::ValueSpecification& value, const Context& parent,
                            const LiteralContent& content);
+    // SW-VALUE-CONT, or with a category SW-AXIS-CONT (CATEGORY, UNIT-REF, SW-AXIS-INDEX), with its
+    // SW-ARRAYSIZE (none without sizes) and SW-VALUES-PHYS; a null unit writes no UNIT-REF.
+    void writeValueCont(AutosarElement& parent, const Velmora::metamodel::types::Unit& unit,
+                        const std::vector<Krel::Integer>& sizes, const Krel::Sequence<Krel::String>& values,
+                        const Krel::String& category, const Krel::String& axisIndex);
+    void writeSharedAxisValue(const Velmora::metamodel::types::SharedAxisType& type,
+                              const Velmora::metamodel::types::ApplicationValueSpecification& value,
+                              AutosarElement& element);
+    void writeUntypedApplicationValue(const Velmora::metamodel::types::ApplicationValueSpecification& value,
+                                      const std::vector<Velmora::metamodel::types::LookupTableSpecification>& axes,
+                                      const Krel::String& category, AutosarElement& element);
     // An array or record value: the element, SHORT-LABEL, and its members under the wrapper.
     template <class Members>
     void writeCompositeValue(const Velmora::metamodel::foundation::ValueSpecification& value, const Context& parent,

@@ -288,18 +288,19 @@ TEST(Constants, ConstantsReferencesArraysAndRecords) {
     }
 }
 
-TEST(Constants, AValueWithoutWriterLeavesAnEmptyValueSpecAndTheSkipLine) {
+TEST(Constants, AValueBlockWithoutTypeOrValuesIsWrittenAndTheNextConstantFollows) {
     ValueModel m;
     m.value("types.ApplicationValueSpecification", m.constant, "ConstantValue", "Blk");
     m.element(m.values, "types.ConstantSpecification", "Next");
     Krel::testing::LogCapture log;
     const std::string text = exportFixed(m);
     EXPECT_EQ(element(text, "<CONSTANT-SPECIFICATION UUID=\"u-C\">"),
-              "        <CONSTANT-SPECIFICATION UUID=\"u-C\">\n          <SHORT-NAME>C</SHORT-NAME>\n"
-              "          <VALUE-SPEC/>\n        </CONSTANT-SPECIFICATION>\n");
+              constantWith("<APPLICATION-VALUE-SPECIFICATION>\n  <SHORT-LABEL>Blk</SHORT-LABEL>\n"
+                           "  <CATEGORY>VAL_BLK</CATEGORY>\n  <SW-VALUE-CONT>\n    <SW-VALUES-PHYS/>\n"
+                           "  </SW-VALUE-CONT>\n</APPLICATION-VALUE-SPECIFICATION>\n"));
     EXPECT_NE(text.find("<SHORT-NAME>Next</SHORT-NAME>"), std::string::npos);
     const std::vector<std::string> errors = log.texts(Krel::LogError);
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "writeAutosar skipping element of meta-class: ConstantSpecification"),
+    EXPECT_EQ(std::find(errors.begin(), errors.end(), "writeAutosar skipping element of meta-class: ConstantSpecification"),
               errors.end());
 }
 

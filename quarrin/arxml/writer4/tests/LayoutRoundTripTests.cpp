@@ -1,5 +1,5 @@
-// Round trips through arxml-host of small files of record layouts (and, as their readers land,
-// shared axis types, lookup tables and their values): every text and attribute value of the input
+// Round trips through arxml-host of small files of record layouts and application values (and, as
+// their readers land, shared axis types and lookup tables): every text and attribute value of the input
 // comes back, and the output validates against the 4.0.3 schema as the input does.
 #include <gtest/gtest.h>
 
@@ -79,6 +79,125 @@ const Fixture kFixtures[] = {
             </SW-RECORD-LAYOUT-GROUP>
           </SW-RECORD-LAYOUT-GROUP>
         </SW-RECORD-LAYOUT>)"},
+    {"ApplicationValuesOfBlocksAxesAndTables", R"(
+        <CONSTANT-SPECIFICATION UUID="c-1">
+          <SHORT-NAME>Block</SHORT-NAME>
+          <VALUE-SPEC>
+            <APPLICATION-VALUE-SPECIFICATION>
+              <SHORT-LABEL>Block</SHORT-LABEL>
+              <CATEGORY>VAL_BLK</CATEGORY>
+              <SW-VALUE-CONT>
+                <SW-ARRAYSIZE>
+                  <V>3</V>
+                </SW-ARRAYSIZE>
+                <SW-VALUES-PHYS>
+                  <V>1</V>
+                  <V>2.5</V>
+                  <V>4</V>
+                </SW-VALUES-PHYS>
+              </SW-VALUE-CONT>
+            </APPLICATION-VALUE-SPECIFICATION>
+          </VALUE-SPEC>
+        </CONSTANT-SPECIFICATION>
+        <CONSTANT-SPECIFICATION UUID="c-2">
+          <SHORT-NAME>CommonAxis</SHORT-NAME>
+          <VALUE-SPEC>
+            <APPLICATION-VALUE-SPECIFICATION>
+              <SHORT-LABEL>CommonAxis</SHORT-LABEL>
+              <CATEGORY>COM_AXIS</CATEGORY>
+              <SW-VALUE-CONT>
+                <SW-ARRAYSIZE>
+                  <V>2</V>
+                </SW-ARRAYSIZE>
+                <SW-VALUES-PHYS>
+                  <V>0</V>
+                  <V>100</V>
+                </SW-VALUES-PHYS>
+              </SW-VALUE-CONT>
+            </APPLICATION-VALUE-SPECIFICATION>
+          </VALUE-SPEC>
+        </CONSTANT-SPECIFICATION>
+        <CONSTANT-SPECIFICATION UUID="c-3">
+          <SHORT-NAME>Curve</SHORT-NAME>
+          <VALUE-SPEC>
+            <APPLICATION-VALUE-SPECIFICATION>
+              <SHORT-LABEL>Curve</SHORT-LABEL>
+              <CATEGORY>CURVE</CATEGORY>
+              <SW-AXIS-CONTS>
+                <SW-AXIS-CONT>
+                  <CATEGORY>STD_AXIS</CATEGORY>
+                  <SW-AXIS-INDEX>1</SW-AXIS-INDEX>
+                  <SW-ARRAYSIZE>
+                    <V>3</V>
+                  </SW-ARRAYSIZE>
+                  <SW-VALUES-PHYS>
+                    <V>0</V>
+                    <V>10</V>
+                    <V>20</V>
+                  </SW-VALUES-PHYS>
+                </SW-AXIS-CONT>
+              </SW-AXIS-CONTS>
+              <SW-VALUE-CONT>
+                <SW-ARRAYSIZE>
+                  <V>3</V>
+                </SW-ARRAYSIZE>
+                <SW-VALUES-PHYS>
+                  <V>1</V>
+                  <V>2</V>
+                  <V>3</V>
+                </SW-VALUES-PHYS>
+              </SW-VALUE-CONT>
+            </APPLICATION-VALUE-SPECIFICATION>
+          </VALUE-SPEC>
+        </CONSTANT-SPECIFICATION>
+        <CONSTANT-SPECIFICATION UUID="c-4">
+          <SHORT-NAME>Map</SHORT-NAME>
+          <VALUE-SPEC>
+            <APPLICATION-VALUE-SPECIFICATION>
+              <SHORT-LABEL>Map</SHORT-LABEL>
+              <CATEGORY>MAP</CATEGORY>
+              <SW-AXIS-CONTS>
+                <SW-AXIS-CONT>
+                  <CATEGORY>STD_AXIS</CATEGORY>
+                  <SW-AXIS-INDEX>1</SW-AXIS-INDEX>
+                  <SW-ARRAYSIZE>
+                    <V>2</V>
+                  </SW-ARRAYSIZE>
+                  <SW-VALUES-PHYS>
+                    <V>0</V>
+                    <V>1</V>
+                  </SW-VALUES-PHYS>
+                </SW-AXIS-CONT>
+                <SW-AXIS-CONT>
+                  <CATEGORY>STD_AXIS</CATEGORY>
+                  <SW-AXIS-INDEX>2</SW-AXIS-INDEX>
+                  <SW-ARRAYSIZE>
+                    <V>3</V>
+                  </SW-ARRAYSIZE>
+                  <SW-VALUES-PHYS>
+                    <V>-5</V>
+                    <V>0</V>
+                    <V>5</V>
+                  </SW-VALUES-PHYS>
+                </SW-AXIS-CONT>
+              </SW-AXIS-CONTS>
+              <SW-VALUE-CONT>
+                <SW-ARRAYSIZE>
+                  <V>2</V>
+                  <V>3</V>
+                </SW-ARRAYSIZE>
+                <SW-VALUES-PHYS>
+                  <V>11</V>
+                  <V>12</V>
+                  <V>13</V>
+                  <V>21</V>
+                  <V>22</V>
+                  <V>23</V>
+                </SW-VALUES-PHYS>
+              </SW-VALUE-CONT>
+            </APPLICATION-VALUE-SPECIFICATION>
+          </VALUE-SPEC>
+        </CONSTANT-SPECIFICATION>)"},
 };
 
 std::string document(const Fixture& fixture) {

@@ -191,13 +191,7 @@ TEST(SharedAxisTypes, WithoutValueTypeOnlyTheSizesAndWithAnotherRoleNothing) {
 TEST(SharedAxisTypes, WithoutAxisTheExportEnds) {
     AxisModel m;
     m.element(m.pkg, "types.SharedAxisType", "SA");
-    Krel::testing::LogCapture log;
-    FixedHost host;
-    TempDir dir;
-    Harness harness(new ArxmlWriteTransformer4p0);
-    EXPECT_EQ(assertionMessage([&] { harness.write(m.model, dir.path("out.arxml")); }),
-              "Cannot access NULL ref. Use isValid() before calling methods");
-    EXPECT_EQ(dir.files(), std::vector<std::string>());
+    EXPECT_EQ(exportAssertion(m.model), "Cannot access NULL ref. Use isValid() before calling methods");
 }
 
 // --- Lookup-table types -----------------------------------------------------------------------------

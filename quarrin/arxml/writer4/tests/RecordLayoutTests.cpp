@@ -293,13 +293,7 @@ TEST(RecordLayouts, ATableOfNoneOrMoreThanThreeAxesEndsTheExportWithoutAFile) {
         const Krel::ClassObject common = m.sharedAxisType("Common", m.base("s16"));
         for (int i = 0; i < c.shared; ++i) m.sharedAxis(t, ("S" + std::to_string(i)).c_str(), common);
         for (int i = 0; i < c.own; ++i) m.ownAxis(t, ("O" + std::to_string(i)).c_str(), m.base("u8"));
-        Krel::testing::LogCapture log;
-        FixedHost host;
-        TempDir dir;
-        Harness harness(new ArxmlWriteTransformer4p0);
-        EXPECT_EQ(assertionMessage([&] { harness.write(m.model, dir.path("out.arxml")); }),
-                  "Lookup Table with more than 3 axes not supported.");
-        EXPECT_EQ(dir.files(), std::vector<std::string>());
+        EXPECT_EQ(exportAssertion(m.model), "Lookup Table with more than 3 axes not supported.");
     }
 }
 

@@ -46,16 +46,13 @@ TEST(Tables, ListedClassesWithoutAWriterYetEndInTheSkipLog) {
     ArxmlWriteTransformer4p0 writer;
     Krel::testing::LogCapture log;
     // The two Port entries that never get a typed writer (NV data port annotations are not written
-    // in AUTOSAR 4.0), a Const entry whose writer comes with the application values, and a class no
-    // table lists.
-    for (const char* cls :
-         {"arplatform.port.NvDataReceiverPortAnnotation", "arplatform.port.NvDataSenderPortAnnotation",
-          "types.ApplicationValueSpecification", "arplatform.composition.InstantiationTimingEventProps"})
+    // in AUTOSAR 4.0) and a class no table lists.
+    for (const char* cls : {"arplatform.port.NvDataReceiverPortAnnotation", "arplatform.port.NvDataSenderPortAnnotation",
+                            "arplatform.composition.InstantiationTimingEventProps"})
         writer.writeAutosarVisit(m.make(cls), Context(), Krel::String());
     EXPECT_EQ(log.texts(Krel::LogError),
               (std::vector<std::string>{"writeAutosar skipping element of meta-class: NvDataReceiverPortAnnotation",
                                         "writeAutosar skipping element of meta-class: NvDataSenderPortAnnotation",
-                                        "writeAutosar skipping element of meta-class: ApplicationValueSpecification",
                                         "writeAutosar skipping element of meta-class: InstantiationTimingEventProps"}));
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Krel/Log.hpp"
 #include "arxml/writer/tests/WriterTestSupport.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
 
@@ -164,6 +165,18 @@ inline std::string exportFixed(const ArModel& m, const std::function<void(ArxmlW
     FixedHost host;
     fixUuids(m);
     return exportText(m.model, configure);
+}
+
+// The message of the assertion that ends the export of the model (with the host's fixed answers and
+// the writer's log kept back); a file left behind fails the calling test.
+inline std::string exportAssertion(const Krel::Model& model) {
+    Krel::testing::LogCapture log;
+    FixedHost host;
+    TempDir dir;
+    Harness harness(new ArxmlWriteTransformer4p0);
+    const std::string message = assertionMessage([&] { harness.write(model, dir.path("out.arxml")); });
+    EXPECT_EQ(dir.files(), std::vector<std::string>());
+    return message;
 }
 
 // The lines of the text from the one holding `from` up to the matching closing line (same
