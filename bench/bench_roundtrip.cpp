@@ -6,13 +6,15 @@
 // the first export gave it) and its output imported, for a comparison on the same bytes; so is a
 // generated model of data types with their compu methods, constraints, units and base types
 // (--data-types N of them, 0 for none), and one of records, arrays, mapping sets and constants with
-// nested values (--composites N, 0 for none).
+// nested values (--composites N, 0 for none), and one of shared axes, lookup tables, record layouts
+// and their values (--lookup-tables N elements, 0 for none).
 //
 // With --output FILE the two exports of the generated model are kept (FILE and FILE.again), and the
 // model carries a fixed model UUID, so that its output is the same from run to run and from build to
 // build (the check that a change of the writer leaves its output alone).
 //
-//   bench_roundtrip [--repeat N] [--elements N] [--data-types N] [--composites N] [--output FILE] <file.arxml>...
+//   bench_roundtrip [--repeat N] [--elements N] [--data-types N] [--composites N] [--lookup-tables N]
+//                   [--output FILE] <file.arxml>...
 #include "bench_util.hpp"
 
 #include <unistd.h>
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     int elements = 200000;
     // About 100 MB of output.
     int dataTypes = 130000;
+    // About 100 MB of output.
+    int lookupTables = 42000;
     int composites = 24000;
     std::string kept;
     std::vector<std::string> files;
@@ -98,14 +102,16 @@ int main(int argc, char** argv) {
             dataTypes = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--composites") == 0 && i + 1 < argc)
             composites = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--lookup-tables") == 0 && i + 1 < argc)
+            lookupTables = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
             kept = argv[++i];
         else
             files.emplace_back(argv[i]);
     }
     if (files.empty() || repeats < 1 || elements < 1) {
-        std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] [--data-types N] [--composites N] [--output FILE] "
-                     "<file.arxml>...\n";
+        std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] [--data-types N] [--composites N] "
+                     "[--lookup-tables N] [--output FILE] <file.arxml>...\n";
         return 2;
     }
     const std::string output = "/tmp/bench_roundtrip_" + std::to_string(::getpid()) + ".arxml";
@@ -139,6 +145,7 @@ int main(int argc, char** argv) {
     const Generated generated[] = {
         {bench::Elements::Written, elements, "elements the writer writes in full"},
         {bench::Elements::DataTypes, dataTypes, "data types, compu methods, constraints, units and base types"},
+        {bench::Elements::LookupTables, lookupTables, "shared axes, lookup tables, record layouts and their values"},
         {bench::Elements::Composites, composites, "records, arrays, mapping sets and constants with nested values"},
     };
     for (const Generated& g : generated) {

@@ -59,6 +59,9 @@ enum class Elements {
     // arrays and records), the mapping sets that tie them, and constants whose values nest records
     // and arrays three levels deep.
     Composites,
+    // Shared axis types, lookup-table types over own and shared axes, record layouts derived from
+    // them or explicit, and constants holding their application values.
+    LookupTables,
 };
 
 // The data-type elements of generatedModel, `elements` of them in packages of 100.
@@ -277,6 +280,137 @@ inline void generateCompositeTypes(const Krel::ClassObject& root, int elements,
     }
 }
 
+// The lookup-table elements of generatedModel, `elements` of them in packages of 100: per ten, a
+// common axis (COM_AXIS) and a value block (VAL_BLK) with their base data types, a curve over its
+// own axis, a map over an own axis and the common axis (mapped to a record of a count, the axis
+// points and the values), each table and the common axis with a record layout derived from it, an
+// explicit record layout, and constants holding a value of the value block, the curve and the map.
+inline void generateLookupTables(const Krel::ClassObject& root, int elements,
+                                 const std::function<Krel::ClassObject(const char*, const Krel::ClassObject&,
+                                                                       const char*)>& make) {
+    Krel::ClassObject package, maps, base, axisType, block, curve, map, record, points;
+    const auto named = [&](const char* cls, const Krel::ClassObject& owner, const char* role, const std::string& name) {
+        const Krel::ClassObject object = make(cls, owner, role);
+        object.setFromText("Name", name);
+        return object;
+    };
+    const auto element = [&](const char* cls, const std::string& name) {
+        return named(cls, package, "packagedElement", name);
+    };
+    // A value type with the package's base type, owned by the table or axis.
+    const auto valueType = [&](const Krel::ClassObject& owner, const std::string& name) {
+        const Krel::ClassObject type = named("types.Integer", owner, "ownedType", name);
+        type.set("SwBaseType", base);
+        return type;
+    };
+    const auto axis = [&](const Krel::ClassObject& owner, const char* role, const std::string& name, int points) {
+        const Krel::ClassObject a = named("types.Axis", owner, role, name);
+        a.setFromText("Dimensions", std::to_string(points));
+        a.set("Type", valueType(a, name));
+        return a;
+    };
+    const auto layout = [&](const std::string& name) { return element("types.SwRecordLayout", name); };
+    const auto table = [&](const std::string& name, const char* category, int size) {
+        const Krel::ClassObject t = element("types.LookupTableType", name);
+        t.setFromText("IsApplication", "true");
+        t.setFromText("category", category);
+        t.setFromText("ArraySize", std::to_string(size));
+        t.set("BaseType", valueType(t, name + "_Val"));
+        t.set("SwRecordLayout", layout(name + "_Layout"));
+        return t;
+    };
+    const auto value = [&](const std::string& name, const Krel::ClassObject& type, const char* cls, int count) {
+        const Krel::ClassObject constant = element("types.ConstantSpecification", name);
+        const Krel::ClassObject v = named(cls, constant, "ConstantValue", name);
+        v.set("Type", type);
+        for (int k = 0; k < count; ++k) v.setFromText("V", std::to_string(k * 10));
+        return v;
+    };
+    for (int i = 0; i < elements; ++i) {
+        const std::string n = std::to_string(i);
+        if (i % 100 == 0) {
+            package = make("arplatform.common.Package", root, "packagedElement");
+            package.setFromText("Name", "Tables" + std::to_string(i / 100));
+            base = element("types.SwBaseType", "Base" + n);
+            maps = element("arplatform.common.DataTypeMappingSet", "Maps" + n);
+            const Krel::ClassObject count = element("types.Integer", "Count" + n);
+            count.setFromText("IsApplication", "false");
+            count.set("SwBaseType", base);
+            points = element("types.Matrix", "Points" + n);
+            points.set("BaseType", count);
+            record = element("types.Structure", "Record" + n);
+            for (const Krel::ClassObject& type : {count, points, points}) {
+                named("types.StructElement", record, "Elements", "E" + std::to_string(record.getValues("Elements").size()))
+                    .set("Type", type);
+            }
+        }
+        switch (i % 10) {
+        case 0:
+            axisType = element("types.SharedAxisType", "Axis" + n);
+            axis(axisType, "Axis", "X", 8);
+            axisType.set("SwRecordLayout", layout("Axis" + n + "_Layout"));
+            break;
+        case 1:
+            block = element("types.SharedAxisType", "Block" + n);
+            axis(block, "Axis", "X", 4);
+            break;
+        case 2:
+            curve = table("Curve" + n, "CURVE", 6);
+            axis(curve, "Axes", "X", 6);
+            break;
+        case 3: {
+            map = table("Map" + n, "MAP", 48);
+            axis(map, "Axes", "X", 6);
+            const Krel::ClassObject common = named("types.Axis", map, "Axes", "Y");
+            common.set("SharedAxis", axisType);
+            common.set("Type", valueType(common, "Y"));
+            const Krel::ClassObject m = make("arplatform.common.DataTypeMap", maps, "dataTypeMap");
+            m.set("ApplicationType", map);
+            m.set("ImplementationType", record);
+            break;
+        }
+        case 4: {
+            const Krel::ClassObject explicitLayout = layout("Explicit" + n);
+            const Krel::ClassObject group = make("types.SwRecordLayoutGroup", explicitLayout, "SwRecordLayoutGroup");
+            group.setFromText("ShortLabel", "Explicit" + n);
+            for (int k = 1; k <= 2; ++k) {
+                const Krel::ClassObject sub = make("types.SwRecordLayoutGroup", group, "SwRecordLayoutGroup");
+                sub.setFromText("ShortLabel", k == 1 ? "X" : "Val");
+                sub.setFromText("Category", k == 1 ? "INDEX_INCR" : "COLUMN_DIR");
+                sub.setFromText("SwRecordLayoutGroupAxis", k == 1 ? "1" : "0");
+                sub.setFromText("SwRecordLayoutGroupIndex", "X");
+                const Krel::ClassObject v = make("types.SwRecordLayoutV", sub, "SwRecordLayoutV");
+                v.setFromText("ShortLabel", k == 1 ? "VALUE" : "Val");
+                v.set("SwBaseType", base);
+                v.setFromText("SwRecordLayoutVAxis", k == 1 ? "1" : "0");
+                v.setFromText("SwRecordLayoutVProp", "VALUE");
+            }
+            break;
+        }
+        case 5:
+            value("BlockValue" + n, block, "types.ApplicationValueSpecification", 4);
+            break;
+        case 6: {
+            const Krel::ClassObject v = value("CurveValue" + n, curve, "types.LookupTableSpecification", 6);
+            const Krel::ClassObject a = named("types.LookupTableSpecification", v, "Axes", "X");
+            for (int k = 0; k < 6; ++k) a.setFromText("V", std::to_string(k));
+            break;
+        }
+        case 7: {
+            const Krel::ClassObject v = value("MapValue" + n, map, "types.LookupTableSpecification", 48);
+            for (int points : {6, 8}) {
+                const Krel::ClassObject a = named("types.LookupTableSpecification", v, "Axes", "A");
+                for (int k = 0; k < points; ++k) a.setFromText("V", std::to_string(k));
+            }
+            break;
+        }
+        default:
+            axis(table("Curve" + n, "CURVE", 6), "Axes", "X", 6);
+            break;
+        }
+    }
+}
+
 // A model of `elements` package elements in packages of 100, each with a long name, a description,
 // a category and admin data.
 inline Krel::Model generatedModel(int elements, bool fixedModelUuid, Elements kind = Elements::Written) {
@@ -304,6 +438,10 @@ inline Krel::Model generatedModel(int elements, bool fixedModelUuid, Elements ki
             Krel::ExternalToolInfo(u"ARXML_META_MODEL_UUID", u"5e1f0c2a-7b3d-4e8f-9a61-0c2d4b6e8f10"));
     if (kind == Elements::DataTypes) {
         generateDataTypes(root, elements, make);
+        return model;
+    }
+    if (kind == Elements::LookupTables) {
+        generateLookupTables(root, elements, make);
         return model;
     }
     if (kind == Elements::Composites) {

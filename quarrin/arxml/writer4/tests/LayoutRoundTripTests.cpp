@@ -13,6 +13,7 @@ namespace {
 struct Fixture {
     const char* name;
     const char* elements;  // the ELEMENTS of the package /P
+    const char* waitsFor;  // the reader part it waits for; null when it runs now
 };
 
 // SW base types that no type of the file uses are written from the base-type information the
@@ -37,6 +38,94 @@ const char kBaseTypes[] = R"(
         </SW-BASE-TYPE>)";
 
 const Fixture kFixtures[] = {
+    {"ValueBlockType", R"(
+        <APPLICATION-PRIMITIVE-DATA-TYPE UUID="t-blk">
+          <SHORT-NAME>Block</SHORT-NAME>
+          <CATEGORY>VAL_BLK</CATEGORY>
+          <SW-DATA-DEF-PROPS>
+            <SW-DATA-DEF-PROPS-VARIANTS>
+              <SW-DATA-DEF-PROPS-CONDITIONAL>
+                <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>
+                <SW-VALUE-BLOCK-SIZE>3</SW-VALUE-BLOCK-SIZE>
+              </SW-DATA-DEF-PROPS-CONDITIONAL>
+            </SW-DATA-DEF-PROPS-VARIANTS>
+          </SW-DATA-DEF-PROPS>
+        </APPLICATION-PRIMITIVE-DATA-TYPE>)", nullptr},
+    {"CommonAxisAndACurveOverIt", R"(
+        <APPLICATION-PRIMITIVE-DATA-TYPE UUID="t-axis">
+          <SHORT-NAME>Speed</SHORT-NAME>
+          <CATEGORY>COM_AXIS</CATEGORY>
+          <SW-DATA-DEF-PROPS>
+            <SW-DATA-DEF-PROPS-VARIANTS>
+              <SW-DATA-DEF-PROPS-CONDITIONAL>
+                <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>
+                <SW-CALPRM-AXIS-SET>
+                  <SW-CALPRM-AXIS>
+                    <SW-AXIS-INDEX>1</SW-AXIS-INDEX>
+                    <SW-AXIS-INDIVIDUAL>
+                      <SW-MAX-AXIS-POINTS>4</SW-MAX-AXIS-POINTS>
+                      <SW-MIN-AXIS-POINTS>4</SW-MIN-AXIS-POINTS>
+                    </SW-AXIS-INDIVIDUAL>
+                  </SW-CALPRM-AXIS>
+                </SW-CALPRM-AXIS-SET>
+              </SW-DATA-DEF-PROPS-CONDITIONAL>
+            </SW-DATA-DEF-PROPS-VARIANTS>
+          </SW-DATA-DEF-PROPS>
+        </APPLICATION-PRIMITIVE-DATA-TYPE>
+        <APPLICATION-PRIMITIVE-DATA-TYPE UUID="t-curve">
+          <SHORT-NAME>Curve</SHORT-NAME>
+          <CATEGORY>CURVE</CATEGORY>
+          <SW-DATA-DEF-PROPS>
+            <SW-DATA-DEF-PROPS-VARIANTS>
+              <SW-DATA-DEF-PROPS-CONDITIONAL>
+                <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>
+                <SW-CALPRM-AXIS-SET>
+                  <SW-CALPRM-AXIS>
+                    <SW-AXIS-INDEX>1</SW-AXIS-INDEX>
+                    <CATEGORY>COM_AXIS</CATEGORY>
+                    <SW-AXIS-GROUPED>
+                      <SHARED-AXIS-TYPE-REF DEST="APPLICATION-PRIMITIVE-DATA-TYPE">/P/Speed</SHARED-AXIS-TYPE-REF>
+                    </SW-AXIS-GROUPED>
+                  </SW-CALPRM-AXIS>
+                </SW-CALPRM-AXIS-SET>
+              </SW-DATA-DEF-PROPS-CONDITIONAL>
+            </SW-DATA-DEF-PROPS-VARIANTS>
+          </SW-DATA-DEF-PROPS>
+        </APPLICATION-PRIMITIVE-DATA-TYPE>)", "the import of axes (the common axis type has no axis yet)"},
+    {"MapOverTwoStandardAxesOneSymbolic", R"(
+        <APPLICATION-PRIMITIVE-DATA-TYPE UUID="t-map">
+          <SHORT-NAME>Map</SHORT-NAME>
+          <CATEGORY>MAP</CATEGORY>
+          <SW-DATA-DEF-PROPS>
+            <SW-DATA-DEF-PROPS-VARIANTS>
+              <SW-DATA-DEF-PROPS-CONDITIONAL>
+                <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>
+                <SW-CALPRM-AXIS-SET>
+                  <SW-CALPRM-AXIS>
+                    <SW-AXIS-INDEX>1</SW-AXIS-INDEX>
+                    <CATEGORY>STD_AXIS</CATEGORY>
+                    <SW-AXIS-INDIVIDUAL>
+                      <SW-MAX-AXIS-POINTS>5</SW-MAX-AXIS-POINTS>
+                      <SW-MIN-AXIS-POINTS>5</SW-MIN-AXIS-POINTS>
+                    </SW-AXIS-INDIVIDUAL>
+                  </SW-CALPRM-AXIS>
+                  <SW-CALPRM-AXIS>
+                    <SW-AXIS-INDEX>2</SW-AXIS-INDEX>
+                    <CATEGORY>STD_AXIS</CATEGORY>
+                    <SW-AXIS-INDIVIDUAL>
+                      <SW-MAX-AXIS-POINTS BINDING-TIME="PRE-COMPILE-TIME"><SYSC-REF DEST="SW-SYSTEMCONST">/P/N</SYSC-REF></SW-MAX-AXIS-POINTS>
+                      <SW-MIN-AXIS-POINTS BINDING-TIME="PRE-COMPILE-TIME"><SYSC-REF DEST="SW-SYSTEMCONST">/P/N</SYSC-REF></SW-MIN-AXIS-POINTS>
+                    </SW-AXIS-INDIVIDUAL>
+                  </SW-CALPRM-AXIS>
+                </SW-CALPRM-AXIS-SET>
+                <SW-RECORD-LAYOUT-REF DEST="SW-RECORD-LAYOUT">/P/Curve_u8</SW-RECORD-LAYOUT-REF>
+              </SW-DATA-DEF-PROPS-CONDITIONAL>
+            </SW-DATA-DEF-PROPS-VARIANTS>
+          </SW-DATA-DEF-PROPS>
+        </APPLICATION-PRIMITIVE-DATA-TYPE>
+        <SW-SYSTEMCONST UUID="sc-1">
+          <SHORT-NAME>N</SHORT-NAME>
+        </SW-SYSTEMCONST>)", "the import of lookup-table axes and of system constants"},
     {"ExplicitRecordLayout", R"(
         <SW-RECORD-LAYOUT UUID="rl-1">
           <SHORT-NAME>Curve_u8</SHORT-NAME>
@@ -78,7 +167,7 @@ const Fixture kFixtures[] = {
               </SW-RECORD-LAYOUT-V>
             </SW-RECORD-LAYOUT-GROUP>
           </SW-RECORD-LAYOUT-GROUP>
-        </SW-RECORD-LAYOUT>)"},
+        </SW-RECORD-LAYOUT>)", nullptr},
     {"ApplicationValuesOfBlocksAxesAndTables", R"(
         <CONSTANT-SPECIFICATION UUID="c-1">
           <SHORT-NAME>Block</SHORT-NAME>
@@ -197,7 +286,7 @@ const Fixture kFixtures[] = {
               </SW-VALUE-CONT>
             </APPLICATION-VALUE-SPECIFICATION>
           </VALUE-SPEC>
-        </CONSTANT-SPECIFICATION>)"},
+        </CONSTANT-SPECIFICATION>)", nullptr},
 };
 
 std::string document(const Fixture& fixture) {
@@ -212,6 +301,7 @@ std::string document(const Fixture& fixture) {
 class LayoutRoundTrip : public ::testing::TestWithParam<Fixture> {};
 
 TEST_P(LayoutRoundTrip, KeepsEveryTextAndValidates) {
+    if (GetParam().waitsFor) GTEST_SKIP() << GetParam().name << " waits for " << GetParam().waitsFor;
     if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
     TempDir dir;
     const std::string input = dir.path("in.arxml");

@@ -3,6 +3,7 @@
 // out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "Krel/Log.hpp"
@@ -340,6 +341,35 @@ TEST(RecordLayouts, DerivedFromTheFirstSharedAxisTypeByItsMappedKind) {
             m.map(axisType, array);
         EXPECT_EQ(layoutOf(m), c.expected);
     }
+}
+
+// --- Through a file ---------------------------------------------------------------------------------
+
+// The export of a map over two own axes (the table, its layout and their base types) validates, and
+// the layout read back from it is written as the same tree, now from its groups.
+TEST(RecordLayouts, ADerivedLayoutValidatesAndComesBackAsTheSameTreeFromItsFile) {
+    LayoutModel m;
+    const Krel::ClassObject u8 = m.base("u8");
+    const Krel::ClassObject t = m.table("T", "MAP");
+    m.ownAxis(t, "A1", u8);
+    m.ownAxis(t, "A2", m.base("u16"));
+    std::string first;
+    {
+        Krel::testing::LogCapture log;
+        first = exportFixed(m);
+    }
+    TempDir dir;
+    const std::string exported = dir.path("first.arxml");
+    const std::string again = dir.path("again.arxml");
+    writeFile(exported, first);
+    if (haveXmllint()) EXPECT_TRUE(xmllint({exported}, kSchema403, dir).at(exported)) << first;
+    const std::string log = dir.path("log.txt");
+    ASSERT_EQ(std::system(("'" ARXML_HOST_BIN "' roundtrip '" + exported + "' -o '" + again + "' > '" + log +
+                           "' 2>&1")
+                              .c_str()),
+              0)
+        << readFile(log);
+    EXPECT_EQ(layoutTree(readFile(again)), layoutTree(first));
 }
 
 } // namespace
