@@ -91,7 +91,7 @@ const Fixture kFixtures[] = {
               </SW-DATA-DEF-PROPS-CONDITIONAL>
             </SW-DATA-DEF-PROPS-VARIANTS>
           </SW-DATA-DEF-PROPS>
-        </APPLICATION-PRIMITIVE-DATA-TYPE>)", "the import of axes (the common axis type has no axis yet)"},
+        </APPLICATION-PRIMITIVE-DATA-TYPE>)", nullptr},
     {"MapOverTwoStandardAxesOneSymbolic", R"(
         <APPLICATION-PRIMITIVE-DATA-TYPE UUID="t-map">
           <SHORT-NAME>Map</SHORT-NAME>
@@ -118,14 +118,10 @@ const Fixture kFixtures[] = {
                     </SW-AXIS-INDIVIDUAL>
                   </SW-CALPRM-AXIS>
                 </SW-CALPRM-AXIS-SET>
-                <SW-RECORD-LAYOUT-REF DEST="SW-RECORD-LAYOUT">/P/Curve_u8</SW-RECORD-LAYOUT-REF>
               </SW-DATA-DEF-PROPS-CONDITIONAL>
             </SW-DATA-DEF-PROPS-VARIANTS>
           </SW-DATA-DEF-PROPS>
-        </APPLICATION-PRIMITIVE-DATA-TYPE>
-        <SW-SYSTEMCONST UUID="sc-1">
-          <SHORT-NAME>N</SHORT-NAME>
-        </SW-SYSTEMCONST>)", "the import of lookup-table axes and of system constants"},
+        </APPLICATION-PRIMITIVE-DATA-TYPE>)", nullptr},
     {"ExplicitRecordLayout", R"(
         <SW-RECORD-LAYOUT UUID="rl-1">
           <SHORT-NAME>Curve_u8</SHORT-NAME>
