@@ -5,7 +5,9 @@
 //       Krel::makeFilteredSequence<interface::ParameterData>(runnable.ParameterAccesses(),
 //                                                           CompParameterData<>(behavior::ParameterKind::Pim));
 // An access that reaches nothing (or a parameter of another kind) maps to null and is left out of
-// the view. InvalidationPolicyData views an interface's data elements as those with a policy.
+// the view. InvalidationPolicyData views an interface's data elements as those with a policy;
+// ComSpec and PortInfoOf keep the members of one class (a PR port's sender and receiver com specs,
+// a port's infos of its own kind).
 #include "Krel/FilteredSequence.hpp"
 #include "Velmora/metamodel/arplatform/behavior/ComponentParameterAccess.hpp"
 #include "Velmora/metamodel/arplatform/behavior/Enums.hpp"
@@ -14,6 +16,8 @@
 #include "Velmora/metamodel/arplatform/instance/ParameterDataCompInstanceRef.hpp"
 #include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
 #include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
+#include "Velmora/metamodel/arplatform/port/PortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/PortInfo.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -60,6 +64,23 @@ public:
             return Velmora::metamodel::arplatform::interface::FlowData();
         return data;
     }
+};
+
+// The com spec itself when it is a Derived (or of a class derived from it), else null.
+template <class Derived, class PortComSpec = Velmora::metamodel::arplatform::port::PortComSpec>
+class ComSpec {
+public:
+    PortComSpec operator()(const PortComSpec& comSpec) const {
+        const Derived derived(comSpec);
+        return derived.isValid() ? comSpec : PortComSpec();
+    }
+};
+
+// The port info as an Info when it is one, else null.
+template <class Info>
+class PortInfoOf {
+public:
+    Info operator()(const Velmora::metamodel::arplatform::port::PortInfo& info) const { return Info(info); }
 };
 
 } // namespace Transforms

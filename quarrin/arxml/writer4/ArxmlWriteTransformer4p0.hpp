@@ -27,6 +27,8 @@
 //                                                    application errors, modes and triggers
 //   components/ArxmlWriteTransformer4p0DataPrototypes.cpp  data elements, invalidation policies,
 //                                                    parameters, their properties and initial values
+//   components/ArxmlWriteTransformer4p0Ports.cpp     port prototypes of every kind, variation points
+//   components/ArxmlWriteTransformer4p0ComSpecs.cpp  com specs, data filters, port annotations
 //   layouts/ArxmlWriteTransformer4p0LookupTables.cpp  shared axis types and lookup-table types
 //   layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp  record layouts: explicit group trees, layouts
 //                                                    derived from their lookup-table or shared-axis user
@@ -133,6 +135,40 @@ class DelegationConnector;
 namespace instance {
 class CompositionPortInstanceRef;
 }
+namespace port {
+class ClientPort;
+class ClientPortComSpec;
+class DataFilter;
+class DataReceiverNonqueuedPortComSpec;
+class DataReceiverPort;
+class DataReceiverPortAnnotation;
+class DataReceiverQueuedPortComSpec;
+class DataSenderNonqueuedPortComSpec;
+class DataSenderPort;
+class DataSenderPortAnnotation;
+class DataSenderQueuedPortComSpec;
+class DataSenderReceiverPort;
+class ModeReceiverPort;
+class ModeReceiverPortAnnotation;
+class ModeSenderPort;
+class NvDataReceiverPort;
+class NvDataReceiverPortComSpec;
+class NvDataSenderPort;
+class NvDataSenderPortComSpec;
+class NvDataSenderReceiverPort;
+class ParameterReceiverPort;
+class ParameterReceiverPortAnnotation;
+class ParameterReceiverPortComSpec;
+class ParameterSenderPort;
+class ParameterSenderPortAnnotation;
+class ParameterSenderPortComSpec;
+class Port;
+class SenderReceiverPortAnnotation;
+class ServerPort;
+class ServerPortComSpec;
+class TriggerReceiverPort;
+class TriggerReceiverPortAnnotation;
+} // namespace port
 namespace variant {
 class AttributeValueVariationPoint;
 class BindingTimeKind;
@@ -148,6 +184,7 @@ class SystemConst;
 class SystemConstValue;
 class SystemConstValueSet;
 class UnlimitedIntegerValueVariationPoint;
+class VariationPoint;
 class VariationPointProxy;
 } // namespace variant
 } // namespace arplatform
@@ -504,6 +541,9 @@ public:
     // The DIRECTION text of an argument: its direction upper-cased ("IN", "OUT", "INOUT", "ERROR"),
     // "IN" for every direction inside an operation named "ReadBlock" or "RestoreBlockDefaults".
     static std::u16string argumentDirection(const Velmora::metamodel::arplatform::interface::ArgumentData& argument);
+    // The text with its ASCII letters upper-cased (enumerator names as schema texts, the same under
+    // every locale).
+    static std::u16string asciiUpperCase(const Krel::String& text);
 
     // --- Data prototypes (components/ArxmlWriteTransformer4p0DataPrototypes.cpp) -------------------
 
@@ -580,6 +620,102 @@ public:
     // Table with more than 3 axes not supported." after the axis groups for 0 or more than 3 axes.
     int writeRecordLayoutAxes(const Velmora::metamodel::types::SwRecordLayout& layout,
                               const Velmora::metamodel::types::LookupTableType& table, AutosarElement& parent);
+
+    // --- Ports (components/ArxmlWriteTransformer4p0Ports.cpp) ---------------------------------------
+    // Each kind gathers the annotations and com specs of its infos (recording their port infos)
+    // before its element opens, then writes through writePort.
+
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ClientPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ServerPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderReceiverPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterReceiverPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterSenderPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataReceiverPort& port, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataSenderPort& port, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataSenderReceiverPort& port,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::ModeReceiverPort& port, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::ModeSenderPort& port, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::TriggerReceiverPort& port, const Context& parent,
+                          const Krel::String& role);
+    // What sets a port kind apart: provided or required, the wrappers of its annotations and com specs.
+    struct PortKind {
+        bool provided;
+        const Krel::String* annotationsTag;  // null: the kind writes no annotations
+        const Krel::String* comSpecsTag;     // null: the kind writes no com specs
+    };
+    // P-, R- or PR-PORT-PROTOTYPE (a data or NV data sender-receiver port is PR whatever `provided`
+    // says): identifiable content, annotation wrappers, VARIATION-POINT, com-spec wrappers, the
+    // interface reference (none for a port without interface).
+    void writePort(const Velmora::metamodel::arplatform::port::Port& port, const Context& parent, bool provided,
+                   DelayedSequence<PortAnnotation>& annotations, DelayedSequence<PortComSpec>& comSpecs,
+                   const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
+    // The DEST of a reference to the interface: the element it is written as ("MODE-SWITCH-INTERFACE"
+    // for a sender-receiver interface with mode groups and no data elements); empty for no interface
+    // or one of another class.
+    static std::u16string getInterfaceDest(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
+    // VARIATION-POINT with SHORT-LABEL (also empty) and the condition as SW-SYSCOND; nothing for a
+    // null or invalid variation point.
+    void writeVariationPoint(const Velmora::metamodel::arplatform::variant::VariationPoint& point,
+                             AutosarElement& owner);
+
+    // --- Com specs, filters, annotations (components/ArxmlWriteTransformer4p0ComSpecs.cpp) ------------
+    // No UUID, no SHORT-NAME; what a com spec or annotation refers to comes from the port info it was
+    // gathered from (nothing when it was never gathered).
+
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverNonqueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverQueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderNonqueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderQueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterReceiverPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterSenderPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataReceiverPortComSpec& spec,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataSenderPortComSpec& spec,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ClientPortComSpec& spec, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ServerPortComSpec& spec, const Context& parent,
+                      const Krel::String& role);
+    // FILTER with DATA-FILTER-TYPE and the kind's parameters that are set; nothing for an unset kind
+    // or a kind this schema's writer has no row for.
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataFilter& filter, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    // The annotations of parameter, mode receiver and trigger receiver ports write nothing.
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterReceiverPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterSenderPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ModeReceiverPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::TriggerReceiverPortAnnotation& annotation,
+                          const Context& parent, const Krel::String& role);
+    // COMPUTED, DATA-ELEMENT-REF, LIMIT-KIND and PROCESSING-KIND of a sender-receiver annotation.
+    void writeSenderReceiverAnnotation(const Velmora::metamodel::arplatform::port::SenderReceiverPortAnnotation& annotation,
+                                       AutosarElement& element);
 
 private:
     // BASE-TYPE-REF of a record layout value: the type's own SW base type, else its synthesized one.
@@ -675,6 +811,21 @@ private:
     template <class Body>
     void writePortInterface(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface,
                             const Krel::String& tag, const Context& parent, const Krel::String& role, Body body);
+    // A port whose infos of class Info give its annotation and com-spec lists.
+    template <class Info, class PortT>
+    void writePortOfKind(const PortT& port, const Context& parent, const PortKind& kind);
+    // A sender-receiver port: the Sender com specs under PROVIDED-COM-SPECS, then the Receiver ones
+    // under REQUIRED-COM-SPECS.
+    template <class Info, class Sender, class Receiver, class PortT>
+    void writeSenderReceiverPort(const PortT& port, const Context& parent, const Krel::String& annotationsTag);
+    // The reference `tag` to the data element (or parameter, or NV variable) of the com spec's port
+    // info; nothing without one.
+    void writeComSpecDataRef(const PortComSpec& spec, AutosarElement& element, const Krel::String& tag,
+                             const Krel::String& dest);
+    // A parameter or NV com spec: its initial value `initTag`, then its reference.
+    template <class Spec>
+    void writeDataComSpec(const Spec& spec, const Context& parent, const Krel::String& tag, const Krel::String& initTag,
+                          const Krel::String& refTag, const Krel::String& dest);
     void setSchema4Tables();
     // Reads the export options stored on the root into the writer state.
     void readSchema4Options(const Velmora::metamodel::arplatform::common::AUTOSAR& root);

@@ -180,11 +180,15 @@ void ArxmlWriteTransformer4p0::writeAutosar(const interface::Operation& operatio
     });
 }
 
-std::u16string ArxmlWriteTransformer4p0::argumentDirection(const interface::ArgumentData& argument) {
-    std::u16string text = argument.Direction().toString().str();
-    // ASCII upper-casing: the same text under every locale.
-    for (char16_t& c : text)
+std::u16string ArxmlWriteTransformer4p0::asciiUpperCase(const Krel::String& text) {
+    std::u16string result = text.str();
+    for (char16_t& c : result)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    return result;
+}
+
+std::u16string ArxmlWriteTransformer4p0::argumentDirection(const interface::ArgumentData& argument) {
+    const std::u16string text = asciiUpperCase(argument.Direction().toString());
     if (text == u"ERROR") return text;
     for (Krel::ClassObject owner = argument.getContainer(); owner.isValid(); owner = owner.getContainer()) {
         const interface::Operation operation(owner);

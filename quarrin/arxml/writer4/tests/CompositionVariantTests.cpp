@@ -49,13 +49,17 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
     Krel::testing::CollectingMessageStream messages;
     Krel::testing::ScopedMessageStream scope(&messages);
     const std::string text = exportText(m.model);
-    // The port, the atomic component, the instance references of the connectors and the timing
-    // props have no writer of their own here yet: they are logged and skipped, and a reference to
-    // what was not written gives the element's path in the model.
+    // The atomic component, the instance references of the connectors and the timing props have no
+    // writer of their own here yet: they are logged and skipped, and a reference to what was not
+    // written gives the element's path in the model.
     EXPECT_EQ(element(text, "<COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">"),
               "        <COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">\n"
               "          <SHORT-NAME>Top</SHORT-NAME>\n"
-              "          <PORTS/>\n"
+              "          <PORTS>\n"
+              "            <R-PORT-PROTOTYPE UUID=\"u-In\">\n"
+              "              <SHORT-NAME>In</SHORT-NAME>\n"
+              "            </R-PORT-PROTOTYPE>\n"
+              "          </PORTS>\n"
               "          <COMPONENTS>\n"
               "            <SW-COMPONENT-PROTOTYPE UUID=\"u-First\">\n"
               "              <SHORT-NAME>First</SHORT-NAME>\n"
@@ -82,7 +86,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
               "          </DATA-TYPE-MAPPING-REFS>\n"
               "        </COMPOSITION-SW-COMPONENT-TYPE>\n")
         << text;
-    for (const char* skipped : {"DataReceiverPort", "CompositionPPortInstanceRef", "CompositionRPortInstanceRef",
+    for (const char* skipped : {"CompositionPPortInstanceRef", "CompositionRPortInstanceRef",
                                 "InstantiationTimingEventProps", "AtomicComponent"}) {
         SCOPED_TRACE(skipped);
         const std::vector<std::string> errors = log.texts(Krel::LogError);

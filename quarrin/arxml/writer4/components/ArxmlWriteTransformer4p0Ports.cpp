@@ -1,0 +1,234 @@
+// AUTOSAR 4.0 port prototypes: the thirteen port kinds of the model on the three port elements of
+// the schema (P-, R- and PR-PORT-PROTOTYPE), with their annotation and com-spec wrappers, their
+// variation point and the reference to their interface.
+//
+// A port kind gathers the annotations and com specs of its infos before the port element opens; the
+// writer records each with its port info, where the com-spec and annotation writers look up what
+// they refer to.
+#include "Velmora/metamodel/arplatform/interface/ClientServerInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/ModeSwitchInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/NvDataInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/ParameterInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/SenderReceiverInterface.hpp"
+#include "Velmora/metamodel/arplatform/interface/TriggerInterface.hpp"
+#include "Velmora/metamodel/arplatform/port/ClientPort.hpp"
+#include "Velmora/metamodel/arplatform/port/ClientPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderPort.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/ModeReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/ModeReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/ModeSenderPort.hpp"
+#include "Velmora/metamodel/arplatform/port/ModeSenderPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataReceiverPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataSenderPort.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataSenderPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataSenderPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataSenderReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/NvDataSenderReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/ParameterReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/ParameterReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/ParameterSenderPort.hpp"
+#include "Velmora/metamodel/arplatform/port/ParameterSenderPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/ServerPort.hpp"
+#include "Velmora/metamodel/arplatform/port/ServerPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/TriggerReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/TriggerReceiverPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/variant/ConditionByFormula.hpp"
+#include "Velmora/metamodel/arplatform/variant/VariationPoint.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/writer/FilteredAccess.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace mm = Velmora::metamodel;
+namespace interface = Velmora::metamodel::arplatform::interface;
+namespace port = Velmora::metamodel::arplatform::port;
+using Krel::Serializer::Context;
+
+namespace {
+
+// The port infos of a port: the NV data ports list theirs under "Info".
+template <class P>
+auto portInfosOf(const P& port, int) -> decltype(port.Info()) {
+    return port.Info();
+}
+template <class P>
+Krel::Sequence<port::PortInfo> portInfosOf(const P& port, long) {
+    return port.info();
+}
+
+// The kinds written through writePortOfKind: provided, annotation wrapper, com-spec wrapper.
+const ArxmlWriteTransformer4p0::PortKind kClientPort{false, nullptr, &tags::kRequiredComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kServerPort{true, nullptr, &tags::kProvidedComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kDataReceiverPort{false, &tags::kSenderReceiverAnnotations,
+                                                           &tags::kRequiredComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kDataSenderPort{true, &tags::kSenderReceiverAnnotations,
+                                                         &tags::kProvidedComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kParameterReceiverPort{false, &tags::kCalibrationPortAnnotations,
+                                                                &tags::kRequiredComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kParameterSenderPort{true, &tags::kCalibrationPortAnnotations,
+                                                              &tags::kProvidedComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kNvDataReceiverPort{false, &tags::kNvDataPortAnnotations,
+                                                             &tags::kRequiredComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kNvDataSenderPort{true, &tags::kNvDataPortAnnotations,
+                                                           &tags::kProvidedComSpecs};
+// Both mode ports keep their annotations under the sender-receiver wrapper.
+const ArxmlWriteTransformer4p0::PortKind kModeReceiverPort{false, &tags::kSenderReceiverAnnotations,
+                                                           &tags::kRequiredComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kModeSenderPort{true, &tags::kSenderReceiverAnnotations,
+                                                         &tags::kProvidedComSpecs};
+const ArxmlWriteTransformer4p0::PortKind kTriggerReceiverPort{false, &tags::kTriggerPortAnnotations, nullptr};
+
+} // namespace
+
+template <class Info, class PortT>
+void ArxmlWriteTransformer4p0::writePortOfKind(const PortT& port, const Context& parent, const PortKind& kind) {
+    const Krel::Sequence<Info> infos =
+        Krel::makeFilteredSequence<Info>(portInfosOf(port, 0), PortInfoOf<Info>());
+    DelayedSequence<PortAnnotation> annotations;
+    if (kind.annotationsTag) annotations = {collectPortAnnotations(infos), *kind.annotationsTag, {}, {}};
+    DelayedSequence<PortComSpec> comSpecs;
+    if (kind.comSpecsTag) comSpecs = {collectPortComSpecs(infos), *kind.comSpecsTag, {}, {}};
+    writePort(port, parent, kind.provided, annotations, comSpecs, port.Type());
+}
+
+template <class Info, class Sender, class Receiver, class PortT>
+void ArxmlWriteTransformer4p0::writeSenderReceiverPort(const PortT& port, const Context& parent,
+                                                       const Krel::String& annotationsTag) {
+    const Krel::Sequence<Info> infos =
+        Krel::makeFilteredSequence<Info>(portInfosOf(port, 0), PortInfoOf<Info>());
+    DelayedSequence<PortAnnotation> annotations{collectPortAnnotations(infos), annotationsTag, {}, {}};
+    // A com spec of neither class is in neither wrapper.
+    DelayedSequence<PortComSpec> comSpecs{
+        Krel::makeFilteredSequence<PortComSpec>(collectPortComSpecs(infos), ComSpec<Sender>()),
+        tags::kProvidedComSpecs,
+        Krel::makeFilteredSequence<PortComSpec>(collectPortComSpecs(infos), ComSpec<Receiver>()),
+        tags::kRequiredComSpecs};
+    writePort(port, parent, false, annotations, comSpecs, port.Type());
+}
+
+void ArxmlWriteTransformer4p0::writeAutosar(const port::ClientPort& port, const Context& parent, const Krel::String&) {
+    writePortOfKind<port::ClientPortInfo>(port, parent, kClientPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosar(const port::ServerPort& port, const Context& parent, const Krel::String&) {
+    writePortOfKind<port::ServerPortInfo>(port, parent, kServerPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosar(const port::DataReceiverPort& port, const Context& parent,
+                                            const Krel::String&) {
+    writePortOfKind<port::DataReceiverPortInfo>(port, parent, kDataReceiverPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosar(const port::DataSenderPort& port, const Context& parent,
+                                            const Krel::String&) {
+    writePortOfKind<port::DataSenderPortInfo>(port, parent, kDataSenderPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosar(const port::DataSenderReceiverPort& port, const Context& parent,
+                                            const Krel::String&) {
+    writeSenderReceiverPort<port::DataSenderReceiverPortInfo, port::DataSenderPortComSpec,
+                            port::DataReceiverPortComSpec>(port, parent, tags::kSenderReceiverAnnotations);
+}
+void ArxmlWriteTransformer4p0::writeAutosar(const port::ParameterReceiverPort& port, const Context& parent,
+                                            const Krel::String&) {
+    writePortOfKind<port::ParameterReceiverPortInfo>(port, parent, kParameterReceiverPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosar(const port::ParameterSenderPort& port, const Context& parent,
+                                            const Krel::String&) {
+    writePortOfKind<port::ParameterSenderPortInfo>(port, parent, kParameterSenderPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosarPort(const port::NvDataReceiverPort& port, const Context& parent,
+                                                const Krel::String&) {
+    writePortOfKind<port::NvDataReceiverPortInfo>(port, parent, kNvDataReceiverPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosarPort(const port::NvDataSenderPort& port, const Context& parent,
+                                                const Krel::String&) {
+    writePortOfKind<port::NvDataSenderPortInfo>(port, parent, kNvDataSenderPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosarPort(const port::NvDataSenderReceiverPort& port, const Context& parent,
+                                                const Krel::String&) {
+    writeSenderReceiverPort<port::NvDataSenderReceiverPortInfo, port::NvDataSenderPortComSpec,
+                            port::NvDataReceiverPortComSpec>(port, parent, tags::kNvDataPortAnnotations);
+}
+void ArxmlWriteTransformer4p0::writeAutosarPort(const port::ModeReceiverPort& port, const Context& parent,
+                                                const Krel::String&) {
+    writePortOfKind<port::ModeReceiverPortInfo>(port, parent, kModeReceiverPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosarPort(const port::ModeSenderPort& port, const Context& parent,
+                                                const Krel::String&) {
+    writePortOfKind<port::ModeSenderPortInfo>(port, parent, kModeSenderPort);
+}
+void ArxmlWriteTransformer4p0::writeAutosarPort(const port::TriggerReceiverPort& port, const Context& parent,
+                                                const Krel::String&) {
+    writePortOfKind<port::TriggerReceiverPortInfo>(port, parent, kTriggerReceiverPort);
+}
+
+std::u16string ArxmlWriteTransformer4p0::getInterfaceDest(const interface::PortInterface& portInterface) {
+    if (!portInterface.isValid()) return std::u16string();
+    const interface::SenderReceiverInterface srInterface(portInterface);
+    if (srInterface.isValid()) {
+        // The element the interface writer writes for it: mode switch interfaces in its place only
+        // when it holds mode groups and no data elements.
+        const bool modeSwitch = srInterface.DataElements().size() == 0 && srInterface.ModeGroup().size() != 0;
+        return (modeSwitch ? tags::kModeSwitchInterface : tags::kSenderReceiverInterface).str();
+    }
+    struct Row {
+        bool (*is)(const interface::PortInterface&);
+        const Krel::String* dest;
+    };
+    static const Row rows[] = {
+        {[](const interface::PortInterface& i) { return interface::ModeSwitchInterface(i).isValid(); },
+         &tags::kModeSwitchInterface},
+        {[](const interface::PortInterface& i) { return interface::ClientServerInterface(i).isValid(); },
+         &tags::kClientServerInterface},
+        {[](const interface::PortInterface& i) { return interface::ParameterInterface(i).isValid(); },
+         &tags::kParameterInterface},
+        {[](const interface::PortInterface& i) { return interface::NvDataInterface(i).isValid(); },
+         &tags::kNvDataInterface},
+        {[](const interface::PortInterface& i) { return interface::TriggerInterface(i).isValid(); },
+         &tags::kTriggerInterface},
+    };
+    for (const Row& row : rows)
+        if (row.is(portInterface)) return row.dest->str();
+    return std::u16string();
+}
+
+void ArxmlWriteTransformer4p0::writePort(const port::Port& port, const Context& parent, bool provided,
+                                         DelayedSequence<PortAnnotation>& annotations,
+                                         DelayedSequence<PortComSpec>& comSpecs,
+                                         const interface::PortInterface& portInterface) {
+    const bool providedRequired =
+        port::DataSenderReceiverPort(port).isValid() || port::NvDataSenderReceiverPort(port).isValid();
+    const Krel::String& tag =
+        providedRequired ? tags::kPrPortPrototype : provided ? tags::kPPortPrototype : tags::kRPortPrototype;
+    const Krel::String& referenceTag = providedRequired ? tags::kProvidedRequiredInterfaceTref
+                                       : provided       ? tags::kProvidedInterfaceTref
+                                                        : tags::kRequiredInterfaceTref;
+    writeOwnedElement(port, tag, parent, [&](AutosarElement& element) {
+        annotations.write(*this, element);
+        // The schema's order: the variation point after the annotations, before the com specs.
+        if (port.hasVariationPoint()) writeVariationPoint(port.variationPoint(), element);
+        comSpecs.write(*this, element);
+        const std::u16string dest = getInterfaceDest(portInterface);
+        if (!dest.empty()) element.addReference(referenceTag, Krel::String(dest), portInterface);
+    });
+}
+
+void ArxmlWriteTransformer4p0::writeVariationPoint(const mm::arplatform::variant::VariationPoint& point,
+                                                   AutosarElement& owner) {
+    if (!point.isValid()) return;
+    AutosarElement element = addElement(owner.getTop(), tags::kVariationPoint, Krel::String(), Krel::String());
+    element.addElement(tags::kShortLabel, point.Name());
+    if (point.hasCondition() && point.Condition().isValid())
+        writeAutosarVisit(point.Condition(), element.getTop(), u"variationPoint");
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
