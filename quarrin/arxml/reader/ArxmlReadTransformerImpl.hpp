@@ -558,6 +558,7 @@ public:
     ContextSequence postProcessApplicationPrimitiveType(const Context& context);
     ContextSequence processApplicationArrayType(const Context& context);
     ContextSequence processApplicationArrayElement(const Context& context);
+    ContextSequence postProcessApplicationArrayElement(const Context& context);
     ContextSequence processApplicationRecordType(const Context& context);
     ContextSequence postProcessApplicationComplexType(const Context& context);
     // Application record and array elements (types/ReaderApplicationTypes.cpp).

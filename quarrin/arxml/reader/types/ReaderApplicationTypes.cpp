@@ -1,5 +1,6 @@
 // Application data types: APPLICATION-RECORD-DATA-TYPE with its APPLICATION-RECORD-ELEMENTs (a
-// Structure with a StructElement per element, emitted as soon as its SHORT-NAME is read), and the
+// Structure with a StructElement per element, emitted as soon as its SHORT-NAME is read), the ELEMENT
+// of an APPLICATION-ARRAY-DATA-TYPE (the base type and size of the array's Matrix), and the
 // host type an APPLICATION-PRIMITIVE-DATA-TYPE becomes after reading: an unmapped one by its compu
 // method and category, a mapped one by the platform type of its implementation type.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
@@ -26,6 +27,15 @@ const Impl::ScopeRow kRecordTypeScope[] = {
 const Impl::ScopeRow kRecordElementScope[] = {
     QZ_LEAVE(tags::kTypeTref, postProcessTypeReference),
     QZ_LEAVE(tags::kApplicationRecordElement, postProcessIdentifiableElement),
+};
+
+// The ELEMENT's rules go into the array type's scope: the element is no object of its own.
+const Impl::ScopeRow kArrayElementScope[] = {
+    QZ_LEAVE(tags::kTypeTref, postProcessTypeReference),
+};
+const Impl::ScopeRow kArrayElementEndScope[] = {
+    QZ_LEAVE(tags::kMaxNumberOfElements, postProcessMaxNumberOfElements),
+    QZ_LEAVE(tags::kElement, postProcessApplicationArrayElement),
 };
 
 const Krel::String kTrue = u"true";
@@ -60,6 +70,22 @@ ContextSequence Impl::processApplicationRecordElement(const Context& context) {
     registerScope(kRecordElementScope);
     lookAheadContext = createElement(kStructElement, kRoleElements, Krel::String(), Context());
     processUuid(context, lookAheadContext);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processApplicationArrayElement(const Context&) {
+    inArrayElement = true;
+    registerScope(kArrayElementScope);
+    sysCondText.clear();
+    registerPostTransform(Krel::String(), &Impl::postProcessSwSystemconstDependentFormula, tags::kMaxNumberOfElements);
+    registerScope(kArrayElementEndScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessApplicationArrayElement(const Context& context) {
+    inArrayElement = false;
+    removeLastPostTransform(context);
+    sysCondText.clear();
     return ContextSequence();
 }
 
