@@ -321,5 +321,54 @@ TEST(Constants, AMemberWithoutValueEndsTheExportWithoutFile) {
     }
 }
 
+// AddressSanitizer's frames are larger than plain ones (GCC defines the first macro, clang the feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARRIN_LARGE_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARRIN_LARGE_FRAMES 1
+#endif
+#endif
+#ifndef QUARRIN_LARGE_FRAMES
+#define QUARRIN_LARGE_FRAMES 0
+#endif
+
+// The import caps element nesting at 10 000 levels; a record value takes two of them (the value and
+// its FIELDS), so about 4 990 values can nest below a constant in a file. Such a value is written in
+// full; with a stack too small for it (the sanitizers' larger frames) the export ends with the
+// clear error instead, and writes no file.
+TEST(Constants, AValueNestedAsDeepAsTheImportAllowsIsWritten) {
+    const int depth = 4990;
+    ValueModel m;
+    Krel::ClassObject owner = m.constant;
+    const char* role = "ConstantValue";
+    for (int i = 0; i < depth; ++i) {
+        const Krel::ClassObject value = m.value("types.StructureValueSpecification", owner, role, "V");
+        owner = m.make("types.Slot", value, "OwnedSlot", "s");
+        role = "Value";
+    }
+    m.literal(owner, "Value", "L", 7);
+    FixedHost host;
+    fixUuids(m);
+    TempDir dir;
+    Harness harness(new ArxmlWriteTransformer4p0);
+    const std::string message = assertionMessage([&] { harness.write(m.model, dir.path("out.arxml")); });
+#if QUARRIN_LARGE_FRAMES
+    if (message != "(no assertion)") {
+        EXPECT_EQ(message.rfind("The model is nested too deeply to be exported with this stack size", 0), 0u) << message;
+        EXPECT_TRUE(dir.files().empty());
+        return;
+    }
+#endif
+    ASSERT_EQ(message, "(no assertion)");
+    const std::string text = readFile(dir.path("out.arxml"));
+    std::size_t records = 0;
+    for (std::size_t at = text.find("<RECORD-VALUE-SPECIFICATION>"); at != std::string::npos;
+         at = text.find("<RECORD-VALUE-SPECIFICATION>", at + 1))
+        ++records;
+    EXPECT_EQ(records, static_cast<std::size_t>(depth));
+    EXPECT_NE(text.find("<SHORT-LABEL>L</SHORT-LABEL>"), std::string::npos);
+}
+
 } // namespace
 } // namespace writer4test
