@@ -101,6 +101,10 @@ void ArxmlWriteTransformerBase::writeThroughFamilies(std::initializer_list<Famil
         } catch (const NoSuchVisitable&) {
         }
     }
+    logSkipped(object);
+}
+
+void ArxmlWriteTransformerBase::logSkipped(const Krel::ClassObject& object) {
     krelLogError("writeAutosar skipping element of meta-class: %s", object.getMetaClass().getName().c_str());
 }
 

@@ -267,6 +267,9 @@ protected:
     // and skipped. Any other exception passes through.
     void writeThroughFamilies(std::initializer_list<FamilyVisit> families, const Krel::ClassObject& object,
                               const Context& parent, const Krel::String& role);
+    // The fallback's line for an object that no family writes: "writeAutosar skipping element of
+    // meta-class: %s" with its metaclass name, through the framework's error log.
+    static void logSkipped(const Krel::ClassObject& object);
     // Dispatch through a table that must be set.
     void dispatchThrough(const DispatchTable* table, const Krel::ClassObject& object, const Context& parent,
                          const Krel::String& role);

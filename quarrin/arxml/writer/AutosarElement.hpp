@@ -169,9 +169,11 @@ public:
     // wrapper's context (empty when nothing was written).
     template <class T>
     Context addSequence(const Krel::String& tag, const Krel::Sequence<T>& sequence, const Krel::String& role);
-    // The same with each member dispatched through the one family that writes it
-    // (&ArxmlWriteTransformerBase::writeAutosarConstVisit, ...), instead of through the fallback's
-    // search, which costs an exception per family that has no writer for it.
+    // The same for members that only one family writes (&ArxmlWriteTransformerBase::writeAutosarConstVisit,
+    // ...): each is dispatched through that family instead of through the fallback's search, which
+    // costs an exception per family without a writer for it. As the fallback does, a member the
+    // family has no writer for (whose NoSuchVisitable reaches here) is logged as skipped, and the
+    // next member is written.
     template <class T>
     Context addSequence(const Krel::String& tag, const Krel::Sequence<T>& sequence, const Krel::String& role,
                         FamilyVisit visit);
@@ -240,7 +242,13 @@ Krel::Serializer::Context ArxmlWriteTransformerBase::AutosarElement::addSequence
                                                                                  FamilyVisit visit) {
     if (!sequence.isValid() || sequence.empty()) return Context();
     AutosarElement wrapper(fTransformer, tag);
-    for (const T& member : sequence) (fTransformer->*visit)(Krel::ClassObject(member), wrapper.getTop(), role);
+    for (const T& member : sequence) {
+        try {
+            (fTransformer->*visit)(Krel::ClassObject(member), wrapper.getTop(), role);
+        } catch (const NoSuchVisitable&) {
+            logSkipped(Krel::ClassObject(member));
+        }
+    }
     return wrapper.getTop();
 }
 

@@ -3,6 +3,8 @@
 // package that holds only a mapping set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Krel/Log.hpp"
 #include "Writer4TestSupport.hpp"
 
@@ -173,6 +175,41 @@ TEST(IncludedDataTypeSets, TheReferencesByTheTypesRenderingAndThePrefix) {
                            }),
                   c.expected);
     }
+}
+
+// Members dispatched through one family: one that family has no writer for is skipped with the
+// fallback's line, and the members after it are written.
+TEST(FamilySequences, AMemberWithoutWriterInTheFamilyIsSkippedAndTheRestWritten) {
+    MapModel m;
+    const Krel::ClassObject first = m.make("arplatform.common.DataTypeMap", m.set, "dataTypeMap");
+    first.set("ImplementationType", m.integer);
+    const Krel::ClassObject last = m.make("arplatform.common.DataTypeMap", m.set, "dataTypeMap");
+    last.set("ApplicationType", m.number);
+    Krel::Sequence<Krel::ClassObject> members = Krel::MakeSequence<Krel::ClassObject>(Krel::SequenceKind::Indexed, true);
+    members.append(first);
+    members.append(m.make("types.Cell"));
+    members.append(last);
+    Krel::testing::LogCapture log;
+    EXPECT_EQ(writeOne(m.model,
+                       [&](ScriptedWriter4& w, const Context& parent) {
+                           PathScope scope(w.getImpl().fPathStack, u"Types");
+                           w.getImpl().setQName(m.number, Krel::String());
+                           w.getImpl().setQName(m.integer, Krel::String());
+                           AutosarElement wrapper(&w, parent);
+                           wrapper.addSequence(Krel::String(u"MAPS"), members, Krel::String(),
+                                               &ArxmlWriteTransformer4p0::writeAutosarBhvVisit);
+                       }),
+              "  <MAPS>\n"
+              "    <DATA-TYPE-MAP>\n"
+              "      <IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/I</IMPLEMENTATION-DATA-TYPE-REF>\n"
+              "    </DATA-TYPE-MAP>\n"
+              "    <DATA-TYPE-MAP>\n"
+              "      <APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/Types/N</APPLICATION-DATA-TYPE-REF>\n"
+              "    </DATA-TYPE-MAP>\n"
+              "  </MAPS>\n");
+    const std::vector<std::string> errors = log.texts(Krel::LogError);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "writeAutosar skipping element of meta-class: Cell"), 2)
+        << "one line per pass";
 }
 
 } // namespace
