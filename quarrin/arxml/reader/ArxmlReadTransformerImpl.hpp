@@ -179,6 +179,8 @@ public:
         Reference,     // postProcessReferenceBaseGeneric: a reference to the absolute path of the text
         Text,          // postProcessTextGeneric: an attribute of the text, handed on as it comes
         LanguageText,  // postProcessLanguageTextGeneric: an object with the text and its language
+        Boolean,       // postProcessBooleanGeneric: "true" for the texts true and 1, else "false", handed
+                       // on as it comes
     };
     struct LeafRecord {
         LeafKind kind = LeafKind::Consume;
@@ -321,6 +323,7 @@ public:
                                                     bool removeRule);
     ContextSequence postProcessTextGeneric(const Context& context, const Krel::String& typeName,
                                            const Krel::String& role, bool removeRule);
+    ContextSequence postProcessBooleanGeneric(const Context& context, const Krel::String& role, bool removeRule);
     ContextSequence postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
                                                    const Krel::String& role);
     Krel::String getAbsoluteReference(const Context& context);
@@ -957,8 +960,63 @@ public:
     ContextSequence dontProcessIgnoredContent(const Context& context);
     ContextSequence dontPostProcessIgnoredContent(const Context& context);
 
-    // Com specs (components/ReaderComSpecs.cpp).
+    // Component types (components/ReaderComponentTypes.cpp).
+    ContextSequence processInternalBehavior(const Context& context);
+    ContextSequence postProcessDataTypeMappingReference(const Context& context);
+    // Passes the element over with its content (ignoreElement).
+    ContextSequence dontProcessElement(const Context& context);
+
+    // Port prototypes (components/ReaderPorts.cpp).
+    ContextSequence processRPortPrototype(const Context& context);
+    ContextSequence postProcessRPortPrototype(const Context& context);
+    ContextSequence processPPortPrototype(const Context& context);
+    ContextSequence postProcessPPortPrototype(const Context& context);
+    ContextSequence processPRPortPrototype(const Context& context);
+    ContextSequence postProcessPRPortPrototype(const Context& context);
+    ContextSequence processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
+    ContextSequence postProcessPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
+    ContextSequence joinPortInfoSequences(const std::map<std::u16string, ContextSequence>& blocks);
+    void fixPortInfos(PortProxy& proxy, const Context& interfaceRef);
+
+    // Com specs, port annotations and data filters (components/ReaderComSpecs.cpp).
+    void registerComSpecs(PortKind kind);
+    ContextSequence processComSpec(const Context& context);
+    ContextSequence postProcessComSpec(const Context& context);
+    ContextSequence postProcessDataElementRef(const Context& context);
+    ContextSequence postProcessOperationRef(const Context& context);
+    ContextSequence postProcessTimeout(const Context& context);
     ContextSequence processInitValue(const Context& context);
+    void registerPortAnnotations();
+    ContextSequence processPortAnnotation(const Context& context);
+    ContextSequence postProcessPortAnnotation(const Context& context);
+    ContextSequence postProcessLimitKind(const Context& context);
+    ContextSequence postProcessProcessingKind(const Context& context);
+    ContextSequence postProcessSignalAge(const Context& context);
+    ContextSequence processDataFilter(const Context& context);
+    ContextSequence postProcessDataFilterType(const Context& context);
+    ContextSequence postProcessDataFilter(const Context& context);
+    // The class name without its package, as the ids of port infos and com specs take it.
+    static Krel::String shortClassNameOf(const Krel::String& className);
+
+    // Component prototypes and connectors (components/ReaderCompositions.cpp).
+    ContextSequence processComponentPrototype(const Context& context);
+    ContextSequence postProcessComponentPrototype(const Context& context);
+    ContextSequence processAssemblyConnector(const Context& context);
+    ContextSequence postProcessAssemblyConnector(const Context& context);
+    ContextSequence processDelegationConnector(const Context& context);
+    ContextSequence postProcessDelegationConnector(const Context& context);
+    ContextSequence processPassThroughConnector(const Context& context);
+    ContextSequence postProcessPassThroughConnector(const Context& context);
+    ContextSequence processPPortInConnectorIref(const Context& context);
+    ContextSequence postProcessPPortInConnectorIref(const Context& context);
+    ContextSequence processRPortInConnectorIref(const Context& context);
+    ContextSequence postProcessRPortInConnectorIref(const Context& context);
+    ContextSequence postProcessPPortInConnectorRef(const Context& context);
+    ContextSequence postProcessRPortInConnectorRef(const Context& context);
+    ContextSequence postProcessContextComponentRef(const Context& context);
+    ContextSequence postProcessOuterPortInConnectorRef(const Context& context);
+    ContextSequence postProcessProvidedOuterPortInConnectorRef(const Context& context);
+    ContextSequence postProcessRequiredOuterPortInConnectorRef(const Context& context);
 
     // --- State of the components -----------------------------------------------------------------
 
@@ -969,6 +1027,10 @@ public:
     bool argumentDirectionSeen = false;
     // How deep inside an ignored element the reader stands (0: at its own level).
     int ignoredDepth = 0;
+    // The data element or operation reference of the com spec or annotation being read.
+    Context portInfoElementRef;
+    // The DATA-FILTER-TYPE of the data filter being read.
+    std::u16string dataFilterType;
     Context connectorPortContext;
     Context outerPortContext;
     Context requiredOuterPortContext;

@@ -107,6 +107,8 @@ ContextSequence Impl::serveLeaf(const LeafRecord& leaf, const Context& context) 
         return postProcessTextGeneric(context, *leaf.typeName, *leaf.role, leaf.removesItself);
     case LeafKind::LanguageText:
         return postProcessLanguageTextGeneric(context, *leaf.typeName, *leaf.role);
+    case LeafKind::Boolean:
+        return postProcessBooleanGeneric(context, *leaf.role, leaf.removesItself);
     }
     return ContextSequence();
 }

@@ -114,6 +114,15 @@ ContextSequence Impl::postProcessReferenceBaseGeneric(const Context& context, co
     return result;
 }
 
+ContextSequence Impl::postProcessBooleanGeneric(const Context& context, const Krel::String& role, bool removeRule) {
+    const Krel::String text = getValue(context);
+    if (removeRule) removeLastPostTransform(context);
+    return handleContext(
+        createAttribute(valueNames::kBoolean, role, Krel::String(text == "true" || text == "1" ? "true" : "false"),
+                        Context()),
+        0);
+}
+
 ContextSequence Impl::postProcessTextGeneric(const Context& context, const Krel::String& typeName,
                                              const Krel::String& role, bool removeRule) {
     if (removeRule) removeLastPostTransform(context);

@@ -246,7 +246,15 @@ Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObjec
                                           const std::u16string& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
     if (proxy.interfaceDest == kTrigger) {
-        if (proxy.kind != PortKind::RequiredPort) unknownPortType();
+        checkPortKind(proxy.kind);
+        // A provided trigger port is valid AUTOSAR that the model has no class for: reported, and
+        // the import goes on without it.
+        if (proxy.kind != PortKind::RequiredPort) {
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::xmlReaderInvalidTriggerPort(proxy.name, ref.location.getFileName(),
+                                                                     ref.location.getLine()));
+            return Krel::ClassObject();
+        }
         builder.create(&portNames::TriggerReceiverPort::kClass, iface);
     }
     return builder.finish();

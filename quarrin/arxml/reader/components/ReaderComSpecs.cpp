@@ -1,5 +1,17 @@
-// Com specs of port prototypes, and the initial values that com specs and data prototypes hold.
+// What a port prototype holds per data element or operation: its com specs, its sender and receiver
+// annotations and the data filter of a nonqueued receiver com spec, each recorded into the port as a
+// port-info block (the port-info element, the com spec or annotation with its values and its end,
+// the reference to the data element or operation, the port-info end) that the port sorts at its end
+// (ReaderPorts.cpp); and the initial values that com specs and data prototypes hold.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <cstdlib>
+
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -7,10 +19,270 @@ namespace Transforms {
 using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
+namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
 
 namespace {
+
 const std::u16string kRoleInitValue = u"InitValue";
+// The NV data infos and com specs hold their parts under the capitalised roles.
+const Krel::String kRoleInfoNv = u"Info";
+const Krel::String kRoleComSpecNv = u"ComSpec";
+const Krel::String kRoleAnnotationCapital = u"Annotation";
+
+// The child rows of the com specs, one per child element.
+#define QZ_DATA_ELEMENT_ROW QZ_LEAVE(tags::kDataElementRef, postProcessDataElementRef)
+#define QZ_TIMEOUT_ROW QZ_LEAVE(tags::kTimeout, postProcessTimeout)
+#define QZ_INIT_VALUE_ROW QZ_ENTER(tags::kInitValue, processInitValue)
+#define QZ_END_TO_END_ROW                                                                                        \
+    QZ_LEAF(tags::kUsesEndToEndProtection, Boolean, valueNames::kBoolean,                                    \
+            portNames::DataSenderPortComSpec::kRoleUsesEndToEndProtection, true, "postProcessEndToEndProtection")
+#define QZ_QUEUE_LENGTH_ROW                                                                                      \
+    QZ_LEAF(tags::kQueueLength, Attribute, valueNames::kInteger, portNames::ServerPortComSpec::kRoleQueueLength, \
+            true, "postProcessQueueLength")
+#define QZ_OPERATION_ROW QZ_LEAVE(tags::kOperationRef, postProcessOperationRef)
+#define QZ_PARAMETER_ROW QZ_LEAVE(tags::kParameterRef, postProcessDataElementRef)
+#define QZ_VARIABLE_ROW QZ_LEAVE(tags::kVariableRef, postProcessDataElementRef)
+
+const Impl::ScopeRow kQueuedSenderScope[] = {QZ_DATA_ELEMENT_ROW, QZ_TIMEOUT_ROW, QZ_END_TO_END_ROW};
+const Impl::ScopeRow kNonqueuedSenderScope[] = {QZ_DATA_ELEMENT_ROW, QZ_TIMEOUT_ROW, QZ_INIT_VALUE_ROW,
+                                                QZ_END_TO_END_ROW};
+const Impl::ScopeRow kServerScope[] = {QZ_OPERATION_ROW, QZ_QUEUE_LENGTH_ROW};
+const Impl::ScopeRow kQueuedReceiverScope[] = {QZ_DATA_ELEMENT_ROW, QZ_QUEUE_LENGTH_ROW, QZ_END_TO_END_ROW};
+// The data filter's rows first; none removes itself, so each filter of the com spec is read.
+const Impl::ScopeRow kNonqueuedReceiverScope[] = {
+    QZ_LEAF(tags::kMask, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMask, false,
+            "postProcessFilterMask"),
+    QZ_LEAF(tags::kMax, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMax, false,
+            "postProcessFilterMax"),
+    QZ_LEAF(tags::kMin, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMin, false,
+            "postProcessFilterMin"),
+    QZ_LEAF(tags::kOffset, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleOffset, false,
+            "postProcessFilterOffset"),
+    QZ_LEAF(tags::kPeriod, Attribute, valueNames::kInteger, portNames::DataFilter::kRolePeriod, false,
+            "postProcessFilterPeriod"),
+    QZ_LEAF(tags::kX, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleX, false, "postProcessFilterX"),
+    QZ_ENTER(tags::kFilter, processDataFilter),
+    QZ_LEAVE(tags::kDataFilterType, postProcessDataFilterType),
+    QZ_LEAVE(tags::kFilter, postProcessDataFilter),
+    QZ_DATA_ELEMENT_ROW,
+    QZ_INIT_VALUE_ROW,
+    QZ_LEAF(tags::kAliveTimeout, Attribute, valueNames::kDouble,
+            portNames::DataReceiverNonqueuedPortComSpec::kRoleAliveTimeout, true, "postProcessAliveTimeout"),
+    QZ_LEAF(tags::kEnableUpdate, Boolean, valueNames::kBoolean,
+            portNames::DataReceiverNonqueuedPortComSpec::kRoleEnableUpdate, true, "postProcessEnableUpdate"),
+    QZ_LEAF(tags::kHandleNeverReceived, Boolean, valueNames::kBoolean,
+            portNames::DataReceiverNonqueuedPortComSpec::kRoleHandleNeverReceived, true,
+            "postProcessHandleNeverReceived"),
+    QZ_END_TO_END_ROW,
+};
+const Impl::ScopeRow kClientScope[] = {QZ_OPERATION_ROW};
+const Impl::ScopeRow kParameterScope[] = {QZ_PARAMETER_ROW, QZ_INIT_VALUE_ROW};
+const Impl::ScopeRow kNvProvideScope[] = {QZ_VARIABLE_ROW, QZ_ENTER(tags::kRamBlockInitValue, processInitValue)};
+const Impl::ScopeRow kNvRequireScope[] = {QZ_VARIABLE_ROW, QZ_INIT_VALUE_ROW};
+#undef QZ_DATA_ELEMENT_ROW
+#undef QZ_TIMEOUT_ROW
+#undef QZ_INIT_VALUE_ROW
+#undef QZ_END_TO_END_ROW
+#undef QZ_QUEUE_LENGTH_ROW
+#undef QZ_OPERATION_ROW
+#undef QZ_PARAMETER_ROW
+#undef QZ_VARIABLE_ROW
+
+// Each com spec: its port-info and com-spec classes and roles, and its children.
+struct ComSpecRow {
+    const Krel::String& tag;
+    const Krel::String& infoClass;
+    const Krel::String& infoRole;
+    const Krel::String& comSpecClass;
+    const Krel::String& comSpecRole;
+    Impl::ScopeTable table;
+};
+const ComSpecRow kComSpecs[] = {
+    {tags::kQueuedSenderComSpec, portNames::DataSenderPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::DataSenderQueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kQueuedSenderScope},
+    {tags::kNonqueuedSenderComSpec, portNames::DataSenderPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::DataSenderNonqueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kNonqueuedSenderScope},
+    {tags::kServerComSpec, portNames::ServerPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::ServerPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kServerScope},
+    {tags::kQueuedReceiverComSpec, portNames::DataReceiverPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::DataReceiverQueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kQueuedReceiverScope},
+    {tags::kNonqueuedReceiverComSpec, portNames::DataReceiverPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::DataReceiverNonqueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kNonqueuedReceiverScope},
+    {tags::kClientComSpec, portNames::ClientPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::ClientPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kClientScope},
+    {tags::kParameterRequireComSpec, portNames::ParameterReceiverPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::ParameterReceiverPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kParameterScope},
+    {tags::kParameterProvideComSpec, portNames::ParameterSenderPortInfo::kClass, portNames::Port::kRoleInfo,
+     portNames::ParameterSenderPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kParameterScope},
+    {tags::kNvProvideComSpec, portNames::NvDataSenderPortInfo::kClass, kRoleInfoNv,
+     portNames::NvDataSenderPortComSpec::kClass, kRoleComSpecNv, kNvProvideScope},
+    {tags::kNvRequireComSpec, portNames::NvDataReceiverPortInfo::kClass, kRoleInfoNv,
+     portNames::NvDataReceiverPortComSpec::kClass, kRoleComSpecNv, kNvRequireScope},
+};
+
+// The com specs a port of each kind reads: the provided ones, then the required ones.
+const Impl::ScopeRow kProvidedComSpecs[] = {
+    QZ_ENTER(tags::kQueuedSenderComSpec, processComSpec),   QZ_ENTER(tags::kNonqueuedSenderComSpec, processComSpec),
+    QZ_ENTER(tags::kNvProvideComSpec, processComSpec),      QZ_ENTER(tags::kServerComSpec, processComSpec),
+    QZ_ENTER(tags::kParameterProvideComSpec, processComSpec),
+};
+const Impl::ScopeRow kRequiredComSpecs[] = {
+    QZ_ENTER(tags::kQueuedReceiverComSpec, processComSpec), QZ_ENTER(tags::kNonqueuedReceiverComSpec, processComSpec),
+    QZ_ENTER(tags::kNvRequireComSpec, processComSpec),      QZ_ENTER(tags::kClientComSpec, processComSpec),
+    QZ_ENTER(tags::kParameterRequireComSpec, processComSpec),
+};
+
+const Impl::ScopeRow kPortAnnotations[] = {
+    QZ_ENTER(tags::kSenderAnnotation, processPortAnnotation),
+    QZ_ENTER(tags::kReceiverAnnotation, processPortAnnotation),
+};
+// The children of an annotation, each read once.
+const Impl::ScopeRow kAnnotationScope[] = {
+    QZ_LEAVE(tags::kDataElementRef, postProcessDataElementRef),
+    QZ_LEAF(tags::kComputed, Boolean, valueNames::kBoolean, portNames::SenderReceiverPortAnnotation::kRoleComputed,
+            true, "postProcessComputed"),
+    QZ_LEAVE(tags::kLimitKind, postProcessLimitKind),
+    QZ_LEAVE(tags::kProcessingKind, postProcessProcessingKind),
+};
+const Impl::ScopeRow kReceiverAnnotationScope[] = {
+    QZ_LEAVE(tags::kSignalAge, postProcessSignalAge),
+};
+
+struct AnnotationRow {
+    const Krel::String& tag;
+    const Krel::String& infoClass;
+    const Krel::String& annotationClass;
+};
+const AnnotationRow kAnnotations[] = {
+    {tags::kSenderAnnotation, portNames::DataSenderPortInfo::kClass, portNames::DataSenderPortAnnotation::kClass},
+    {tags::kReceiverAnnotation, portNames::DataReceiverPortInfo::kClass, portNames::DataReceiverPortAnnotation::kClass},
+};
+
+// The texts of an enumeration the reader maps, and the assertion a text outside them raises.
+struct LiteralRow {
+    const char* text;
+    const char* literal;
+};
+const LiteralRow kLimitKinds[] = {{"NONE", "none"}, {"MIN", "min"}, {"MAX", "max"}};
+const LiteralRow kProcessingKinds[] = {{"NONE", "none"}, {"RAW", "raw"}, {"FILTERED", "filtered"}};
+const LiteralRow kDataFilterKinds[] = {
+    {"ALWAYS", "always"},
+    {"NEVER", "never"},
+    {"MASKED-NEW-EQUALS-X", "maskedNewEqualsX"},
+    {"MASKED-NEW-DIFFERS-X", "maskedNewDiffersX"},
+    {"MASKED-NEW-EQUALS-MASKED-OLD", "maskedNewEqualsMaskedOld"},
+    {"MASKED-NEW-DIFFERS-MASKED-OLD", "maskedNewDiffersMaskedOld"},
+    {"NEW-IS-EQUAL", "newIsEqual"},
+    {"NEW-IS-DIFFERENT", "newIsDifferent"},
+    {"NEW-IS-WITHIN", "newIsWithin"},
+    {"NEW-IS-OUTSIDE", "newIsOutside"},
+    {"NEW-IS-GREATER", "newIsGreater"},
+    {"NEW-IS-LESS-OR-EQUAL", "newIsLessOrEqual"},
+    {"NEW-IS-LESS", "newIsLess"},
+    {"NEW-IS-GREATER-OR-EQUAL", "newIsGreaterOrEqual"},
+    {"ONE-EVERY-N", "oneEveryN"},
+};
+
+template <std::size_t N>
+const char* literalOf(const LiteralRow (&rows)[N], const Krel::String& text) {
+    for (const LiteralRow& row : rows)
+        if (text == row.text) return row.literal;
+    return nullptr;
+}
+
+// Ends the com spec or annotation open at the end of the pending sequence: every Context without a
+// position gets the element's end, then the end of the inner element, the reference to the data
+// element or operation (an empty Context without one) and the end of the port info follow.
+void closePortInfoBlock(Impl& impl, const Context& context, const Krel::String& innerRole,
+                        const Krel::String& innerRoleCapital) {
+    const Tamsk::Location location = impl.getLocation(context);
+    Context info;
+    Context inner;
+    for (Context& c : impl.pendingSequence) {
+        if (c.location().getFileName().empty()) c.setLocation(location);
+        const Krel::String& role = c.roleName();
+        if (role == portNames::Port::kRoleInfo || role == kRoleInfoNv) info = c;
+        if (role == innerRole || role == innerRoleCapital) inner = c;
+    }
+    impl.pendingSequence.addContext(Impl::endOf(inner));
+    impl.pendingSequence.addContext(impl.portInfoElementRef);
+    impl.pendingSequence.addContext(Impl::endOf(info));
+    impl.portInfoElementRef = Context();
+}
+
 } // namespace
+
+Krel::String Impl::shortClassNameOf(const Krel::String& className) {
+    return Krel::String(className.view().substr(className.view().rfind(u'.') + 1));
+}
+
+// --- Com specs ---------------------------------------------------------------------------------------
+
+void Impl::registerComSpecs(PortKind kind) {
+    if (kind == PortKind::ProvidedPort || kind == PortKind::ProvidedRequiredPort) registerScope(kProvidedComSpecs);
+    if (kind == PortKind::RequiredPort || kind == PortKind::ProvidedRequiredPort) registerScope(kRequiredComSpecs);
+}
+
+ContextSequence Impl::processComSpec(const Context& context) {
+    pushScope();
+    inComSpec = true;
+    portInfoElementRef = Context();
+    const ComSpecRow* spec = nullptr;
+    for (const ComSpecRow& row : kComSpecs)
+        if (context.roleName() == row.tag) spec = &row;
+    // Registered for the ten tags only.
+    registerScope(spec->table);
+    const std::u16string base = getQualifiedName(std::u16string());
+    const Context info = createElement(spec->infoClass, spec->infoRole,
+                                       Krel::String(getUniqueIdentifier(base, shortClassNameOf(spec->infoClass))),
+                                       Context());
+    const Context comSpec = createElement(spec->comSpecClass, spec->comSpecRole,
+                                          Krel::String(getUniqueIdentifier(base, shortClassNameOf(spec->comSpecClass))),
+                                          Context());
+    registerPostTransform(context.roleName(), &Impl::postProcessComSpec);
+    pendingSequence.addContext(info);
+    pendingSequence.addContext(comSpec);
+    // A name of its own, so that what is made inside (the initial value) lies below the com spec.
+    Context unnamed;
+    addShortName(unnamed, Utils::createArIdentifier(u"ComSpec", 32, true));
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessComSpec(const Context& context) {
+    inComSpec = false;
+    closePortInfoBlock(*this, context, portNames::PortInfo::kRoleComSpec, kRoleComSpecNv);
+    postProcessElement(context);
+    popShortNamePath();
+    popShortNamePath2();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDataElementRef(const Context& context) {
+    portInfoElementRef = createReference(commonNames::Data::kClass, portNames::DataPortInfo::kRoleDataElements,
+                                         getAbsoluteReference(context), Context(), Tamsk::Location());
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessOperationRef(const Context& context) {
+    portInfoElementRef = createReference(interfaceNames::Operation::kClass,
+                                         portNames::ClientServerPortInfo::kRoleOperations,
+                                         getAbsoluteReference(context), Context(), Tamsk::Location());
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessTimeout(const Context& context) {
+    const Krel::String text = getValue(context);
+    if (inComSpec)
+        pendingSequence.addContext(createAttribute(valueNames::kDouble,
+                                                   portNames::DataSenderPortComSpec::kRoleTransAcqRequestTimeout,
+                                                   text, Context()));
+    else
+        currentPortAccess.timeout = text.str();
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
 
 // INIT-VALUE (and RAM-BLOCK-INIT-VALUE): a value read as a top-level value in the role InitValue.
 ContextSequence Impl::processInitValue(const Context& context) {
@@ -19,6 +291,106 @@ ContextSequence Impl::processInitValue(const Context& context) {
     constantSpecModeStack.clear();
     valueSpecRole = kRoleInitValue;
     return processValueSpecification(context);
+}
+
+// --- Port annotations --------------------------------------------------------------------------------
+
+void Impl::registerPortAnnotations() { registerScope(kPortAnnotations); }
+
+ContextSequence Impl::processPortAnnotation(const Context& context) {
+    pushScope();
+    portInfoElementRef = Context();
+    const AnnotationRow* annotation = &kAnnotations[0];
+    for (const AnnotationRow& row : kAnnotations)
+        if (context.roleName() == row.tag) annotation = &row;
+    registerScope(kAnnotationScope);
+    if (annotation == &kAnnotations[1]) registerScope(kReceiverAnnotationScope);
+    const std::u16string base = getQualifiedName(std::u16string());
+    const Context info = createElement(annotation->infoClass, portNames::Port::kRoleInfo,
+                                       Krel::String(getUniqueIdentifier(base, shortClassNameOf(annotation->infoClass))),
+                                       Context());
+    const Context element = createElement(
+        annotation->annotationClass, portNames::PortInfo::kRoleAnnotation,
+        Krel::String(getUniqueIdentifier(base, shortClassNameOf(annotation->annotationClass))), Context());
+    registerPostTransform(context.roleName(), &Impl::postProcessPortAnnotation);
+    pendingSequence.addContext(info);
+    pendingSequence.addContext(element);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessPortAnnotation(const Context& context) {
+    closePortInfoBlock(*this, context, portNames::PortInfo::kRoleAnnotation, kRoleAnnotationCapital);
+    postProcessElement(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessLimitKind(const Context& context) {
+    const char* literal = literalOf(kLimitKinds, context.value());
+    if (!literal)
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                              "Invalid LIMIT-KIND value: %s should be NONE, MIN or MAX", context.value().c_str());
+    pendingSequence.addContext(createAttribute(portNames::DataLimitKind::kClass,
+                                               portNames::SenderReceiverPortAnnotation::kRoleLimitKind,
+                                               Krel::String(literal), lookAheadContext));
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessProcessingKind(const Context& context) {
+    const char* literal = literalOf(kProcessingKinds, context.value());
+    if (!literal)
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                              "Invalid PROCESSING-KIND value: %s should be NONE, RAW or FILTERED",
+                              context.value().c_str());
+    pendingSequence.addContext(createAttribute(portNames::ProcessingKind::kClass,
+                                               portNames::SenderReceiverPortAnnotation::kRoleProcessingKind,
+                                               Krel::String(literal), lookAheadContext));
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+// SIGNAL-AGE of a receiver annotation, as the export writes it: the age as a number. A text that is
+// no number (the time written as its parts) sets nothing.
+ContextSequence Impl::postProcessSignalAge(const Context& context) {
+    removeLastPostTransform(context);
+    const std::string text = context.value().to_string();
+    char* end = nullptr;
+    const char* begin = text.c_str();
+    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r') ++begin;
+    if (*begin == '\0') return ContextSequence();
+    std::strtod(begin, &end);
+    const std::string number(begin, static_cast<std::size_t>(end - begin));
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    if (number.empty() || *end != '\0') return ContextSequence();
+    pendingSequence.addContext(createAttribute(valueNames::kDouble,
+                                               portNames::DataReceiverPortAnnotation::kRoleSignalAge,
+                                               Krel::String(number.c_str()), Context()));
+    return ContextSequence();
+}
+
+// --- Data filters ------------------------------------------------------------------------------------
+
+ContextSequence Impl::processDataFilter(const Context&) {
+    dataFilterContext = createElement(portNames::DataFilter::kClass,
+                                      portNames::DataReceiverNonqueuedPortComSpec::kRoleFilter, Krel::String(),
+                                      Context());
+    dataFilterType.clear();
+    pendingSequence.addContext(dataFilterContext);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDataFilterType(const Context& context) {
+    dataFilterType = getValue(context).str();
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDataFilter(const Context&) {
+    const char* literal = literalOf(kDataFilterKinds, Krel::String(dataFilterType));
+    pendingSequence.addContext(createAttribute(portNames::DataFilterKind::kClass,
+                                               portNames::DataFilter::kRoleDataFilterKind,
+                                               Krel::String(literal ? literal : ""), Context()));
+    pendingSequence.addContext(endOf(dataFilterContext));
+    return ContextSequence();
 }
 
 } // namespace Transforms

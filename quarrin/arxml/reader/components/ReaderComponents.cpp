@@ -1,6 +1,6 @@
-// The component reader: the handlers of the package-level software components, system constants and
-// variants (port interfaces and mode declaration groups: ReaderInterfaces.cpp); the behaviour of a
-// component is read by behaviour/. Until their readers are built, the elements stubbed here are
+// The component reader: the handlers of the package-level system constants and variants (component
+// types: ReaderComponentTypes.cpp, port interfaces and mode declaration groups: ReaderInterfaces.cpp);
+// the behaviour of a component is read by behaviour/. Until their readers are built, the elements stubbed here are
 // consumed without effect: nothing is registered for their children, so their content creates
 // nothing either.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
@@ -24,11 +24,6 @@ bool InstanceRefCtxSeqCompare::operator()(const ContextSequence& a, const Contex
     return a.size() < b.size();
 }
 
-ContextSequence Impl::processSoftwareComponent(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessSoftwareComponent(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processParameterComponent(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processCompositionComponent(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessCompositionComponent(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processSystemConst(const Context&) { return ContextSequence(); }
 ContextSequence Impl::postProcessSystemConst(const Context&) { return ContextSequence(); }
 ContextSequence Impl::processSystemConstValueSet(const Context&) { return ContextSequence(); }

@@ -8,13 +8,10 @@
 
 namespace {
 
+using readertest::endsWith;
 using readertest::importText;
 using readertest::inPackage;
 using readertest::InspectedImport;
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // Each element of the package /P, and the dump lines it gives below the package (two blanks more
 // per level, joined by "\n").
@@ -29,11 +26,7 @@ class InterfaceDump : public ::testing::TestWithParam<DumpCase> {};
 TEST_P(InterfaceDump, ElementsArriveWithTheirContent) {
     const readertest::Import import = importText(inPackage(GetParam().elements));
     const std::string dump = import.dump();
-    std::string expected;
-    std::string line;
-    std::istringstream lines(GetParam().lines);
-    while (std::getline(lines, line)) expected += "      " + line + "\n";
-    EXPECT_NE(dump.find(expected), std::string::npos) << dump;
+    EXPECT_NE(dump.find(readertest::packageDumpLines(GetParam().lines)), std::string::npos) << dump;
 }
 
 const DumpCase kDumpCases[] = {

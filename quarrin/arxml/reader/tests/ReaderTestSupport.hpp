@@ -38,6 +38,20 @@ inline std::string inPackage(const std::string& elements) {
     return arxml("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>\n" + elements + "</ELEMENTS></AR-PACKAGE>\n");
 }
 
+// The dump lines of the elements of the package /P: each line of `lines` ("\n"-separated, two blanks
+// more per level below the package's elements) as the containment dump indents it.
+inline std::string packageDumpLines(const std::string& lines) {
+    std::string expected;
+    std::string line;
+    std::istringstream in(lines);
+    while (std::getline(in, line)) expected += "      " + line + "\n";
+    return expected;
+}
+
+inline bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // Writes the text to a file of its own; the file is removed with the object.
 class TempFile {
 public:

@@ -683,8 +683,10 @@ TEST(PortProxiesFailures, UnknownInterfaceTriggerProvidedAndUnknownKind) {
     EXPECT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderCreatePortFailedIntf"});
 
     r.make("Velmora.metamodel.arplatform.interface.TriggerInterface", "/P/T");
+    // A provided trigger port is valid AUTOSAR without a class in the model: reported, not made.
     recordPort(r, component, "/P/T", "TRIGGER-INTERFACE", Impl::PortKind::ProvidedPort);
-    EXPECT_THROW(r.impl.handleProxyReferences(ref.value, ref), Krel::Exception);
+    EXPECT_FALSE(r.impl.handleProxyReferences(ref.value, ref).target.isValid());
+    EXPECT_EQ(messages.keys(), (std::vector<std::string>{"xmlReaderCreatePortFailedIntf", "xmlReaderInvalidTriggerPort"}));
 
     ref.typeName = u"SomethingElseProxy";
     const Krel::Serializer::LinkedElement other = r.impl.handleProxyReferences(ref.value, ref);

@@ -1,0 +1,172 @@
+// Software component types: the seven atomic kinds, parameter components and compositions, each
+// with its ports; an atomic component's internal behaviour; and the instance-mapping object of an
+// atomic or parameter component, which carries the instance references collected while it was read.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/behavior/Names.hpp"
+#include "Velmora/metamodel/arplatform/composition/Names.hpp"
+#include "Velmora/metamodel/arplatform/instance/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace behaviorNames = Velmora::metamodel::arplatform::behavior::names;
+namespace compositionNames = Velmora::metamodel::arplatform::composition::names;
+namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
+
+namespace {
+
+const Krel::String& kPackagedElement = foundationNames::Package::kRolePackagedElement;
+const std::u16string kInstanceMappingSuffix = u"/InstanceMapping";
+
+// The ports every component kind reads, first.
+#define QZ_PORT_ROWS                                                                                      \
+    QZ_ENTER(tags::kRPortPrototype, processRPortPrototype), QZ_LEAVE(tags::kRPortPrototype, postProcessRPortPrototype), \
+        QZ_ENTER(tags::kPPortPrototype, processPPortPrototype),                                          \
+        QZ_LEAVE(tags::kPPortPrototype, postProcessPPortPrototype),                                      \
+        QZ_ENTER(tags::kPrPortPrototype, processPRPortPrototype),                                        \
+        QZ_LEAVE(tags::kPrPortPrototype, postProcessPRPortPrototype),                                    \
+        QZ_ENTER(tags::kPortGroup, dontProcessElement)
+
+const Impl::ScopeRow kAtomicComponentScope[] = {
+    QZ_PORT_ROWS,
+    QZ_ENTER(tags::kSwcInternalBehavior, processInternalBehavior),
+    QZ_LEAVE(tags::kSwcInternalBehavior, postProcessIdentifiableElement),
+};
+const Impl::ScopeRow kParameterComponentScope[] = {
+    QZ_PORT_ROWS,
+    QZ_LEAVE(tags::kDataTypeMappingRef, postProcessDataTypeMappingReference),
+};
+const Impl::ScopeRow kCompositionScope[] = {
+    QZ_PORT_ROWS,
+    QZ_ENTER(tags::kSwComponentPrototype, processComponentPrototype),
+    QZ_LEAVE(tags::kSwComponentPrototype, postProcessComponentPrototype),
+    QZ_ENTER(tags::kAssemblySwConnector, processAssemblyConnector),
+    QZ_LEAVE(tags::kAssemblySwConnector, postProcessAssemblyConnector),
+    QZ_ENTER(tags::kDelegationSwConnector, processDelegationConnector),
+    QZ_LEAVE(tags::kDelegationSwConnector, postProcessDelegationConnector),
+    QZ_ENTER(tags::kPassThroughSwConnector, processPassThroughConnector),
+    QZ_LEAVE(tags::kPassThroughSwConnector, postProcessPassThroughConnector),
+    QZ_LEAVE(tags::kDataTypeMappingRef, postProcessDataTypeMappingReference),
+};
+#undef QZ_PORT_ROWS
+
+// The content of an internal behaviour read so far: its data prototypes, its data type mappings and
+// its multiple-instantiation flag. Its other elements are passed over with their content until their
+// readers come.
+const Impl::ScopeRow kInternalBehaviorScope[] = {
+    QZ_ENTER(tags::kVariableDataPrototype, processVariableDataPrototype),
+    QZ_ENTER(tags::kParameterDataPrototype, processParameterDataPrototype),
+    QZ_LEAVE(tags::kDataTypeMappingRef, postProcessDataTypeMappingReference),
+    QZ_LEAF(tags::kSupportsMultipleInstantiation, Boolean, valueNames::kBoolean,
+            behaviorNames::ApplicationComponentBehavior::kRoleIsMultiInstantiable, true,
+            "postProcessMultipleInstantiation"),
+    QZ_ENTER(tags::kEvents, dontProcessElement),
+    QZ_ENTER(tags::kRunnables, dontProcessElement),
+    QZ_ENTER(tags::kExclusiveAreas, dontProcessElement),
+    QZ_ENTER(tags::kPerInstanceMemorys, dontProcessElement),
+    QZ_ENTER(tags::kPortApiOptions, dontProcessElement),
+    QZ_ENTER(tags::kIncludedDataTypeSets, dontProcessElement),
+    QZ_ENTER(tags::kInstantiationDataDefPropss, dontProcessElement),
+    QZ_ENTER(tags::kServiceDependencys, dontProcessElement),
+    QZ_ENTER(tags::kVariationPointProxys, dontProcessElement),
+};
+
+// The kind of an atomic component by its element.
+struct AtomicKindRow {
+    const Krel::String& tag;
+    const char* kind;
+};
+const AtomicKindRow kAtomicKinds[] = {
+    {tags::kApplicationSwComponentType, "Application"},
+    {tags::kComplexDeviceDriverSwComponentType, "ComplexDeviceDriver"},
+    {tags::kEcuAbstractionSwComponentType, "EcuAbstraction"},
+    {tags::kNvBlockSwComponentType, "NvBlock"},
+    {tags::kSensorActuatorSwComponentType, "SensorActuator"},
+    {tags::kServiceProxySwComponentType, "ServiceProxy"},
+    {tags::kServiceSwComponentType, "Service"},
+};
+
+} // namespace
+
+ContextSequence Impl::processSoftwareComponent(const Context& context) {
+    const AtomicKindRow* kind = nullptr;
+    for (const AtomicKindRow& row : kAtomicKinds)
+        if (context.roleName() == row.tag) {
+            kind = &row;
+            break;
+        }
+    if (!kind)
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Unsupported atomic component type: %s",
+                              context.roleName().c_str());
+    openIdentifiableElement(context, componentNames::AtomicComponent::kClass, kPackagedElement, kAtomicComponentScope);
+    pendingSequence.addContext(createAttribute(componentNames::AtomicComponentKind::kClass,
+                                               componentNames::AtomicComponent::kRoleKind, Krel::String(kind->kind),
+                                               lookAheadContext));
+    return ContextSequence();
+}
+
+ContextSequence Impl::processParameterComponent(const Context& context) {
+    openIdentifiableElement(context, componentNames::ParameterComponent::kClass, kPackagedElement,
+                            kParameterComponentScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processCompositionComponent(const Context& context) {
+    openIdentifiableElement(context, compositionNames::CompositionComponent::kClass, kPackagedElement,
+                            kCompositionScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSoftwareComponent(const Context& context) {
+    ContextSequence result;
+    if (!isUnnamedIdentifiable()) {
+        const Context mapping = createElement(
+            instanceNames::ComponentInstanceRef::kClass, componentNames::Component::kRoleInstanceMapping,
+            Krel::String(getQualifiedName(std::u16string()) + kInstanceMappingSuffix), Context());
+        result.addContext(mapping);
+        // The pool's blocks in the order of their ids.
+        for (const auto& entry : instanceRefKeys->map.left) result.append(entry.second);
+        result.addContext(endOf(mapping));
+        result.addContext(endContext());
+    }
+    instanceRefKeys.reset(new InstanceRefKeyMap());
+    postProcessIdentifiableElement(context);
+    return result;
+}
+
+ContextSequence Impl::postProcessCompositionComponent(const Context& context) {
+    ContextSequence result;
+    if (!isUnnamedIdentifiable()) result.addContext(endContext());
+    postProcessIdentifiableElement(context);
+    return result;
+}
+
+ContextSequence Impl::processInternalBehavior(const Context& context) {
+    openIdentifiableElement(context, behaviorNames::ApplicationComponentBehavior::kClass,
+                            componentNames::AtomicComponent::kRoleBehavior, kInternalBehaviorScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessDataTypeMappingReference(const Context& context) {
+    ContextSequence result;
+    result.addContext(createReference(Krel::String(getAttributeValue(tags::kAttrDest, context)),
+                                      behaviorNames::ApplicationComponentBehavior::kRoleDataTypeMapping,
+                                      getAbsoluteReference(context), Context(), Tamsk::Location()));
+    return result;
+}
+
+ContextSequence Impl::dontProcessElement(const Context&) {
+    ignoreElement();
+    return ContextSequence();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

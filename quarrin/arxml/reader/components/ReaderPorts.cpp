@@ -1,0 +1,226 @@
+// Port prototypes. A port's class follows the kind of its interface, which may not have been read
+// yet: the port records what its children give, sorts it at its end into port-info blocks by data
+// element or operation (then its variation point), files the record under its path and hands on a
+// proxy reference that the proxy resolution turns into the port (ReaderProxies.cpp).
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+namespace {
+
+const Krel::String kPortPrototypeProxy = u"PortPrototypeProxy";
+// The role of the placeholder a port records under; it never leaves the reader.
+const Krel::String kPlaceholderRole = u"foo_bar";
+const Krel::String kRoleInfoNv = u"Info";
+const Krel::String kRoleVariationPoint = u"variationPoint";
+const Krel::String kRoleType = u"Type";
+const Krel::String kRoleInitValue = u"InitValue";
+const std::u16string kNotSpecified = u"[not specified]";
+
+const Impl::ScopeRow kPortScope[] = {
+    QZ_ENTER(tags::kVariationPoint, dontProcessElement),
+};
+
+// The interface reference of each port element.
+const Impl::ScopeRow kProvidedInterfaceRow[] = {QZ_LEAVE(tags::kProvidedInterfaceTref, postProcessTypeReference)};
+const Impl::ScopeRow kRequiredInterfaceRow[] = {QZ_LEAVE(tags::kRequiredInterfaceTref, postProcessTypeReference)};
+const Impl::ScopeRow kProvidedRequiredInterfaceRow[] = {
+    QZ_LEAVE(tags::kProvidedRequiredInterfaceTref, postProcessTypeReference)};
+
+bool isInfoRole(const Krel::String& role) { return role == portNames::Port::kRoleInfo || role == kRoleInfoNv; }
+
+// The classes a receiver com spec or annotation read on a parameter interface becomes.
+struct ConversionRow {
+    const Krel::String& from;
+    const Krel::String& to;
+    const char* comSpecTag;  // null: not a com spec
+};
+const ConversionRow kParameterConversions[] = {
+    {portNames::DataReceiverQueuedPortComSpec::kClass, portNames::ParameterReceiverPortComSpec::kClass,
+     "QUEUED-RECEIVER-COM-SPEC"},
+    {portNames::DataReceiverNonqueuedPortComSpec::kClass, portNames::ParameterReceiverPortComSpec::kClass,
+     "NONQUEUED-RECEIVER-COM-SPEC"},
+    {portNames::DataReceiverPortAnnotation::kClass, portNames::ParameterReceiverPortAnnotation::kClass, nullptr},
+    {portNames::DataReceiverPortInfo::kClass, portNames::ParameterReceiverPortInfo::kClass, nullptr},
+};
+
+} // namespace
+
+ContextSequence Impl::processRPortPrototype(const Context& context) {
+    return processPortPrototype(tags::kRequiredInterfaceTref, PortKind::RequiredPort, context);
+}
+ContextSequence Impl::postProcessRPortPrototype(const Context& context) {
+    return postProcessPortPrototype(tags::kRequiredInterfaceTref, PortKind::RequiredPort, context);
+}
+ContextSequence Impl::processPPortPrototype(const Context& context) {
+    return processPortPrototype(tags::kProvidedInterfaceTref, PortKind::ProvidedPort, context);
+}
+ContextSequence Impl::postProcessPPortPrototype(const Context& context) {
+    return postProcessPortPrototype(tags::kProvidedInterfaceTref, PortKind::ProvidedPort, context);
+}
+ContextSequence Impl::processPRPortPrototype(const Context& context) {
+    return processPortPrototype(tags::kProvidedRequiredInterfaceTref, PortKind::ProvidedRequiredPort, context);
+}
+ContextSequence Impl::postProcessPRPortPrototype(const Context& context) {
+    return postProcessPortPrototype(tags::kProvidedRequiredInterfaceTref, PortKind::ProvidedRequiredPort, context);
+}
+
+ContextSequence Impl::processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context) {
+    pushScope();
+    recording = true;
+    registerIdentifiable(context, &Impl::processShortName);
+    registerComSpecs(kind);
+    registerPortAnnotations();
+    registerScope(interfaceTag == tags::kProvidedInterfaceTref   ? ScopeTable(kProvidedInterfaceRow)
+                  : interfaceTag == tags::kRequiredInterfaceTref ? ScopeTable(kRequiredInterfaceRow)
+                                                                 : ScopeTable(kProvidedRequiredInterfaceRow));
+    registerScope(kPortScope);
+    lookAheadContext = createAutosarContext(kPlaceholderRole, Krel::String(), Krel::String(), Krel::String());
+    processUuid(context, lookAheadContext);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kind, const Context& context) {
+    ContextSequence result;
+    const std::u16string portPath = getQualifiedName(std::u16string());
+    const Tamsk::Location portEnd = getLocation(context);
+    PortProxy proxy;
+    proxy.elementId = lookAheadContext.value().str();
+    Context interfaceRef;
+    ContextSequence block;
+    ContextSequence variationPoint;
+    std::map<std::u16string, ContextSequence> blocks;
+    std::u16string blockKey;
+    bool inBlock = false;
+    bool inVariationPoint = false;
+    for (Context c : pendingSequence) {
+        if (c.location().getFileName().empty()) c.setLocation(portEnd);
+        const Krel::String& role = c.roleName();
+        if (!inBlock && !(c.isElement() && isInfoRole(role))) {
+            if (inVariationPoint || (c.isElement() && role == kRoleVariationPoint)) {
+                variationPoint.addContext(c);
+                if (role == kRoleVariationPoint) inVariationPoint = !c.isEndElement();
+            } else if (c.isReference() && role == kRoleType) {
+                // The port's end is where messages about making the port point.
+                result.addContext(createProxyReference(kPortPrototypeProxy, componentNames::Component::kRoleOwnedPort,
+                                                       Krel::String(portPath), Context(), portEnd));
+                proxy.interfacePath = c.value().str();
+                proxy.interfaceDest = c.typeName().str();
+                proxy.kind = kind;
+                interfaceRef = c;
+            } else if (c.isAttribute() && role == foundationNames::NamedElement::kRoleName) {
+                proxy.name = c.value().str();
+            }
+            continue;
+        }
+        block.addContext(c);
+        if (c.isReference() &&
+            (role == portNames::DataPortInfo::kRoleDataElements || role == portNames::ClientServerPortInfo::kRoleOperations))
+            blockKey = c.value().str();
+        inBlock = true;
+        if (c.isEndElement() && isInfoRole(role)) {
+            if (blockKey.empty()) {
+                const Tamsk::Location location = c.location();
+                Utils::pushMsg(Krel::UserMessage::Warning,
+                               qdk::autosar::xmlReaderDiscardingPortInfo(u"comSpec or annotation", portPath,
+                                                                         location.getFileName(), location.getLine()));
+            } else {
+                blocks[blockKey].append(block);
+            }
+            block.clear();
+            blockKey.clear();
+            inBlock = false;
+        }
+    }
+    proxy.contents = joinPortInfoSequences(blocks);
+    proxy.contents.append(variationPoint);
+    fixPortInfos(proxy, interfaceRef);
+    if (!proxy.interfacePath.empty()) {
+        portProxies.emplace(portPath, std::move(proxy));
+    } else {
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderNoSuchInterface(portPath, portEnd.getFileName(), portEnd.getLine()));
+    }
+    recording = false;
+    resetLookAhead();
+    postProcessIdentifiableElement(context);
+    return result;
+}
+
+ContextSequence Impl::joinPortInfoSequences(const std::map<std::u16string, ContextSequence>& blocks) {
+    ContextSequence result;
+    for (const auto& entry : blocks) result.append(entry.second);
+    return result;
+}
+
+void Impl::fixPortInfos(PortProxy& proxy, const Context& interfaceRef) {
+    if (!(interfaceRef.typeName() == tags::kParameterInterface) || proxy.contents.empty()) return;
+    std::u16string dataElement = kNotSpecified;
+    const char* comSpecTag = nullptr;
+    Context comSpec;
+    // Inside a converted com spec: how many elements are open (the com spec counted), and whether
+    // the element open at its first level is its initial value, which the converted com spec keeps.
+    // Its attribute values and other content (a filter) are dropped.
+    int depth = 0;
+    bool keeping = false;
+    ContextSequence output;
+    for (const Context& c : proxy.contents) {
+        if (c.isReference() && c.roleName() == portNames::DataPortInfo::kRoleDataElements) dataElement = c.value().str();
+        if (depth > 0) {
+            if (c.isElement()) depth += c.isEndElement() ? -1 : 1;
+            if (depth > 0) {
+                if (depth == 2 && c.isElement() && !c.isEndElement() && c.roleName() == kRoleInitValue) keeping = true;
+                if (keeping) output.addContext(c);
+                if (depth == 1) keeping = false;
+                continue;
+            }
+        }
+        const ConversionRow* conversion = nullptr;
+        if (c.isElement())
+            for (const ConversionRow& row : kParameterConversions)
+                if (c.typeName() == row.from) conversion = &row;
+        if (!conversion) {
+            output.addContext(c);
+            continue;
+        }
+        Context replacement = createElement(
+            conversion->to, c.roleName(),
+            Krel::String(getUniqueIdentifier(getQualifiedName(std::u16string()), shortClassNameOf(conversion->to))),
+            Context());
+        if (c.isEndElement()) replacement.setIsEndElement(true);
+        replacement.setLocation(c.location());
+        if (conversion->comSpecTag && !c.isEndElement()) {
+            comSpec = c;
+            comSpecTag = conversion->comSpecTag;
+            depth = 1;
+            output.addContext(replacement);
+            continue;
+        }
+        output.addContext(replacement);
+        if (c.isEndElement() && c.typeName() == portNames::DataReceiverPortInfo::kClass) {
+            if (comSpecTag) {
+                const Tamsk::Location location = comSpec.location();
+                Utils::pushMsg(Krel::UserMessage::Warning,
+                               qdk::autosar::xmlReaderCalprmComSpec(Krel::String(comSpecTag).str(),
+                                                                    getQualifiedName(std::u16string()), dataElement,
+                                                                    location.getFileName(), location.getLine()));
+            }
+            dataElement = kNotSpecified;
+            comSpecTag = nullptr;
+        }
+    }
+    proxy.contents = std::move(output);
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
