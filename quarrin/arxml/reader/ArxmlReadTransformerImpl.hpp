@@ -282,6 +282,11 @@ public:
     std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName);
     double realFromString(const Context& context);
     void getDecimalValueThrows(const Context& context, const Krel::String& text, double& value);
+    // The value attribute of the LiteralReal `literal` (not yet in a sequence) for a value text:
+    // integer notations become their decimal number; an infinity word or "NaN" marks `literal` for
+    // the creator hook instead and gives an empty Context; other text goes to the framework as it is.
+    Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent);
+    void addRealValue(Context& literal, const Krel::String& text, const Context& parent);
 
     // --- Identifiable content -------------------------------------------------------------------
 

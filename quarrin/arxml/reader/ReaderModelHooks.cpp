@@ -9,8 +9,10 @@
 #include "Krel/Exception.hpp"
 #include "Krel/Merger.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
+#include "Velmora/metamodel/types/LiteralReal.hpp"
 #include "arxml/core/AutosarMerger.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/values/ReaderValueText.hpp"
 #include "quarrin/arxml/Utils.hpp"
 #include "quarrin/arxml/utils/FixedPt.hpp"
 
@@ -21,9 +23,15 @@ using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 
-void Impl::handleComposites(const Context&, Krel::ClassObject object) {
+void Impl::handleComposites(const Context& context, Krel::ClassObject object) {
     Velmora::metamodel::types::Integer integer(object);
     if (integer.isValid()) processInteger(integer);
+    // A value that is no finite number has no decimal text: its literal's element carries the word.
+    if (context.attributes().empty()) return;
+    const Krel::String word = context.attribute(valuetext::kNonFiniteValueMark);
+    double value = 0;
+    Velmora::metamodel::types::LiteralReal literal(object);
+    if (literal.isValid() && valuetext::nonFiniteValue(word, value)) literal.setValue(Krel::Real(value));
 }
 
 void Impl::processInteger(Velmora::metamodel::types::Integer& integer) {

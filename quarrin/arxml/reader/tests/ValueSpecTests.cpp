@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "Krel/Log.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 namespace {
@@ -156,6 +157,64 @@ const ValueCase kValueCases[] = {
 INSTANTIATE_TEST_SUITE_P(Constants, ValueKinds, ::testing::ValuesIn(kValueCases),
                          [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
 
+// Number texts the framework's strict decimal conversion refuses arrive intact in each kind of
+// literal: the infinity words and "NaN" as such, the integer notations as their number. Other text
+// keeps the framework's warning and leaves the value unset.
+struct NumberTextCase {
+    const char* name;
+    const char* text;
+    const char* value;  // as the dump shows it; empty: unset, with one warning per literal
+};
+
+class NumberTexts : public ::testing::TestWithParam<NumberTextCase> {};
+
+TEST_P(NumberTexts, ArriveInEveryLiteral) {
+    const std::string text = GetParam().text;
+    const std::string applicationValue = "<VALUE-SPEC><APPLICATION-VALUE-SPECIFICATION><SHORT-LABEL>A</SHORT-LABEL>"
+                                         "<CATEGORY>ARRAY</CATEGORY><SW-VALUE-CONT><SW-VALUES-PHYS>";
+    Krel::testing::LogCapture log;
+    const readertest::Import import = importText(inPackage(
+        constant("K", "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>N</SHORT-LABEL><VALUE>" + text +
+                          "</VALUE></NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC>") +
+        constant("One", applicationValue + "<V>" + text + "</V></SW-VALUES-PHYS></SW-VALUE-CONT>"
+                                                          "</APPLICATION-VALUE-SPECIFICATION></VALUE-SPEC>") +
+        constant("Row", applicationValue + "<V>1</V><V>" + text + "</V></SW-VALUES-PHYS></SW-VALUE-CONT>"
+                                                                     "</APPLICATION-VALUE-SPECIFICATION></VALUE-SPEC>")));
+    const std::string value = *GetParam().value ? std::string(" Value=") + GetParam().value : std::string();
+    EXPECT_EQ(valuesOf(import), "packagedElement: types.ConstantSpecification \"K\"\n"
+                                "  ConstantValue: types.LiteralReal \"N\"" + value + "\n"
+                                "packagedElement: types.ConstantSpecification \"One\"\n"
+                                "  ConstantValue: types.LiteralReal \"A\"" + value + "\n"
+                                "packagedElement: types.ConstantSpecification \"Row\"\n"
+                                "  ConstantValue: types.MatrixValueSpecification \"A\"\n"
+                                "    ownedCell: types.Cell \"Cell0\" index=0\n"
+                                "      Value: types.LiteralReal \"Cell0\" Value=1\n"
+                                "    ownedCell: types.Cell \"Cell1\" index=1\n"
+                                "      Value: types.LiteralReal \"Cell1\"" + value + "\n");
+    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+    const std::vector<std::string> warnings = log.texts(Krel::LogWarning);
+    EXPECT_EQ(warnings.size(), value.empty() ? 3u : 0u);
+    for (const std::string& warning : warnings)
+        EXPECT_NE(warning.find("Cannot convert '" + text + "'"), std::string::npos) << warning;
+}
+
+const NumberTextCase kNumberTextCases[] = {
+    {"Infinity", "INF", "inf"},
+    {"MinusInfinity", "-INF", "-inf"},
+    {"NotANumber", "NaN", "nan"},
+    {"Hexadecimal", "0x1f", "31"},
+    {"Octal", "017", "15"},
+    {"Binary", "0b101", "5"},
+    {"DecimalWithLeadingZero", "08.5", "8.5"},
+    {"InfinityInMixedCase", "Inf", ""},
+    {"NaNInLowerCase", "nan", ""},
+    {"HexadecimalWithBadDigit", "0x1g", ""},
+    {"NotANumberAtAll", "12abc", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Constants, NumberTexts, ::testing::ValuesIn(kNumberTextCases),
+                         [](const ::testing::TestParamInfo<NumberTextCase>& info) { return info.param.name; });
+
 TEST(ValueNames, DefaultNameComesFromTheInnermostShortName) {
     const readertest::Import import = importText(inPackage(constant(
         "LongConstantName", "<VALUE-SPEC><ARRAY-VALUE-SPECIFICATION><ELEMENTS><NUMERICAL-VALUE-SPECIFICATION>"
@@ -275,6 +334,22 @@ TEST(ValueSamples, ApplicationValueMatrixAndArrayOfRecords) {
                      "                Value: types.LiteralReal \"ServiceId\" Value=1\n"
                      "              OwnedSlot: types.Slot \"Slot1\"\n"
                      "                Value: types.LiteralReal \"RequestResult\" Value=0\n");
+}
+
+// The infinity words and "NaN" of application values arrive as their values, without a warning.
+TEST(ValueSamples, ApplicationValuesThatAreNoFiniteNumber) {
+    Krel::testing::LogCapture log;
+    const readertest::Import import = readertest::importFiles({kCoguConstants + "ar4_application_value2.arxml"});
+    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+    EXPECT_TRUE(log.texts(Krel::LogWarning).empty()) << log.texts(Krel::LogWarning).front();
+    for (const auto& [constant, value] : {std::pair<std::string, std::string>{"Phys_Calibration_NAN_IV", "nan"},
+                                          {"Phys_Calibration_nINF_IV", "-inf"},
+                                          {"Phys_Calibration_INF_IV", "inf"}}) {
+        const std::string below = dumpBelow(import, "      packagedElement: types.ConstantSpecification \"" + constant + "\"");
+        EXPECT_NE(below.find("        ConstantValue: types.LiteralReal <generated> Value=" + value + "\n"),
+                  std::string::npos)
+            << below;
+    }
 }
 
 // Every constant sample and value-builder case reads without a message, balanced.

@@ -197,8 +197,7 @@ ContextSequence Impl::postProcessApplicationSpecification(const Context& context
             else if (v.isText && equalsWordIgnoringCase(value, u"false"))
                 value = Krel::String(u"0");
             lookAheadContext = createElement(Literal::kClass, Krel::String(valueSpecRole), Krel::String(), Context());
-            pendingSequence.addContext(
-                createAttribute(valueNames::kReal, Literal::kRoleValue, value, lookAheadContext));
+            addRealValue(lookAheadContext, value, lookAheadContext);
         }
     } else if (names::isLookupTableCategory(v.category.str())) {
         lookAheadContext =
@@ -278,10 +277,12 @@ void Impl::processNdArrayApplicationValueSpec(const Context& element, std::uint6
                                     Krel::String(Utils::createArIdentifier(u"EnumLiteral", 32, true)), literal));
                 pendingSequence.addContext(endOf(literal));
             } else {
-                const Context literal = createElement(Literal::kClass, Cell::kRoleValue, Krel::String(), Context());
+                Context literal = createElement(Literal::kClass, Cell::kRoleValue, Krel::String(), Context());
+                // The value may mark the literal's element: the element goes into the sequence after.
+                const Context valueAttribute = realValueAttribute(literal, value, literal);
                 pendingSequence.addContext(literal);
                 pendingSequence.addContext(createAttribute(valueNames::kString, Name::kRoleName, cellName, literal));
-                pendingSequence.addContext(createAttribute(valueNames::kReal, Literal::kRoleValue, value, literal));
+                if (!valueAttribute.isEmpty()) pendingSequence.addContext(valueAttribute);
                 pendingSequence.addContext(endOf(literal));
             }
         } else {

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "Krel/Exception.hpp"
+#include "Krel/Values.hpp"
+#include "quarrin/arxml/DecimalValue.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
@@ -311,21 +313,42 @@ ContextSequence Impl::processLiteral(const Context& context) {
 ContextSequence Impl::postProcessValue(const Context& context) {
     const Krel::String text = getValue(context);
     const bool numerical = context.parentRoleName() == tags::kNumericalValueSpecification;
-    Context attribute;
     if (numerical && equalsWordIgnoringCase(text, u"false"))
-        attribute =
-            createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"0"), Context());
+        addRealValue(lookAheadContext, Krel::String(u"0"), Context());
     else if (numerical && equalsWordIgnoringCase(text, u"true"))
-        attribute =
-            createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, Krel::String(u"1"), Context());
+        addRealValue(lookAheadContext, Krel::String(u"1"), Context());
     else if (context.parentRoleName() == tags::kTextValueSpecification)
-        attribute = createAttribute(valueNames::kString, typesNames::EnumerationLiteralReference::kRoleLiteralText,
-                                    text, Context());
+        pendingSequence.addContext(createAttribute(
+            valueNames::kString, typesNames::EnumerationLiteralReference::kRoleLiteralText, text, Context()));
     else
-        attribute = createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, text, Context());
-    pendingSequence.addContext(std::move(attribute));
+        addRealValue(lookAheadContext, text, Context());
     removeLastPostTransform(context);
     return ContextSequence();
+}
+
+Context Impl::realValueAttribute(Context& literal, const Krel::String& text, const Context& parent) {
+    double value = 0;
+    if (valuetext::nonFiniteValue(text, value)) {
+        literal.addAttribute(Krel::String(), valuetext::kNonFiniteValueMark, text);
+        return Context();
+    }
+    Krel::String decimalText = text;
+    // Only a text of two or more characters that begins with 0 can be an integer notation.
+    const std::u16string& wide = text.str();
+    if (wide.size() >= 2 && wide[0] == u'0') {
+        try {
+            getDecimalValue(text, value);
+            decimalText = Krel::Real(value).toString();
+        } catch (const std::exception&) {
+            // Not a number: the framework reports the text as it does for any bad value.
+        }
+    }
+    return createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, decimalText, parent);
+}
+
+void Impl::addRealValue(Context& literal, const Krel::String& text, const Context& parent) {
+    Context attribute = realValueAttribute(literal, text, parent);
+    if (!attribute.isEmpty()) pendingSequence.addContext(std::move(attribute));
 }
 
 ContextSequence Impl::postProcessLiteral(const Context& context) {

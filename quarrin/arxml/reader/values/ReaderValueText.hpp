@@ -1,9 +1,11 @@
 #pragma once
 // Small text helpers of the value reader.
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Krel/String.hpp"
+#include "arxml/reader/types/ReaderTypeNames.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -28,6 +30,21 @@ std::u16string decimal(Integer value) {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
 }
+
+// The value words for no finite number: an infinity word (its sign decides) or "NaN".
+inline bool nonFiniteValue(const Krel::String& text, double& value) {
+    if (text == "NaN") {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (!names::isInfinityWord(text)) return false;
+    value = text.str()[0] == u'-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return true;
+}
+
+// The XML attribute a literal's element Context carries when its value is no finite number: the
+// framework converts value texts as strict decimals, so the creator hook sets such a value.
+inline const char16_t* const kNonFiniteValueMark = u"nonFiniteValue";
 
 } // namespace valuetext
 } // namespace Transforms
