@@ -232,6 +232,12 @@ public:
     // type (a boolean, integer or real text the framework's conversion refuses).
     bool acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Context& element);
     bool acceptValueText(const Krel::String& typeName, const Krel::String& text, const Context& element);
+    // The same for the element `tag`, at the position of `at` (the current one for a Context made
+    // by the reader).
+    bool acceptValueText(const Krel::String& typeName, const Krel::String& text, const Krel::String& tag,
+                         const Context& at);
+    bool acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Krel::String& tag,
+                         const Context& at);
     void registerPostTransform(const Krel::String& tag, Handler handler,
                                const Krel::String& parentTag = Krel::String());
     const Context& enterElement(const Context& context);
@@ -282,11 +288,13 @@ public:
     std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName);
     double realFromString(const Context& context);
     void getDecimalValueThrows(const Context& context, const Krel::String& text, double& value);
-    // The value attribute of the LiteralReal `literal` (not yet in a sequence) for a value text:
-    // integer notations become their decimal number; an infinity word or "NaN" marks `literal` for
-    // the creator hook instead and gives an empty Context; other text goes to the framework as it is.
-    Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent);
-    void addRealValue(Context& literal, const Krel::String& text, const Context& parent);
+    // The value attribute of the LiteralReal `literal` (not yet in a sequence) for the value text of
+    // the element `tag`: integer notations become their exact decimal number; an infinity word or
+    // "NaN" marks `literal` for the creator hook instead and gives an empty Context, as does a text
+    // that is no number or beyond the real range (reported at the current position).
+    Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
+                               const Krel::String& tag);
+    void addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag);
 
     // --- Identifiable content -------------------------------------------------------------------
 

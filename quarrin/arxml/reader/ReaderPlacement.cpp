@@ -137,20 +137,30 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
 }
 
 bool Impl::acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Context& element) {
+    return acceptValueText(type, text, element.roleName(), element);
+}
+
+bool Impl::acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Krel::String& tag,
+                           const Context& at) {
     const char* expected = unconvertible(type, text);
     if (!expected) return true;
     // An empty value element is reported where it is read: it is left out without a second message.
     if (text.empty()) return false;
-    const Tamsk::Location at = getLocation(element);
-    Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::xmlReaderBadValueText(text.str(), element.roleName().str(),
-                                                                                   expected, at.getFileName(),
-                                                                                   at.getLine()));
+    const Tamsk::Location location = getLocation(at);
+    Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::xmlReaderBadValueText(text.str(), tag.str(), expected,
+                                                                                   location.getFileName(),
+                                                                                   location.getLine()));
     return false;
 }
 
 bool Impl::acceptValueText(const Krel::String& typeName, const Krel::String& text, const Context& element) {
+    return acceptValueText(typeName, text, element.roleName(), element);
+}
+
+bool Impl::acceptValueText(const Krel::String& typeName, const Krel::String& text, const Krel::String& tag,
+                           const Context& at) {
     if (typeName == valueNames::kString) return true;
-    return acceptValueText(Krel::DomainRegistry::instance().findType(typeName), text, element);
+    return acceptValueText(Krel::DomainRegistry::instance().findType(typeName), text, tag, at);
 }
 
 } // namespace Transforms

@@ -158,12 +158,13 @@ INSTANTIATE_TEST_SUITE_P(Constants, ValueKinds, ::testing::ValuesIn(kValueCases)
                          [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
 
 // Number texts the framework's strict decimal conversion refuses arrive intact in each kind of
-// literal: the infinity words and "NaN" as such, the integer notations as their number. Other text
-// keeps the framework's warning and leaves the value unset.
+// literal: the infinity words and "NaN" as such, the integer notations as their exact number (as
+// near as a real value comes, as for its decimal text). Other text, and a number beyond the real
+// range, is reported at its element and leaves the value unset.
 struct NumberTextCase {
     const char* name;
-    const char* text;
-    const char* value;  // as the dump shows it; empty: unset, with one warning per literal
+    std::string text;
+    const char* value;  // as the dump shows it; empty: unset, with one message per literal
 };
 
 class NumberTexts : public ::testing::TestWithParam<NumberTextCase> {};
@@ -191,11 +192,16 @@ TEST_P(NumberTexts, ArriveInEveryLiteral) {
                                 "      Value: types.LiteralReal \"Cell0\" Value=1\n"
                                 "    ownedCell: types.Cell \"Cell1\" index=1\n"
                                 "      Value: types.LiteralReal \"Cell1\"" + value + "\n");
-    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
-    const std::vector<std::string> warnings = log.texts(Krel::LogWarning);
-    EXPECT_EQ(warnings.size(), value.empty() ? 3u : 0u);
-    for (const std::string& warning : warnings)
-        EXPECT_NE(warning.find("Cannot convert '" + text + "'"), std::string::npos) << warning;
+    EXPECT_TRUE(log.texts(Krel::LogWarning).empty()) << log.texts(Krel::LogWarning).front();
+    ASSERT_EQ(import.messages.size(), value.empty() ? 3u : 0u) << arxmlhost::formatMessage(import.messages.front());
+    // The numerical value's VALUE stands on line 5, the application values' ends on lines 6 and 7.
+    const int lines[] = {5, 6, 7};
+    for (std::size_t i = 0; i < import.messages.size(); ++i) {
+        EXPECT_EQ(import.keys()[i], "xmlReaderBadValueText");
+        EXPECT_EQ(import.messages[i].getLine(), lines[i]);
+        EXPECT_EQ(import.messages[i].getText().to_string().find("'" + text + "' in "), 0u)
+            << import.messages[i].getText().to_string();
+    }
 }
 
 const NumberTextCase kNumberTextCases[] = {
@@ -210,6 +216,14 @@ const NumberTextCase kNumberTextCases[] = {
     {"NaNInLowerCase", "nan", ""},
     {"HexadecimalWithBadDigit", "0x1g", ""},
     {"NotANumberAtAll", "12abc", ""},
+    {"HexadecimalBeyond32Bits", "0xFFFFFFFF", "4294967295"},
+    {"OctalBeyond32Bits", "037777777777", "4294967295"},
+    {"LargestSigned64Bits", "0x7FFFFFFFFFFFFFFF", "9.223372036854776e+18"},
+    {"SixtyFourBinaryOnes", "0b" + std::string(64, '1'), "1.8446744073709552e+19"},
+    {"LargestRealValue", "0xFFFFFFFFFFFFF8" + std::string(242, '0'), "1.7976931348623157e+308"},
+    {"LeadingZerosBeyondTheRange", "0x" + std::string(300, '0') + "1f", "31"},
+    {"JustBeyondTheRealRange", "0x" + std::string(256, 'F'), ""},
+    {"FarBeyondTheRealRange", "0x1" + std::string(256, '0'), ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Constants, NumberTexts, ::testing::ValuesIn(kNumberTextCases),

@@ -197,7 +197,7 @@ ContextSequence Impl::postProcessApplicationSpecification(const Context& context
             else if (v.isText && equalsWordIgnoringCase(value, u"false"))
                 value = Krel::String(u"0");
             lookAheadContext = createElement(Literal::kClass, Krel::String(valueSpecRole), Krel::String(), Context());
-            addRealValue(lookAheadContext, value, lookAheadContext);
+            addRealValue(lookAheadContext, value, lookAheadContext, tags::kV);
         }
     } else if (names::isLookupTableCategory(v.category.str())) {
         lookAheadContext =
@@ -279,7 +279,7 @@ void Impl::processNdArrayApplicationValueSpec(const Context& element, std::uint6
             } else {
                 Context literal = createElement(Literal::kClass, Cell::kRoleValue, Krel::String(), Context());
                 // The value may mark the literal's element: the element goes into the sequence after.
-                const Context valueAttribute = realValueAttribute(literal, value, literal);
+                const Context valueAttribute = realValueAttribute(literal, value, literal, tags::kV);
                 pendingSequence.addContext(literal);
                 pendingSequence.addContext(createAttribute(valueNames::kString, Name::kRoleName, cellName, literal));
                 if (!valueAttribute.isEmpty()) pendingSequence.addContext(valueAttribute);

@@ -11,10 +11,11 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <string>
+#include <vector>
+#include <charconv>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Values.hpp"
-#include "quarrin/arxml/DecimalValue.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
@@ -40,6 +41,64 @@ using valuetext::decimal;
 using valuetext::equalsWordIgnoringCase;
 
 namespace {
+
+// What a value beyond the largest real number had to be.
+const char* const kRealRange = "a number within the range of a real value";
+
+// The decimal digits of an integer notation (0x hexadecimal, 0 octal, 0b binary, as numeric
+// limits accept them), exact at any length: a value text keeps its number up to the largest real
+// value instead of being cut to 32 bits. False for other text; inRange is false for a number the
+// real value type cannot hold, whose digits are then not made.
+bool integerNotationDigits(const std::u16string& text, std::u16string& digits, bool& inRange) {
+    unsigned base = 8;
+    std::size_t start = 1;
+    if (text.size() < 2 || text[0] != u'0') return false;
+    if (text.size() > 2 && (text[1] == u'x' || text[1] == u'b')) {
+        base = text[1] == u'x' ? 16 : 2;
+        start = 2;
+    }
+    const unsigned bitsPerDigit = base == 16 ? 4 : base == 8 ? 3 : 1;
+    std::size_t first = std::u16string::npos;
+    std::size_t bits = 0;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const unsigned d = c >= u'0' && c <= u'9' ? c - u'0'
+                           : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                           : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                    : 16;
+        if (d >= base) return false;
+        if (first == std::u16string::npos && d != 0) {
+            first = i;
+            for (unsigned v = d; v; v >>= 1) ++bits;
+        } else if (first != std::u16string::npos) {
+            bits += bitsPerDigit;
+        }
+    }
+    // 2^1024 and above is beyond every real value; the long arithmetic below stays short.
+    inRange = bits <= 1024;
+    if (!inRange) return true;
+    std::vector<std::uint32_t> limbs{0};  // nine decimal digits each, the lowest first
+    for (std::size_t i = first == std::u16string::npos ? text.size() : first; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        std::uint64_t carry = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t v = std::uint64_t{limb} * base + carry;
+            limb = static_cast<std::uint32_t>(v % 1000000000u);
+            carry = v / 1000000000u;
+        }
+        if (carry) limbs.push_back(static_cast<std::uint32_t>(carry));
+    }
+    std::string narrow = std::to_string(limbs.back());
+    for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        const std::string part = std::to_string(limbs[i]);
+        narrow.append(9 - part.size(), '0').append(part);
+    }
+    // Just below 2^1024 a number still rounds beyond the largest real value.
+    double value = 0;
+    inRange = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value).ec == std::errc();
+    digits.assign(narrow.begin(), narrow.end());
+    return true;
+}
 
 const Impl::ScopeRow kConstantSpecificationScope[] = {
     QZ_ENTER(tags::kValueSpec, processValueSpecification),
@@ -314,40 +373,45 @@ ContextSequence Impl::postProcessValue(const Context& context) {
     const Krel::String text = getValue(context);
     const bool numerical = context.parentRoleName() == tags::kNumericalValueSpecification;
     if (numerical && equalsWordIgnoringCase(text, u"false"))
-        addRealValue(lookAheadContext, Krel::String(u"0"), Context());
+        addRealValue(lookAheadContext, Krel::String(u"0"), Context(), context.roleName());
     else if (numerical && equalsWordIgnoringCase(text, u"true"))
-        addRealValue(lookAheadContext, Krel::String(u"1"), Context());
+        addRealValue(lookAheadContext, Krel::String(u"1"), Context(), context.roleName());
     else if (context.parentRoleName() == tags::kTextValueSpecification)
         pendingSequence.addContext(createAttribute(
             valueNames::kString, typesNames::EnumerationLiteralReference::kRoleLiteralText, text, Context()));
     else
-        addRealValue(lookAheadContext, text, Context());
+        addRealValue(lookAheadContext, text, Context(), context.roleName());
     removeLastPostTransform(context);
     return ContextSequence();
 }
 
-Context Impl::realValueAttribute(Context& literal, const Krel::String& text, const Context& parent) {
+Context Impl::realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
+                                 const Krel::String& tag) {
     double value = 0;
     if (valuetext::nonFiniteValue(text, value)) {
         literal.addAttribute(Krel::String(), valuetext::kNonFiniteValueMark, text);
         return Context();
     }
     Krel::String decimalText = text;
-    // Only a text of two or more characters that begins with 0 can be an integer notation.
-    const std::u16string& wide = text.str();
-    if (wide.size() >= 2 && wide[0] == u'0') {
-        try {
-            getDecimalValue(text, value);
-            decimalText = Krel::Real(value).toString();
-        } catch (const std::exception&) {
-            // Not a number: the framework reports the text as it does for any bad value.
+    std::u16string digits;
+    bool inRange = true;
+    if (integerNotationDigits(text.str(), digits, inRange)) {
+        if (!inRange) {
+            const Tamsk::Location at = getLocation(Context());
+            Utils::pushMsg(Krel::UserMessage::Warning,
+                           qdk::autosar::xmlReaderBadValueText(text.str(), tag.str(), kRealRange, at.getFileName(),
+                                                               at.getLine()));
+            return Context();
         }
+        decimalText = Krel::String(std::move(digits));
+    } else if (!acceptValueText(valueNames::kReal, text, tag, Context())) {
+        return Context();
     }
     return createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, decimalText, parent);
 }
 
-void Impl::addRealValue(Context& literal, const Krel::String& text, const Context& parent) {
-    Context attribute = realValueAttribute(literal, text, parent);
+void Impl::addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag) {
+    Context attribute = realValueAttribute(literal, text, parent, tag);
     if (!attribute.isEmpty()) pendingSequence.addContext(std::move(attribute));
 }
 
