@@ -215,15 +215,20 @@ void importFiles(const std::vector<std::string>& files, const Krel::ClassObject&
 std::string summary(const Krel::ClassObject& domain) {
     std::vector<std::string> packages;
     std::map<std::string, long> counts;
-    std::vector<Krel::ClassObject> stack{domain};
+    // Each object with the path its container hands down, so that a path is made once per object
+    // (as autosarPath would make it) instead of by a walk up through every container.
+    std::vector<std::pair<Krel::ClassObject, std::string>> stack{{domain, std::string()}};
     while (!stack.empty()) {
-        const Krel::ClassObject object = stack.back();
+        const Krel::ClassObject object = stack.back().first;
+        std::string path = std::move(stack.back().second);
         stack.pop_back();
         const std::string cls = scriptClassName(object);
         ++counts[cls];
-        if (cls == "arplatform.common.Package") packages.push_back(autosarPath(object));
+        const bool named = cls != "arplatform.common.AUTOSAR" && cls != "foundation.Domain" && hasName(object);
+        if (named) path += "/" + nameOf(object);
+        if (cls == "arplatform.common.Package") packages.push_back(named ? path : std::string());
         const Krel::Sequence<Krel::ClassObject> content = object.getContent();
-        for (std::size_t i = content.size(); i-- > 0;) stack.push_back(content.at(i));
+        for (std::size_t i = content.size(); i-- > 0;) stack.emplace_back(content.at(i), path);
     }
     std::ostringstream out;
     out << "packages: " << packages.size() << "\n";
