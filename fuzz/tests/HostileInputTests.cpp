@@ -225,9 +225,26 @@ double secondsToImport(const Sandbox& box, const std::string& text) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// AddressSanitizer's allocator and shadow memory change how long the two sizes take by different
+// amounts, so the ratio says nothing there; the plain build checks it.
+bool timingIsMeaningful() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
 // Inputs four times as large may take at most eight times as long: a cost per package, or per byte
 // of a token, that grows with the count would take sixteen.
 TEST(HostileInputScale, MillionSiblingPackagesInLinearTime) {
+    if (!timingIsMeaningful()) GTEST_SKIP() << "timing ratios are not checked under AddressSanitizer";
     Sandbox box;
     const double quarter = secondsToImport(box, siblings(250000));
     const double whole = secondsToImport(box, siblings(1000000));
@@ -235,6 +252,7 @@ TEST(HostileInputScale, MillionSiblingPackagesInLinearTime) {
 }
 
 TEST(HostileInputScale, HugeAttributeInLinearTime) {
+    if (!timingIsMeaningful()) GTEST_SKIP() << "timing ratios are not checked under AddressSanitizer";
     Sandbox box;
     const double quarter = secondsToImport(box, hugeAttribute(25u << 20));
     const double whole = secondsToImport(box, hugeAttribute(100u << 20));
