@@ -71,6 +71,33 @@ std::size_t AutosarMerger::IdsByIdentity::slotOf(std::uint64_t identity, std::si
 }
 
 Krel::String AutosarMerger::IdsByIdentity::get(std::uint64_t identity) const {
+    if (fBase != 0 && identity >= fBase && identity - fBase < fDense.size()) {
+        const Krel::String& id = fDense[static_cast<std::size_t>(identity - fBase)];
+        if (!id.empty() || fUsed == 0) return id;
+    }
+    return getHashed(identity);
+}
+
+void AutosarMerger::IdsByIdentity::set(std::uint64_t identity, const Krel::String& id) {
+    if (identity == 0) return;
+    if (fBase == 0 && !id.empty()) fBase = identity;
+    if (fBase != 0 && identity >= fBase) {
+        const std::uint64_t offset = identity - fBase;
+        if (offset < fDense.size() + kDenseReach) {
+            if (offset >= fDense.size()) {
+                if (id.empty()) return setHashed(identity, id);
+                fDense.resize(static_cast<std::size_t>(offset) + 1);
+            }
+            fDense[static_cast<std::size_t>(offset)] = id;
+            // The table may have reached an identity kept in the hashed table before.
+            if (fUsed != 0) setHashed(identity, Krel::String());
+            return;
+        }
+    }
+    setHashed(identity, id);
+}
+
+Krel::String AutosarMerger::IdsByIdentity::getHashed(std::uint64_t identity) const {
     if (fSlots.empty() || identity == 0) return Krel::String();
     const std::size_t mask = fSlots.size() - 1;
     for (std::size_t i = slotOf(identity, mask);; i = (i + 1) & mask) {
@@ -79,8 +106,7 @@ Krel::String AutosarMerger::IdsByIdentity::get(std::uint64_t identity) const {
     }
 }
 
-void AutosarMerger::IdsByIdentity::set(std::uint64_t identity, const Krel::String& id) {
-    if (identity == 0) return;
+void AutosarMerger::IdsByIdentity::setHashed(std::uint64_t identity, const Krel::String& id) {
     if (!fSlots.empty()) {
         const std::size_t mask = fSlots.size() - 1;
         for (std::size_t i = slotOf(identity, mask); fSlots[i].identity != 0; i = (i + 1) & mask)

@@ -42,8 +42,10 @@ private:
     // The AUTOSAR root the domain already holds, or null.
     Krel::ClassObject existingAutosarRoot() const;
     Krel::Model model;
-    // The non-empty ids handed out, by object identity (which is never reused): a flat table, one
-    // slot per id, since an import hands out one for most elements it reads.
+    // The non-empty ids handed out, by object identity (which is never reused). An import hands out
+    // one for most elements it reads, and the objects it makes have rising identities close to one
+    // another: those sit in a dense table by their distance from the first identity kept, written
+    // and read in order; any other identity (older, or far beyond the table) in a flat hashed table.
     class IdsByIdentity {
     public:
         // The id under the identity; empty when none.
@@ -56,8 +58,14 @@ private:
             std::uint64_t identity = 0;  // 0: free (identities start at 1)
             Krel::String id;
         };
+        // How far beyond the dense table's end an identity may lie and still extend it.
+        static constexpr std::uint64_t kDenseReach = 1u << 16;
         static std::size_t slotOf(std::uint64_t identity, std::size_t mask) noexcept;
+        Krel::String getHashed(std::uint64_t identity) const;
+        void setHashed(std::uint64_t identity, const Krel::String& id);
         void grow();
+        std::uint64_t fBase = 0;  // the identity of fDense[0]; 0 before the first id
+        std::vector<Krel::String> fDense;
         std::vector<Slot> fSlots;
         std::size_t fUsed = 0;
     };

@@ -127,6 +127,31 @@ TEST(AutosarMerger, RemembersTheLastIdOfEveryObjectItHandedOut) {
     EXPECT_EQ(merger.getExternalId(m.f, false), u"");
 }
 
+TEST(AutosarMerger, RemembersIdsOfOldNewAndFarApartObjects) {
+    // Objects made before the first id, the import's own in a run, one made after many objects the
+    // merger never saw, and ids handed out again: each keeps its last id.
+    MergerModel m;
+    AutosarMerger merger(m.model, m.domain, kArxml);
+    merger.initializeImpl();
+    const Krel::String enumeration("Velmora.metamodel.types.Enumeration");
+    std::vector<Krel::ClassObject> run;
+    for (int i = 0; i < 3; ++i)
+        run.push_back(merger.createObject(m.model, kUri, enumeration, Krel::String("uuid-run-" + std::to_string(i))));
+    merger.createObject(m.model, kUri, enumeration, Krel::String("/Pkg/F"));  // older than the run
+    std::vector<Krel::ClassObject> unseen;
+    for (int i = 0; i < 70000; ++i) unseen.push_back(m.make("types.Enumeration"));
+    const Krel::ClassObject far = merger.createObject(m.model, kUri, enumeration, Krel::String("uuid-far"));
+    merger.createObject(m.model, kUri, enumeration, Krel::String("uuid-run-1"));  // again, same id
+    merger.createObject(m.model, kUri, enumeration, Krel::String("/Pkg/E"));
+    EXPECT_EQ(merger.getExternalId(m.f, true), u"/Pkg/F");
+    EXPECT_EQ(merger.getExternalId(m.e, true), u"/Pkg/E");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(merger.getExternalId(run[i], true).to_string(), "uuid-run-" + std::to_string(i));
+    EXPECT_EQ(merger.getExternalId(far, true), u"uuid-far");
+    EXPECT_EQ(merger.getExternalId(unseen.front(), true), u"");
+    EXPECT_EQ(merger.getExternalId(unseen.back(), true), u"");
+}
+
 TEST(AutosarMerger, FailedCreationAsserts) {
     MergerModel m;
     AutosarMerger merger(m.model, m.domain, kArxml);
