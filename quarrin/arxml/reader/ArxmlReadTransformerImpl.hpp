@@ -437,8 +437,9 @@ public:
     std::deque<std::u16string> shortNamePath2;
     std::map<std::u16string, std::u16string> referenceAliases;
     std::multimap<std::u16string, std::u16string> pathToUuid;
-    std::map<std::u16string, std::u16string> uuidToPath;
-    std::map<std::u16string, bool> pathsWithoutUuid;
+    // Hashed: one entry per identifiable read, and UUIDs come in no order a tree would profit from.
+    std::unordered_map<std::u16string, std::u16string> uuidToPath;
+    std::unordered_map<std::u16string, bool> pathsWithoutUuid;
     std::map<std::u16string, IdentifiableMap> identifiableInfos;
     std::map<std::u16string, std::int32_t> integerTypeNames;
     std::vector<PackageReferenceBases> referenceBaseStack;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <sstream>
 
 #include "Krel/Exception.hpp"
@@ -409,7 +410,7 @@ TEST(ImportIds, UuidTablesRecordEveryIdentifiableRead) {
         const auto& state = import.state();
         EXPECT_EQ(state.pathToUuid, (Pairs{{u"/P", u"uuid-p"}, {u"/P", u"uuid-p"}, {u"/P/Cap", u"uuid-cap"},
                                            {u"/P/Cap", u"uuid-cap"}, {u"/P/Sub", u"uuid-sub"}, {u"/P/Sub", u"uuid-sub"}}));
-        EXPECT_EQ(state.uuidToPath, (std::map<std::u16string, std::u16string>{
+        EXPECT_EQ(state.uuidToPath, (std::unordered_map<std::u16string, std::u16string>{
                                         {u"uuid-cap", u"/P/Cap"}, {u"uuid-p", u"/P"}, {u"uuid-sub", u"/P/Sub"}}));
         EXPECT_TRUE(state.pathsWithoutUuid.empty());
     }
@@ -420,7 +421,7 @@ TEST(ImportIds, UuidTablesRecordEveryIdentifiableRead) {
         EXPECT_TRUE(state.pathToUuid.empty());
         EXPECT_TRUE(state.uuidToPath.empty());
         EXPECT_EQ(state.pathsWithoutUuid,
-                  (std::map<std::u16string, bool>{{u"/P", true}, {u"/P/Cap", true}, {u"/P/Sub", true}}));
+                  (std::unordered_map<std::u16string, bool>{{u"/P", true}, {u"/P/Cap", true}, {u"/P/Sub", true}}));
     }
 }
 
@@ -432,7 +433,7 @@ TEST(ImportIds, UuidOfAnIdentifiableWithoutShortNameIsNotTakenByTheNext) {
     // Read twice in one import: B is known by its path and matched, not made again.
     const readertest::InspectedImport import({file.path(), file.path()}, true);
     EXPECT_TRUE(import.state().pathToUuid.empty());
-    EXPECT_EQ(import.state().pathsWithoutUuid, (std::map<std::u16string, bool>{{u"/B", true}}));
+    EXPECT_EQ(import.state().pathsWithoutUuid, (std::unordered_map<std::u16string, bool>{{u"/B", true}}));
     EXPECT_EQ(arxmlhost::dump(import.model.getTopObject()), "Domain: foundation.Domain \"AUTOSAR\"\n"
                                                             "  RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\"\n"
                                                             "    packagedElement: arplatform.common.Package \"B\"\n");
