@@ -1,13 +1,18 @@
 #pragma once
 // Private to the serializer: objects by (tag, id), the index behind the merger's matching and the
-// resolver's registry. Both receive one entry per element an import reads, so the table is flat
-// (open addressing, linear probing, a power-of-two size at most 3/4 full): an insertion costs no
-// allocation of its own and a lookup touches one or two cache lines.
+// resolver's registry. Both receive one entry per element an import reads, so:
+// - the entries sit in insertion order in chunks that never move (an insertion copies nothing, and
+//   dropping the index walks the ids and objects in about the order they were made, which is the
+//   order they lie in memory);
+// - a flat table of 8-byte slots (open addressing, linear probing, a power-of-two size at most 3/4
+//   full) holds each entry's number with 32 bits of its hash, so a lookup touches one slot line and
+//   the entry it names, and growing the table rehashes slots alone.
 //
 // The tag is an opaque pointer the caller chooses (the merger: the class; the resolver: none). An
 // entry whose object is null or dead counts as absent for find; findOrInsert hands it out again.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,32 +28,36 @@ public:
     // The live object under (tag, id); null when none.
     ClassObject find(const void* tag, const String& id) const noexcept {
         if (fSlots.empty()) return ClassObject();
-        const std::uint64_t h = hashOf(tag, id);
+        const std::uint32_t h = hashOf(tag, id);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
-            const Slot& s = fSlots[i];
-            if (s.hash == 0) return ClassObject();
-            if (s.hash == h && s.tag == tag && s.id == id) return s.object.isValid() ? s.object : ClassObject();
+            const std::uint64_t s = fSlots[i];
+            if (s == 0) return ClassObject();
+            if (hashIn(s) != h) continue;
+            const Entry& e = entry(s);
+            if (e.tag == tag && e.id == id) return e.object.isValid() ? e.object : ClassObject();
         }
     }
 
     // The object slot of (tag, id), added empty when there is none. `fresh` is true when the slot
-    // was added or held no live object.
+    // was added or held no live object. The slot stays where it is while the index lives.
     ClassObject& findOrInsert(const void* tag, const String& id, bool& fresh) {
         if ((fCount + 1) * 4 > fSlots.size() * 3) grow();
-        const std::uint64_t h = hashOf(tag, id);
+        const std::uint32_t h = hashOf(tag, id);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
-            Slot& s = fSlots[i];
-            if (s.hash == 0) {
-                s.hash = h;
-                s.tag = tag;
-                s.id = id;
-                ++fCount;
+            const std::uint64_t s = fSlots[i];
+            if (s == 0) {
+                Entry& e = append();
+                e.tag = tag;
+                e.id = id;
+                fSlots[i] = (static_cast<std::uint64_t>(h) << 32) | fCount;  // the entry's number + 1
                 fresh = true;
-                return s.object;
+                return e.object;
             }
-            if (s.hash == h && s.tag == tag && s.id == id) {
-                fresh = !s.object.isValid();
-                return s.object;
+            if (hashIn(s) != h) continue;
+            Entry& e = entry(s);
+            if (e.tag == tag && e.id == id) {
+                fresh = !e.object.isValid();
+                return e.object;
             }
         }
     }
@@ -57,43 +66,59 @@ public:
     std::size_t size() const noexcept { return fCount; }
 
     void clear() noexcept {
-        std::vector<Slot>().swap(fSlots);
+        std::vector<std::uint64_t>().swap(fSlots);
+        std::vector<std::unique_ptr<Entry[]>>().swap(fChunks);
         fMask = 0;
         fCount = 0;
     }
 
 private:
-    struct Slot {
-        std::uint64_t hash = 0;  // 0: free
+    struct Entry {
         const void* tag = nullptr;
         String id;
         ClassObject object;
     };
+    static constexpr unsigned kChunkBits = 8;
+    static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
 
-    static std::uint64_t hashOf(const void* tag, const String& id) noexcept {
+    static std::uint32_t hashOf(const void* tag, const String& id) noexcept {
         std::uint64_t h = static_cast<std::uint64_t>(id.hash());
         h ^= reinterpret_cast<std::uintptr_t>(tag) * 0x9E3779B97F4A7C15ull;
         // Mixed so that the low bits, which pick the slot, depend on every bit.
         h ^= h >> 31;
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 29;
-        return h ? h : 1;
+        return static_cast<std::uint32_t>(h);
+    }
+    static std::uint32_t hashIn(std::uint64_t slot) noexcept { return static_cast<std::uint32_t>(slot >> 32); }
+
+    Entry& entry(std::uint64_t slot) const noexcept {
+        const std::size_t n = static_cast<std::uint32_t>(slot) - 1;
+        return fChunks[n >> kChunkBits][n & (kChunk - 1)];
+    }
+
+    Entry& append() {
+        if ((fCount & (kChunk - 1)) == 0) fChunks.emplace_back(new Entry[kChunk]);
+        Entry& e = fChunks.back()[fCount & (kChunk - 1)];
+        ++fCount;
+        return e;
     }
 
     void grow() {
-        std::vector<Slot> old;
+        std::vector<std::uint64_t> old;
         old.swap(fSlots);
-        fSlots.resize(old.empty() ? 64 : old.size() * 2);
+        fSlots.assign(old.empty() ? 64 : old.size() * 2, 0);
         fMask = fSlots.size() - 1;
-        for (Slot& s : old) {
-            if (s.hash == 0) continue;
-            std::size_t i = s.hash & fMask;
-            while (fSlots[i].hash != 0) i = (i + 1) & fMask;
-            fSlots[i] = std::move(s);
+        for (const std::uint64_t s : old) {
+            if (s == 0) continue;
+            std::size_t i = hashIn(s) & fMask;
+            while (fSlots[i] != 0) i = (i + 1) & fMask;
+            fSlots[i] = s;
         }
     }
 
-    std::vector<Slot> fSlots;
+    std::vector<std::uint64_t> fSlots;  // 0: free; else hash << 32 | entry number + 1
+    std::vector<std::unique_ptr<Entry[]>> fChunks;
     std::size_t fMask = 0;
     std::size_t fCount = 0;
 };
