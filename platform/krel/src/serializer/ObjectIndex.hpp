@@ -6,15 +6,24 @@
 //   order they lie in memory);
 // - a flat table of 8-byte slots (open addressing, linear probing, a power-of-two size at most 3/4
 //   full) holds each entry's number with 32 bits of its hash, so a lookup touches one slot line and
-//   the entry it names, and growing the table rehashes slots alone.
+//   the entry it names, and growing the table rehashes slots alone;
+// - a large table is mapped fresh (its zero pages cost nothing until a slot on them is used) and,
+//   on Linux, asked for huge pages, since its slots are hit at random and each hit on a small
+//   page would also miss the address translation cache.
 //
 // The tag is an opaque pointer the caller chooses (the merger: the class; the resolver: none). An
 // entry whose object is null or dead counts as absent for find; findOrInsert hands it out again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "Krel/Object.hpp"
 #include "Krel/String.hpp"
@@ -27,7 +36,7 @@ class ObjectIndex {
 public:
     // The live object under (tag, id); null when none.
     ClassObject find(const void* tag, const String& id) const noexcept {
-        if (fSlots.empty()) return ClassObject();
+        if (fSlots.size() == 0) return ClassObject();
         const std::uint32_t h = hashOf(tag, id);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
             const std::uint64_t s = fSlots[i];
@@ -66,13 +75,64 @@ public:
     std::size_t size() const noexcept { return fCount; }
 
     void clear() noexcept {
-        std::vector<std::uint64_t>().swap(fSlots);
+        SlotTable().swap(fSlots);
         std::vector<std::unique_ptr<Entry[]>>().swap(fChunks);
         fMask = 0;
         fCount = 0;
     }
 
 private:
+    // Zeroed slots: small tables from the heap, large ones mapped.
+    class SlotTable {
+    public:
+        SlotTable() noexcept = default;
+        explicit SlotTable(std::size_t n) : fSize(n) {
+            const std::size_t bytes = n * sizeof(std::uint64_t);
+#if defined(__linux__)
+            if (bytes >= kMappedFrom) {
+                void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (p != MAP_FAILED) {
+#if defined(MADV_HUGEPAGE)
+                    ::madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+                    fData = static_cast<std::uint64_t*>(p);
+                    fMapped = true;
+                    return;
+                }
+            }
+#endif
+            fData = static_cast<std::uint64_t*>(std::calloc(n, sizeof(std::uint64_t)));
+            if (!fData) throw std::bad_alloc();
+        }
+        SlotTable(const SlotTable&) = delete;
+        SlotTable& operator=(const SlotTable&) = delete;
+        ~SlotTable() {
+#if defined(__linux__)
+            if (fMapped) {
+                ::munmap(fData, fSize * sizeof(std::uint64_t));
+                return;
+            }
+#endif
+            std::free(fData);
+        }
+        void swap(SlotTable& other) noexcept {
+            std::swap(fData, other.fData);
+            std::swap(fSize, other.fSize);
+            std::swap(fMapped, other.fMapped);
+        }
+        std::size_t size() const noexcept { return fSize; }
+        std::uint64_t& operator[](std::size_t i) noexcept { return fData[i]; }
+        std::uint64_t operator[](std::size_t i) const noexcept { return fData[i]; }
+        const std::uint64_t* begin() const noexcept { return fData; }
+        const std::uint64_t* end() const noexcept { return fData + fSize; }
+
+    private:
+        static constexpr std::size_t kMappedFrom = std::size_t(2) << 20;
+        std::uint64_t* fData = nullptr;
+        std::size_t fSize = 0;
+        bool fMapped = false;
+    };
+
     struct Entry {
         const void* tag = nullptr;
         String id;
@@ -105,9 +165,10 @@ private:
     }
 
     void grow() {
-        std::vector<std::uint64_t> old;
+        SlotTable bigger(fSlots.size() == 0 ? 64 : fSlots.size() * 2);
+        SlotTable old;
         old.swap(fSlots);
-        fSlots.assign(old.empty() ? 64 : old.size() * 2, 0);
+        fSlots.swap(bigger);
         fMask = fSlots.size() - 1;
         for (const std::uint64_t s : old) {
             if (s == 0) continue;
@@ -117,7 +178,7 @@ private:
         }
     }
 
-    std::vector<std::uint64_t> fSlots;  // 0: free; else hash << 32 | entry number + 1
+    SlotTable fSlots;  // 0: free; else hash << 32 | entry number + 1
     std::vector<std::unique_ptr<Entry[]>> fChunks;
     std::size_t fMask = 0;
     std::size_t fCount = 0;
