@@ -1,6 +1,11 @@
 // Model objects: records, lifetime, property slots, containment, references and reverse lookups.
 #include <algorithm>
+#include <cstdlib>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
@@ -368,20 +373,44 @@ void unpoison(void* p, std::size_t bytes) noexcept {
 }
 } // namespace
 
+namespace {
+// Blocks double up to this size. Blocks of this size are aligned to it and, on Linux, asked for huge
+// pages: a large model's records then cost one page fault and one address translation entry per
+// block instead of one per small page.
+constexpr std::size_t kLargestBlock = std::size_t(2) << 20;
+
+void* newBlock(std::size_t size) {
+    if (size != kLargestBlock) return ::operator new(size);
+    void* p = std::aligned_alloc(kLargestBlock, size);
+    if (!p) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    ::madvise(p, size, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void deleteBlock(void* p, std::size_t size) noexcept {
+    if (size != kLargestBlock)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+} // namespace
+
 RecordPool::~RecordPool() {
     for (const Block& b : fBlocks) {
         unpoison(b.start, b.size);
-        ::operator delete(b.start);
+        deleteBlock(b.start, b.size);
     }
 }
 
 void* RecordPool::carve(std::size_t bytes) {
     if (static_cast<std::size_t>(fEnd - fCursor) < bytes) {
-        // The rest of the current block is left over; blocks double up to a quarter megabyte.
+        // The rest of the current block is left over.
         const std::size_t size = std::max(fNextBlockSize, bytes);
-        fNextBlockSize = std::min<std::size_t>(fNextBlockSize * 2, 256 * 1024);
+        fNextBlockSize = std::min<std::size_t>(fNextBlockSize * 2, kLargestBlock);
         fBlocks.reserve(fBlocks.size() + 1);
-        fCursor = static_cast<char*>(::operator new(size));
+        fCursor = static_cast<char*>(newBlock(size));
         fEnd = fCursor + size;
         fBlocks.push_back({fCursor, size});
         poison(fCursor, size);
