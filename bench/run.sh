@@ -18,10 +18,12 @@ data="$dir/bench/data"
 cmake --build "$dir" --target bench_import
 "$dir/bench/bench_import" "$data/synthetic_100mb.arxml" "$data/PortPrototypeBlueprint_x64.arxml" \
                           "$data/data_types_100mb.arxml"
-# The round trip of both inputs (import, then AUTOSAR 4.0 export) and of a generated model
+# The round trip of the inputs (import, then AUTOSAR 4.0 export; the port-interface input is about
+# 100 MB of sender-receiver interfaces the writer writes in full) and of a generated model
 # (bench_roundtrip).
 cmake --build "$dir" --target bench_roundtrip
-"$dir/bench/bench_roundtrip" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml"
+"$dir/bench/bench_roundtrip" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml" \
+                             "$data/PortInterfaceBlueprint_x127.arxml"
 # Import, memory per object, drop and export of the package-dense inputs (bench_packages).
 cmake --build "$dir" --target bench_packages
 "$dir/bench/bench_packages" "$data/packages_50mb.arxml" "$data/packages_100mb.arxml"
