@@ -200,11 +200,13 @@ TEST_P(HostileInput, EndsCleanlyAndLeavesNothingBehind) {
         EXPECT_EQ(run.err, "");
     if (run.status == 0 && command.compare(0, 9, "roundtrip") == 0) expected.insert("out.arxml");
     EXPECT_EQ(box.listing(), expected);
-    if (*row.dumped && command.compare(0, 4, "dump") == 0) EXPECT_NE(run.out.find(row.dumped), std::string::npos);
+    if (*row.dumped && command.compare(0, 4, "dump") == 0) { EXPECT_NE(run.out.find(row.dumped), std::string::npos); }
     // Nothing of a local file named by an entity shows anywhere.
     EXPECT_EQ(run.out.find(kSecret), std::string::npos);
     EXPECT_EQ(run.err.find(kSecret), std::string::npos);
-    if (fs::exists(box.path("out.arxml"))) EXPECT_EQ(readFile(box.path("out.arxml")).find(kSecret), std::string::npos);
+    if (fs::exists(box.path("out.arxml"))) {
+        EXPECT_EQ(readFile(box.path("out.arxml")).find(kSecret), std::string::npos);
+    }
 }
 
 std::string inputRowName(const ::testing::TestParamInfo<HostileInput::ParamType>& info) {
@@ -366,7 +368,7 @@ TEST_P(HostileOutput, WritesAsTheUserMeans) {
     const HostRun run = runHost(box, "roundtrip {}/in.arxml " + arguments, prefix);
     if (reader.joinable()) reader.join();
     EXPECT_EQ(run.status, row.status) << run.err;
-    if (*row.firstLine) EXPECT_NE(run.firstErrorLine().find(row.firstLine), std::string::npos) << run.err;
+    if (*row.firstLine) { EXPECT_NE(run.firstErrorLine().find(row.firstLine), std::string::npos) << run.err; }
     EXPECT_EQ(box.listing(), expected);
     row.check(box, run);
 }
@@ -444,7 +446,7 @@ TEST_P(MisplacedElement, IsReportedSkippedAndTheRestRead) {
     EXPECT_EQ(run.err.find("Assertion failed"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Krel warning"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find(row.kept), std::string::npos) << run.out;
-    if (*row.dropped) EXPECT_EQ(run.out.find(row.dropped), std::string::npos) << run.out;
+    if (*row.dropped) { EXPECT_EQ(run.out.find(row.dropped), std::string::npos) << run.out; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, MisplacedElement, ::testing::ValuesIn(kMisplacedCases),

@@ -113,9 +113,12 @@ TEST(ApplicationPrimitive, UnmappedTypeBecomesWhatItsComputationMethodAndCategor
         const std::size_t at = dump.find(std::string("packagedElement: ") + c.start);
         ASSERT_NE(at, std::string::npos) << dump;
         const std::string line = dump.substr(at, dump.find('\n', at) - at);
-        if (std::string(c.name) == "LinearIsAFixedPointOf32Bits") EXPECT_NE(line.find(" size=32"), std::string::npos) << line;
-        if (std::string(c.start).find("FloatingPoint") != std::string::npos)
+        if (std::string(c.name) == "LinearIsAFixedPointOf32Bits") {
+            EXPECT_NE(line.find(" size=32"), std::string::npos) << line;
+        }
+        if (std::string(c.start).find("FloatingPoint") != std::string::npos) {
             EXPECT_NE(line.find("Kind=IEEE_Double"), std::string::npos) << line;
+        }
     }
 }
 

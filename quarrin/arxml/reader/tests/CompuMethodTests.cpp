@@ -114,7 +114,7 @@ TEST_P(TextTableRule, ScaleIsNamedBySymbolIdentifierOrShortLabel) {
     EXPECT_EQ(read.scales()[0].text, Krel::String(c.text).str());
     EXPECT_EQ(read.keys(), c.reported ? std::vector<std::string>{"xmlReaderBadTextTableCompuScale"}
                                       : std::vector<std::string>{});
-    if (c.reported) EXPECT_EQ(read.messages.messages()[0].getLine(), 5);
+    if (c.reported) { EXPECT_EQ(read.messages.messages()[0].getLine(), 5); }
 }
 
 const TextTableCase kTextTableCases[] = {

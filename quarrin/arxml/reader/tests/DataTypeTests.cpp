@@ -240,7 +240,7 @@ TEST(DataTypeMappingSet, MapsNeedBothReferencesOfTheirOwn) {
         expected.push_back("mmInvalidModeRequestTypeMap");
         EXPECT_EQ(keys, expected);
         for (const Krel::UserMessage& m : import.messages)
-            if (m.getClassifier().find("mmInvalidDataTypeMap") != std::string::npos) EXPECT_EQ(m.getType(), c.type);
+            if (m.getClassifier().find("mmInvalidDataTypeMap") != std::string::npos) { EXPECT_EQ(m.getType(), c.type); }
     }
 }
 
@@ -271,8 +271,9 @@ TEST(Enumeration, TextTableGivesOneLiteralPerTextScale) {
     EXPECT_EQ(import.keys(), (std::vector<std::string>{"implementationNameNotPlatformType", "badLowerAndUpperLimit",
                                                        "badLowerAndUpperLimit"}));
     for (const Krel::UserMessage& m : import.messages)
-        if (m.getClassifier().find("badLowerAndUpperLimit") != std::string::npos)
+        if (m.getClassifier().find("badLowerAndUpperLimit") != std::string::npos) {
             EXPECT_EQ(m.getType(), Krel::UserMessage::Warning);
+        }
 }
 
 const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";

@@ -142,10 +142,11 @@ TEST(InterfaceService, FlagTextsAndTheMissingFlagWarning) {
         if (flag.empty()) {
             EXPECT_EQ(dump.find("IsService"), std::string::npos) << dump;
             ASSERT_EQ(import.messages.size(), mustSay ? 1u : 0u);
-            if (mustSay)
+            if (mustSay) {
                 EXPECT_TRUE(endsWith(arxmlhost::formatMessage(import.messages[0]),
                                      ".arxml:5: warning: QDK:autosar:undefinedIsServiceAttribute: Interface '/P/I' "
                                      "has no IS-SERVICE value"));
+            }
         } else {
             EXPECT_NE(dump.find(c.warned ? "IsService=true" : "IsService=false"), std::string::npos) << dump;
             EXPECT_TRUE(import.messages.empty());

@@ -150,7 +150,7 @@ TEST(Compositions, TypeReferenceByWhereItsTargetIs) {
         EXPECT_EQ(c.target == InnerSplit, readFile(dir.path("parts.arxml")).find("<SHORT-NAME>Inner</SHORT-NAME>") !=
                                               std::string::npos);
         ASSERT_EQ(messages.messages.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(messages.messages[0].getText().to_string(), c.message);
+        if (c.message) { EXPECT_EQ(messages.messages[0].getText().to_string(), c.message); }
     }
 }
 

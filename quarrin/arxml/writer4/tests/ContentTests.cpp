@@ -244,8 +244,9 @@ TEST(AdminData, ACaptionReferenceGivesTheCaptionsPathOrReportsACaptionWithoutNam
                                                   "    <SDG-CAPTION-REF DEST=\"SDG-CAPTION\">") +
                                           c.text + "</SDG-CAPTION-REF>\n  </SDG>\n");
         ASSERT_EQ(messages.messages.size(), c.messages);
-        if (c.messages != 0)
+        if (c.messages != 0) {
             EXPECT_EQ(messages.messages[0].getClassifier(), "QDK autosar xmlWriterCannotReference");
+        }
     }
 }
 

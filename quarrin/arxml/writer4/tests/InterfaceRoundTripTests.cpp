@@ -35,7 +35,7 @@ TEST(InterfaceRoundTrip, PortInterfaceSamplesKeepTheirLeavesAndValidate) {
                                     "' --ignore SERVER-ARGUMENT-IMPL-POLICY > '" + log + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << readFile(log);
     }
-    if (haveXmllint()) EXPECT_TRUE(xmllint({output}, kSchema403, dir).at(output)) << readFile(output);
+    if (haveXmllint()) { EXPECT_TRUE(xmllint({output}, kSchema403, dir).at(output)) << readFile(output); }
 }
 
 } // namespace

@@ -449,9 +449,10 @@ TEST(Interfaces, KindsWithTheirListsInOrderAndNoEmptyWrappers) {
         const std::string text = exportInterface(m, c.tag);
         EXPECT_NE(text.find("<IS-SERVICE>true</IS-SERVICE>"), std::string::npos) << text;
         EXPECT_EQ(outline(text), c.lists) << text;
-        if (std::string(c.cls) == "ClientServerInterface")
+        if (std::string(c.cls) == "ClientServerInterface") {
             EXPECT_NE(text.find("<POSSIBLE-ERROR-REF DEST=\"APPLICATION-ERROR\">/If/I/E</POSSIBLE-ERROR-REF>"),
                       std::string::npos);
+        }
     }
 }
 

@@ -306,8 +306,9 @@ TEST(SynthesizedBaseTypes, PlacementWithAndWithoutOptionsAndUserPaths) {
         EXPECT_EQ(found.written, c.written) << text;
         EXPECT_EQ(found.refs, c.refs) << text;
         // Where the model has a base type of that path, the one written is the model's.
-        if (std::string(c.what).find("model base type") != std::string::npos)
+        if (std::string(c.what).find("model base type") != std::string::npos) {
             EXPECT_NE(text.find("<SW-BASE-TYPE UUID=\"u-uint8\">"), std::string::npos) << text;
+        }
     }
 }
 

@@ -362,7 +362,7 @@ TEST(RecordLayouts, ADerivedLayoutValidatesAndComesBackAsTheSameTreeFromItsFile)
     const std::string exported = dir.path("first.arxml");
     const std::string again = dir.path("again.arxml");
     writeFile(exported, first);
-    if (haveXmllint()) EXPECT_TRUE(xmllint({exported}, kSchema403, dir).at(exported)) << first;
+    if (haveXmllint()) { EXPECT_TRUE(xmllint({exported}, kSchema403, dir).at(exported)) << first; }
     const std::string log = dir.path("log.txt");
     ASSERT_EQ(std::system(("'" ARXML_HOST_BIN "' roundtrip '" + exported + "' -o '" + again + "' > '" + log +
                            "' 2>&1")

@@ -189,8 +189,9 @@ Tallies compare(const Content& in, const Content& back) {
         const auto found = back.objects.find(object.first);
         if (found == back.objects.end()) continue;
         tally.kept += object.second.size();
-        if (!categoryAdded(object.second, found->second))
+        if (!categoryAdded(object.second, found->second)) {
             EXPECT_EQ(found->second, object.second) << object.first << " comes back changed";
+        }
     }
     // The one kind of object the output may add: the SW base types the writer synthesizes for the
     // input's primitive types without one, and the packages that hold nothing else. Every other

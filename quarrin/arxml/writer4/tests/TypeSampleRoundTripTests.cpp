@@ -93,8 +93,9 @@ std::string roundTripLosses(const std::string& input, const std::string& output,
     for (const char* tag : ignored) command += std::string(" '") + tag + "'";
     command += " > '" + log + "' 2>&1";
     const int status = std::system(command.c_str());
-    if (haveXmllint() && xmllint({input}, kSchema403, dir).at(input))
+    if (haveXmllint() && xmllint({input}, kSchema403, dir).at(input)) {
         EXPECT_TRUE(xmllint({output}, kSchema403, dir).at(output)) << readFile(output);
+    }
     return status == 0 ? readFile(log) : "loss script failed: " + readFile(log);
 }
 
