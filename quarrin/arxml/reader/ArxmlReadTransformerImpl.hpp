@@ -23,7 +23,8 @@
 //   ReaderModelHooks.cpp         creator hook, replay of recorded Contexts, post-processing
 //   types/                       data types, computation methods, constraints, units, record layouts
 //   values/                      constant and value specifications
-//   components/                  software components, interfaces, mode groups, system constants, variants
+//   components/                  software components, interfaces, mode groups
+//   variants/                    variation points, system constants, value sets, predefined variants
 //   behaviour/                   internal behaviours: runnables, events, accesses, exclusive areas
 //
 // The class below is laid out in the same order: the reader core, then one banner per family with
@@ -929,12 +930,6 @@ public:
     ContextSequence postProcessCalPrmInterface(const Context& context);
     ContextSequence processModeDeclarationGroup(const Context& context);
     ContextSequence postProcessModeDeclarationGroup(const Context& context);
-    ContextSequence processSystemConst(const Context& context);
-    ContextSequence postProcessSystemConst(const Context& context);
-    ContextSequence processSystemConstValueSet(const Context& context);
-    ContextSequence postProcessSystemConstValueSet(const Context& context);
-    ContextSequence processPredefinedVariant(const Context& context);
-    ContextSequence postProcessPredefinedVariant(const Context& context);
     ContextSequence processTriggerInterface(const Context& context);
     ContextSequence postProcessTriggerInterface(const Context& context);
 
@@ -1056,6 +1051,62 @@ public:
     Context comSpecContext;
     std::u16string sysCondText;
     bool inSysCond = false;
+
+    // ===== Variants (reader/variants/) ===========================================================
+    //
+    // variants/ReaderVariationPoints.cpp: the variation points of ports and runnables, their
+    // conditions and binding times, and the variation point proxies of a behaviour with their
+    // condition and value accesses; variants/ReaderSystemConstants.cpp: system constants, their value
+    // sets and predefined variants. A condition or value is a formula: text with SYSC-REFs to system
+    // constants, kept as one text in which each SYSC-REF stands as its markup (sysCondText).
+
+    // --- Handlers --------------------------------------------------------------------------------
+
+    // VARIATION-POINT of a port prototype or runnable entity, which register its start; its end
+    // rule is its own. Anywhere else it is passed over with its content.
+    ContextSequence processVariationPoint(const Context& context);
+    ContextSequence processVariationPointContent(const Context& context);
+    ContextSequence postProcessVariationPoint(const Context& context);
+    ContextSequence processSWSysCond(const Context& context);
+    ContextSequence postProcessSWSysCond(const Context& context);
+    // A text piece or SYSC-REF of a condition or value access, with its SysConst reference.
+    ContextSequence postProcessSysConstRefOrText(const Context& context);
+    ContextSequence processVariationPointProxy(const Context& context);
+    ContextSequence postProcessVariationPointProxy(const Context& context);
+    ContextSequence processConditionAccessSysCondition(const Context& context);
+    // The value accesses of a proxy, each kind by its tag (LIMIT in VALUE-ACCESS included).
+    ContextSequence processValueAccessSysCondition(const Context& context);
+    ContextSequence postProcessSysCondition(const Context& context);
+    ContextSequence processSystemConst(const Context& context);
+    ContextSequence postProcessSystemConst(const Context& context);
+    ContextSequence processSystemConstValueSet(const Context& context);
+    ContextSequence postProcessSystemConstValueSet(const Context& context);
+    ContextSequence processSysConstValue(const Context& context);
+    ContextSequence postProcessSysConstValue(const Context& context);
+    ContextSequence processConstValue(const Context& context);
+    ContextSequence postProcessConstValue(const Context& context);
+    ContextSequence processPredefinedVariant(const Context& context);
+    ContextSequence postProcessPredefinedVariant(const Context& context);
+
+    // The formula frame: opens the element's scope with its own rows, in which its direct children
+    // are its text pieces and SYSC-REFs (served at their end by pieceHandler) and anything deeper is
+    // passed over.
+    void openFormula(const Context& context, Handler pieceHandler, const ScopeTable* ownRows);
+    void closeFormula(const Context& context);
+    ContextSequence processFormulaContent(const Context& context);
+    // The BindingTimeKind literal of a BINDING-TIME text; any other text ends the import.
+    static Krel::String bindingTimeFromString(const Krel::String& text);
+    // The "BindingTime" attribute of a formula element; without BINDING-TIME (the schema allows
+    // that) a warning at the element and an empty Context.
+    Context bindingTimeAttribute(const Context& context);
+
+    // --- State of the variants -------------------------------------------------------------------
+
+    // The variation point being read: its Contexts, handed on as one block at its end.
+    bool inVariationPoint = false;
+    ContextSequence variationPointSequence;
+    // The tag of the formula being read; empty outside one.
+    Krel::String formulaTag;
 
     // ===== Behaviour (reader/behaviour/) =========================================================
 

@@ -58,9 +58,9 @@ const Impl::ScopeRow kCompositionScope[] = {
 };
 #undef QZ_PORT_ROWS
 
-// The content of an internal behaviour read so far: its data prototypes, its data type mappings and
-// its multiple-instantiation flag. Its other elements are passed over with their content until their
-// readers come.
+// The content of an internal behaviour read so far: its data prototypes, its data type mappings, its
+// multiple-instantiation flag and its variation point proxies. Its other elements are passed over
+// with their content until their readers come.
 const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_ENTER(tags::kVariableDataPrototype, processVariableDataPrototype),
     QZ_ENTER(tags::kParameterDataPrototype, processParameterDataPrototype),
@@ -76,7 +76,8 @@ const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_ENTER(tags::kIncludedDataTypeSets, dontProcessElement),
     QZ_ENTER(tags::kInstantiationDataDefPropss, dontProcessElement),
     QZ_ENTER(tags::kServiceDependencys, dontProcessElement),
-    QZ_ENTER(tags::kVariationPointProxys, dontProcessElement),
+    QZ_ENTER(tags::kVariationPointProxy, processVariationPointProxy),
+    QZ_LEAVE(tags::kVariationPointProxy, postProcessVariationPointProxy),
 };
 
 // The kind of an atomic component by its element.

@@ -1,8 +1,6 @@
-// The component reader: the handlers of the package-level system constants and variants (component
-// types: ReaderComponentTypes.cpp, port interfaces and mode declaration groups: ReaderInterfaces.cpp);
-// the behaviour of a component is read by behaviour/. Until their readers are built, the elements stubbed here are
-// consumed without effect: nothing is registered for their children, so their content creates
-// nothing either.
+// The component reader's shared pieces: the order of instance references (component types:
+// ReaderComponentTypes.cpp, port interfaces and mode declaration groups: ReaderInterfaces.cpp); the
+// behaviour of a component is read by behaviour/, system constants and variants by variants/.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "arxml/reader/components/InstanceRefKeyMap.hpp"
 
@@ -23,13 +21,6 @@ bool InstanceRefCtxSeqCompare::operator()(const ContextSequence& a, const Contex
     }
     return a.size() < b.size();
 }
-
-ContextSequence Impl::processSystemConst(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessSystemConst(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processSystemConstValueSet(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessSystemConstValueSet(const Context&) { return ContextSequence(); }
-ContextSequence Impl::processPredefinedVariant(const Context&) { return ContextSequence(); }
-ContextSequence Impl::postProcessPredefinedVariant(const Context&) { return ContextSequence(); }
 
 } // namespace Transforms
 } // namespace mmArplatform

@@ -28,7 +28,7 @@ const Krel::String kRoleInitValue = u"InitValue";
 const std::u16string kNotSpecified = u"[not specified]";
 
 const Impl::ScopeRow kPortScope[] = {
-    QZ_ENTER(tags::kVariationPoint, dontProcessElement),
+    QZ_ENTER(tags::kVariationPoint, processVariationPoint),
 };
 
 // The interface reference of each port element.
