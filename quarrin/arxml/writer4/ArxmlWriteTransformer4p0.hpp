@@ -29,6 +29,12 @@
 //                                                    parameters, their properties and initial values
 //   components/ArxmlWriteTransformer4p0Ports.cpp     port prototypes of every kind, variation points
 //   components/ArxmlWriteTransformer4p0ComSpecs.cpp  com specs, data filters, port annotations
+//   components/ArxmlWriteTransformer4p0ComponentTypes.cpp  atomic and parameter component types, the
+//                                                    element tags of component types
+//   components/ArxmlWriteTransformer4p0Implementations.cpp  SWC-IMPLEMENTATION of mapped atomic components
+//   behaviour/ArxmlWriteTransformer4p0InternalBehavior.cpp  SWC-INTERNAL-BEHAVIOR and its child groups
+//   behaviour/ArxmlWriteTransformer4p0Variables.cpp   exclusive areas, variable data prototypes of
+//                                                    behaviours, inter-runnable variable accesses
 //   layouts/ArxmlWriteTransformer4p0LookupTables.cpp  shared axis types and lookup-table types
 //   layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp  record layouts: explicit group trees, layouts
 //                                                    derived from their lookup-table or shared-axis user
@@ -83,8 +89,34 @@ class VoidPointer;
 } // namespace types
 namespace arplatform {
 namespace behavior {
+class ApplicationComponentBehavior;
+class ComponentParameterAccess;
+class DataReceiveErrorEvent;
+class DataReceivedEvent;
+class DataSendCompletedEvent;
+class DataWriteCompletedEvent;
+class Event;
+class ExclusiveArea;
+class ExternalTriggerOccurredEvent;
+class FlowDataAccess;
 class IncludedDataTypeSet;
-}
+class InitEvent;
+class IrvAccess;
+class IrvData;
+class ModeAccess;
+class ModeSwitch;
+class ModeSwitchEvent;
+class OperationAccess;
+class OperationBlockingAccess;
+class OperationInvokedEvent;
+class OperationNonBlockingAccess;
+class PerInstanceMemory;
+class PortAPIOption;
+class PortParameterAccess;
+class Runnable;
+class ServiceDependency;
+class TimingEvent;
+} // namespace behavior
 namespace common {
 class AdminData;
 class ApplicationError;
@@ -103,6 +135,7 @@ class SwCalibrationAccessKind;
 } // namespace common
 namespace interface {
 class ArgumentData;
+class VariableData;
 class ClientServerInterface;
 class FlowData;
 class ModeDeclarationGroupElement;
@@ -124,8 +157,10 @@ class MultiLanguageOverviewParagraph;
 class MultiLanguagePlainText;
 } // namespace documentation
 namespace component {
+class AtomicComponent;
 class Component;
-}
+class ParameterComponent;
+} // namespace component
 namespace composition {
 class AssemblyConnector;
 class ComponentPrototype;
@@ -133,8 +168,20 @@ class CompositionComponent;
 class DelegationConnector;
 } // namespace composition
 namespace instance {
+class CompositionPPortInstanceRef;
 class CompositionPortInstanceRef;
-}
+class CompositionRPortInstanceRef;
+class DataInstanceRef;
+class FlowDataCompInstanceRef;
+class FlowDataPortInstanceRef;
+class InstanceEventInCompositionInstanceRef;
+class ModeDeclarationInstanceRef;
+class OperationPortInstanceRef;
+class ParameterDataCompInstanceRef;
+class ParameterDataPortInstanceRef;
+class TriggerInstanceRef;
+class VariableDataCompInstanceRef;
+} // namespace instance
 namespace port {
 class ClientPort;
 class ClientPortComSpec;
@@ -305,9 +352,52 @@ public:
     // INNER-PORT-IREF with the provided or required port instance reference inside.
     void writeCompositionPortIRef(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& port,
                                   const Context& parent);
+
+    // --- Component types (components/ArxmlWriteTransformer4p0ComponentTypes.cpp) -----------------
+
     // The element tag of a component type: "COMPOSITION-SW-COMPONENT-TYPE",
     // "PARAMETER-SW-COMPONENT-TYPE", the tag of an atomic component's kind, or "UNDEFINED".
     static std::u16string getComponentString(const Krel::ClassObject& component);
+    // The tag of the component's kind; asserts "Invalid component type" for a kind outside 0 to 6.
+    static std::u16string getAtomicComponentString(const Velmora::metamodel::arplatform::component::AtomicComponent& component);
+    // The empty role writes the component type (PORTS, INTERNAL-BEHAVIORS) and queues its
+    // implementation; "IMPL" writes the SWC-IMPLEMENTATION; any other role nothing.
+    void writeAutosar(const Velmora::metamodel::arplatform::component::AtomicComponent& component,
+                      const Context& parent, const Krel::String& role);
+    // PARAMETER-SW-COMPONENT-TYPE with PORTS and DATA-TYPE-MAPPING-REFS; any non-empty role nothing.
+    void writeAutosar(const Velmora::metamodel::arplatform::component::ParameterComponent& component,
+                      const Context& parent, const Krel::String& role);
+
+    // --- SWC implementations (components/ArxmlWriteTransformer4p0Implementations.cpp) -------------
+
+    // The "IMPL" rendering of an atomic component: names it always; writes SWC-IMPLEMENTATION only
+    // in the second pass and only for a component mapped with mapNamedElementToAutosarPath.
+    void writeImplementation(const Velmora::metamodel::arplatform::component::AtomicComponent& component,
+                             const Context& parent);
+
+    // --- Internal behaviour (behaviour/ArxmlWriteTransformer4p0InternalBehavior.cpp) ---------------
+
+    // SWC-INTERNAL-BEHAVIOR with its child groups in the schema's order, whatever the model order;
+    // every role writes the same.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ApplicationComponentBehavior& behaviour,
+                         const Context& parent, const Krel::String& role);
+
+    // --- Variables and exclusive areas (behaviour/ArxmlWriteTransformer4p0Variables.cpp) -----------
+    // None of these reads the role.
+
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ExclusiveArea& area, const Context& parent,
+                         const Krel::String& role);
+    // An inter-runnable variable and a static or typed per-instance memory are one
+    // VARIABLE-DATA-PROTOTYPE; the wrapper tells which.
+    void writeAutosar(const Velmora::metamodel::arplatform::behavior::IrvData& variable, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::interface::VariableData& variable,
+                         const Context& parent, const Krel::String& role);
+    void writeVariableDataPrototype(const Velmora::metamodel::arplatform::common::Data& variable,
+                                    const Context& parent);
+    // VARIABLE-ACCESS with ACCESSED-VARIABLE / LOCAL-VARIABLE-REF when its variable is there.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::IrvAccess& access, const Context& parent,
+                         const Krel::String& role);
 
     // --- Variant handling (ArxmlWriteTransformer4p0Variants.cpp) ---------------------------------
 

@@ -1,5 +1,4 @@
-// AUTOSAR 4.0 compositions with their ports, component prototypes and connectors, and the element
-// tags of component types.
+// AUTOSAR 4.0 compositions with their ports, component prototypes and connectors.
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
 #include "Velmora/metamodel/arplatform/common/DataTypeMappingSet.hpp"
@@ -88,23 +87,6 @@ void ArxmlWriteTransformer4p0::writeConnectorIRef(const Krel::ClassObject& refer
         // No writer for this kind of instance reference: the connector keeps the rest of its content.
         krelLogError("writeAutosar skipping element of meta-class: %s", reference.getMetaClass().getName().c_str());
     }
-}
-
-std::u16string ArxmlWriteTransformer4p0::getComponentString(const Krel::ClassObject& component) {
-    namespace kinds = mm::arplatform::component;
-    if (composition::CompositionComponent(component).isValid()) return tags::kCompositionSwComponentType.str();
-    if (kinds::ParameterComponent(component).isValid()) return tags::kParameterSwComponentType.str();
-    const kinds::AtomicComponent atomic(component);
-    if (!atomic.isValid()) return u"UNDEFINED";
-    // By AtomicComponentKind value.
-    static const Krel::String* const texts[] = {
-        &tags::kApplicationSwComponentType,    &tags::kComplexDeviceDriverSwComponentType,
-        &tags::kEcuAbstractionSwComponentType, &tags::kNvBlockSwComponentType,
-        &tags::kSensorActuatorSwComponentType, &tags::kServiceProxySwComponentType,
-        &tags::kServiceSwComponentType};
-    const std::int32_t kind = atomic.Kind().value();
-    KREL_ASSERT_AT("arxml/ArxmlWriteTransformer4p0", __LINE__, kind >= 0 && kind < 7, "Invalid component type");
-    return texts[kind]->str();
 }
 
 } // namespace Transforms

@@ -49,7 +49,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
     Krel::testing::CollectingMessageStream messages;
     Krel::testing::ScopedMessageStream scope(&messages);
     const std::string text = exportText(m.model);
-    // The atomic component, the instance references of the connectors and the timing props have no
+    // The instance references of the connectors and the timing props have no
     // writer of their own here yet: they are logged and skipped, and a reference to what was not
     // written gives the element's path in the model.
     EXPECT_EQ(element(text, "<COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">"),
@@ -87,7 +87,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
               "        </COMPOSITION-SW-COMPONENT-TYPE>\n")
         << text;
     for (const char* skipped : {"CompositionPPortInstanceRef", "CompositionRPortInstanceRef",
-                                "InstantiationTimingEventProps", "AtomicComponent"}) {
+                                "InstantiationTimingEventProps"}) {
         SCOPED_TRACE(skipped);
         const std::vector<std::string> errors = log.texts(Krel::LogError);
         EXPECT_NE(std::find(errors.begin(), errors.end(),

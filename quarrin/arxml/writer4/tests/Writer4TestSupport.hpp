@@ -83,6 +83,14 @@ inline std::string indent(const std::string& text, std::size_t by) {
     return out;
 }
 
+// The lines of the text, each with up to `by` leading characters removed.
+inline std::string dedent(const std::string& text, std::size_t by) {
+    std::istringstream lines(text);
+    std::string out, line;
+    while (std::getline(lines, line)) out += line.substr(std::min(by, line.size())) + "\n";
+    return out;
+}
+
 // The text after the XML declaration.
 inline std::string body(const std::string& file) {
     return file.compare(0, kXmlDeclaration.size(), kXmlDeclaration) == 0 ? file.substr(kXmlDeclaration.size())
