@@ -884,6 +884,10 @@ public:
     void closeValueSpecification(const Context& context, bool withName);
     void pushConstantSpecMode();
     void popConstantSpecMode();
+    // A value holder that starts a value of its own (a constant, an INIT-VALUE, an INVALID-VALUE)
+    // while a value is open around it stands where it does not belong: it is reported at its
+    // position and passed over with its content, so that the open value keeps its saved modes.
+    bool valueHolderMisplaced(const Context& context);
     void encapsulateValueSpec();
     void endEncapsulateValueSpec();
     // The path of the second short-name path stack; a suffix replaces its last part.

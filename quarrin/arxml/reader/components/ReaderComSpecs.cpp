@@ -286,6 +286,7 @@ ContextSequence Impl::postProcessTimeout(const Context& context) {
 
 // INIT-VALUE (and RAM-BLOCK-INIT-VALUE): a value read as a top-level value in the role InitValue.
 ContextSequence Impl::processInitValue(const Context& context) {
+    if (valueHolderMisplaced(context)) return ContextSequence();
     inArray = false;
     inRecord = false;
     constantSpecModeStack.clear();

@@ -136,6 +136,7 @@ ContextSequence Impl::postProcessSwImplPolicy(const Context& context) {
 ContextSequence Impl::processInvalidValue(const Context& context) {
     // A referring element takes its type's value; its own is not read.
     if ((inRecordElement || inArrayElement) && currentTypeCategory() == u"TYPE_REFERENCE") return ContextSequence();
+    if (valueHolderMisplaced(context)) return ContextSequence();
     inArray = false;
     inRecord = false;
     constantSpecModeStack.clear();

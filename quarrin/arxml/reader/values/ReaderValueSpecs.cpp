@@ -182,6 +182,7 @@ bool holdsName(const ContextSequence& sequence) {
 // --- CONSTANT-SPECIFICATION ------------------------------------------------------------------
 
 ContextSequence Impl::processConstantSpecification(const Context& context) {
+    if (valueHolderMisplaced(context)) return ContextSequence();
     openPackageElement(context, Constant::kClass, kConstantSpecificationScope);
     inArray = false;
     inRecord = false;
@@ -279,6 +280,16 @@ void Impl::pushConstantSpecMode() {
     constantSpecModeStack.push_back(std::move(mode));
     inArray = false;
     inRecord = false;
+}
+
+bool Impl::valueHolderMisplaced(const Context& context) {
+    if (constantSpecModeStack.empty()) return false;
+    const Tamsk::Location location = getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), context.parentRoleName().str(),
+                                                           location.getFileName(), location.getLine()));
+    ignoreElement();
+    return true;
 }
 
 void Impl::popConstantSpecMode() {
