@@ -22,6 +22,13 @@
 //       constraints, implementation data types (values, type references, records with value,
 //       referring and array elements, arrays of records), application primitive types and one
 //       mapping set that maps every application type. Deterministic.
+//   gen_arxml variants <out.arxml> [megabytes]
+//       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100) of variant
+//       handling: per top package system constants, value sets of numbers and formulas, predefined
+//       variants, and components with variation points on their ports and variation point proxies
+//       in their behaviours. Deterministic.
+//   gen_arxml proxies <out.arxml> <count>
+//       One component whose behaviour holds <count> variation point proxies. Deterministic.
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
 //       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
@@ -457,6 +464,150 @@ private:
     std::uint64_t fPackages = 0;
 };
 
+// ---- variants ------------------------------------------------------------------------------
+
+// Variant handling: per top package system constants, value sets (numbers and formulas with
+// SYSC-REFs), predefined variants, and components whose ports carry variation points with a
+// condition and whose behaviours carry variation point proxies (conditions and value accesses).
+// With proxiesInOne > 0 instead: one component whose behaviour holds that many proxies.
+class Variants {
+public:
+    Variants(Output& out, std::uint64_t targetBytes, int proxiesInOne = 0)
+        : fOut(out), fTarget(targetBytes), fProxiesInOne(proxiesInOne) {}
+
+    void run() {
+        prologue(fOut, "  ");
+        if (fProxiesInOne > 0) {
+            fTop = "Var_0";
+            head(2, "AR-PACKAGE", fTop);
+            fOut << indent(3) << "<ELEMENTS>\n";
+            constants(4);
+            interfaceAndComponent(4, 0, 0, fProxiesInOne);
+            fOut << indent(3) << "</ELEMENTS>\n" << indent(2) << "</AR-PACKAGE>\n";
+        }
+        for (std::uint64_t top = 0; fProxiesInOne == 0 && (top == 0 || fOut.written() < fTarget); ++top) {
+            fTop = "Var_" + std::to_string(top);
+            head(2, "AR-PACKAGE", fTop);
+            fOut << indent(3) << "<ELEMENTS>\n";
+            constants(4);
+            for (int set = 0; set < kSets; ++set) valueSet(4, set);
+            for (int variant = 0; variant < kSets; ++variant) predefinedVariant(4, variant);
+            for (int c = 0; c < kComponents; ++c) interfaceAndComponent(4, c, kPorts, kProxies);
+            fOut << indent(3) << "</ELEMENTS>\n" << indent(2) << "</AR-PACKAGE>\n";
+        }
+        fOut << "  </AR-PACKAGES>\n</AUTOSAR>\n";
+    }
+
+private:
+    static constexpr int kConstants = 40;
+    static constexpr int kSets = 4;
+    static constexpr int kComponents = 4;
+    static constexpr int kPorts = 20;
+    static constexpr int kProxies = 20;
+
+    void head(int level, const char* tag, const std::string& name) {
+        const std::string in = indent(level);
+        fOut << in << '<' << tag << " UUID=\"" << uuid(fRnd) << "\">\n" << in << "  <SHORT-NAME>" << name
+             << "</SHORT-NAME>\n";
+    }
+    std::string constant(std::uint64_t i) const { return "/" + fTop + "/SC_" + std::to_string(i % kConstants); }
+    std::string syscRef(std::uint64_t i) const {
+        return "<SYSC-REF DEST=\"SW-SYSTEMCONST\">" + constant(i) + "</SYSC-REF>";
+    }
+    // A formula of two system constants, with text before, between and after them.
+    std::string formula() {
+        const std::uint64_t a = fRnd.next(), b = fRnd.next();
+        return "(" + syscRef(a) + " &gt;= " + std::to_string(a % 9) + ") &amp;&amp; " + syscRef(b) + " != 0";
+    }
+
+    void constants(int level) {
+        for (int i = 0; i < kConstants; ++i) {
+            head(level, "SW-SYSTEMCONST", "SC_" + std::to_string(i));
+            fOut << indent(level + 1) << "<DESC>\n"
+                 << indent(level + 2) << "<L-2 L=\"EN\">System constant " << std::to_string(i) << "</L-2>\n"
+                 << indent(level + 1) << "</DESC>\n";
+            fOut << indent(level) << "</SW-SYSTEMCONST>\n";
+        }
+    }
+
+    void valueSet(int level, int set) {
+        const std::string in = indent(level);
+        head(level, "SW-SYSTEMCONSTANT-VALUE-SET", "Set_" + std::to_string(set));
+        fOut << in << "  <SW-SYSTEMCONSTANT-VALUES>\n";
+        for (int i = 0; i < kConstants; ++i) {
+            fOut << in << "    <SW-SYSTEMCONST-VALUE>\n"
+                 << in << "      <SW-SYSTEMCONST-REF DEST=\"SW-SYSTEMCONST\">" << constant(static_cast<std::uint64_t>(i))
+                 << "</SW-SYSTEMCONST-REF>\n";
+            if (i % 2 == 0)
+                fOut << in << "      <VALUE>" << std::to_string(fRnd.next() % 1000) << "</VALUE>\n";
+            else
+                fOut << in << "      <VALUE>" << formula() << "</VALUE>\n";
+            fOut << in << "    </SW-SYSTEMCONST-VALUE>\n";
+        }
+        fOut << in << "  </SW-SYSTEMCONSTANT-VALUES>\n" << in << "</SW-SYSTEMCONSTANT-VALUE-SET>\n";
+    }
+
+    void predefinedVariant(int level, int variant) {
+        const std::string in = indent(level);
+        head(level, "PREDEFINED-VARIANT", "Variant_" + std::to_string(variant));
+        if (variant > 0)
+            fOut << in << "  <INCLUDED-VARIANT-REFS>\n"
+                 << in << "    <INCLUDED-VARIANT-REF DEST=\"PREDEFINED-VARIANT\">/" << fTop << "/Variant_"
+                 << std::to_string(variant - 1) << "</INCLUDED-VARIANT-REF>\n"
+                 << in << "  </INCLUDED-VARIANT-REFS>\n";
+        fOut << in << "  <SW-SYSTEMCONSTANT-VALUE-SET-REFS>\n";
+        for (int set = 0; set < kSets; ++set)
+            fOut << in << "    <SW-SYSTEMCONSTANT-VALUE-SET-REF DEST=\"SW-SYSTEMCONSTANT-VALUE-SET\">/" << fTop
+                 << "/Set_" << std::to_string(set) << "</SW-SYSTEMCONSTANT-VALUE-SET-REF>\n";
+        fOut << in << "  </SW-SYSTEMCONSTANT-VALUE-SET-REFS>\n" << in << "</PREDEFINED-VARIANT>\n";
+    }
+
+    void interfaceAndComponent(int level, int c, int ports, int proxies) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(c);
+        head(level, "SENDER-RECEIVER-INTERFACE", "If_" + n);
+        fOut << in << "  <IS-SERVICE>false</IS-SERVICE>\n" << in << "</SENDER-RECEIVER-INTERFACE>\n";
+        head(level, "APPLICATION-SW-COMPONENT-TYPE", "Swc_" + n);
+        if (ports > 0) fOut << in << "  <PORTS>\n";
+        for (int p = 0; p < ports; ++p) {
+            head(level + 2, "P-PORT-PROTOTYPE", "Port_" + std::to_string(p));
+            fOut << in << "      <VARIATION-POINT>\n";
+            if (p % 2 == 0) fOut << in << "        <SHORT-LABEL>Vp_" << std::to_string(p) << "</SHORT-LABEL>\n";
+            fOut << in << "        <SW-SYSCOND BINDING-TIME=\"PRE-COMPILE-TIME\">" << formula() << "</SW-SYSCOND>\n"
+                 << in << "      </VARIATION-POINT>\n"
+                 << in << "      <PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/" << fTop << "/If_" << n
+                 << "</PROVIDED-INTERFACE-TREF>\n"
+                 << in << "    </P-PORT-PROTOTYPE>\n";
+        }
+        if (ports > 0) fOut << in << "  </PORTS>\n";
+        fOut << in << "  <INTERNAL-BEHAVIORS>\n";
+        head(level + 2, "SWC-INTERNAL-BEHAVIOR", "Ib_" + n);
+        fOut << in << "      <VARIATION-POINT-PROXYS>\n";
+        for (int x = 0; x < proxies; ++x) {
+            head(level + 4, "VARIATION-POINT-PROXY", "Proxy_" + std::to_string(x));
+            if (x % 2 == 0)
+                fOut << in << "          <CONDITION-ACCESS BINDING-TIME=\"PRE-COMPILE-TIME\">" << formula()
+                     << "</CONDITION-ACCESS>\n";
+            else
+                fOut << in << "          <VALUE-ACCESS>\n"
+                     << in << "            <INTEGER-VALUE-VARIATION-POINT BINDING-TIME=\"PRE-COMPILE-TIME\">2 * "
+                     << syscRef(fRnd.next()) << "</INTEGER-VALUE-VARIATION-POINT>\n"
+                     << in << "          </VALUE-ACCESS>\n";
+            fOut << in << "        </VARIATION-POINT-PROXY>\n";
+        }
+        fOut << in << "      </VARIATION-POINT-PROXYS>\n"
+             << in << "    </SWC-INTERNAL-BEHAVIOR>\n"
+             << in << "  </INTERNAL-BEHAVIORS>\n"
+             << in << "</APPLICATION-SW-COMPONENT-TYPE>\n";
+    }
+
+    Output& fOut;
+    std::uint64_t fTarget;
+    int fProxiesInOne;
+    std::string fTop;
+    Random fRnd;
+};
+
 // ---- repeat -------------------------------------------------------------------------------
 
 struct Scan {
@@ -822,6 +973,8 @@ int usage() {
                  "       gen_arxml packages <out.arxml> [megabytes]\n"
                  "       gen_arxml package-units <out.arxml> [megabytes]\n"
                  "       gen_arxml data-types <out.arxml> [megabytes]\n"
+                 "       gen_arxml variants <out.arxml> [megabytes]\n"
+                 "       gen_arxml proxies <out.arxml> <count>\n"
                  "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
     return 2;
 }
@@ -850,6 +1003,20 @@ int main(int argc, char** argv) {
         if (!(mb > 0)) return usage();
         Output out(argv[2]);
         Packages(out, static_cast<std::uint64_t>(mb * 1e6), mode == "packages" ? 0 : 2).run();
+        return 0;
+    }
+    if (mode == "variants") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        Variants(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
+    if (mode == "proxies" && argc == 4) {
+        const int count = std::atoi(argv[3]);
+        if (count < 1) return usage();
+        Output out(argv[2]);
+        Variants(out, 0, count).run();
         return 0;
     }
     if (mode == "repeat" && argc == 5) {

@@ -1,8 +1,11 @@
 // Variant handling of an AUTOSAR 4.0 import: variation points of ports with their condition formula
 // and binding time, variation point proxies of a behaviour, system constants, their value sets and
 // predefined variants; the messages and the assertion of bad content, and input in odd places.
+#include "ReaderStateSupport.hpp"
 #include "ReaderTestSupport.hpp"
 
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/testing/TestSupport.hpp"
 
 namespace {
@@ -10,6 +13,9 @@ namespace {
 using readertest::endsWith;
 using readertest::importText;
 using readertest::inPackage;
+using Impl = mmArplatform::Transforms::ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
 
 const std::string kSamples = QUARRIN_SHARED_DIR "/samples/";
 
@@ -223,6 +229,78 @@ TEST(VariantPorts, TwoPortsKeepTheirOwnFormulas) {
                   "r_vp", "BindingTime=LinkTime Body=" + q(std::string("b ") + kSyscB), " SysConst->/P/B"))),
               std::string::npos)
         << dump;
+}
+
+// A runnable entity registers the variation point's start as a port does; the runnable records,
+// and the variation point joins what it holds back as one block in the order the model replays it:
+// the VariationPoint, its condition with one reference per SYSC-REF, "BindingTime", "Body" and its
+// end, then "Name" and the end of the variation point. Driven rule by rule as the framework does.
+namespace runnable {
+const Impl::ScopeRow kScope[] = {QZ_ENTER(mmArplatform::tags::kVariationPoint, processVariationPoint)};
+} // namespace runnable
+
+TEST(VariantRunnables, VariationPointJoinsTheRunnablesRecordedBlock) {
+    readertest::Reader r;
+    const auto event = [](const char* tag, const char* parent, bool end, const char* text = "") {
+        Context c;
+        c.setRoleName(Krel::String(tag));
+        c.setUri(Krel::String(u"http://autosar.org/schema/r4.0"));
+        c.setParentRoleName(Krel::String(parent));
+        c.setParentUri(Krel::String(u"http://autosar.org/schema/r4.0"));
+        c.setIsElement(true);
+        c.setIsEndElement(end);
+        c.setValue(Krel::String(text));
+        return c;
+    };
+    const auto textNode = [](const char* parent, const char* text) {
+        Context c;
+        c.setIsTextNode(true);
+        c.setParentRoleName(Krel::String(parent));
+        c.setParentUri(Krel::String(u"http://autosar.org/schema/r4.0"));
+        c.setValue(Krel::String(text));
+        return c;
+    };
+    // The winning rule of the event, called as the framework calls it.
+    const auto fire = [&](const Context& c) {
+        auto& rules = c.isElement() && !c.isEndElement() ? r.transformer->preTransforms : r.transformer->postTransforms;
+        const long i = Krel::Serializer::Transformer::findRule(rules, c);
+        ASSERT_GE(i, 0);
+        const auto rule = rules[static_cast<std::size_t>(i)].second;
+        EXPECT_TRUE(rule(c).empty());
+    };
+    r.impl.pushScope();
+    r.impl.registerScope(runnable::kScope);
+    r.impl.recording = true;
+    r.impl.shortNamePath.push_back(u"Run");
+    Context sysCond = event("SW-SYSCOND", "VARIATION-POINT", false);
+    sysCond.addAttribute(Krel::String(), u"BINDING-TIME", u"LINK-TIME");
+    Context sysCondEnd = sysCond;
+    sysCondEnd.setIsEndElement(true);
+    for (const Context& c : {event("VARIATION-POINT", "RUNNABLE-ENTITY", false), sysCond,
+                             textNode("SW-SYSCOND", "x < "), event("SYSC-REF", "SW-SYSCOND", false),
+                             event("SYSC-REF", "SW-SYSCOND", true, "/P/A"), sysCondEnd,
+                             event("VARIATION-POINT", "RUNNABLE-ENTITY", true)})
+        fire(c);
+    std::vector<std::string> got;
+    for (const Context& c : r.impl.pendingSequence)
+        got.push_back(std::string(c.isEndElement() ? "end " : c.isElement() ? "element " : c.isReference() ? "ref " : "attr ") +
+                      c.roleName().to_string() + (c.isElement() && !c.isEndElement() ? " " + c.typeName().to_string() : "") +
+                      (c.isAttribute() || c.isReference() ? "=" + c.value().to_string() : ""));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "element variationPoint Velmora.metamodel.arplatform.variant.VariationPoint",
+                       "element Condition Velmora.metamodel.arplatform.variant.ConditionByFormula",
+                       "ref SysConst=/P/A",
+                       "attr BindingTime=LinkTime",
+                       "attr Body=x &lt; <SYSC-REF DEST=\"SW-SYSTEMCONST\">/P/A</SYSC-REF>",
+                       "end Condition",
+                       "attr Name=Run_vp",
+                       "end variationPoint",
+                   }));
+    // The variation point's rules are gone with it; the runnable's own remain.
+    r.impl.postProcessElement(Context());
+    EXPECT_TRUE(r.impl.scopeStack.empty());
+    EXPECT_EQ(r.transformer->preTransforms.size(), 2u);
+    EXPECT_EQ(r.transformer->postTransforms.size(), 2u);
 }
 
 // System constants, value sets and predefined variants.
