@@ -186,4 +186,86 @@ TEST(InvalidationPolicies, APathThatNamesNoDataElementChangesAndReportsNothing) 
     EXPECT_TRUE(messages.keys().empty());
 }
 
+// An application type without data type map on the compu method /P/C: a fixed-point type when the
+// method scales.
+const char* const kFixedPointUser =
+    "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>A</SHORT-NAME><CATEGORY>VALUE</CATEGORY><SW-DATA-DEF-PROPS>"
+    "<SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL><COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/P/C"
+    "</COMPU-METHOD-REF></SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
+    "</APPLICATION-PRIMITIVE-DATA-TYPE>";
+
+// A compu method read without CATEGORY whose only user is a fixed-point type: the type decides when
+// its scaling differs from the identity by more than 1e-4 in slope or bias, and a text scale beside
+// the rational one makes the category the combined one.
+TEST(ToolInfo, FixedPointUserDecidesTheCategoryOutsideTheTolerance) {
+    const struct {
+        const char* name;
+        std::string scales;
+        const char* user;  // the class the application type becomes
+        const char* category;
+        Pairs pairs;
+    } cases[] = {
+        {"SlopeTwo", rational("0 2"), "FixedPoint", "Linear", {{u"Slope", u"2"}, {u"Bias", u"0"}}},
+        {"BiasOnly", rational("0.5 1"), "FixedPoint", "Linear", {{u"Slope", u"1"}, {u"Bias", u"0.5"}}},
+        // Within the tolerance the scaling is the identity: the type is no fixed-point type, and
+        // nothing decides.
+        {"WithinTheTolerance", rational("0.00005 1.00005"), "FloatingPoint", "Identical", {}},
+        {"JustOutsideTheTolerance", rational("0.0002 1"), "FixedPoint", "Linear",
+         {{u"Slope", u"1"}, {u"Bias", u"0.0002"}}},
+        {"TextAndLinear", textScale("A", "", 0, "Off") + rational("0 2"), "FixedPoint", "LinearAndTextTable",
+         {{u"LiteralValue", u"0"}, {u"LiteralText", u"Off"}, {u"Slope", u"2"}, {u"Bias", u"0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const readertest::Import import =
+            importText(readertest::inPackage(compuMethod("C", "", c.scales) + kFixedPointUser));
+        const std::string dump = import.dump();
+        const mm::types::CompuMethod method(findByPath(import.domain, "/P/C"));
+        ASSERT_TRUE(method.isValid()) << dump;
+        EXPECT_NE(dump.find(std::string("packagedElement: types.") + c.user + " \"A\""), std::string::npos) << dump;
+        EXPECT_EQ(method.Category().toString().to_string(), c.category) << dump;
+        EXPECT_EQ(storedPairs(method, u"CompuMethodInfo"), c.pairs) << dump;
+    }
+}
+
+// The invalidation policies of a whole import: read in the interface, applied to the data elements
+// after all files.
+TEST(InvalidationPolicies, ImportAppliesTheFirstPolicyOfEachDataElement) {
+    const auto policy = [](const std::string& path, const std::string& text) {
+        return "<INVALIDATION-POLICY><DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">" + path +
+               "</DATA-ELEMENT-REF><HANDLE-INVALID>" + text + "</HANDLE-INVALID></INVALIDATION-POLICY>";
+    };
+    const readertest::Import import = importText(readertest::inPackage(
+        "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>Sr</SHORT-NAME><IS-SERVICE>false</IS-SERVICE><DATA-ELEMENTS>"
+        "<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>first</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>"
+        "<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>lower</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>"
+        "<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>none</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>"
+        "<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>dont</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>"
+        "</DATA-ELEMENTS><INVALIDATION-POLICYS>" +
+        policy("/P/Sr/first", "KEEP") + policy("/P/Sr/first", "REPLACE") + policy("/P/Sr/lower", "replace") +
+        policy("/P/Sr/dont", "DONT-INVALIDATE") +
+        // Neither the interface nor a path without an element is a data element.
+        policy("/P/Sr", "bad-for-an-interface") + policy("/P/Sr/missing", "bad-for-nothing") +
+        "</INVALIDATION-POLICYS></SENDER-RECEIVER-INTERFACE>"));
+    const auto kindOf = [&](const char* path) {
+        const mm::arplatform::interface::FlowData data(findByPath(import.domain, path));
+        EXPECT_TRUE(data.isValid()) << path << "\n" << import.dump();
+        return data.isValid() ? data.InvalidationPolicy().value() : -1;
+    };
+    namespace mi = mm::arplatform::interface;
+    const auto value = [](mi::InvalidationPolicyKind kind) { return kind.value(); };
+    EXPECT_EQ(kindOf("/P/Sr/first"), value(mi::InvalidationPolicyKind::Keep));
+    EXPECT_EQ(kindOf("/P/Sr/lower"), value(mi::InvalidationPolicyKind::None));
+    EXPECT_EQ(kindOf("/P/Sr/none"), value(mi::InvalidationPolicyKind::None));
+    EXPECT_EQ(kindOf("/P/Sr/dont"), value(mi::InvalidationPolicyKind::DontInvalidate));
+    std::vector<std::string> texts;
+    for (const Krel::UserMessage& m : import.messages)
+        if (m.getClassifier().find("signalInvalidationUnsupportedInvalidationPolicy") != std::string::npos) {
+            EXPECT_EQ(m.getType(), Krel::UserMessage::Error);
+            texts.push_back(m.getText().to_string());
+        }
+    ASSERT_EQ(texts.size(), 1u) << import.dump();
+    EXPECT_NE(texts[0].find("replace"), std::string::npos) << texts[0];
+}
+
 } // namespace
