@@ -396,4 +396,36 @@ TEST(ComponentPorts, RecordsByPath) {
     EXPECT_TRUE(proxy.contents.empty());
 }
 
+// What a port's record holds for its resolution: a block per com spec or annotation (the port-info
+// element, the com spec or annotation with its content in document order, a data filter as element,
+// integer attributes, kind and end, then the reference to the data element after the com spec's
+// end), the blocks sorted by the data element's path and, for one path, in reading order.
+TEST(ComponentPorts, PortInfoBlocksInTheirPinnedOrder) {
+    const std::string file = withPorts(R"(<R-PORT-PROTOTYPE><SHORT-NAME>r</SHORT-NAME>
+        <SENDER-RECEIVER-ANNOTATIONS><RECEIVER-ANNOTATION>
+          <DATA-ELEMENT-REF DEST="VARIABLE-DATA-PROTOTYPE">/P/Sr/b</DATA-ELEMENT-REF>
+          <SIGNAL-AGE>0.25</SIGNAL-AGE></RECEIVER-ANNOTATION></SENDER-RECEIVER-ANNOTATIONS>
+        <REQUIRED-COM-SPECS><NONQUEUED-RECEIVER-COM-SPEC>
+          <DATA-ELEMENT-REF DEST="VARIABLE-DATA-PROTOTYPE">/P/Sr/b</DATA-ELEMENT-REF>
+          <ALIVE-TIMEOUT>2</ALIVE-TIMEOUT>
+          <FILTER><DATA-FILTER-TYPE>MASKED-NEW-EQUALS-X</DATA-FILTER-TYPE><MASK>255</MASK><X>3</X></FILTER>
+          <HANDLE-NEVER-RECEIVED>1</HANDLE-NEVER-RECEIVED></NONQUEUED-RECEIVER-COM-SPEC>
+        <QUEUED-RECEIVER-COM-SPEC><DATA-ELEMENT-REF DEST="VARIABLE-DATA-PROTOTYPE">/P/Sr/a</DATA-ELEMENT-REF>
+          <QUEUE-LENGTH>4</QUEUE-LENGTH></QUEUED-RECEIVER-COM-SPEC></REQUIRED-COM-SPECS>
+        <REQUIRED-INTERFACE-TREF DEST="SENDER-RECEIVER-INTERFACE">/P/Sr</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE>)");
+    const readertest::InspectedImport inspected(file);
+    const auto& proxies = inspected.state().portProxies;
+    ASSERT_EQ(proxies.count(u"/P/C/r"), 1u);
+    const std::vector<std::string> expected = {
+        // /P/Sr/a first, though read last.
+        "start info", "start comSpec", "attr QueueLength=4", "end comSpec", "ref DataElements=/P/Sr/a", "end info",
+        // /P/Sr/b: the annotation, read first, then the com spec.
+        "start info", "start annotation", "attr signalAge=0.25", "end annotation", "ref DataElements=/P/Sr/b",
+        "end info",
+        "start info", "start comSpec", "attr AliveTimeout=2", "start filter", "attr mask=255", "attr x=3",
+        "attr DataFilterKind=maskedNewEqualsX", "end filter", "attr HandleNeverReceived=true", "end comSpec",
+        "ref DataElements=/P/Sr/b", "end info"};
+    EXPECT_EQ(readertest::contextLines(proxies.at(u"/P/C/r").contents), expected);
+}
+
 } // namespace

@@ -1,7 +1,12 @@
 // Port interfaces and mode declaration groups of an AUTOSAR 4.0 import: what each interface kind and
 // its elements become in the model, the enumeration texts the reader maps, and the messages and
 // assertions bad content gives.
+#include <algorithm>
+
+#include "ReaderStateSupport.hpp"
 #include "ReaderTestSupport.hpp"
+
+#include "Tamsk/XmlReader.hpp"
 
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "quarrin/testing/TestSupport.hpp"
@@ -286,6 +291,90 @@ TEST(InterfaceReaderState, InvalidationPoliciesAndQueuedDataElements) {
     EXPECT_EQ(queued.count(u"/P/Sr/n"), 0u);
     // An NV data element's policy is not read.
     EXPECT_EQ(queued.count(u"/P/Nv/v"), 0u);
+}
+
+// The file's elements offered to a reader of its own as the framework offers them (each start to
+// the enter rule that wins, each end with its text to the leave rule that wins); what each rule
+// returns, with the tag and whether it was the element's end.
+struct Emitted {
+    std::string tag;
+    bool end;
+    Krel::Serializer::ContextSequence contexts;
+};
+
+std::vector<Emitted> replay(readertest::Reader& r, const std::string& text) {
+    using Krel::Serializer::Context;
+    using Krel::Serializer::Transformer;
+    readertest::TempFile file(text);
+    Tamsk::XmlReader xml(file.path());
+    std::vector<Context> open;
+    std::vector<std::string> texts;
+    std::vector<Emitted> emitted;
+    const auto run = [&](const Transformer::RuleList& rules, const Context& event, bool end) {
+        const long i = Transformer::findRule(rules, event);
+        if (i < 0 || !rules[static_cast<std::size_t>(i)].second) return;
+        const Transformer::RuleFunction handler = rules[static_cast<std::size_t>(i)].second;
+        emitted.push_back({event.roleName().to_string(), end, handler(event)});
+    };
+    while (xml.hasNext()) {
+        switch (xml.next()) {
+        case Tamsk::XmlReader::StartElement: {
+            Context c;
+            c.setRoleName(Krel::String(xml.getLocalName().toString()));
+            c.setUri(Krel::String(u"http://autosar.org/schema/r4.0"));
+            c.setParentRoleName(open.empty() ? Krel::String() : open.back().roleName());
+            c.setParentUri(open.empty() ? Krel::String() : Krel::String(u"http://autosar.org/schema/r4.0"));
+            c.setIsElement(true);
+            open.push_back(c);
+            texts.emplace_back();
+            run(r.transformer->preTransforms, c, false);
+            break;
+        }
+        case Tamsk::XmlReader::Characters:
+            if (!texts.empty()) texts.back() += xml.getText().toString();
+            break;
+        case Tamsk::XmlReader::EndElement: {
+            Context c = open.back();
+            c.setIsEndElement(true);
+            c.setValue(Krel::String(texts.back()));
+            open.pop_back();
+            texts.pop_back();
+            run(r.transformer->postTransforms, c, true);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return emitted;
+}
+
+// A mode declaration group reaches the model as one block at its end: the group element, its name
+// and what its children give in file order (the initial mode reference, each mode declaration as
+// element, content and end, the on-transition value), and the group's end. Nothing leaves the
+// reader before.
+TEST(InterfaceModeGroups, AGroupIsOneBlockAtItsEnd) {
+    readertest::Reader r(false);
+    const std::vector<Emitted> emitted = replay(r, inPackage(R"(<MODE-DECLARATION-GROUP><SHORT-NAME>G</SHORT-NAME>
+        <INITIAL-MODE-REF DEST="MODE-DECLARATION">/P/G/On</INITIAL-MODE-REF><MODE-DECLARATIONS>
+        <MODE-DECLARATION><SHORT-NAME>Off</SHORT-NAME><VALUE>0</VALUE></MODE-DECLARATION>
+        <MODE-DECLARATION><SHORT-NAME>On</SHORT-NAME><VALUE>1</VALUE></MODE-DECLARATION></MODE-DECLARATIONS>
+        <ON-TRANSITION-VALUE>7</ON-TRANSITION-VALUE></MODE-DECLARATION-GROUP>)"));
+    // From the group's start to its end, no rule returns a Context; its end returns the block.
+    const auto start = std::find_if(emitted.begin(), emitted.end(),
+                                    [](const Emitted& e) { return e.tag == "MODE-DECLARATION-GROUP" && !e.end; });
+    const auto end = std::find_if(emitted.begin(), emitted.end(),
+                                  [](const Emitted& e) { return e.tag == "MODE-DECLARATION-GROUP" && e.end; });
+    ASSERT_TRUE(start != emitted.end() && end != emitted.end() && start < end);
+    for (auto i = start; i != end; ++i)
+        EXPECT_TRUE(i->contexts.empty()) << (i->end ? "/" : "") << i->tag;
+    const Emitted* block = &*end;
+    const std::vector<std::string> expected = {
+        "start packagedElement", "attr Name=G", "ref InitialMode=/P/G/On",
+        "start Mode", "attr Name=Off", "attr Value=0", "end Mode",
+        "start Mode", "attr Name=On", "attr Value=1", "end Mode",
+        "attr OnTransitionValue=7", "end packagedElement"};
+    EXPECT_EQ(readertest::contextLines(block->contexts), expected);
 }
 
 } // namespace

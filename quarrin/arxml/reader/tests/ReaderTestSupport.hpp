@@ -127,6 +127,28 @@ inline std::vector<std::string> autosar4Samples(const std::string& samples) {
     return files;
 }
 
+// One line per Context of a sequence: "start", "end", "attr" or "ref", the role, and the value of
+// an attribute or reference; "empty" for an empty Context.
+inline std::vector<std::string> contextLines(const Krel::Serializer::ContextSequence& sequence) {
+    std::vector<std::string> lines;
+    for (const Krel::Serializer::Context& c : sequence) {
+        if (c.kinds() == 0) {
+            lines.push_back("empty");
+            continue;
+        }
+        const std::string role = c.roleName().to_string();
+        if (c.isReference())
+            lines.push_back("ref " + role + "=" + c.value().to_string());
+        else if (c.isAttribute())
+            lines.push_back("attr " + role + "=" + c.value().to_string());
+        else if (c.isElement())
+            lines.push_back((c.isEndElement() ? "end " : "start ") + role);
+        else
+            lines.push_back("other " + role);
+    }
+    return lines;
+}
+
 #ifdef ARXML_HOST_BIN
 using quarrin::testing::runHost;
 #endif
