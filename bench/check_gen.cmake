@@ -1,4 +1,4 @@
-# Generates small synthetic and package-dense files and validates them against the AUTOSAR schema.
+# Generates small files of every mode and validates them against the AUTOSAR schema.
 # Without xmllint the test is reported as skipped (its SKIP_REGULAR_EXPRESSION), not as passed.
 find_program(XMLLINT xmllint)
 if(NOT XMLLINT)
@@ -8,7 +8,7 @@ endif()
 if(NOT EXISTS "${XSD}")
   message(FATAL_ERROR "schema missing: ${XSD}")
 endif()
-foreach(mode synthetic packages package-units data-types variants)
+foreach(mode synthetic packages package-units data-types variants components)
   execute_process(COMMAND ${GEN} ${mode} ${OUT} 0.1 RESULT_VARIABLE rc ERROR_QUIET)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "gen_arxml ${mode} failed: ${rc}")

@@ -20,8 +20,16 @@
 //       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100) of data
 //       types: per top package SW base types, linear and text-table compu methods, data
 //       constraints, implementation data types (values, type references, records with value,
-//       referring and array elements, arrays of records), application primitive types and one
-//       mapping set that maps every application type. Deterministic.
+//       referring and array elements, arrays of records), application primitive types, lookup
+//       tables (curves, maps with a grouped axis) and common axes, application arrays and records,
+//       and one mapping set that maps every primitive application type and lookup table.
+//       Deterministic.
+//   gen_arxml components <out.arxml> [megabytes]
+//       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100) of
+//       components: per top package the interfaces of every kind, atomic components of five kinds
+//       and a parameter component with ports of every interface kind and the com specs, data
+//       filters and annotations of those ports, and a composition of them with assembly and
+//       delegation connectors. Deterministic.
 //   gen_arxml variants <out.arxml> [megabytes]
 //       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100) of variant
 //       handling: per top package system constants, value sets of numbers and formulas, predefined
@@ -734,31 +742,88 @@ int repeat(const std::string& in, const std::string& outPath, int count) {
     return 0;
 }
 
-// Data types: under each top package, SW base types of the platform types, compu methods (linear
-// scalings and text tables), data constraints, implementation data types (values with base type,
-// compu method and constraint, type references, records of four elements, arrays of records and
-// arrays of values), application primitive types and a mapping set that maps each of them to an
-// implementation type. Every identifiable has UUID, SHORT-NAME and DESC. Deterministic.
-class DataTypes {
+// The frame of the generators whose elements refer to one another by paths below their top
+// package: top packages "<prefix>N", each of one package per element family of the generator
+// (`Derived::kFamilies`, in order), until the size is reached; and the writing of identifiables,
+// references and SW-DATA-DEF-PROPS.
+template <class Derived>
+class TopPackages {
 public:
-    DataTypes(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
+    struct Family {
+        const char* package;
+        void (Derived::*elements)(int level);
+    };
 
     void run() {
         prologue(fOut, "  ");
         for (std::uint64_t top = 0; top == 0 || fOut.written() < fTarget; ++top) {
-            fTop = "DT_" + std::to_string(top);
-            open(2, "AR-PACKAGE", fTop, "Data types " + std::to_string(top));
+            fTop = fPrefix + std::to_string(top);
+            open(2, "AR-PACKAGE", fTop, fWhat + " " + std::to_string(top));
             fOut << indent(4) << "<AR-PACKAGES>\n";
-            for (const Family& family : kFamilies) {
+            for (const Family& family : Derived::kFamilies) {
                 open(5, "AR-PACKAGE", family.package, std::string(family.package) + " of " + fTop);
                 fOut << indent(7) << "<ELEMENTS>\n";
-                (this->*family.elements)(8);
+                (static_cast<Derived*>(this)->*family.elements)(8);
                 fOut << indent(7) << "</ELEMENTS>\n" << indent(5) << "</AR-PACKAGE>\n";
             }
             fOut << indent(4) << "</AR-PACKAGES>\n" << indent(2) << "</AR-PACKAGE>\n";
         }
         fOut << "  </AR-PACKAGES>\n</AUTOSAR>\n";
     }
+
+protected:
+    TopPackages(Output& out, std::uint64_t targetBytes, const char* prefix, const char* what)
+        : fOut(out), fTarget(targetBytes), fPrefix(prefix), fWhat(what) {}
+
+    // An identifiable's start with UUID, SHORT-NAME, DESC (when there is a text) and CATEGORY.
+    void open(int level, const char* tag, const std::string& name, const std::string& text = std::string(),
+              const char* category = nullptr) {
+        const std::string in = indent(level);
+        fOut << in << '<' << tag << " UUID=\"" << uuid(fRnd) << "\">\n";
+        fOut << in << "  <SHORT-NAME>" << name << "</SHORT-NAME>\n";
+        if (!text.empty())
+            fOut << in << "  <DESC>\n" << in << "    <L-2 L=\"EN\">" << text << "</L-2>\n" << in << "  </DESC>\n";
+        if (category) fOut << in << "  <CATEGORY>" << category << "</CATEGORY>\n";
+    }
+    std::string path(const char* package, const std::string& name) const {
+        return "/" + fTop + "/" + package + "/" + name;
+    }
+    void ref(const std::string& in, const char* tag, const char* dest, const std::string& target) {
+        fOut << in << '<' << tag << " DEST=\"" << dest << "\">" << target << "</" << tag << ">\n";
+    }
+    void ref(int level, const char* tag, const char* dest, const std::string& target) {
+        ref(indent(level), tag, dest, target);
+    }
+    // SW-DATA-DEF-PROPS with its variant wrappers around what `body` writes at the given level.
+    template <typename Body>
+    void props(int level, Body body) {
+        const std::string in = indent(level);
+        fOut << in << "<SW-DATA-DEF-PROPS>\n" << in << "  <SW-DATA-DEF-PROPS-VARIANTS>\n" << in
+             << "    <SW-DATA-DEF-PROPS-CONDITIONAL>\n";
+        body(indent(level + 3));
+        fOut << in << "    </SW-DATA-DEF-PROPS-CONDITIONAL>\n" << in << "  </SW-DATA-DEF-PROPS-VARIANTS>\n" << in
+             << "</SW-DATA-DEF-PROPS>\n";
+    }
+
+    Output& fOut;
+    std::uint64_t fTarget;
+    Random fRnd;
+    std::string fTop;
+
+private:
+    std::string fPrefix;
+    std::string fWhat;
+};
+
+// Data types: under each top package, SW base types of the platform types, compu methods (linear
+// scalings and text tables), data constraints, implementation data types (values with base type,
+// compu method and constraint, type references, records of four elements, arrays of records and
+// arrays of values), application primitive types and a mapping set that maps each of them to an
+// implementation type. Every identifiable has UUID, SHORT-NAME and DESC. Deterministic.
+class DataTypes : public TopPackages<DataTypes> {
+public:
+    DataTypes(Output& out, std::uint64_t targetBytes) : TopPackages(out, targetBytes, "DT_", "Data types") {}
+
 
 private:
     static constexpr int kPerPackage = 50;
@@ -773,35 +838,7 @@ private:
     // The integer platform types the values use.
     static const Platform& integer(int i) { return kPlatform[i % 6]; }
 
-    void open(int level, const char* tag, const std::string& name, const std::string& text,
-              const char* category = nullptr) {
-        const std::string in = indent(level);
-        fOut << in << '<' << tag << " UUID=\"" << uuid(fRnd) << "\">\n";
-        fOut << in << "  <SHORT-NAME>" << name << "</SHORT-NAME>\n";
-        fOut << in << "  <DESC>\n" << in << "    <L-2 L=\"EN\">" << text << "</L-2>\n" << in << "  </DESC>\n";
-        if (category) fOut << in << "  <CATEGORY>" << category << "</CATEGORY>\n";
-    }
-    std::string path(const char* package, const std::string& name) const {
-        return "/" + fTop + "/" + package + "/" + name;
-    }
-    void ref(const std::string& in, const char* tag, const char* dest, const std::string& target) {
-        fOut << in << '<' << tag << " DEST=\"" << dest << "\">" << target << "</" << tag << ">\n";
-    }
-    // SW-DATA-DEF-PROPS with its variant wrappers around what `body` writes at the given level.
-    template <typename Body>
-    void props(int level, Body body) {
-        const std::string in = indent(level);
-        fOut << in << "<SW-DATA-DEF-PROPS>\n" << in << "  <SW-DATA-DEF-PROPS-VARIANTS>\n" << in
-             << "    <SW-DATA-DEF-PROPS-CONDITIONAL>\n";
-        body(indent(level + 3));
-        fOut << in << "    </SW-DATA-DEF-PROPS-CONDITIONAL>\n" << in << "  </SW-DATA-DEF-PROPS-VARIANTS>\n" << in
-             << "</SW-DATA-DEF-PROPS>\n";
-    }
-
-    struct Family {
-        const char* package;
-        void (DataTypes::*elements)(int level);
-    };
+    friend class TopPackages<DataTypes>;
     static const Family kFamilies[6];
 
     void baseTypes(int level) {
@@ -935,6 +972,62 @@ private:
             });
             fOut << in << "</APPLICATION-PRIMITIVE-DATA-TYPE>\n";
         }
+        for (int i = 0; i < kPerPackage; ++i) lookupTables(level, i);
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            // An array of the primitive type and a record of the primitive type and the array.
+            open(level, "APPLICATION-ARRAY-DATA-TYPE", "Arr_" + n, "Application array " + n, "ARRAY");
+            open(level + 1, "ELEMENT", "e", "Element of Arr_" + n, "VALUE");
+            ref(in + "    ", "TYPE-TREF", "APPLICATION-PRIMITIVE-DATA-TYPE", path("ApplicationDataTypes", "P_" + n));
+            fOut << in << "    <ARRAY-SIZE-SEMANTICS>FIXED-SIZE</ARRAY-SIZE-SEMANTICS>\n";
+            fOut << in << "    <MAX-NUMBER-OF-ELEMENTS>" << std::to_string(2 + i % 6) << "</MAX-NUMBER-OF-ELEMENTS>\n";
+            fOut << in << "  </ELEMENT>\n" << in << "</APPLICATION-ARRAY-DATA-TYPE>\n";
+            open(level, "APPLICATION-RECORD-DATA-TYPE", "Rec_" + n, "Application record " + n, "STRUCTURE");
+            fOut << in << "  <ELEMENTS>\n";
+            open(level + 2, "APPLICATION-RECORD-ELEMENT", "value", "Value of Rec_" + n, "VALUE");
+            ref(in + "      ", "TYPE-TREF", "APPLICATION-PRIMITIVE-DATA-TYPE", path("ApplicationDataTypes", "P_" + n));
+            fOut << in << "    </APPLICATION-RECORD-ELEMENT>\n";
+            open(level + 2, "APPLICATION-RECORD-ELEMENT", "values", "Values of Rec_" + n, "ARRAY");
+            ref(in + "      ", "TYPE-TREF", "APPLICATION-ARRAY-DATA-TYPE", path("ApplicationDataTypes", "Arr_" + n));
+            fOut << in << "    </APPLICATION-RECORD-ELEMENT>\n";
+            fOut << in << "  </ELEMENTS>\n" << in << "</APPLICATION-RECORD-DATA-TYPE>\n";
+        }
+    }
+
+    // A curve with one individual axis, a common axis and a map with an individual axis and a
+    // grouped axis on that common axis; the axes and values are scaled by the linear compu method.
+    void lookupTables(int level, int i) {
+        const std::string in = indent(level);
+        const std::string n = std::to_string(i);
+        const std::string method = path("CompuMethods", "Lin_" + n);
+        const auto individual = [&](const std::string& at, int points) {
+            fOut << at << "<SW-CALPRM-AXIS>\n" << at << "  <SW-AXIS-INDEX>1</SW-AXIS-INDEX>\n";
+            fOut << at << "  <CATEGORY>STD_AXIS</CATEGORY>\n" << at << "  <SW-AXIS-INDIVIDUAL>\n";
+            ref(at + "    ", "COMPU-METHOD-REF", "COMPU-METHOD", method);
+            fOut << at << "    <SW-MAX-AXIS-POINTS>" << std::to_string(points) << "</SW-MAX-AXIS-POINTS>\n";
+            fOut << at << "  </SW-AXIS-INDIVIDUAL>\n" << at << "</SW-CALPRM-AXIS>\n";
+        };
+        const auto table = [&](const char* name, const char* category, bool grouped) {
+            open(level, "APPLICATION-PRIMITIVE-DATA-TYPE", name + n, std::string(category) + " " + n, category);
+            props(level + 1, [&](const std::string& at) {
+                fOut << at << "<SW-CALPRM-AXIS-SET>\n";
+                individual(at + "  ", 4 + i % 9);
+                if (grouped) {
+                    const std::string g = at + "  ";
+                    fOut << g << "<SW-CALPRM-AXIS>\n" << g << "  <SW-AXIS-INDEX>2</SW-AXIS-INDEX>\n";
+                    fOut << g << "  <CATEGORY>COM_AXIS</CATEGORY>\n" << g << "  <SW-AXIS-GROUPED>\n";
+                    ref(g + "    ", "SHARED-AXIS-TYPE-REF", "APPLICATION-PRIMITIVE-DATA-TYPE",
+                        path("ApplicationDataTypes", "Axis_" + n));
+                    fOut << g << "  </SW-AXIS-GROUPED>\n" << g << "</SW-CALPRM-AXIS>\n";
+                }
+                fOut << at << "</SW-CALPRM-AXIS-SET>\n";
+                ref(at, "COMPU-METHOD-REF", "COMPU-METHOD", method);
+            });
+            fOut << in << "</APPLICATION-PRIMITIVE-DATA-TYPE>\n";
+        };
+        table("Curve_", "CURVE", false);
+        table("Axis_", "COM_AXIS", false);
+        table("Map_", "MAP", true);
     }
 
     void mappingSets(int level) {
@@ -950,13 +1043,21 @@ private:
                 path("ImplementationDataTypes", (i % 2 ? "R_" : "V_") + n));
             fOut << in << "    </DATA-TYPE-MAP>\n";
         }
+        // The curves and common axes on a value, the maps on a record (whose array element gives
+        // the first axis its base type).
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            for (const char* table : {"Curve_", "Axis_", "Map_"}) {
+                fOut << in << "    <DATA-TYPE-MAP>\n";
+                ref(in + "      ", "APPLICATION-DATA-TYPE-REF", "APPLICATION-PRIMITIVE-DATA-TYPE",
+                    path("ApplicationDataTypes", table + n));
+                ref(in + "      ", "IMPLEMENTATION-DATA-TYPE-REF", "IMPLEMENTATION-DATA-TYPE",
+                    path("ImplementationDataTypes", (table[0] == 'M' ? "S_" : "V_") + n));
+                fOut << in << "    </DATA-TYPE-MAP>\n";
+            }
+        }
         fOut << in << "  </DATA-TYPE-MAPS>\n" << in << "</DATA-TYPE-MAPPING-SET>\n";
     }
-
-    Output& fOut;
-    std::uint64_t fTarget;
-    Random fRnd;
-    std::string fTop;
 };
 
 const DataTypes::Family DataTypes::kFamilies[6] = {
@@ -968,6 +1069,353 @@ const DataTypes::Family DataTypes::kFamilies[6] = {
     {"DataTypeMappingSets", &DataTypes::mappingSets},
 };
 
+// Components: under each top package, SW base types and implementation types, every interface kind
+// (sender-receiver with an invalidation policy, client-server with arguments and an application
+// error, parameter, NV data, mode switch with its mode declaration group, trigger), atomic
+// components of five kinds and a parameter component whose ports carry the com specs of their
+// interface kind (sender and receiver com specs with init values, a receiver's data filter, queued
+// com specs for the queued data element, client and server, parameter and NV com specs) and sender
+// annotations, and a composition of prototypes of them with assembly and delegation connectors.
+// Every identifiable has a UUID, the packages a DESC. Deterministic.
+class Components : public TopPackages<Components> {
+public:
+    Components(Output& out, std::uint64_t targetBytes) : TopPackages(out, targetBytes, "SWC_", "Components") {}
+
+private:
+    static constexpr int kInterfaces = 8;  // of each kind, per top package
+    static constexpr int kComponents = 24; // atomic components per top package
+    static constexpr const char* kKinds[] = {"APPLICATION-SW-COMPONENT-TYPE", "SENSOR-ACTUATOR-SW-COMPONENT-TYPE",
+                                             "COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE",
+                                             "ECU-ABSTRACTION-SW-COMPONENT-TYPE", "SERVICE-SW-COMPONENT-TYPE"};
+
+    void close(int level, const char* tag) { fOut << indent(level) << "</" << tag << ">\n"; }
+    void leaf(int level, const char* tag, const std::string& text) {
+        fOut << indent(level) << '<' << tag << '>' << text << "</" << tag << ">\n";
+    }
+    void number(int level, const char* wrapper, const std::string& value) {
+        fOut << indent(level) << '<' << wrapper << ">\n";
+        fOut << indent(level + 1) << "<NUMERICAL-VALUE-SPECIFICATION>\n";
+        leaf(level + 2, "VALUE", value);
+        fOut << indent(level + 1) << "</NUMERICAL-VALUE-SPECIFICATION>\n";
+        fOut << indent(level) << "</" << wrapper << ">\n";
+    }
+    // A data prototype of the tag typed by the implementation type; a queued one says so.
+    void prototype(int level, const char* tag, const std::string& name, const char* type, bool queued = false) {
+        open(level, tag, name);
+        if (queued)
+            props(level + 1, [&](const std::string& at) { fOut << at << "<SW-IMPL-POLICY>QUEUED</SW-IMPL-POLICY>\n"; });
+        ref(level + 1, "TYPE-TREF", "IMPLEMENTATION-DATA-TYPE", path("Types", type));
+        close(level, tag);
+    }
+
+    friend class TopPackages<Components>;
+    static const Family kFamilies[4];
+
+    void types(int level) {
+        static const struct {
+            const char* name;
+            int bits;
+            const char* encoding;
+        } kBase[] = {{"uint8", 8, "NONE"}, {"uint16", 16, "NONE"}, {"sint32", 32, "2C"}};
+        for (const auto& b : kBase) {
+            open(level, "SW-BASE-TYPE", b.name);
+            leaf(level + 1, "CATEGORY", "FIXED_LENGTH");
+            leaf(level + 1, "BASE-TYPE-SIZE", std::to_string(b.bits));
+            leaf(level + 1, "BASE-TYPE-ENCODING", b.encoding);
+            leaf(level + 1, "NATIVE-DECLARATION", b.name);
+            close(level, "SW-BASE-TYPE");
+        }
+        for (const auto& b : kBase) {
+            open(level, "IMPLEMENTATION-DATA-TYPE", std::string("T_") + b.name);
+            leaf(level + 1, "CATEGORY", "VALUE");
+            props(level + 1,
+                  [&](const std::string& at) { ref(at, "BASE-TYPE-REF", "SW-BASE-TYPE", path("Types", b.name)); });
+            close(level, "IMPLEMENTATION-DATA-TYPE");
+        }
+    }
+
+    // An interface of the tag with one data prototype of the type in its wrapper.
+    void interfaceOfOne(int level, const char* tag, const std::string& name, const char* wrapper,
+                        const char* prototypeTag, const char* prototypeName, const char* type) {
+        open(level, tag, name);
+        leaf(level + 1, "IS-SERVICE", "false");
+        fOut << indent(level + 1) << '<' << wrapper << ">\n";
+        prototype(level + 2, prototypeTag, prototypeName, type);
+        fOut << indent(level + 1) << "</" << wrapper << ">\n";
+        close(level, tag);
+    }
+
+    void interfaces(int level) {
+        const int c = level + 1;
+        for (int i = 0; i < kInterfaces; ++i) {
+            const std::string n = std::to_string(i);
+            // Sender-receiver: two plain data elements and a queued one; a policy for the first.
+            open(level, "SENDER-RECEIVER-INTERFACE", "SR_" + n);
+            leaf(c, "IS-SERVICE", "false");
+            fOut << indent(c) << "<DATA-ELEMENTS>\n";
+            prototype(c + 1, "VARIABLE-DATA-PROTOTYPE", "d0", "T_uint8");
+            prototype(c + 1, "VARIABLE-DATA-PROTOTYPE", "d1", "T_uint16");
+            prototype(c + 1, "VARIABLE-DATA-PROTOTYPE", "q", "T_sint32", true);
+            fOut << indent(c) << "</DATA-ELEMENTS>\n";
+            fOut << indent(c) << "<INVALIDATION-POLICYS>\n" << indent(c + 1) << "<INVALIDATION-POLICY>\n";
+            ref(c + 2, "DATA-ELEMENT-REF", "VARIABLE-DATA-PROTOTYPE", path("Interfaces", "SR_" + n + "/d0"));
+            leaf(c + 2, "HANDLE-INVALID", i % 2 ? "KEEP" : "REPLACE");
+            fOut << indent(c + 1) << "</INVALIDATION-POLICY>\n" << indent(c) << "</INVALIDATION-POLICYS>\n";
+            close(level, "SENDER-RECEIVER-INTERFACE");
+            // Client-server: two operations with an IN and an OUT argument, one application error.
+            open(level, "CLIENT-SERVER-INTERFACE", "CS_" + n);
+            leaf(c, "IS-SERVICE", "false");
+            fOut << indent(c) << "<OPERATIONS>\n";
+            for (int o = 0; o < 2; ++o) {
+                const std::string op = "op" + std::to_string(o);
+                open(c + 1, "CLIENT-SERVER-OPERATION", op);
+                fOut << indent(c + 2) << "<ARGUMENTS>\n";
+                for (const char* direction : {"IN", "OUT"}) {
+                    open(c + 3, "ARGUMENT-DATA-PROTOTYPE", std::string("arg") + direction);
+                    ref(c + 4, "TYPE-TREF", "IMPLEMENTATION-DATA-TYPE", path("Types", "T_uint16"));
+                    leaf(c + 4, "DIRECTION", direction);
+                    close(c + 3, "ARGUMENT-DATA-PROTOTYPE");
+                }
+                fOut << indent(c + 2) << "</ARGUMENTS>\n";
+                fOut << indent(c + 2) << "<POSSIBLE-ERROR-REFS>\n";
+                ref(c + 3, "POSSIBLE-ERROR-REF", "APPLICATION-ERROR", path("Interfaces", "CS_" + n + "/E_NOT_OK"));
+                fOut << indent(c + 2) << "</POSSIBLE-ERROR-REFS>\n";
+                close(c + 1, "CLIENT-SERVER-OPERATION");
+            }
+            fOut << indent(c) << "</OPERATIONS>\n" << indent(c) << "<POSSIBLE-ERRORS>\n";
+            open(c + 1, "APPLICATION-ERROR", "E_NOT_OK");
+            leaf(c + 2, "ERROR-CODE", "1");
+            close(c + 1, "APPLICATION-ERROR");
+            fOut << indent(c) << "</POSSIBLE-ERRORS>\n";
+            close(level, "CLIENT-SERVER-INTERFACE");
+            // Parameter, NV data, mode switch (with its group) and trigger interfaces.
+            interfaceOfOne(level, "PARAMETER-INTERFACE", "Par_" + n, "PARAMETERS", "PARAMETER-DATA-PROTOTYPE", "p0",
+                           "T_uint16");
+            interfaceOfOne(level, "NV-DATA-INTERFACE", "Nv_" + n, "NV-DATAS", "VARIABLE-DATA-PROTOTYPE", "n0",
+                           "T_uint8");
+            open(level, "MODE-DECLARATION-GROUP", "Modes_" + n);
+            ref(c, "INITIAL-MODE-REF", "MODE-DECLARATION", path("Interfaces", "Modes_" + n + "/OFF"));
+            fOut << indent(c) << "<MODE-DECLARATIONS>\n";
+            for (const char* mode : {"OFF", "ON"}) {
+                open(c + 1, "MODE-DECLARATION", mode);
+                close(c + 1, "MODE-DECLARATION");
+            }
+            fOut << indent(c) << "</MODE-DECLARATIONS>\n";
+            close(level, "MODE-DECLARATION-GROUP");
+            open(level, "MODE-SWITCH-INTERFACE", "Ms_" + n);
+            leaf(c, "IS-SERVICE", "false");
+            open(c, "MODE-GROUP", "mg");
+            ref(c + 1, "TYPE-TREF", "MODE-DECLARATION-GROUP", path("Interfaces", "Modes_" + n));
+            close(c, "MODE-GROUP");
+            close(level, "MODE-SWITCH-INTERFACE");
+            open(level, "TRIGGER-INTERFACE", "Tr_" + n);
+            leaf(c, "IS-SERVICE", "false");
+            fOut << indent(c) << "<TRIGGERS>\n";
+            open(c + 1, "TRIGGER", "t0");
+            close(c + 1, "TRIGGER");
+            fOut << indent(c) << "</TRIGGERS>\n";
+            close(level, "TRIGGER-INTERFACE");
+        }
+    }
+
+    // A port of the tag on the interface, with the com specs `specs` writes into the wrapper.
+    template <typename Specs>
+    void port(int level, bool provided, const std::string& name, const char* interfaceTag, const std::string& interface,
+              Specs specs, bool annotated = false) {
+        const char* tag = provided ? "P-PORT-PROTOTYPE" : "R-PORT-PROTOTYPE";
+        const int c = level + 1;
+        open(level, tag, name);
+        if (annotated) {
+            fOut << indent(c) << "<SENDER-RECEIVER-ANNOTATIONS>\n" << indent(c + 1) << "<SENDER-ANNOTATION>\n";
+            leaf(c + 2, "COMPUTED", "true");
+            ref(c + 2, "DATA-ELEMENT-REF", "VARIABLE-DATA-PROTOTYPE", interface + "/d1");
+            leaf(c + 2, "LIMIT-KIND", "MAX");
+            leaf(c + 2, "PROCESSING-KIND", "FILTERED");
+            fOut << indent(c + 1) << "</SENDER-ANNOTATION>\n" << indent(c) << "</SENDER-RECEIVER-ANNOTATIONS>\n";
+        }
+        const char* wrapper = provided ? "PROVIDED-COM-SPECS" : "REQUIRED-COM-SPECS";
+        fOut << indent(c) << '<' << wrapper << ">\n";
+        specs(c + 1);
+        fOut << indent(c) << "</" << wrapper << ">\n";
+        ref(c, provided ? "PROVIDED-INTERFACE-TREF" : "REQUIRED-INTERFACE-TREF", interfaceTag, interface);
+        close(level, tag);
+    }
+
+    void ports(int level, int i) {
+        const std::string k = std::to_string(i % kInterfaces);
+        const std::string sr = path("Interfaces", "SR_" + k);
+        const std::string cs = path("Interfaces", "CS_" + k);
+        const std::string par = path("Interfaces", "Par_" + k);
+        const std::string nv = path("Interfaces", "Nv_" + k);
+        const auto element = [&](int l, const std::string& name) {
+            ref(l, "DATA-ELEMENT-REF", "VARIABLE-DATA-PROTOTYPE", sr + "/" + name);
+        };
+        port(level, true, "Out", "SENDER-RECEIVER-INTERFACE", sr, [&](int l) {
+            for (const char* name : {"d0", "d1"}) {
+                fOut << indent(l) << "<NONQUEUED-SENDER-COM-SPEC>\n";
+                element(l + 1, name);
+                leaf(l + 1, "USES-END-TO-END-PROTECTION", "false");
+                number(l + 1, "INIT-VALUE", std::to_string(i % 100));
+                fOut << indent(l) << "</NONQUEUED-SENDER-COM-SPEC>\n";
+            }
+            fOut << indent(l) << "<QUEUED-SENDER-COM-SPEC>\n";
+            element(l + 1, "q");
+            leaf(l + 1, "USES-END-TO-END-PROTECTION", "false");
+            fOut << indent(l) << "</QUEUED-SENDER-COM-SPEC>\n";
+        }, true);
+        port(level, false, "In", "SENDER-RECEIVER-INTERFACE", sr, [&](int l) {
+            for (const char* name : {"d0", "d1"}) {
+                fOut << indent(l) << "<NONQUEUED-RECEIVER-COM-SPEC>\n";
+                element(l + 1, name);
+                leaf(l + 1, "USES-END-TO-END-PROTECTION", "false");
+                leaf(l + 1, "ALIVE-TIMEOUT", std::to_string(i % 10));
+                leaf(l + 1, "ENABLE-UPDATE", i % 2 ? "true" : "false");
+                fOut << indent(l + 1) << "<FILTER>\n";
+                leaf(l + 2, "DATA-FILTER-TYPE", "ONE-EVERY-N");
+                leaf(l + 2, "OFFSET", "1");
+                leaf(l + 2, "PERIOD", std::to_string(2 + i % 5));
+                fOut << indent(l + 1) << "</FILTER>\n";
+                leaf(l + 1, "HANDLE-NEVER-RECEIVED", "false");
+                number(l + 1, "INIT-VALUE", "0");
+                fOut << indent(l) << "</NONQUEUED-RECEIVER-COM-SPEC>\n";
+            }
+            fOut << indent(l) << "<QUEUED-RECEIVER-COM-SPEC>\n";
+            element(l + 1, "q");
+            leaf(l + 1, "USES-END-TO-END-PROTECTION", "false");
+            leaf(l + 1, "QUEUE-LENGTH", std::to_string(1 + i % 8));
+            fOut << indent(l) << "</QUEUED-RECEIVER-COM-SPEC>\n";
+        });
+        port(level, true, "Server", "CLIENT-SERVER-INTERFACE", cs, [&](int l) {
+            for (const char* op : {"op0", "op1"}) {
+                fOut << indent(l) << "<SERVER-COM-SPEC>\n";
+                ref(l + 1, "OPERATION-REF", "CLIENT-SERVER-OPERATION", cs + "/" + op);
+                leaf(l + 1, "QUEUE-LENGTH", "2");
+                fOut << indent(l) << "</SERVER-COM-SPEC>\n";
+            }
+        });
+        port(level, false, "Client", "CLIENT-SERVER-INTERFACE", cs, [&](int l) {
+            for (const char* op : {"op0", "op1"}) {
+                fOut << indent(l) << "<CLIENT-COM-SPEC>\n";
+                ref(l + 1, "OPERATION-REF", "CLIENT-SERVER-OPERATION", cs + "/" + op);
+                fOut << indent(l) << "</CLIENT-COM-SPEC>\n";
+            }
+        });
+        port(level, false, "Calibration", "PARAMETER-INTERFACE", par, [&](int l) {
+            fOut << indent(l) << "<PARAMETER-REQUIRE-COM-SPEC>\n";
+            number(l + 1, "INIT-VALUE", std::to_string(i % 50));
+            ref(l + 1, "PARAMETER-REF", "PARAMETER-DATA-PROTOTYPE", par + "/p0");
+            fOut << indent(l) << "</PARAMETER-REQUIRE-COM-SPEC>\n";
+        });
+        port(level, true, "NvOut", "NV-DATA-INTERFACE", nv, [&](int l) {
+            fOut << indent(l) << "<NV-PROVIDE-COM-SPEC>\n";
+            number(l + 1, "RAM-BLOCK-INIT-VALUE", "0");
+            ref(l + 1, "VARIABLE-REF", "VARIABLE-DATA-PROTOTYPE", nv + "/n0");
+            fOut << indent(l) << "</NV-PROVIDE-COM-SPEC>\n";
+        });
+        port(level, false, "NvIn", "NV-DATA-INTERFACE", nv, [&](int l) {
+            fOut << indent(l) << "<NV-REQUIRE-COM-SPEC>\n";
+            number(l + 1, "INIT-VALUE", "1");
+            ref(l + 1, "VARIABLE-REF", "VARIABLE-DATA-PROTOTYPE", nv + "/n0");
+            fOut << indent(l) << "</NV-REQUIRE-COM-SPEC>\n";
+        });
+        // Mode and trigger ports carry no com spec here.
+        for (const bool provided : {true, false}) {
+            const char* tag = provided ? "P-PORT-PROTOTYPE" : "R-PORT-PROTOTYPE";
+            open(level, tag, provided ? "ModeOut" : "ModeIn");
+            ref(level + 1, provided ? "PROVIDED-INTERFACE-TREF" : "REQUIRED-INTERFACE-TREF", "MODE-SWITCH-INTERFACE",
+                path("Interfaces", "Ms_" + k));
+            close(level, tag);
+        }
+        open(level, "R-PORT-PROTOTYPE", "TriggerIn");
+        ref(level + 1, "REQUIRED-INTERFACE-TREF", "TRIGGER-INTERFACE", path("Interfaces", "Tr_" + k));
+        close(level, "R-PORT-PROTOTYPE");
+    }
+
+    void components(int level) {
+        for (int i = 0; i < kComponents; ++i) {
+            const char* kind = kKinds[i % 5];
+            open(level, kind, "C_" + std::to_string(i));
+            fOut << indent(level + 1) << "<PORTS>\n";
+            ports(level + 2, i);
+            fOut << indent(level + 1) << "</PORTS>\n";
+            close(level, kind);
+        }
+        open(level, "PARAMETER-SW-COMPONENT-TYPE", "Params");
+        fOut << indent(level + 1) << "<PORTS>\n";
+        const std::string par = path("Interfaces", "Par_0");
+        port(level + 2, true, "Values", "PARAMETER-INTERFACE", par, [&](int l) {
+            fOut << indent(l) << "<PARAMETER-PROVIDE-COM-SPEC>\n";
+            number(l + 1, "INIT-VALUE", "7");
+            ref(l + 1, "PARAMETER-REF", "PARAMETER-DATA-PROTOTYPE", par + "/p0");
+            fOut << indent(l) << "</PARAMETER-PROVIDE-COM-SPEC>\n";
+        });
+        fOut << indent(level + 1) << "</PORTS>\n";
+        close(level, "PARAMETER-SW-COMPONENT-TYPE");
+    }
+
+    // One composition of a prototype per component: each component's Out feeds the next one's In,
+    // and the first In and the last Out are delegated to the composition's own ports.
+    void compositions(int level) {
+        const int c = level + 1;
+        const std::string composition = path("Compositions", "Top");
+        const std::string sr = path("Interfaces", "SR_0");
+        open(level, "COMPOSITION-SW-COMPONENT-TYPE", "Top");
+        fOut << indent(c) << "<PORTS>\n";
+        for (const bool provided : {true, false}) {
+            const char* tag = provided ? "P-PORT-PROTOTYPE" : "R-PORT-PROTOTYPE";
+            open(c + 1, tag, provided ? "Out" : "In");
+            ref(c + 2, provided ? "PROVIDED-INTERFACE-TREF" : "REQUIRED-INTERFACE-TREF", "SENDER-RECEIVER-INTERFACE",
+                sr);
+            close(c + 1, tag);
+        }
+        fOut << indent(c) << "</PORTS>\n" << indent(c) << "<COMPONENTS>\n";
+        for (int i = 0; i < kComponents; ++i) {
+            open(c + 1, "SW-COMPONENT-PROTOTYPE", "c" + std::to_string(i));
+            ref(c + 2, "TYPE-TREF", kKinds[i % 5], path("Components", "C_" + std::to_string(i)));
+            close(c + 1, "SW-COMPONENT-PROTOTYPE");
+        }
+        fOut << indent(c) << "</COMPONENTS>\n" << indent(c) << "<CONNECTORS>\n";
+        const auto end = [&](int l, const char* wrapper, const char* portTag, int component, const char* portName) {
+            const std::string n = std::to_string(component);
+            fOut << indent(l) << '<' << wrapper << ">\n";
+            ref(l + 1, "CONTEXT-COMPONENT-REF", "SW-COMPONENT-PROTOTYPE", composition + "/c" + n);
+            const bool provided = std::strcmp(portTag, "TARGET-P-PORT-REF") == 0;
+            ref(l + 1, portTag, provided ? "P-PORT-PROTOTYPE" : "R-PORT-PROTOTYPE",
+                path("Components", "C_" + n) + "/" + portName);
+            fOut << indent(l) << "</" << wrapper << ">\n";
+        };
+        // Only components on the interface SR_0 can be connected to one another.
+        for (int i = 0; i + kInterfaces < kComponents; i += kInterfaces) {
+            open(c + 1, "ASSEMBLY-SW-CONNECTOR", "a" + std::to_string(i));
+            end(c + 2, "PROVIDER-IREF", "TARGET-P-PORT-REF", i, "Out");
+            end(c + 2, "REQUESTER-IREF", "TARGET-R-PORT-REF", i + kInterfaces, "In");
+            close(c + 1, "ASSEMBLY-SW-CONNECTOR");
+        }
+        open(c + 1, "DELEGATION-SW-CONNECTOR", "inner");
+        fOut << indent(c + 2) << "<INNER-PORT-IREF>\n";
+        end(c + 3, "R-PORT-IN-COMPOSITION-INSTANCE-REF", "TARGET-R-PORT-REF", 0, "In");
+        fOut << indent(c + 2) << "</INNER-PORT-IREF>\n";
+        ref(c + 2, "OUTER-PORT-REF", "R-PORT-PROTOTYPE", composition + "/In");
+        close(c + 1, "DELEGATION-SW-CONNECTOR");
+        const int last = (kComponents - 1) / kInterfaces * kInterfaces;
+        open(c + 1, "DELEGATION-SW-CONNECTOR", "outer");
+        fOut << indent(c + 2) << "<INNER-PORT-IREF>\n";
+        end(c + 3, "P-PORT-IN-COMPOSITION-INSTANCE-REF", "TARGET-P-PORT-REF", last, "Out");
+        fOut << indent(c + 2) << "</INNER-PORT-IREF>\n";
+        ref(c + 2, "OUTER-PORT-REF", "P-PORT-PROTOTYPE", composition + "/Out");
+        close(c + 1, "DELEGATION-SW-CONNECTOR");
+        fOut << indent(c) << "</CONNECTORS>\n";
+        close(level, "COMPOSITION-SW-COMPONENT-TYPE");
+    }
+};
+
+const Components::Family Components::kFamilies[4] = {
+    {"Types", &Components::types},
+    {"Interfaces", &Components::interfaces},
+    {"Components", &Components::components},
+    {"Compositions", &Components::compositions},
+};
+
 int usage() {
     std::cerr << "usage: gen_arxml synthetic <out.arxml> [megabytes]\n"
                  "       gen_arxml packages <out.arxml> [megabytes]\n"
@@ -975,6 +1423,7 @@ int usage() {
                  "       gen_arxml data-types <out.arxml> [megabytes]\n"
                  "       gen_arxml variants <out.arxml> [megabytes]\n"
                  "       gen_arxml proxies <out.arxml> <count>\n"
+                 "       gen_arxml components <out.arxml> [megabytes]\n"
                  "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
     return 2;
 }
@@ -996,6 +1445,13 @@ int main(int argc, char** argv) {
         if (!(mb > 0)) return usage();
         Output out(argv[2]);
         DataTypes(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
+    if (mode == "components") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        Components(out, static_cast<std::uint64_t>(mb * 1e6)).run();
         return 0;
     }
     if (mode == "packages" || mode == "package-units") {
