@@ -441,6 +441,14 @@ inline const Krel::String kVariableAccess = u"VARIABLE-ACCESS";
 inline const Krel::String kVendorId = u"VENDOR-ID";
 inline const Krel::String kWrittenLocalVariables = u"WRITTEN-LOCAL-VARIABLES";
 
+// Element tags of the internal behaviour: runnables, their access points and the behaviour's
+// other elements.
+inline const Krel::String kCanEnterExclusiveAreaRef = u"CAN-ENTER-EXCLUSIVE-AREA-REF";
+inline const Krel::String kInstantiationDataDefProps = u"INSTANTIATION-DATA-DEF-PROPS";
+inline const Krel::String kPortDefinedArgumentValue = u"PORT-DEFINED-ARGUMENT-VALUE";
+inline const Krel::String kPortRef = u"PORT-REF";
+inline const Krel::String kValueTypeTref = u"VALUE-TYPE-TREF";
+
 // Element texts.
 inline const Krel::String kQueued = u"QUEUED";
 inline const Krel::String kStandard = u"STANDARD";

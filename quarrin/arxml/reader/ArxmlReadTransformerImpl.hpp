@@ -1114,36 +1114,129 @@ public:
 
     // ===== Behaviour (reader/behaviour/) =========================================================
 
-    // One variable of SW-COMPARISON-VARIABLES or of an axis input.
-    struct AxisPortAccess {
-        Context elementRefContext;
-        Context portRefContext;
-    };
-
-    // One axis of a parameter access.
+    // One reference pair of an access: a data element, local variable or local parameter, and the
+    // port it is reached through. Each is the reference element's end Context with the absolute
+    // path (DEST and reference bases applied) as its value; either may be empty.
     struct PortAccessData {
-        Context elementRefContext;
-        Context portRefContext;
-        std::vector<AxisPortAccess> inputVariables;
+        Context elementRef;
+        Context portRef;
     };
 
-    // One access of a runnable being read.
-    struct PortAccess {
-        Context accessContext;
-        Context elementContext;
-        Context nameContext;
-        Context targetRefContext;
-        Context portRefContext;
-        Context operationRefContext;
-        std::u16string direction;
-        std::u16string accessMode;
-        std::u16string accessKind;
-        std::u16string timeout;
-        std::u16string irvAccess;
-        std::u16string variableDataAccess;
-        std::vector<PortAccessData> accessEntries;
-        std::vector<AxisPortAccess> axisAccesses;
+    // One SW-CALPRM-AXIS of a parameter access: the axis parameter (the references met in the axis
+    // outside any AUTOSAR-VARIABLE) and its input variables, in document order.
+    struct AxisPortAccess : PortAccessData {
+        std::vector<PortAccessData> inputVariables;
     };
+
+    // One access point of a runnable, or one INSTANTIATION-DATA-DEF-PROPS of a behaviour, as read;
+    // the runnable's end (the wrapper's end) makes its objects. Texts count as set when not empty.
+    struct PortAccess {
+        // The access element's start: its tag, position and XML attributes.
+        Context accessContext;
+        // The "Name" attribute its SHORT-NAME gave; empty for accesses without one.
+        Context nameContext;
+        // The accessed element: TARGET-DATA-PROTOTYPE-REF, LOCAL-VARIABLE-REF, LOCAL-PARAMETER-REF
+        // or TARGET-MODE-GROUP-REF.
+        Context targetRef;
+        // PORT-PROTOTYPE-REF, CONTEXT-R-PORT-REF or CONTEXT-P-PORT-REF.
+        Context portRef;
+        // TARGET-REQUIRED-OPERATION-REF.
+        Context operationRef;
+        // "In", "Out" or empty.
+        std::u16string direction;
+        // "implicit", "explicit", "explicitVal", "mode" or empty.
+        std::u16string accessKind;
+        // "calprm" for parameter accesses and instantiation data def props.
+        std::u16string calprmMark;
+        // The TIMEOUT text of a server call point.
+        std::u16string timeout;
+        // "yes": the accessed element is an inter-runnable variable.
+        std::u16string isIrv;
+        // "yes": the accessed element is a variable data prototype (isIrv is then empty).
+        std::u16string isVariableData;
+        std::vector<AxisPortAccess> axes;
+        std::vector<PortAccessData> comparisonVariables;
+    };
+
+    // --- Handlers --------------------------------------------------------------------------------
+
+    // Behaviour elements (behaviour/ReaderBehaviourElements.cpp): exclusive areas, per-instance
+    // memories, port API options with their argument values, included data type sets, service
+    // dependencies and the wrapper of the instantiation data def props.
+    ContextSequence processExclusiveArea(const Context& context);
+    ContextSequence processPerInstanceMemory(const Context& context);
+    ContextSequence processPortApiOption(const Context& context);
+    ContextSequence postProcessPortApiOption(const Context& context);
+    ContextSequence processPortDefinedArgument(const Context& context);
+    ContextSequence postProcessPortDefinedArgumentType(const Context& context);
+    ContextSequence postProcessPortDefinedArgument(const Context& context);
+    ContextSequence processIncludedDataTypeSet(const Context& context);
+    ContextSequence postProcessDataTypeRef(const Context& context);
+    ContextSequence postProcessIncludedDataTypeSet(const Context& context);
+    ContextSequence processServiceDependency(const Context& context);
+    ContextSequence processInstantiationDataDefPropses(const Context& context);
+    ContextSequence postProcessInstantiationDataDefPropses(const Context& context);
+    // Opens / closes an element that holds its Contexts back until its end, saving and restoring
+    // the recording state of the element around it; the close hands the block on, or records it
+    // for the element around it when that one records.
+    void openRecordingElement(ScopeTable table);
+    // The same for an identifiable element of the class and role, with its identifiable rules
+    // before the table's; its end is postProcessRecordedIdentifiable (or a handler that calls
+    // closeRecordingElement).
+    void openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
+                                   ScopeTable table);
+    ContextSequence postProcessRecordedIdentifiable(const Context& context);
+    // Forgets the accesses recorded since the innermost open runnable (or wrapper) began.
+    void dropRecordedAccesses();
+    ContextSequence closeRecordingElement(const Context& context, ContextSequence block, bool identifiable);
+
+    // Runnables (behaviour/ReaderRunnables.cpp).
+    ContextSequence processRunnableEntity(const Context& context);
+    ContextSequence postProcessRunnableEntity(const Context& context);
+    ContextSequence processGenericAccess(const Context& context);
+    ContextSequence postProcessSymbol(const Context& context);
+
+    // Access points (behaviour/ReaderAccessPoints.cpp): the record of one access, its mode
+    // references, the axes and variables of parameter accesses, and the reference handlers that
+    // access points and instance references share.
+    ContextSequence processAccess(const Context& context);
+    ContextSequence postProcessAccess(const Context& context);
+    ContextSequence postProcessTargetModeGroupRef(const Context& context);
+    ContextSequence postProcessContextPortRef(const Context& context);
+    ContextSequence processCalPrmAxisForParameterAccess(const Context& context);
+    ContextSequence postProcessCalPrmAxisForParameterAccess(const Context& context);
+    ContextSequence processAutosarVariable(const Context& context);
+    ContextSequence postProcessAutosarVariable(const Context& context);
+    ContextSequence postProcessElementPrototypeRefForInputVariable(const Context& context);
+    ContextSequence postProcessPortPrototypeRefForInputVariable(const Context& context);
+    ContextSequence postProcessElementPrototypeRefForSwComparisonVariable(const Context& context);
+    ContextSequence postProcessPortPrototypeRefForSwComparisonVariable(const Context& context);
+    ContextSequence postProcessPortPrototypeRef(const Context& context);
+    ContextSequence postProcessOperationPrototypeRef(const Context& context);
+    ContextSequence postProcessElementPrototypeRef(const Context& context);
+    ContextSequence postProcessModeDeclGroupProtoRef(const Context& context);
+    ContextSequence postProcessModeDeclRef(const Context& context);
+    // The reference element's end Context with its absolute path as value, so that an access
+    // names its target as every other reference does. An empty path stays empty: the element is
+    // there, but it makes no reference.
+    Context accessReference(const Context& context);
+    Context accessReference(const Context& context, const Krel::String& path);
+
+    // Access creation (behaviour/ReaderAccessCreation.cpp): the objects of the recorded accesses
+    // and their pooled instance references.
+    ContextSequence createPortAccesses(const Context& context);
+    void createInstanceRef(const PortAccess& access, const std::string& itemName, const PortAccessData& data,
+                           const Krel::String& compInstanceRefClass, const Krel::String& portInstanceRefClass,
+                           const Krel::String& role, const std::u16string& basePath, const Context& parent,
+                           ContextSequence& out);
+    // The nested instance references of the axes and comparison variables of a parameter access.
+    void createAxisInstanceRefs(const PortAccess& access, const std::u16string& basePath, const Context& parent,
+                                ContextSequence& out);
+    ContextSequence createInstantiationDataDefPropses(const Context& context);
+
+    // The instance-reference pool of the component being read (components/ReaderInstanceRefPool.cpp):
+    // the id under which an equal block is kept, or the given one, with the block kept under it.
+    std::u16string uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);
 
     // --- State of the behaviour ------------------------------------------------------------------
 
@@ -1159,16 +1252,25 @@ public:
     Context modeRefContext;
     Context triggerRefContext;
     Context dataFilterContext;
+    // The references of the open input variable and comparison variable of an axis.
     Context inputVariableElementContext;
     Context inputVariablePortContext;
     Context comparisonVariableElementContext;
     Context comparisonVariablePortContext;
+    // The access being read, and those of accesses around it (only nested input has any).
     PortAccess currentPortAccess;
+    std::vector<PortAccess> portAccessStack;
+    // The parameter references of the open axis and its input variables.
     Context axisAccessElementContext;
     Context axisAccessPortContext;
-    std::vector<AxisPortAccess> axisPortAccesses;
+    std::vector<PortAccessData> axisPortAccesses;
+    // The accesses recorded, in document order, and where those of each open runnable (or
+    // instantiation data def props wrapper) begin.
     std::vector<PortAccess> portAccesses;
+    std::vector<std::size_t> portAccessStarts;
     bool inAxisParameterAccess = false;
+    // The reference rules of the open AUTOSAR-VARIABLE that have not fired, one bit each.
+    std::uint8_t autosarVariableRulesLeft = 0;
 
     // getTypeUri without copies, for the makers.
     const Krel::String& typeUriOf(const Krel::String& typeName);

@@ -252,9 +252,18 @@ TEST(CompareRealFiles, EverySampleAgainstASecondImportOfItself) {
             matcher.match();
             Comparator comparator(first.domain, second.domain, matcher);
             comparator.compare();
+            // A reference whose targets can be paired in neither model (the instance references that
+            // accesses share, which have no UUID and no name) differs as such targets are additions.
+            const Identities firstIdentities(first.domain), secondIdentities(second.domain);
+            const ModificationSequence& refModifications = comparator.getRefModifications();
+            for (unsigned long i = 0; i < refModifications.size(); ++i) {
+                const mmArplatform::matcher::Modification m = refModifications.at(i);
+                EXPECT_TRUE(firstIdentities.unpairable(Krel::ClassObject(m.getFirst())) &&
+                            secondIdentities.unpairable(Krel::ClassObject(m.getSecond())))
+                    << "refModifications: " << arxmlhost::compareItem(m.getFirst());
+            }
             const std::pair<const char*, const ModificationSequence*> empty[] = {
                 {"modifications", &comparator.getModifications()},
-                {"refModifications", &comparator.getRefModifications()},
                 {"refDeletions", &comparator.getRefDeletions()},
                 {"refAdditions", &comparator.getRefAdditions()},
             };
@@ -264,11 +273,10 @@ TEST(CompareRealFiles, EverySampleAgainstASecondImportOfItself) {
                                                                                  list.second->at(0).getFirst())
                                                                            : "");
             }
-            const Identities identities(first.domain);
             const ModificationSequence& additions = comparator.getAdditions();
             for (unsigned long i = 0; i < additions.size(); ++i) {
                 const Krel::ClassObject added(additions.at(i).getFirst());
-                EXPECT_TRUE(identities.unpairable(added)) << arxmlhost::compareItem(added);
+                EXPECT_TRUE(firstIdentities.unpairable(added)) << arxmlhost::compareItem(added);
             }
         }
     }

@@ -1,23 +1,34 @@
 #pragma once
-// The instance references of the component being read, by key text and by their Contexts. Kept
-// out of the reader's main header: only the component reader and the reader's construction need it.
-#include <boost/bimap.hpp>
-#include <boost/bimap/set_of.hpp>
+// The instance references of the component being read, by id and by key. Kept out of the reader's
+// main header: only the component reader, the instance-reference pool and the reader's construction
+// need it.
+#include <map>
+#include <string>
+#include <unordered_map>
 
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
 
-// Orders instance-reference Context sequences by the key text the component reader makes of them.
+// Orders instance-reference blocks by their key: the class of the block's first Context, then one
+// marked part per reference slot (port, data element, operation, argument, runnable, event, mode,
+// mode group, axis or input variable, trigger, instantiation data def props), each its slot's
+// number and the value of the block's last reference with a role of that slot. Every slot is
+// marked, empty or not, so that different references never give one key; comparison variables
+// stay out of it. Any other Context that is no end fails the reader's assertion.
 struct InstanceRefCtxSeqCompare {
-    bool operator()(const Krel::Serializer::ContextSequence& a, const Krel::Serializer::ContextSequence& b) const;
+    static std::string getInstanceRefKey(const Krel::Serializer::ContextSequence& sequence);
+    bool operator()(const Krel::Serializer::ContextSequence& a, const Krel::Serializer::ContextSequence& b) const {
+        return getInstanceRefKey(a) < getInstanceRefKey(b);
+    }
 };
 
 struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
-    using Map = boost::bimap<boost::bimaps::set_of<std::u16string>,
-                             boost::bimaps::set_of<Krel::Serializer::ContextSequence, InstanceRefCtxSeqCompare>>;
-    Map map;
+    // The blocks by id, in id order, as the component's end emits them.
+    std::map<std::u16string, Krel::Serializer::ContextSequence> blocks;
+    // The id of each kept block by its key: a lookup builds the new block's key once.
+    std::unordered_map<std::string, std::u16string> ids;
 };
 
 } // namespace Transforms

@@ -58,9 +58,9 @@ const Impl::ScopeRow kCompositionScope[] = {
 };
 #undef QZ_PORT_ROWS
 
-// The content of an internal behaviour read so far: its data prototypes, its data type mappings, its
-// multiple-instantiation flag and its variation point proxies. Its other elements are passed over
-// with their content until their readers come.
+// The content of an internal behaviour: its data prototypes, its data type mappings, its
+// multiple-instantiation flag, its runnables and its other elements (behaviour/) and its variation
+// point proxies. Its events are passed over with their content until their reader comes.
 const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_ENTER(tags::kVariableDataPrototype, processVariableDataPrototype),
     QZ_ENTER(tags::kParameterDataPrototype, processParameterDataPrototype),
@@ -69,13 +69,13 @@ const Impl::ScopeRow kInternalBehaviorScope[] = {
             behaviorNames::ApplicationComponentBehavior::kRoleIsMultiInstantiable, true,
             "postProcessMultipleInstantiation"),
     QZ_ENTER(tags::kEvents, dontProcessElement),
-    QZ_ENTER(tags::kRunnables, dontProcessElement),
-    QZ_ENTER(tags::kExclusiveAreas, dontProcessElement),
-    QZ_ENTER(tags::kPerInstanceMemorys, dontProcessElement),
-    QZ_ENTER(tags::kPortApiOptions, dontProcessElement),
-    QZ_ENTER(tags::kIncludedDataTypeSets, dontProcessElement),
-    QZ_ENTER(tags::kInstantiationDataDefPropss, dontProcessElement),
-    QZ_ENTER(tags::kServiceDependencys, dontProcessElement),
+    QZ_ENTER(tags::kRunnableEntity, processRunnableEntity),
+    QZ_ENTER(tags::kExclusiveArea, processExclusiveArea),
+    QZ_ENTER(tags::kPerInstanceMemory, processPerInstanceMemory),
+    QZ_ENTER(tags::kPortApiOption, processPortApiOption),
+    QZ_ENTER(tags::kIncludedDataTypeSet, processIncludedDataTypeSet),
+    QZ_ENTER(tags::kInstantiationDataDefPropss, processInstantiationDataDefPropses),
+    QZ_ENTER(tags::kSwcServiceDependency, processServiceDependency),
     QZ_ENTER(tags::kVariationPointProxy, processVariationPointProxy),
     QZ_LEAVE(tags::kVariationPointProxy, postProcessVariationPointProxy),
 };
@@ -134,7 +134,7 @@ ContextSequence Impl::postProcessSoftwareComponent(const Context& context) {
             Krel::String(getQualifiedName(std::u16string()) + kInstanceMappingSuffix), Context());
         result.addContext(mapping);
         // The pool's blocks in the order of their ids.
-        for (const auto& entry : instanceRefKeys->map.left) result.append(entry.second);
+        for (const auto& entry : instanceRefKeys->blocks) result.append(entry.second);
         result.addContext(endOf(mapping));
         result.addContext(endContext());
     }

@@ -10,14 +10,7 @@ namespace {
 
 const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
 
-// How often the text stands in the dump, each line counted once.
-std::size_t linesWith(const std::string& dump, const std::string& text) {
-    std::size_t count = 0;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) count += line.find(text) != std::string::npos;
-    return count;
-}
+using readertest::linesWith;
 
 struct SampleCase {
     const char* name;
@@ -34,7 +27,8 @@ class ComponentSamples : public ::testing::TestWithParam<SampleCase> {};
 const char* const kComponentKeys[] = {"undefinedIsServiceAttribute", "xmlReaderNoSuchInterface",
                                       "xmlReaderDiscardingPortInfo", "xmlReaderCalprmComSpec",
                                       "needsDirectionValue",         "autosarInvalidCseCode",
-                                      "xmlReaderMissingRef",         "xmlReaderEmptyValueElement"};
+                                      "xmlReaderMissingRef",         "xmlReaderEmptyValueElement",
+                                      "invalidModeAccessPointDirection", "xmlReaderModeAccessWithoutDirection"};
 
 TEST_P(ComponentSamples, ImportMakesTheElementsOfTheFiles) {
     QUARRIN_REQUIRE_SAMPLES();
@@ -118,7 +112,19 @@ const SampleCase kSampleCases[] = {
       {"PortInfo ", 10},
       {"comSpec: arplatform.port.", 10},
       {"instance.ComponentInstanceRef", 3},
-      {"?/", 0}},
+      {"?/", 0},
+      // The sender's data send points, the receiver's receive points and its two server calls, each
+      // with its pooled instance reference.
+      {"behavior.Runnable \"", 7},
+      {"FlowDataAccess \"SEND_", 2},
+      {"Kind=ExplicitWrite instanceRef->#arplatform.instance.FlowDataPortInstanceRef", 2},
+      {"FlowDataAccess \"REC_", 2},
+      {"Kind=ExplicitReadByArg instanceRef->#arplatform.instance.FlowDataPortInstanceRef", 2},
+      {"OperationBlockingAccess \"SC_FreeRunningTimer_", 2},
+      {"instance: arplatform.instance.FlowDataPortInstanceRef DataElements->/PortInterfaces/", 4},
+      {"instance: arplatform.instance.OperationPortInstanceRef Port->/ComponentTypes/ReceiverComponent/"
+       "FreeRunningTimer Operations->/PortInterfaces/FreeRunningTimer_I/", 2},
+      {"exclusiveArea: arplatform.behavior.ExclusiveArea \"ExampleExclusiveArea\"", 1}},
      {{"undefinedIsServiceAttribute", 3}}},
     {"SwComponentTypesBlueprint",
      {"py-armodel/tests/integration_tests/test_files/AUTOSAR_MOD_AISpecification_SwComponentTypes_Blueprint.arxml"},
@@ -144,8 +150,45 @@ const SampleCase kSampleCases[] = {
       {"composition.CompositionComponent \"", 1},
       {"composition.ComponentPrototype \"", 3},
       {"composition.AssemblyConnector \"", 3},
-      {"composition.DelegationConnector \"", 3}},
+      {"composition.DelegationConnector \"", 3},
+      // The behaviours: six runnables; in SWC_CyclicCounter three reads and three writes of one
+      // inter-runnable variable through one instance reference, five blocking calls with timeout 0
+      // and a parameter access; a per-instance memory, a service dependency and the port API
+      // options, the argument value of one of them not read without portApiOptionContents.
+      {"behavior.Runnable \"", 6},
+      {"irvRead: arplatform.behavior.IrvAccess \"CurrentCounterValue", 3},
+      {"irvWrite: arplatform.behavior.IrvAccess \"CurrentCounterValue", 3},
+      {"instance: arplatform.instance.FlowDataCompInstanceRef DataElements->/DemoApplication/SwComponentTypes/"
+       "SWC_CyclicCounter/IB_SWC_CyclicCounter/CurrentCounterValue", 1},
+      {"instance: arplatform.instance.FlowDataCompInstanceRef", 1},
+      {"OperationBlockingAccess \"CS_", 6},
+      {"instanceRef->#arplatform.instance.OperationPortInstanceRef Timeout=0", 6},
+      {"compParamRead: arplatform.behavior.ComponentParameterAccess \"PA_PersistentCounterValue\" "
+       "instanceRef->#arplatform.instance.ParameterDataCompInstanceRef", 1},
+      {"instance: arplatform.instance.ParameterDataCompInstanceRef DataElements->/DemoApplication/SwComponentTypes/"
+       "SWC_CyclicCounter/IB_SWC_CyclicCounter/PrmCounterValue", 1},
+      {"PIM: arplatform.behavior.PerInstanceMemory \"PimCounterValue\" typeStr=\"CounterValueType\" "
+       "typeDefinitionStr=\"uint8\"", 1},
+      {"ServiceDependency: arplatform.behavior.ServiceDependency \"ServiceDependency\" UsedParameterElement->"
+       "/DemoApplication/SwComponentTypes/SWC_CyclicCounter/IB_SWC_CyclicCounter/PrmCounterValue PIM->"
+       "/DemoApplication/SwComponentTypes/SWC_CyclicCounter/IB_SWC_CyclicCounter/PimCounterValue", 1},
+      {"PortAPIOptions: arplatform.behavior.PortAPIOption Port->/DemoApplication/SwComponentTypes/", 6},
+      {"PortArgValue", 0}},
      {}},
+    // A mode access point through a provided port: reported, and read as a mode switch; the named
+    // switch point shares its instance reference.
+    {"ProvidedModeSwitchPoint",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/behavior/ar4_runnable_with_provide_type_mode_switch_point.arxml"},
+     {{"ModeSwitchPoint: arplatform.behavior.ModeSwitch InstanceRef->", 1},
+      {"ModeSwitchPoint: arplatform.behavior.ModeSwitch \"SWITCH_VehicleMode_mode\" InstanceRef->", 1},
+      {"instance: arplatform.instance.ModeDeclarationInstanceRef", 1}},
+     {{"invalidModeAccessPointDirection", 1}}},
+    {"ProvidedModeAccess",
+     {"cogu-autosar-0.4/tests/arxml/expected_gen/behavior/ar4_runnable_with_provide_type_mode_access.arxml"},
+     {{"ModeSwitchPoint: arplatform.behavior.ModeSwitch InstanceRef->", 1},
+      {"ModeAccessPoint: ", 0},
+      {"instance: arplatform.instance.ModeDeclarationInstanceRef", 1}},
+     {{"invalidModeAccessPointDirection", 1}}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ComponentSamples, ::testing::ValuesIn(kSampleCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -150,10 +150,11 @@ const DumpCase kDumpCases[] = {
           </PER-INSTANCE-PARAMETERS>
         <SUPPORTS-MULTIPLE-INSTANTIATION>1</SUPPORTS-MULTIPLE-INSTANTIATION>
         </SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS>)"),
-     // The runnable is passed over until its reader comes, and leaves the behaviour as it was.
+     // The runnable among the data prototypes leaves them as they were.
      "packagedElement: arplatform.component.AtomicComponent \"C\" Kind=SensorActuator\n"
      "  instanceMapping: arplatform.instance.ComponentInstanceRef\n"
      "  Behavior: arplatform.behavior.ApplicationComponentBehavior \"B\" isMultiInstantiable=true\n"
+     "    Runnables: arplatform.behavior.Runnable \"run\" symbol=\"run\"\n"
      "    StaticMemory: arplatform.interface.VariableData \"s\"\n"
      "    IRV: arplatform.behavior.IrvData \"e\" Kind=Explicit\n"
      "    IRV: arplatform.behavior.IrvData \"i\" Kind=Implicit\n"
@@ -359,18 +360,13 @@ TEST(ComponentFilters, FilterKindTable) {
 
 // Without the option importCompositions, a composition and everything in it are not read.
 TEST(ComponentCompositions, NotReadWithoutTheOption) {
-    readertest::TempFile file(component(
-        "COMPOSITION-SW-COMPONENT-TYPE",
-        "<COMPONENTS><SW-COMPONENT-PROTOTYPE><SHORT-NAME>x</SHORT-NAME></SW-COMPONENT-PROTOTYPE></COMPONENTS>"));
-    Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
-    Krel::Serializer::XmiReaderFactory factory;
-    Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
-    files.append(Krel::String(file.path()));
     mmArplatform::ArxmlImporterOptions options(true, false);
     options.importCompositions = false;
-    mmArplatform::ArxmlImporter().read(files, Velmora::metamodel::foundation::Domain(model.getTopObject()), factory,
-                                       options);
-    const std::string dump = arxmlhost::dump(model.getTopObject());
+    const std::string dump = importText(component("COMPOSITION-SW-COMPONENT-TYPE",
+                                                  "<COMPONENTS><SW-COMPONENT-PROTOTYPE><SHORT-NAME>x</SHORT-NAME>"
+                                                  "</SW-COMPONENT-PROTOTYPE></COMPONENTS>"),
+                                        options)
+                                 .dump();
     EXPECT_EQ(dump.find("\"C\""), std::string::npos) << dump;
     EXPECT_EQ(dump.find("\"x\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("SenderReceiverInterface \"Sr\""), std::string::npos) << dump;

@@ -158,6 +158,29 @@ inline Import importText(const std::string& text, bool useUuid = true) {
     return importFiles({file.path()}, useUuid);
 }
 
+// Imports the text with the import options given, into a fresh domain.
+inline Import importText(const std::string& text, const mmArplatform::ArxmlImporterOptions& options) {
+    TempFile file(text);
+    Import result;
+    result.domain = arxmlhost::createDomain();
+    arxmlhost::MessageCollector messages;
+    Krel::Serializer::XmiReaderFactory factory;
+    Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
+    files.append(Krel::String(file.path()));
+    mmArplatform::ArxmlImporter().read(files, Velmora::metamodel::foundation::Domain(result.domain), factory, options);
+    result.messages = messages.messages();
+    return result;
+}
+
+// How often the text stands in the dump, each line counted once.
+inline std::size_t linesWith(const std::string& dump, const std::string& text) {
+    std::size_t count = 0;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) count += line.find(text) != std::string::npos;
+    return count;
+}
+
 // An import whose reader stays with the factory, so that its state can be looked at after the read.
 struct InspectedImport {
     explicit InspectedImport(const std::string& text) : file(text) { read({file.path()}, true); }

@@ -1,0 +1,385 @@
+// Access points of runnables and instantiation data def props of behaviours: each item is recorded
+// in currentPortAccess from its start to its end, with the references it names, the axes and
+// comparison variables of a parameter access and its timeout; its end adds the record to
+// portAccesses, which the runnable's end (the wrapper's end) turns into objects. Also the reference
+// handlers that accesses, axes and instance references share.
+//
+// Every reference an access records carries the path that the reader's reference handling gives
+// (DEST, reference bases), so that two path forms of one target make one instance reference.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/behavior/IrvData.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+#include "Velmora/metamodel/arplatform/interface/VariableData.hpp"
+#include "Velmora/metamodel/arplatform/instance/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
+namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
+
+namespace {
+
+const Krel::String kIn = u"In";
+const Krel::String kOut = u"Out";
+const std::u16string kYes = u"yes";
+const std::u16string kCalprm = u"calprm";
+const std::u16string kModeKind = u"mode";
+
+// The references of a parameter access or instantiation data def props; SW-CALPRM-AXIS opens an axis.
+const Impl::ScopeRow kParameterAccessScope[] = {
+    QZ_ENTER(tags::kSwCalprmAxis, processCalPrmAxisForParameterAccess),
+    QZ_LEAVE(tags::kTargetDataPrototypeRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kLocalParameterRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kPortPrototypeRef, postProcessPortPrototypeRef),
+};
+const Impl::ScopeRow kLocalVariableAccessScope[] = {
+    QZ_LEAVE(tags::kLocalVariableRef, postProcessElementPrototypeRef),
+};
+const Impl::ScopeRow kServerCallPointScope[] = {
+    QZ_LEAVE(tags::kContextRPortRef, postProcessPortPrototypeRef),
+    QZ_LEAVE(tags::kTargetRequiredOperationRef, postProcessOperationPrototypeRef),
+    QZ_LEAVE(tags::kTimeout, postProcessTimeout),
+};
+const Impl::ScopeRow kDataAccessScope[] = {
+    QZ_LEAVE(tags::kTargetDataPrototypeRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kPortPrototypeRef, postProcessPortPrototypeRef),
+};
+const Impl::ScopeRow kModeAccessPointScope[] = {
+    QZ_LEAVE(tags::kTargetModeGroupRef, postProcessTargetModeGroupRef),
+    QZ_LEAVE(tags::kContextRPortRef, postProcessContextPortRef),
+    QZ_LEAVE(tags::kContextPPortRef, postProcessContextPortRef),
+};
+const Impl::ScopeRow kModeSwitchPointScope[] = {
+    QZ_LEAVE(tags::kTargetModeGroupRef, postProcessTargetModeGroupRef),
+    QZ_LEAVE(tags::kContextPPortRef, postProcessContextPortRef),
+};
+
+// The data wrappers: the access kind and direction they give.
+struct DataWrapperRow {
+    const Krel::String& tag;
+    const char16_t* accessKind;
+    const Krel::String& direction;
+};
+const DataWrapperRow kDataWrappers[] = {
+    {tags::kDataReadAccesss, u"implicit", kIn},
+    {tags::kDataWriteAccesss, u"implicit", kOut},
+    {tags::kDataSendPoints, u"explicit", kOut},
+    {tags::kDataReceivePointByArguments, u"explicit", kIn},
+    {tags::kDataReceivePointByValues, u"explicitVal", kIn},
+};
+
+// An axis's references outside its AUTOSAR-VARIABLEs name its parameter.
+const Impl::ScopeRow kCalPrmAxisScope[] = {
+    QZ_ENTER(tags::kAutosarVariable, processAutosarVariable),
+    QZ_LEAVE(tags::kLocalParameterRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kLocalVariableRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kPortPrototypeRef, postProcessPortPrototypeRef),
+    QZ_LEAVE(tags::kTargetDataPrototypeRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kSwCalprmAxis, postProcessCalPrmAxisForParameterAccess),
+};
+
+const Impl::ScopeRow kComparisonVariableScope[] = {
+    QZ_LEAVE(tags::kPortPrototypeRef, postProcessPortPrototypeRefForSwComparisonVariable),
+    QZ_LEAVE(tags::kTargetDataPrototypeRef, postProcessElementPrototypeRefForSwComparisonVariable),
+    QZ_LEAVE(tags::kLocalVariableRef, postProcessElementPrototypeRefForSwComparisonVariable),
+    QZ_LEAVE(tags::kAutosarVariable, postProcessAutosarVariable),
+};
+const Impl::ScopeRow kInputVariableScope[] = {
+    QZ_LEAVE(tags::kPortPrototypeRef, postProcessPortPrototypeRefForInputVariable),
+    QZ_LEAVE(tags::kTargetDataPrototypeRef, postProcessElementPrototypeRefForInputVariable),
+    QZ_LEAVE(tags::kLocalVariableRef, postProcessElementPrototypeRefForInputVariable),
+    QZ_LEAVE(tags::kAutosarVariable, postProcessAutosarVariable),
+};
+
+// The reference rows of a variable's table, by the bit that marks them as not fired yet.
+constexpr std::size_t kVariableReferenceRows = 3;
+std::uint8_t variableRuleBit(const Krel::String& tag) {
+    for (std::size_t i = 0; i < kVariableReferenceRows; ++i)
+        if (tag == kInputVariableScope[i].tag) return static_cast<std::uint8_t>(1u << i);
+    return 0;
+}
+
+// A reference of the open AUTOSAR-VARIABLE into its slot; its rule has fired.
+ContextSequence storeVariableReference(Impl& impl, Context& slot, const Context& context) {
+    impl.autosarVariableRulesLeft &= static_cast<std::uint8_t>(~variableRuleBit(context.roleName()));
+    slot = impl.accessReference(context);
+    impl.removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+bool isNamelessItem(const Krel::String& parentTag) {
+    return parentTag == tags::kModeAccessPoints || parentTag == tags::kInstantiationDataDefPropss;
+}
+
+// The direction a mode group or context port gives by the instance reference that holds it; null
+// for a parent that holds none.
+const Krel::String* modeDirection(const Krel::String& parentTag) {
+    if (parentTag == tags::kRModeGroupInAtomicSwcInstanceRef) return &kIn;
+    if (parentTag == tags::kPModeGroupInAtomicSwcInstanceRef || parentTag == tags::kModeGroupIref) return &kOut;
+    return nullptr;
+}
+
+void parentAssertion(const Context& context) {
+    Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Parent of %s cannot be %s",
+                          context.roleName().c_str(), context.parentRoleName().c_str());
+}
+
+} // namespace
+
+ContextSequence Impl::processAccess(const Context& context) {
+    // An access inside another (only in broken input) keeps the outer one's record for its end.
+    portAccessStack.push_back(std::move(currentPortAccess));
+    currentPortAccess = PortAccess();
+    pushScope();
+    pushContextInfo();
+    recording = true;
+    const Krel::String& parent = context.parentRoleName();
+    if (!isNamelessItem(parent)) registerIdentifiable(context, &Impl::processShortName);
+    registerPostTransform(context.roleName(), &Impl::postProcessAccess);
+    currentPortAccess.accessContext = context;
+
+    const DataWrapperRow* data = nullptr;
+    for (const DataWrapperRow& row : kDataWrappers)
+        if (parent == row.tag) data = &row;
+    if (parent == tags::kParameterAccesss || parent == tags::kInstantiationDataDefPropss) {
+        currentPortAccess.calprmMark = kCalprm;
+        registerScope(kParameterAccessScope);
+    } else if (parent == tags::kReadLocalVariables || parent == tags::kWrittenLocalVariables) {
+        currentPortAccess.isIrv = kYes;
+        currentPortAccess.direction = (parent == tags::kReadLocalVariables ? kIn : kOut).str();
+        registerScope(kLocalVariableAccessScope);
+    } else if (context.roleName() == tags::kSynchronousServerCallPoint ||
+               context.roleName() == tags::kAsynchronousServerCallPoint) {
+        registerScope(kServerCallPointScope);
+    } else if (data) {
+        currentPortAccess.accessKind = data->accessKind;
+        currentPortAccess.direction = data->direction.str();
+        registerScope(kDataAccessScope);
+    } else if (parent == tags::kModeAccessPoints) {
+        registerScope(kModeAccessPointScope);
+    } else if (parent == tags::kModeSwitchPoints) {
+        registerScope(kModeSwitchPointScope);
+    } else {
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Did not recognize parent role name %s",
+                              parent.c_str());
+    }
+    processUuid(context, lookAheadContext);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessAccess(const Context& context) {
+    // The access's own name; its long name, description and admin data are not kept.
+    for (const Context& c : pendingSequence)
+        if (c.roleName() == foundationNames::NamedElement::kRoleName) currentPortAccess.nameContext = c;
+    portAccesses.push_back(currentPortAccess);
+    popContextInfo();
+    if (!isNamelessItem(context.parentRoleName()))
+        postProcessIdentifiableElement(context);
+    else
+        postProcessElement(context);
+    if (portAccessStack.empty()) {
+        currentPortAccess = PortAccess();
+    } else {
+        currentPortAccess = std::move(portAccessStack.back());
+        portAccessStack.pop_back();
+    }
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessTargetModeGroupRef(const Context& context) {
+    const Krel::String* direction = modeDirection(context.parentRoleName());
+    if (!direction) parentAssertion(context);
+    currentPortAccess.accessKind = kModeKind;
+    currentPortAccess.targetRef = accessReference(context);
+    currentPortAccess.direction = direction->str();
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+// A context port through a provided port's mode group is reported and sets no direction: only the
+// mode group then tells a mode switch.
+ContextSequence Impl::postProcessContextPortRef(const Context& context) {
+    const Krel::String& parent = context.parentRoleName();
+    const Krel::String* direction = modeDirection(parent);
+    if (!direction) parentAssertion(context);
+    currentPortAccess.accessKind = kModeKind;
+    currentPortAccess.portRef = accessReference(context);
+    if (parent == tags::kPModeGroupInAtomicSwcInstanceRef) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::invalidModeAccessPointDirection(getQualifiedName(std::u16string()),
+                                                                     location.getFileName(), location.getLine()));
+    } else {
+        currentPortAccess.direction = direction->str();
+    }
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+// --- Axes and variables of parameter accesses ------------------------------------------------------
+//
+// The reference tags are registered at three levels: the access, the axis and the variable. The
+// rule registered last serves an element, and each reference rule withdraws itself once it has
+// served, which uncovers the level below it. The rules of an AUTOSAR-VARIABLE are withdrawn at its
+// end when they did not fire, so that none of them takes a reference after the variable.
+
+ContextSequence Impl::processCalPrmAxisForParameterAccess(const Context&) {
+    inAxisParameterAccess = true;
+    registerScope(kCalPrmAxisScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessCalPrmAxisForParameterAccess(const Context& context) {
+    AxisPortAccess axis;
+    axis.elementRef = std::move(axisAccessElementContext);
+    axis.portRef = std::move(axisAccessPortContext);
+    axis.inputVariables = std::move(axisPortAccesses);
+    currentPortAccess.axes.push_back(std::move(axis));
+    axisAccessElementContext = Context();
+    axisAccessPortContext = Context();
+    axisPortAccesses.clear();
+    inAxisParameterAccess = false;
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processAutosarVariable(const Context& context) {
+    if (context.parentRoleName() == tags::kSwComparisonVariables) {
+        comparisonVariableElementContext = Context();
+        comparisonVariablePortContext = Context();
+        registerScope(kComparisonVariableScope);
+    } else {
+        inputVariableElementContext = Context();
+        inputVariablePortContext = Context();
+        registerScope(kInputVariableScope);
+    }
+    autosarVariableRulesLeft = (1u << kVariableReferenceRows) - 1;
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessAutosarVariable(const Context& context) {
+    const bool comparison = context.parentRoleName() == tags::kSwComparisonVariables;
+    PortAccessData pair;
+    Context& element = comparison ? comparisonVariableElementContext : inputVariableElementContext;
+    Context& port = comparison ? comparisonVariablePortContext : inputVariablePortContext;
+    pair.elementRef = std::move(element);
+    pair.portRef = std::move(port);
+    element = Context();
+    port = Context();
+    (comparison ? currentPortAccess.comparisonVariables : axisPortAccesses).push_back(std::move(pair));
+    // The variable's reference rules that did not fire, and its own end rule.
+    for (std::size_t i = 0; i < kVariableReferenceRows; ++i)
+        if (autosarVariableRulesLeft & (1u << i))
+            removeLastPostTransform(
+                createAutosarContext(kInputVariableScope[i].tag, Krel::String(), Krel::String(), Krel::String()));
+    autosarVariableRulesLeft = 0;
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessElementPrototypeRefForInputVariable(const Context& context) {
+    return storeVariableReference(*this, inputVariableElementContext, context);
+}
+
+ContextSequence Impl::postProcessPortPrototypeRefForInputVariable(const Context& context) {
+    return storeVariableReference(*this, inputVariablePortContext, context);
+}
+
+ContextSequence Impl::postProcessElementPrototypeRefForSwComparisonVariable(const Context& context) {
+    return storeVariableReference(*this, comparisonVariableElementContext, context);
+}
+
+ContextSequence Impl::postProcessPortPrototypeRefForSwComparisonVariable(const Context& context) {
+    return storeVariableReference(*this, comparisonVariablePortContext, context);
+}
+
+// --- Shared reference handlers -------------------------------------------------------------------
+
+Context Impl::accessReference(const Context& context) { return accessReference(context, getAbsoluteReference(context)); }
+
+Context Impl::accessReference(const Context& context, const Krel::String& path) {
+    Context reference = context;
+    reference.setValue(path);
+    return reference;
+}
+
+ContextSequence Impl::postProcessPortPrototypeRef(const Context& context) {
+    if (inAxisParameterAccess)
+        axisAccessPortContext = accessReference(context);
+    else if (inEvent || inOperationInvokedEvent)
+        portRefContext = createReference(portNames::Port::kClass, instanceNames::FlowDataPortInstanceRef::kRolePort,
+                                         getAbsoluteReference(context), lookAheadContext, getLocation(context));
+    else
+        currentPortAccess.portRef = accessReference(context);
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessOperationPrototypeRef(const Context& context) {
+    if (inOperationInvokedEvent)
+        operationRefContext =
+            createReference(interfaceNames::Operation::kClass, instanceNames::OperationPortInstanceRef::kRoleOperations,
+                            getAbsoluteReference(context), lookAheadContext, Tamsk::Location());
+    else
+        currentPortAccess.operationRef = accessReference(context);
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessElementPrototypeRef(const Context& context) {
+    if (inAxisParameterAccess) {
+        axisAccessElementContext = accessReference(context);
+        removeLastPostTransform(context);
+        return ContextSequence();
+    }
+    const Krel::String path = getAbsoluteReference(context);
+    if (inEvent)
+        elementRefContext = createReference(interfaceNames::FlowData::kClass,
+                                            instanceNames::DataInstanceRef::kRoleDataElements, path, lookAheadContext,
+                                            getLocation(context));
+    else
+        currentPortAccess.targetRef = accessReference(context, path);
+    // What the path names already: an inter-runnable variable, or a data element read as such.
+    if (!path.empty()) {
+        const Krel::ClassObject target = resolveReference(path.str());
+        if (target.isValid()) {
+            if (target.conformsTo(Velmora::metamodel::arplatform::behavior::IrvData::MetaClass())) {
+                currentPortAccess.isIrv = kYes;
+            } else if (target.conformsTo(Velmora::metamodel::arplatform::interface::VariableData::MetaClass())) {
+                currentPortAccess.isVariableData = kYes;
+                currentPortAccess.isIrv.clear();
+            }
+        }
+    }
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessModeDeclGroupProtoRef(const Context& context) {
+    modeGroupRefContext = createReference(interfaceNames::ModeDeclarationGroupElement::kClass,
+                                          instanceNames::ModeDeclarationInstanceRef::kRoleGroupElement,
+                                          getAbsoluteReference(context), Context(), Tamsk::Location());
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessModeDeclRef(const Context& context) {
+    modeRefContext = createReference(commonNames::ModeDeclaration::kClass,
+                                     instanceNames::ModeDeclarationInstanceRef::kRoleMode,
+                                     getAbsoluteReference(context), Context(), Tamsk::Location());
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

@@ -1,0 +1,234 @@
+// The elements of an internal behaviour besides its data prototypes, runnables and events: exclusive
+// areas, per-instance memories, port API options with their argument values, included data type
+// sets, service dependencies and the instantiation data def props.
+//
+// Each of them records its Contexts from its start to its end and hands them on as one block there,
+// after restoring the recording state of the element around it: valid input has them directly in
+// the behaviour, which records nothing, so the block goes to the behaviour's object; input that
+// nests one inside another recorded element gives the block to that element instead of to the
+// framework's open object.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Velmora/metamodel/arplatform/behavior/Names.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace behaviorNames = Velmora::metamodel::arplatform::behavior::names;
+namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
+
+namespace {
+
+using Behavior = behaviorNames::ApplicationComponentBehavior;
+
+const Impl::ScopeRow kExclusiveAreaScope[] = {
+    QZ_LEAVE(tags::kExclusiveArea, postProcessRecordedIdentifiable),
+};
+
+const Impl::ScopeRow kPerInstanceMemoryScope[] = {
+    QZ_LEAF(tags::kType, Text, valueNames::kString, behaviorNames::PerInstanceMemory::kRoleTypeStr, true,
+            "postProcessType"),
+    QZ_LEAF(tags::kTypeDefinition, Text, valueNames::kString, behaviorNames::PerInstanceMemory::kRoleTypeDefinitionStr,
+            true, "postProcessTypeDefinition"),
+    QZ_LEAVE(tags::kPerInstanceMemory, postProcessRecordedIdentifiable),
+};
+
+#define QZ_PORT_API_OPTION_ROWS                                                                                   \
+    QZ_LEAF(tags::kPortRef, Reference, portNames::Port::kClass, behaviorNames::PortAPIOption::kRolePort, true,   \
+            "postProcessPortRef"),                                                                                \
+        QZ_LEAVE(tags::kPortApiOption, postProcessPortApiOption)
+const Impl::ScopeRow kPortApiOptionScope[] = {QZ_PORT_API_OPTION_ROWS};
+// With the import option portApiOptionContents: the argument values too.
+const Impl::ScopeRow kPortApiOptionWithArgumentsScope[] = {
+    QZ_ENTER(tags::kPortDefinedArgumentValue, processPortDefinedArgument),
+    QZ_PORT_API_OPTION_ROWS,
+};
+#undef QZ_PORT_API_OPTION_ROWS
+
+// The VALUE of an argument value is not read.
+const Impl::ScopeRow kPortDefinedArgumentScope[] = {
+    QZ_LEAVE(tags::kValueTypeTref, postProcessPortDefinedArgumentType),
+    QZ_LEAVE(tags::kPortDefinedArgumentValue, postProcessPortDefinedArgument),
+};
+
+const Impl::ScopeRow kIncludedDataTypeSetScope[] = {
+    QZ_LEAVE(tags::kDataTypeRef, postProcessDataTypeRef),
+    QZ_LEAF(tags::kLiteralPrefix, Attribute, valueNames::kString,
+            behaviorNames::IncludedDataTypeSet::kRoleLiteralPrefix, true, "postProcessLiteralPrefix"),
+    QZ_LEAVE(tags::kIncludedDataTypeSet, postProcessIncludedDataTypeSet),
+};
+
+// The three references are read wherever they stand inside the dependency, the first of each kind.
+const Impl::ScopeRow kServiceDependencyScope[] = {
+    QZ_LEAF(tags::kLocalVariableRef, Reference, interfaceNames::VariableData::kClass,
+            behaviorNames::ServiceDependency::kRoleUsedDataElement, true, "postProcessServiceDependencyLocalVariableRef"),
+    QZ_LEAF(tags::kLocalParameterRef, Reference, interfaceNames::ParameterData::kClass,
+            behaviorNames::ServiceDependency::kRoleUsedParameterElement, true,
+            "postProcessServiceDependencyLocalParameterRef"),
+    QZ_LEAF(tags::kUsedPimRef, Reference, behaviorNames::PerInstanceMemory::kClass,
+            behaviorNames::ServiceDependency::kRolePIM, true, "postProcessServiceDependencyUsedPIMRef"),
+    QZ_LEAVE(tags::kSwcServiceDependency, postProcessRecordedIdentifiable),
+};
+
+const Impl::ScopeRow kInstantiationDataDefPropsesScope[] = {
+    QZ_ENTER(tags::kInstantiationDataDefProps, processAccess),
+    QZ_LEAVE(tags::kInstantiationDataDefPropss, postProcessInstantiationDataDefPropses),
+};
+
+// A reference typed by the DEST of its element, recorded for the element being read.
+ContextSequence recordDestTypedReference(Impl& impl, const Context& context, const Krel::String& role) {
+    impl.pendingSequence.addContext(impl.createReference(Krel::String(impl.getAttributeValue(tags::kAttrDest, context)),
+                                                         role, impl.getAbsoluteReference(context),
+                                                         impl.lookAheadContext, impl.getLocation(context)));
+    return ContextSequence();
+}
+
+// The block of a recorded element: its element, what its content recorded and its end. An element
+// Context that was never made (an unnamed element's) gives no element and no end.
+ContextSequence recordedBlock(const Impl& impl) {
+    ContextSequence block;
+    block.reserve(impl.pendingSequence.size() + 2);
+    if (impl.lookAheadContext.kinds() != 0) block.addContext(impl.lookAheadContext);
+    block.append(impl.pendingSequence);
+    if (impl.lookAheadContext.kinds() != 0) block.addContext(Impl::endOf(impl.lookAheadContext));
+    return block;
+}
+
+} // namespace
+
+void Impl::openRecordingElement(ScopeTable table) {
+    pushContextInfo();
+    pushScope();
+    recording = true;
+    registerScope(table);
+}
+
+ContextSequence Impl::closeRecordingElement(const Context& context, ContextSequence block, bool identifiable) {
+    // An identifiable without SHORT-NAME has no id: its object is not made.
+    if (identifiable && isUnnamedIdentifiable()) block.clear();
+    popContextInfo();
+    if (identifiable)
+        postProcessIdentifiableElement(context);
+    else
+        postProcessElement(context);
+    if (recording) {
+        pendingSequence.append(block);
+        return ContextSequence();
+    }
+    return block;
+}
+
+void Impl::openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
+                                     ScopeTable table) {
+    pushContextInfo();
+    pushScope();
+    recording = true;
+    registerIdentifiable(context, &Impl::processShortName);
+    registerScope(table);
+    lookAheadContext = createElement(className, role, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+}
+
+ContextSequence Impl::postProcessRecordedIdentifiable(const Context& context) {
+    return closeRecordingElement(context, recordedBlock(*this), true);
+}
+
+void Impl::dropRecordedAccesses() {
+    if (portAccessStarts.empty()) return;
+    portAccesses.resize(portAccessStarts.back());
+    portAccessStarts.pop_back();
+}
+
+ContextSequence Impl::processExclusiveArea(const Context& context) {
+    openRecordingIdentifiable(context, behaviorNames::ExclusiveArea::kClass, Behavior::kRoleExclusiveArea,
+                              kExclusiveAreaScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processPerInstanceMemory(const Context& context) {
+    openRecordingIdentifiable(context, behaviorNames::PerInstanceMemory::kClass, Behavior::kRolePIM,
+                              kPerInstanceMemoryScope);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processServiceDependency(const Context& context) {
+    openRecordingIdentifiable(context, behaviorNames::ServiceDependency::kClass, Behavior::kRoleServiceDependency,
+                              kServiceDependencyScope);
+    return ContextSequence();
+}
+
+// Not identifiable: no SHORT-NAME, no UUID.
+ContextSequence Impl::processPortApiOption(const Context&) {
+    if (options.portApiOptionContents)
+        openRecordingElement(kPortApiOptionWithArgumentsScope);
+    else
+        openRecordingElement(kPortApiOptionScope);
+    lookAheadContext =
+        createElement(behaviorNames::PortAPIOption::kClass, Behavior::kRolePortAPIOptions, Krel::String(), Context());
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessPortApiOption(const Context& context) {
+    return closeRecordingElement(context, recordedBlock(*this), false);
+}
+
+// An argument value nests its block in the port API option's.
+ContextSequence Impl::processPortDefinedArgument(const Context& context) {
+    openRecordingElement(kPortDefinedArgumentScope);
+    lookAheadContext = createElement(behaviorNames::PortDefinedArgumentValue::kClass,
+                                     behaviorNames::PortAPIOption::kRolePortArgValue, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessPortDefinedArgumentType(const Context& context) {
+    return recordDestTypedReference(*this, context, behaviorNames::PortDefinedArgumentValue::kRoleType);
+}
+
+ContextSequence Impl::postProcessPortDefinedArgument(const Context& context) {
+    return closeRecordingElement(context, recordedBlock(*this), false);
+}
+
+// The set's element is its block's first Context; it has no look-ahead of its own.
+ContextSequence Impl::processIncludedDataTypeSet(const Context&) {
+    openRecordingElement(kIncludedDataTypeSetScope);
+    handleContext(createElement(behaviorNames::IncludedDataTypeSet::kClass, Behavior::kRoleIncludedDataTypeSets,
+                                Krel::String(), Context()),
+                  0);
+    return ContextSequence();
+}
+
+// Every DATA-TYPE-REF of the set, each typed by its own DEST.
+ContextSequence Impl::postProcessDataTypeRef(const Context& context) {
+    return recordDestTypedReference(*this, context, behaviorNames::IncludedDataTypeSet::kRoleDataTypes);
+}
+
+ContextSequence Impl::postProcessIncludedDataTypeSet(const Context& context) {
+    ContextSequence block = std::move(pendingSequence);
+    pendingSequence.clear();
+    block.addContext(endContext());
+    return closeRecordingElement(context, std::move(block), false);
+}
+
+// The entries are recorded as accesses; the wrapper's end makes their instance references, which
+// the behaviour refers to.
+ContextSequence Impl::processInstantiationDataDefPropses(const Context&) {
+    openRecordingElement(kInstantiationDataDefPropsesScope);
+    portAccessStarts.push_back(portAccesses.size());
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessInstantiationDataDefPropses(const Context& context) {
+    ContextSequence references = createInstantiationDataDefPropses(lookAheadContext);
+    dropRecordedAccesses();
+    return closeRecordingElement(context, std::move(references), false);
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

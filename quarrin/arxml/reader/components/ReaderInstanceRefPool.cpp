@@ -1,0 +1,96 @@
+// The instance-reference pool of the component being read: equal instance references of its
+// accesses, events and instantiation data def props are one object, kept under the id of the first
+// and emitted in the component's instance mapping at its end.
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/behavior/Names.hpp"
+#include "Velmora/metamodel/arplatform/composition/Names.hpp"
+#include "Velmora/metamodel/arplatform/instance/Names.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace behaviorNames = Velmora::metamodel::arplatform::behavior::names;
+namespace compositionNames = Velmora::metamodel::arplatform::composition::names;
+namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
+namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
+
+namespace {
+
+// The reference slots of the key, by the roles that fill them.
+struct KeySlotRow {
+    const Krel::String& role;
+    int slot;
+};
+const KeySlotRow kKeySlots[] = {
+    {instanceNames::FlowDataPortInstanceRef::kRolePort, 1},
+    {compositionNames::AssemblyConnector::kRoleProvider, 1},
+    {compositionNames::AssemblyConnector::kRoleRequester, 1},
+    {instanceNames::DataInstanceRef::kRoleDataElements, 2},
+    {instanceNames::OperationPortInstanceRef::kRoleOperations, 3},
+    {interfaceNames::Operation::kRoleArguments, 4},
+    {behaviorNames::ApplicationComponentBehavior::kRoleRunnables, 5},
+    {behaviorNames::ApplicationComponentBehavior::kRoleEvents, 6},
+    {instanceNames::ModeDeclarationInstanceRef::kRoleMode, 7},
+    {instanceNames::ModeDeclarationInstanceRef::kRoleGroupElement, 8},
+    {instanceNames::ParameterDataPortInstanceRef::kRoleSwDataDefPropsInstanceRef, 9},
+    {instanceNames::TriggerInstanceRef::kRoleTrigger, 10},
+    {behaviorNames::ApplicationComponentBehavior::kRoleInstantiationDataDefProps, 11},
+};
+constexpr int kKeySlotCount = 12;
+// Between the parts of a key: a character no path or class name holds.
+constexpr char kKeySeparator = '\x1f';
+
+} // namespace
+
+std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& sequence) {
+    const Context* slots[kKeySlotCount] = {};
+    for (std::size_t i = 0, n = sequence.size(); i < n; ++i) {
+        const Context& c = sequence[i];
+        if (i == 0) {
+            slots[0] = &c;
+            continue;
+        }
+        const KeySlotRow* row = nullptr;
+        for (const KeySlotRow& candidate : kKeySlots)
+            if (c.roleName() == candidate.role) {
+                row = &candidate;
+                break;
+            }
+        if (row) {
+            slots[row->slot] = &c;
+        } else if (c.roleName() != instanceNames::ParameterDataPortInstanceRef::
+                                       kRoleSwDataDefPropsSwComparisonVariableInstanceRef &&
+                   !c.isEndElement()) {
+            Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
+                                  "Unexpected context encountered in instanceRef context sequence");
+        }
+    }
+    std::string key;
+    key.reserve(512);
+    if (slots[0]) key += slots[0]->typeName().to_string();
+    for (int slot = 1; slot < kKeySlotCount; ++slot) {
+        key += kKeySeparator;
+        key += std::to_string(slot);
+        key += '=';
+        if (slots[slot]) key += slots[slot]->value().to_string();
+    }
+    return key;
+}
+
+std::u16string Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
+    std::string key = InstanceRefCtxSeqCompare::getInstanceRefKey(sequence);
+    const auto found = instanceRefKeys->ids.find(key);
+    if (found != instanceRefKeys->ids.end()) return found->second;
+    // An id kept already keeps its block (the running numbers of generated ids never repeat).
+    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), id);
+    return id;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
