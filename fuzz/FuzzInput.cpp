@@ -14,6 +14,8 @@
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
 #include "Krel/UserMessage.hpp"
+#include "Tamsk/UUID.hpp"
+#include "arxml/core/Testing.hpp"
 
 namespace quarrinfuzz {
 
@@ -67,6 +69,24 @@ public:
     void addMessage(const Krel::UserMessage&) override {}
 };
 
+// The names and UUIDs an import generates come from counters that start anew for every input, so
+// that an input takes the same path each time it runs and a run from one seed is repeatable.
+std::uint32_t generatedNames = 0;
+std::uint64_t generatedUuids = 0;
+
+void installRepeatableSources() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    static mmArplatform::testing::ScopedRandomSeeds seeds([] { return ++generatedNames; });
+    Tamsk::testing::setUuidSource([] {
+        Tamsk::UUID::Bytes bytes{};
+        std::uint64_t number = ++generatedUuids;
+        for (std::size_t i = 0; i < 8; ++i, number >>= 8) bytes[15 - i] = static_cast<std::uint8_t>(number);
+        return bytes;
+    });
+}
+
 void installLogCheck() {
     static bool installed = false;
     if (installed) return;
@@ -106,6 +126,9 @@ std::string scratchPath(const char* name) { return scratchFolder() + "/" + name;
 
 void runGuarded(void (*body)(const std::string& file)) {
     installLogCheck();
+    installRepeatableSources();
+    generatedNames = 0;
+    generatedUuids = 0;
     static DroppingStream messages;
     Krel::testing::ScopedMessageStream scoped(&messages);
     try {

@@ -174,13 +174,33 @@ ContextSequence Impl::postProcessPassThroughConnector(const Context& context) {
 
 // --- Instance references and outer-port references ---------------------------------------------------
 
-ContextSequence Impl::processPPortInConnectorIref(const Context&) {
+namespace {
+
+// A port instance reference stands in an assembly connector or in a delegation connector's
+// INNER-PORT-IREF; anywhere else (inside one of its own references, say) it is reported at its
+// position and passed over with its content, and the connector around it keeps what it read.
+bool connectorIrefMisplaced(Impl& impl, const Context& context) {
+    const Krel::String& parentTag = context.parentRoleName();
+    if (parentTag == tags::kInnerPortIref || parentTag == tags::kAssemblySwConnector) return false;
+    const Tamsk::Location location = impl.getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), parentTag.str(),
+                                                           location.getFileName(), location.getLine()));
+    impl.ignoreElement();
+    return true;
+}
+
+} // namespace
+
+ContextSequence Impl::processPPortInConnectorIref(const Context& context) {
+    if (connectorIrefMisplaced(*this, context)) return ContextSequence();
     pushContextInfo();
     registerScope(kPPortIrefScope);
     return ContextSequence();
 }
 
-ContextSequence Impl::processRPortInConnectorIref(const Context&) {
+ContextSequence Impl::processRPortInConnectorIref(const Context& context) {
+    if (connectorIrefMisplaced(*this, context)) return ContextSequence();
     pushContextInfo();
     registerScope(kRPortIrefScope);
     return ContextSequence();
