@@ -35,6 +35,8 @@
 //   behaviour/ArxmlWriteTransformer4p0InternalBehavior.cpp  SWC-INTERNAL-BEHAVIOR and its child groups
 //   behaviour/ArxmlWriteTransformer4p0Variables.cpp   exclusive areas, variable data prototypes of
 //                                                    behaviours, inter-runnable variable accesses
+//   behaviour/ArxmlWriteTransformer4p0Events.cpp      RTE events and the tags they are written as
+//   irefs/ArxmlWriteTransformer4p0InstanceRefs.cpp    instance references of every class
 //   layouts/ArxmlWriteTransformer4p0LookupTables.cpp  shared axis types and lookup-table types
 //   layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp  record layouts: explicit group trees, layouts
 //                                                    derived from their lookup-table or shared-axis user
@@ -398,6 +400,58 @@ public:
     // VARIABLE-ACCESS with ACCESSED-VARIABLE / LOCAL-VARIABLE-REF when its variable is there.
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::IrvAccess& access, const Context& parent,
                          const Krel::String& role);
+
+    // --- RTE events (behaviour/ArxmlWriteTransformer4p0Events.cpp) --------------------------------
+
+    // The element an event is written as; "TIMING-EVENT" for no event or one that is not written.
+    static std::u16string getEventString(const Krel::ClassObject& event);
+
+    // --- Instance references (irefs/ArxmlWriteTransformer4p0InstanceRefs.cpp) ---------------------
+    // Each opens one plain element whose tag is the role and writes its references into it.
+
+    // Under "DATA-IREF" the context port by kind and TARGET-DATA-ELEMENT-REF; under any other role
+    // PORT-PROTOTYPE-REF and TARGET-DATA-PROTOTYPE-REF.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::FlowDataPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // LOCAL-VARIABLE-REF.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::FlowDataCompInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::VariableDataCompInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // PORT-PROTOTYPE-REF and TARGET-DATA-PROTOTYPE-REF to a parameter.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::ParameterDataPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // LOCAL-PARAMETER-REF.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::ParameterDataCompInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // Under a mode group role ("P-"/"R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF", "MODE-GROUP-IREF") the
+    // context port by kind, TARGET-MODE-GROUP-REF and TARGET-MODE-DECLARATION-REF; under any other
+    // CONTEXT-PORT-REF, CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF and TARGET-MODE-DECLARATION-REF.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::ModeDeclarationInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // The context port by kind (required without a port) and the provided or required operation.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::OperationPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // The context port by kind (required without a port) and TARGET-TRIGGER-REF.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::TriggerInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // CONTEXT-COMPONENT-REF and TARGET-P-PORT-REF or TARGET-R-PORT-REF, each when its target is there.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::CompositionPPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::CompositionRPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // RTE-EVENT-REF with the element of its event as DEST.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::InstanceEventInCompositionInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writePortDataIRef(const Velmora::metamodel::arplatform::port::Port& target,
+                           const Velmora::metamodel::arplatform::common::Data& data, const Context& parent,
+                           const Krel::String& role, const Krel::String& dataDest);
+    void writeLocalDataIRef(const Velmora::metamodel::arplatform::instance::DataInstanceRef& reference,
+                            const Context& parent, const Krel::String& role, const Krel::String& tag,
+                            const Krel::String& dest);
+    template <class Reference>
+    void writeComponentPortIRef(const Reference& reference, const Velmora::metamodel::arplatform::port::Port& target,
+                                const Context& parent, const Krel::String& role, const Krel::String& targetTag);
 
     // --- Variant handling (ArxmlWriteTransformer4p0Variants.cpp) ---------------------------------
 
@@ -926,8 +980,6 @@ private:
                              const Krel::String& role, Body body);
     template <class Body>
     void writeOwnedElement(const NamedElement& element, const Krel::String& tag, const Context& parent, Body body);
-    // An instance reference of a connector, dispatched through the IRef family with the role.
-    void writeConnectorIRef(const Krel::ClassObject& reference, const Context& parent, const Krel::String& role);
 };
 
 } // namespace Transforms

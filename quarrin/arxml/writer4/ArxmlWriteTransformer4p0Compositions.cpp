@@ -1,6 +1,5 @@
 // AUTOSAR 4.0 compositions with their ports, component prototypes and connectors.
 #include "Krel/Exception.hpp"
-#include "Krel/Log.hpp"
 #include "Velmora/metamodel/arplatform/common/DataTypeMappingSet.hpp"
 #include "Velmora/metamodel/arplatform/component/AtomicComponent.hpp"
 #include "Velmora/metamodel/arplatform/component/ParameterComponent.hpp"
@@ -56,8 +55,8 @@ void ArxmlWriteTransformer4p0::writeAutosarComposition(const composition::Assemb
                                                        const Context& parent, const Krel::String&) {
     writeOwnedElement(connector, tags::kAssemblySwConnector, parent, [&](AutosarElement& element) {
         // Both ends are required: a missing one ends the export ("Visitation on null object").
-        writeConnectorIRef(connector.Provider(), element.getTop(), tags::kProviderIref);
-        writeConnectorIRef(connector.Requester(), element.getTop(), tags::kRequesterIref);
+        writeAutosarIRefVisit(connector.Provider(), element.getTop(), tags::kProviderIref);
+        writeAutosarIRefVisit(connector.Requester(), element.getTop(), tags::kRequesterIref);
     });
 }
 
@@ -74,19 +73,9 @@ void ArxmlWriteTransformer4p0::writeCompositionPortIRef(const instance::Composit
                                                         const Context& parent) {
     AutosarElement inner = addElement(parent, tags::kInnerPortIref, Krel::String(), Krel::String());
     if (instance::CompositionPPortInstanceRef(port).isValid())
-        writeConnectorIRef(port, inner.getTop(), tags::kPPortInCompositionInstanceRef);
+        writeAutosarIRefVisit(port, inner.getTop(), tags::kPPortInCompositionInstanceRef);
     else if (instance::CompositionRPortInstanceRef(port).isValid())
-        writeConnectorIRef(port, inner.getTop(), tags::kRPortInCompositionInstanceRef);
-}
-
-void ArxmlWriteTransformer4p0::writeConnectorIRef(const Krel::ClassObject& reference, const Context& parent,
-                                                  const Krel::String& role) {
-    try {
-        writeAutosarIRefVisit(reference, parent, role);
-    } catch (const NoSuchVisitable&) {
-        // No writer for this kind of instance reference: the connector keeps the rest of its content.
-        krelLogError("writeAutosar skipping element of meta-class: %s", reference.getMetaClass().getName().c_str());
-    }
+        writeAutosarIRefVisit(port, inner.getTop(), tags::kRPortInCompositionInstanceRef);
 }
 
 } // namespace Transforms

@@ -26,8 +26,7 @@ struct Case {
 const char* const kNotWritten[] = {"SWC-IMPLEMENTATION", "CAN-ENTERS", "MODE-SWITCH-RECEIVER-COM-SPEC",
                                    "PORT-API-OPTIONS"};
 // Tags whose content the import does not read yet.
-const char* const kNotRead[] = {"EVENTS", "RUNNABLES", "EXCLUSIVE-AREAS", "INNER-PORT-IREF", "PROVIDER-IREF",
-                                "REQUESTER-IREF"};
+const char* const kNotRead[] = {"EVENTS", "RUNNABLES", "EXCLUSIVE-AREAS"};
 
 TEST(ComponentRoundTrip, ComponentFilesKeepTheirLeaves) {
     QUARRIN_REQUIRE_SAMPLES();

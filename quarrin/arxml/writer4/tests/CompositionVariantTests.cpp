@@ -49,8 +49,8 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
     Krel::testing::CollectingMessageStream messages;
     Krel::testing::ScopedMessageStream scope(&messages);
     const std::string text = exportText(m.model);
-    // The instance references of the connectors and the timing props have no
-    // writer of their own here yet: they are logged and skipped, and a reference to what was not
+    // The timing props have no writer of their own here yet: they are logged and skipped; the
+    // connector ends without targets are their empty elements, and a reference to what was not
     // written gives the element's path in the model.
     EXPECT_EQ(element(text, "<COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">"),
               "        <COMPOSITION-SW-COMPONENT-TYPE UUID=\"u-Top\">\n"
@@ -73,10 +73,14 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
               "          <CONNECTORS>\n"
               "            <ASSEMBLY-SW-CONNECTOR UUID=\"u-Link\">\n"
               "              <SHORT-NAME>Link</SHORT-NAME>\n"
+              "              <PROVIDER-IREF/>\n"
+              "              <REQUESTER-IREF/>\n"
               "            </ASSEMBLY-SW-CONNECTOR>\n"
               "            <DELEGATION-SW-CONNECTOR UUID=\"u-Out\">\n"
               "              <SHORT-NAME>Out</SHORT-NAME>\n"
-              "              <INNER-PORT-IREF/>\n"
+              "              <INNER-PORT-IREF>\n"
+              "                <R-PORT-IN-COMPOSITION-INSTANCE-REF/>\n"
+              "              </INNER-PORT-IREF>\n"
               "              <OUTER-PORT-REF DEST=\"R-PORT-PROTOTYPE\">/Pkg/Top/In</OUTER-PORT-REF>\n"
               "            </DELEGATION-SW-CONNECTOR>\n"
               "          </CONNECTORS>\n"
@@ -86,8 +90,7 @@ TEST(Compositions, ListsInOrderAndConnectorsWithWhatHasAWriter) {
               "          </DATA-TYPE-MAPPING-REFS>\n"
               "        </COMPOSITION-SW-COMPONENT-TYPE>\n")
         << text;
-    for (const char* skipped : {"CompositionPPortInstanceRef", "CompositionRPortInstanceRef",
-                                "InstantiationTimingEventProps"}) {
+    for (const char* skipped : {"InstantiationTimingEventProps"}) {
         SCOPED_TRACE(skipped);
         const std::vector<std::string> errors = log.texts(Krel::LogError);
         EXPECT_NE(std::find(errors.begin(), errors.end(),
