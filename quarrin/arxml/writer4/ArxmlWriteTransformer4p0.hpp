@@ -482,8 +482,9 @@ public:
                       const Context& parent, const Krel::String& role);
     void writeAutosar(const Velmora::metamodel::arplatform::variant::SystemConstValue& value, const Context& parent,
                       const Krel::String& role);
-    // VALUE-ACCESS holding the kind's element with BINDING-TIME and the SYSC-REF of its first system
-    // constant (none without system constants).
+    // VALUE-ACCESS holding the kind's element with its BINDING-TIME (none when unset) and its formula
+    // text with every SYSC-REF; without a formula text, the SYSC-REF of its first system constant
+    // (none without system constants).
     void writeAttributeValueVariationPoint(const Velmora::metamodel::arplatform::variant::AttributeValueVariationPoint& value,
                                            const Context& parent, const Krel::String& role, const Krel::String& tag);
     // "SYSTEM-DESIGN-TIME", "CODE-GENERATION-TIME", "PRE-COMPILE-TIME", "LINK-TIME"; asserts

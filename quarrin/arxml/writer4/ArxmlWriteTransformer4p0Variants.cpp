@@ -4,8 +4,10 @@
 #include "Velmora/metamodel/arplatform/variant/BooleanValueVariationPoint.hpp"
 #include "Velmora/metamodel/arplatform/variant/ConditionByFormula.hpp"
 #include "Velmora/metamodel/arplatform/variant/FloatValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/FormulaExpression.hpp"
 #include "Velmora/metamodel/arplatform/variant/IntegerValueVariationPoint.hpp"
 #include "Velmora/metamodel/arplatform/variant/LimitValueVariationPoint.hpp"
+#include "Velmora/metamodel/arplatform/variant/Names.hpp"
 #include "Velmora/metamodel/arplatform/variant/NumericalValueVariationPoint.hpp"
 #include "Velmora/metamodel/arplatform/variant/PositiveIntegerValueVariationPoint.hpp"
 #include "Velmora/metamodel/arplatform/variant/PredefinedVariant.hpp"
@@ -21,10 +23,19 @@ namespace mmArplatform {
 namespace Transforms {
 
 namespace variant = Velmora::metamodel::arplatform::variant;
+namespace variantNames = Velmora::metamodel::arplatform::variant::names;
 using Krel::Serializer::Context;
 
 namespace {
-// The names this file writes.
+
+// The BINDING-TIME text of a formula, or null when the model holds no binding time (an imported
+// formula without the attribute): the schema lets the attribute out, and no binding time is made up.
+// A value outside the four texts asserts before anything of the formula is written.
+const char16_t* bindingTimeText(const variant::FormulaExpression& formula) {
+    if (!formula.isSet(variantNames::FormulaExpression::kRoleBindingTime)) return nullptr;
+    return ArxmlWriteTransformer4p0::bindingTimeEnumToString(formula.BindingTime());
+}
+
 } // namespace
 
 const char16_t* ArxmlWriteTransformer4p0::bindingTimeEnumToString(const variant::BindingTimeKind& kind) {
@@ -46,10 +57,10 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::VariationPointProx
 
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::ConditionByFormula& condition, const Context& parent,
                                                const Krel::String& role) {
-    const char16_t* const bindingTime = bindingTimeEnumToString(condition.BindingTime());
+    const char16_t* const bindingTime = bindingTimeText(condition);
     const Krel::String& tag = role == u"variationPoint" ? tags::kSwSyscond : tags::kConditionAccess;
     AutosarElement element = addElement(parent, tag, Krel::String(), Krel::String());
-    element.addAttribute(tags::kBindingTime, bindingTime);
+    if (bindingTime) element.addAttribute(tags::kBindingTime, bindingTime);
     // SYSC-REF markup stays markup; any other markup is written as text.
     element.setMixedContent(condition.Body());
 }
@@ -57,11 +68,18 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const variant::ConditionByFormula
 void ArxmlWriteTransformer4p0::writeAttributeValueVariationPoint(const variant::AttributeValueVariationPoint& value,
                                                                  const Context& parent, const Krel::String&,
                                                                  const Krel::String& tag) {
-    const char16_t* const bindingTime = bindingTimeEnumToString(value.BindingTime());
+    const char16_t* const bindingTime = bindingTimeText(value);
     AutosarElement access = addElement(parent, tags::kValueAccess, Krel::String(), Krel::String());
     AutosarElement element = addElement(access.getTop(), tag, Krel::String(), Krel::String());
-    element.addAttribute(tags::kBindingTime, bindingTime);
-    // Only the first system constant is referred to; without one there is nothing to refer to.
+    if (bindingTime) element.addAttribute(tags::kBindingTime, bindingTime);
+    // The formula as its Body holds it: its text and every SYSC-REF in their order (markup stays
+    // markup), as the import keeps it.
+    if (value.hasBody()) {
+        element.setMixedContent(value.Body());
+        return;
+    }
+    // Without a formula text, the first system constant is referred to; without one there is nothing
+    // to refer to.
     const Krel::Sequence<variant::SystemConst> constants = value.SysConst();
     if (!constants.empty()) element.addReference(tags::kSyscRef, tags::kSwSystemconst, NamedElement(constants.front()));
 }
@@ -116,7 +134,8 @@ void ArxmlWriteTransformer4p0::writeAutosar(const variant::SystemConstValue& val
         // markup stays markup.
         AutosarElement formula = addElement(element.getTop(), tags::kValue, Krel::String(), Krel::String());
         formula.setMixedContent(formulas.front());
-    } else {
+    } else if (value.hasValue()) {
+        // An entry without a value has no VALUE, which the schema allows: none is made up.
         element.addValueElement(tags::kValue, value.Value().toString());
     }
 }

@@ -262,13 +262,16 @@ TEST(Variants, ConditionsCarryBindingTimeAndFormulaMarkup) {
         {2, u"other", "x", "  <CONDITION-ACCESS BINDING-TIME=\"PRE-COMPILE-TIME\">x</CONDITION-ACCESS>\n"},
         // Markup other than SYSC-REF is written as text.
         {3, u"", "a <b/> & c", "  <CONDITION-ACCESS BINDING-TIME=\"LINK-TIME\">a &lt;b/&gt; &amp; c</CONDITION-ACCESS>\n"},
+        // No binding time (an imported condition without BINDING-TIME): none is made up.
+        {-1, u"variationPoint", "1", "  <SW-SYSCOND>1</SW-SYSCOND>\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         VariantModel m;
         const Krel::ClassObject condition = m.make("arplatform.variant.ConditionByFormula");
-        mm::arplatform::variant::ConditionByFormula(condition).setBindingTime(
-            mm::arplatform::variant::BindingTimeKind(c.bindingTime));
+        if (c.bindingTime >= 0)
+            mm::arplatform::variant::ConditionByFormula(condition).setBindingTime(
+                mm::arplatform::variant::BindingTimeKind(c.bindingTime));
         condition.setFromText("Body", c.body);
         Krel::testing::LogCapture log;
         EXPECT_EQ(writeOne(m.model,
@@ -330,6 +333,48 @@ TEST(Variants, ValueVariationPointsReferToTheFirstSystemConstantOnly) {
     }
 }
 
+TEST(Variants, ValueVariationPointsWriteTheirFormulaWithEveryReference) {
+    struct Case {
+        int bindingTime;
+        const char16_t* body;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Text before, between and after two references, with characters that need escaping.
+        {3,
+         u"(<SYSC-REF DEST=\"SW-SYSTEMCONST\">/Pkg/B</SYSC-REF> &lt; 4 &amp;&amp; "
+         u"<SYSC-REF DEST=\"SW-SYSTEMCONST\">/Pkg/A</SYSC-REF>) + \u00c4",
+         "      <FLOAT-VALUE-VARIATION-POINT BINDING-TIME=\"LINK-TIME\">(<SYSC-REF DEST=\"SW-SYSTEMCONST\">/Pkg/B"
+         "</SYSC-REF> &lt; 4 &amp;&amp; <SYSC-REF DEST=\"SW-SYSTEMCONST\">/Pkg/A</SYSC-REF>) + \xc3\x84"
+         "</FLOAT-VALUE-VARIATION-POINT>\n"},
+        // No binding time: none is made up; a formula without references is its text.
+        {-1, u"2", "      <FLOAT-VALUE-VARIATION-POINT>2</FLOAT-VALUE-VARIATION-POINT>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        VariantModel m;
+        const Krel::ClassObject proxy = m.element(m.pkg, "arplatform.variant.VariationPointProxy", "P");
+        const Krel::ClassObject value = m.make("arplatform.variant.FloatValueVariationPoint", proxy, "ValueAccess");
+        const mm::arplatform::variant::FormulaExpression formula(value);
+        if (c.bindingTime >= 0) formula.setBindingTime(mm::arplatform::variant::BindingTimeKind(c.bindingTime));
+        formula.setBody(c.body);
+        // The references the import gives beside the Body do not add to it.
+        value.set("SysConst", m.b);
+        value.set("SysConst", m.a);
+        fixUuids(m);
+        EXPECT_EQ(writeOne(m.model,
+                           [&](ScriptedWriter4& w, const Context& parent) {
+                               w.writeAutosarVisit(proxy, parent, Krel::String());
+                           }),
+                  "  <VARIATION-POINT-PROXY UUID=\"u-P\">\n"
+                  "    <SHORT-NAME>P</SHORT-NAME>\n"
+                  "    <VALUE-ACCESS>\n" +
+                      c.expected +
+                      "    </VALUE-ACCESS>\n"
+                      "  </VARIATION-POINT-PROXY>\n");
+    }
+}
+
 TEST(Variants, ProxyWithConditionOrNothing) {
     VariantModel m;
     const Krel::ClassObject with = m.element(m.pkg, "arplatform.variant.VariationPointProxy", "With");
@@ -343,7 +388,7 @@ TEST(Variants, ProxyWithConditionOrNothing) {
                        }),
               "  <VARIATION-POINT-PROXY UUID=\"u-With\">\n"
               "    <SHORT-NAME>With</SHORT-NAME>\n"
-              "    <CONDITION-ACCESS BINDING-TIME=\"SYSTEM-DESIGN-TIME\">1</CONDITION-ACCESS>\n"
+              "    <CONDITION-ACCESS>1</CONDITION-ACCESS>\n"
               "  </VARIATION-POINT-PROXY>\n"
               "  <VARIATION-POINT-PROXY UUID=\"u-Without\">\n"
               "    <SHORT-NAME>Without</SHORT-NAME>\n"
@@ -363,6 +408,8 @@ TEST(Variants, ValueSetsVariantsAndConstantsAsPackageElements) {
     value(2.5, {});
     value(3, {u"<SYSC-REF DEST=\"SW-SYSTEMCONST\">/Pkg/B</SYSC-REF> + \u00c4"});
     value(4, {u"1", u"2"});
+    // An entry without a value.
+    m.make("arplatform.variant.SystemConstValue", set, "SysConstValue").set("SysConst", m.a);
     m.element(m.pkg, "arplatform.variant.SystemConstValueSet", "Empty");
     const Krel::ClassObject base = m.element(m.pkg, "arplatform.variant.PredefinedVariant", "Base");
     const Krel::ClassObject full = m.element(m.pkg, "arplatform.variant.PredefinedVariant", "Full");
@@ -389,6 +436,9 @@ TEST(Variants, ValueSetsVariantsAndConstantsAsPackageElements) {
               "            <SW-SYSTEMCONST-VALUE>\n"
               "              <SW-SYSTEMCONST-REF DEST=\"SW-SYSTEMCONST\">/Pkg/A</SW-SYSTEMCONST-REF>\n"
               "              <VALUE>4</VALUE>\n"
+              "            </SW-SYSTEMCONST-VALUE>\n"
+              "            <SW-SYSTEMCONST-VALUE>\n"
+              "              <SW-SYSTEMCONST-REF DEST=\"SW-SYSTEMCONST\">/Pkg/A</SW-SYSTEMCONST-REF>\n"
               "            </SW-SYSTEMCONST-VALUE>\n"
               "          </SW-SYSTEMCONSTANT-VALUES>\n"
               "        </SW-SYSTEMCONSTANT-VALUE-SET>\n")
