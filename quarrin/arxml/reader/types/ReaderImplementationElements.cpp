@@ -65,9 +65,14 @@ std::u16string parentPathOf(const std::u16string& path) {
     return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
-[[noreturn]] void unknownCategory(const std::u16string& category) {
-    Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Unknown CATEGORY %s",
-                          Krel::String(category).c_str());
+// An element whose own category, or whose type's category, gives it no place (an element of a
+// TYPE_REFERENCE or VALUE type, say, which the schema allows but no type can hold) is reported at
+// its position and makes no part of its type; the import goes on.
+void unknownCategory(const std::u16string& category, const Tamsk::Location& location) {
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::UnSupportedElementCategory("Implementation data type element",
+                                                            Krel::String(category).to_string(),
+                                                            location.getFileName(), location.getLine()));
 }
 
 } // namespace
@@ -298,7 +303,7 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
             contribution.addContext(
                 createReference(Krel::String(), kRoleBaseType, keyText, Context(), Tamsk::Location()));
         } else {
-            unknownCategory(category);
+            unknownCategory(category, location);
         }
         Context dims;
         if (!arraySize.empty())
@@ -321,7 +326,7 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
                 }
                 generatedArrayNames.insert(candidate);
             } else if (grandCategory != u"STRUCTURE") {
-                unknownCategory(grandCategory);
+                unknownCategory(grandCategory, location);
             }
             contribution.addContext(
                 createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, name, Context()));
@@ -329,7 +334,8 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
         pendingSequence.append(contribution);
         if (dims.kinds() != 0) pendingSequence.addContext(dims);
     } else {
-        unknownCategory(parentCategory);
+        unknownCategory(parentCategory, location);
+        popContextInfo();
     }
     restoreFlags();
     sysCondText.clear();
