@@ -36,6 +36,11 @@
 //   behaviour/ArxmlWriteTransformer4p0Variables.cpp   exclusive areas, variable data prototypes of
 //                                                    behaviours, inter-runnable variable accesses
 //   behaviour/ArxmlWriteTransformer4p0Events.cpp      RTE events and the tags they are written as
+//   behaviour/ArxmlWriteTransformer4p0Runnables.cpp   runnable entities
+//   behaviour/ArxmlWriteTransformer4p0AccessPoints.cpp  variable accesses, mode and server call points
+//   behaviour/ArxmlWriteTransformer4p0ParameterAccesses.cpp  parameter accesses with their axis sets
+//   behaviour/ArxmlWriteTransformer4p0Memories.cpp    per-instance memories, port API options,
+//                                                    service dependencies
 //   irefs/ArxmlWriteTransformer4p0InstanceRefs.cpp    instance references of every class
 //   layouts/ArxmlWriteTransformer4p0LookupTables.cpp  shared axis types and lookup-table types
 //   layouts/ArxmlWriteTransformer4p0RecordLayouts.cpp  record layouts: explicit group trees, layouts
@@ -405,9 +410,86 @@ public:
 
     // The element an event is written as; "TIMING-EVENT" for no event or one that is not written.
     static std::u16string getEventString(const Krel::ClassObject& event);
+    // DISABLED-MODE-IREFS and START-ON-EVENT-REF, the children every event shares.
+    void writeRteEvent(const Velmora::metamodel::arplatform::behavior::Event& event, AutosarElement& element);
+    // The events write the same for every role; DataWriteCompletedEvent writes nothing.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataReceiveErrorEvent& event, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataReceivedEvent& event, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataSendCompletedEvent& event, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataWriteCompletedEvent& event, const Context& parent, const Krel::String& role);
+    // ACTIVATION ("INVALID" for a value outside the table), then MODE-IREFS.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeSwitchEvent& event, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationInvokedEvent& event, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::TimingEvent& event, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ExternalTriggerOccurredEvent& event, const Context& parent,
+                         const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::InitEvent& event, const Context& parent, const Krel::String& role);
+    template <class EventT, class Body>
+    void writeEvent(const EventT& event, const Krel::String& tag, const Context& parent, Body body);
+    template <class EventT>
+    void writeInstanceRefEvent(const EventT& event, const Krel::String& tag, const Context& parent,
+                               const Krel::String& referenceRole);
+
+    // --- Runnables (behaviour/ArxmlWriteTransformer4p0Runnables.cpp) -------------------------------
+
+    // RUNNABLE-ENTITY with MINIMUM-START-INTERVAL "0", its exclusive areas and address method, its
+    // access lists (data accesses by kind, port before component parameter accesses, blocking before
+    // non-blocking server calls) and its variation point last; every role writes the same.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::Runnable& runnable, const Context& parent, const Krel::String& role);
+
+    // --- Access points (behaviour/ArxmlWriteTransformer4p0AccessPoints.cpp) ------------------------
+
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::FlowDataAccess& access, const Context& parent, const Krel::String& role);
+    // MODE-ACCESS-POINT / MODE-GROUP-IREF with the mode group in its provided or required form.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeAccess& access, const Context& parent, const Krel::String& role);
+    // MODE-SWITCH-POINT with the mode group of a provided port; one without a name as the
+    // MODE-ACCESS-POINT it was read from.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point, const Context& parent, const Krel::String& role);
+    static bool isNamedModeSwitch(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point);
+    void writeModeAccessPoint(const Velmora::metamodel::arplatform::instance::ModeDeclarationInstanceRef& reference,
+                              const Context& parent);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationBlockingAccess& access, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationNonBlockingAccess& access, const Context& parent,
+                         const Krel::String& role);
+    void writeServerCallPoint(const Velmora::metamodel::arplatform::behavior::OperationAccess& access, const Krel::String& tag, const Context& parent);
+
+    // --- Parameter accesses (behaviour/ArxmlWriteTransformer4p0ParameterAccesses.cpp) ---------------
+
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::PortParameterAccess& access, const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ComponentParameterAccess& access, const Context& parent,
+                         const Krel::String& role);
+    template <class Access>
+    void writeParameterAccess(const Access& access, const Context& parent, bool throughPort);
+    // SW-DATA-DEF-PROPS with one SW-CALPRM-AXIS per axis entry (grouped when one axis of the table
+    // is shared, else individual) and the comparison variables; nothing without axis entries.
+    template <class Access>
+    void writeLookupTableAxisSet(const Access& access, const Velmora::metamodel::types::LookupTableType& type,
+                                 AutosarElement& element);
+    // SW-DATA-DEF-PROPS with one SW-CALPRM-AXIS holding every variable entry; nothing without entries.
+    template <class Access>
+    void writeSharedAxisVariableRefs(const Access& access, AutosarElement& element);
+    // AUTOSAR-VARIABLE of a component variable or of a port's data element; nothing for another entry.
+    void writeAxisVariable(const Velmora::metamodel::arplatform::instance::DataInstanceRef& entry,
+                           const Context& parent);
+
+    // --- Memories, options, dependencies (behaviour/ArxmlWriteTransformer4p0Memories.cpp) ----------
+
+    // PER-INSTANCE-MEMORY with its empty INIT-VALUE and data properties, TYPE and TYPE-DEFINITION.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::PerInstanceMemory& memory, const Context& parent, const Krel::String& role);
+    // An empty PORT-API-OPTION.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::PortAPIOption& option, const Context& parent, const Krel::String& role);
+    // SWC-SERVICE-DEPENDENCY with its "ramBlock" and "defaultData" assignments and NV-BLOCK-NEEDS.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ServiceDependency& dependency, const Context& parent,
+                         const Krel::String& role);
 
     // --- Instance references (irefs/ArxmlWriteTransformer4p0InstanceRefs.cpp) ---------------------
     // Each opens one plain element whose tag is the role and writes its references into it.
+
+    // The kind of port a reference to the port names in its DEST ("P-PORT-PROTOTYPE",
+    // "R-PORT-PROTOTYPE" or "PR-PORT-PROTOTYPE"): the DEST a stand-in kept from the file, else the
+    // port's class; empty for no port. The side of a context port or target operation follows it.
+    static Krel::String getPortKind(const Velmora::metamodel::arplatform::port::Port& port);
+    static bool isProvidedKind(const Velmora::metamodel::arplatform::port::Port& port);
 
     // Under "DATA-IREF" the context port by kind and TARGET-DATA-ELEMENT-REF; under any other role
     // PORT-PROTOTYPE-REF and TARGET-DATA-PROTOTYPE-REF.

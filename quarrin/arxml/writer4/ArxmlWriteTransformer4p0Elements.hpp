@@ -47,5 +47,13 @@ void ArxmlWriteTransformer4p0::writeOwnedElement(const NamedElement& element, co
     ArxmlWriteTransformer::writeOwnedElement<ArxmlWriteTransformer4p0>(element, tag, parent, body);
 }
 
+template <class Body>
+void ArxmlWriteTransformer4p0::writeDataDefProps(const Context& parent, Body body) {
+    AutosarElement props = addElement(parent, tags::kSwDataDefProps, Krel::String(), Krel::String());
+    AutosarElement conditional = addElement(props.addElement(tags::kSwDataDefPropsVariants),
+                                            tags::kSwDataDefPropsConditional, Krel::String(), Krel::String());
+    body(conditional);
+}
+
 } // namespace Transforms
 } // namespace mmArplatform

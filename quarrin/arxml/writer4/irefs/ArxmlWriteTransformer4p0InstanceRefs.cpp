@@ -27,6 +27,7 @@
 #include "Velmora/metamodel/arplatform/port/ProvidedPort.hpp"
 #include "Velmora/metamodel/arplatform/port/RequiredPort.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 
 namespace mmArplatform {
@@ -42,8 +43,11 @@ namespace {
 
 // The context reference of the port by its kind.
 void addContextPort(ArxmlWriteTransformerBase::AutosarElement& element, const port::Port& target) {
-    element.addReference(Krel::String(Impl::getPortDest(target)), Krel::String(Impl::getPortString(target)),
-                         mm::foundation::NamedElement(target));
+    const Krel::String kind = ArxmlWriteTransformer4p0::getPortKind(target);
+    const Krel::String& tag = kind == tags::kPPortPrototype    ? tags::kContextPPortRef
+                              : kind == tags::kPrPortPrototype ? tags::kContextPrPortRef
+                                                               : tags::kContextRPortRef;
+    element.addReference(tag, Impl::getPortString(target), mm::foundation::NamedElement(target));
 }
 
 // The context reference of the port by its kind; a missing port is written as a required one
@@ -61,6 +65,17 @@ bool isModeGroupRole(const Krel::String& role) {
 }
 
 } // namespace
+
+Krel::String ArxmlWriteTransformer4p0::getPortKind(const port::Port& port) {
+    if (!port.isValid()) return Krel::String();
+    const Krel::String kept = ToolInfoHelper::getToolInfo(port, kReferenceDestKind).getExternalId();
+    if (kept == tags::kPPortPrototype || kept == tags::kRPortPrototype || kept == tags::kPrPortPrototype) return kept;
+    return Krel::String(Impl::getPortString(port));
+}
+
+bool ArxmlWriteTransformer4p0::isProvidedKind(const port::Port& port) {
+    return getPortKind(port) == tags::kPPortPrototype;
+}
 
 void ArxmlWriteTransformer4p0::writePortDataIRef(const port::Port& target, const mm::arplatform::common::Data& data,
                                                  const Context& parent, const Krel::String& role,
@@ -137,7 +152,7 @@ void ArxmlWriteTransformer4p0::writeAutosarIRef(const instance::OperationPortIns
     AutosarElement element = addElement(parent, role, Krel::String(), Krel::String());
     const port::Port target = reference.Port();
     addContextPortOrRequired(element, target);
-    element.addReference(Impl::isProvided(target) ? tags::kTargetProvidedOperationRef : tags::kTargetRequiredOperationRef,
+    element.addReference(isProvidedKind(target) ? tags::kTargetProvidedOperationRef : tags::kTargetRequiredOperationRef,
                          tags::kClientServerOperation, NamedElement(reference.Operations()));
 }
 

@@ -51,19 +51,6 @@ std::string write(const BehaviourModel& m, const Krel::ClassObject& object, cons
     return dedent(text, 2);
 }
 
-// The tags of the element's direct children, blank-separated.
-std::string children(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line, result;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        const std::size_t at = line.find('<');
-        if (at != 2 || line.compare(at, 2, "</") == 0) continue;
-        result += (result.empty() ? "" : " ") + line.substr(at + 1, line.find_first_of(" >/", at + 1) - at - 1);
-    }
-    return result;
-}
-
 // --- The behaviour ---------------------------------------------------------------------------------
 
 TEST(InternalBehaviour, EmptyOneHoldsItsFixedChildrenAndAnyRoleWritesTheSame) {
@@ -104,7 +91,7 @@ TEST(InternalBehaviour, GroupsInTheSchemaOrderWhateverTheModelOrder) {
     m.ib.set("DataTypeMapping", m.element(m.pkg, "arplatform.common.DataTypeMappingSet", "Maps"));
     m.parameter("Constant", "Const");
     m.parameter("Other", "Other");
-    EXPECT_EQ(children(write(m, m.ib)),
+    EXPECT_EQ(childTags(write(m, m.ib)),
               "SHORT-NAME CONSTANT-MEMORYS DATA-TYPE-MAPPING-REFS EXCLUSIVE-AREAS STATIC-MEMORYS "
               "AR-TYPED-PER-INSTANCE-MEMORYS EVENTS EXPLICIT-INTER-RUNNABLE-VARIABLES HANDLE-TERMINATION-AND-RESTART "
               "IMPLICIT-INTER-RUNNABLE-VARIABLES INCLUDED-DATA-TYPE-SETS PER-INSTANCE-MEMORYS PER-INSTANCE-PARAMETERS "
@@ -115,7 +102,7 @@ TEST(InternalBehaviour, GroupsInTheSchemaOrderWhateverTheModelOrder) {
 TEST(InternalBehaviour, ParametersAndVariablesGoToTheGroupOfTheirKind) {
     BehaviourModel m;
     m.parameter("Other", "Other");
-    EXPECT_EQ(children(write(m, m.ib)), "SHORT-NAME HANDLE-TERMINATION-AND-RESTART SUPPORTS-MULTIPLE-INSTANTIATION");
+    EXPECT_EQ(childTags(write(m, m.ib)), "SHORT-NAME HANDLE-TERMINATION-AND-RESTART SUPPORTS-MULTIPLE-INSTANTIATION");
     m.parameter("Shared1", "Shared");
     m.parameter("Const1", "Const");
     m.parameter("Shared2", "Shared");

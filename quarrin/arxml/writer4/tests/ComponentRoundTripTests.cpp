@@ -26,7 +26,7 @@ struct Case {
 const char* const kNotWritten[] = {"SWC-IMPLEMENTATION", "CAN-ENTERS", "MODE-SWITCH-RECEIVER-COM-SPEC",
                                    "PORT-API-OPTIONS"};
 // Tags whose content the import does not read yet.
-const char* const kNotRead[] = {"EVENTS", "RUNNABLES", "EXCLUSIVE-AREAS"};
+const char* const kNotRead[] = {"EVENTS"};
 
 TEST(ComponentRoundTrip, ComponentFilesKeepTheirLeaves) {
     QUARRIN_REQUIRE_SAMPLES();

@@ -91,6 +91,20 @@ inline std::string dedent(const std::string& text, std::size_t by) {
     return out;
 }
 
+// The tags of the direct children of the element that starts the text (at indentation 0),
+// blank-separated.
+inline std::string childTags(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, result;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find('<');
+        if (at != 2 || line.compare(at, 2, "</") == 0) continue;
+        result += (result.empty() ? "" : " ") + line.substr(at + 1, line.find_first_of(" >/", at + 1) - at - 1);
+    }
+    return result;
+}
+
 // The text after the XML declaration.
 inline std::string body(const std::string& file) {
     return file.compare(0, kXmlDeclaration.size(), kXmlDeclaration) == 0 ? file.substr(kXmlDeclaration.size())

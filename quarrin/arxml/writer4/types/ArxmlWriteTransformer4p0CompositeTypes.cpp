@@ -45,14 +45,6 @@ const Krel::String& applicationElementCategory(const mm::foundation::Type& type)
 
 } // namespace
 
-template <class Body>
-void ArxmlWriteTransformer4p0::writeDataDefProps(const Context& parent, Body body) {
-    AutosarElement props = addElement(parent, tags::kSwDataDefProps, Krel::String(), Krel::String());
-    AutosarElement conditional = addElement(props.addElement(tags::kSwDataDefPropsVariants),
-                                            tags::kSwDataDefPropsConditional, Krel::String(), Krel::String());
-    body(conditional);
-}
-
 void ArxmlWriteTransformer4p0::writeCalibrationAccess(AutosarElement& element) {
     // The export's default, not the type's own setting.
     writeDataDefProps(element.getTop(), [&](AutosarElement& conditional) {

@@ -1,0 +1,101 @@
+// AUTOSAR 4.0 access points of runnables: variable accesses, mode access and mode switch points,
+// synchronous and asynchronous server call points. The instance references inside them are written
+// by the instance-reference writers.
+#include "Velmora/metamodel/arplatform/behavior/FlowDataAccess.hpp"
+#include "Velmora/metamodel/arplatform/behavior/ModeAccess.hpp"
+#include "Velmora/metamodel/arplatform/behavior/ModeSwitch.hpp"
+#include "Velmora/metamodel/arplatform/behavior/OperationAccess.hpp"
+#include "Velmora/metamodel/arplatform/behavior/OperationBlockingAccess.hpp"
+#include "Velmora/metamodel/arplatform/behavior/OperationNonBlockingAccess.hpp"
+#include "Velmora/metamodel/arplatform/instance/InstanceRef.hpp"
+#include "Velmora/metamodel/arplatform/instance/ModeDeclarationInstanceRef.hpp"
+#include "Velmora/metamodel/arplatform/instance/OperationPortInstanceRef.hpp"
+#include "Velmora/metamodel/arplatform/port/Port.hpp"
+#include "Velmora/metamodel/arplatform/variant/VariationPoint.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+namespace behavior = Velmora::metamodel::arplatform::behavior;
+namespace instance = Velmora::metamodel::arplatform::instance;
+using Krel::Serializer::Context;
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::FlowDataAccess& access, const Context& parent,
+                                               const Krel::String&) {
+    writeOwnedElement(access, tags::kVariableAccess, parent, [&](AutosarElement& element) {
+        {
+            AutosarElement accessed =
+                addElement(element.getTop(), tags::kAccessedVariable, Krel::String(), Krel::String());
+            writeAutosarIRefVisit(access.instanceRef(), accessed.getTop(), tags::kAutosarVariableIref);
+        }
+        writeVariationPoint(access.variationPoint(), element);
+    });
+}
+
+void ArxmlWriteTransformer4p0::writeModeAccessPoint(const instance::ModeDeclarationInstanceRef& reference,
+                                                    const Context& parent) {
+    AutosarElement point = addElement(parent, tags::kModeAccessPoint, Krel::String(), Krel::String());
+    AutosarElement group = addElement(point.getTop(), tags::kModeGroupIref, Krel::String(), Krel::String());
+    if (!reference.isValid()) return;
+    // A mode group of a provided port is given by its provided form, so that it is not lost.
+    writeAutosarIRefVisit(reference, group.getTop(),
+                          isProvidedKind(reference.Port()) ? tags::kPModeGroupInAtomicSwcInstanceRef
+                                                           : tags::kRModeGroupInAtomicSwcInstanceRef);
+}
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ModeAccess& access, const Context& parent,
+                                               const Krel::String&) {
+    writeModeAccessPoint(access.hasInstanceRef() ? access.InstanceRef() : instance::ModeDeclarationInstanceRef(),
+                         parent);
+}
+
+bool ArxmlWriteTransformer4p0::isNamedModeSwitch(const behavior::ModeSwitch& point) {
+    const NamedElement named(point);
+    return named.isValid() && named.hasName() && !named.Name().empty();
+}
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ModeSwitch& point, const Context& parent,
+                                               const Krel::String&) {
+    // A mode switch point without a name was read from a mode access point through a provided
+    // port's mode group, which has no name; it is written back as that mode access point.
+    if (!isNamedModeSwitch(point)) {
+        writeModeAccessPoint(point.hasInstanceRef() ? point.InstanceRef() : instance::ModeDeclarationInstanceRef(),
+                             parent);
+        return;
+    }
+    writeOwnedElement(point, tags::kModeSwitchPoint, parent, [&](AutosarElement& element) {
+        if (!point.hasInstanceRef() || !point.InstanceRef().isValid()) return;
+        const instance::ModeDeclarationInstanceRef reference = point.InstanceRef();
+        if (isProvidedKind(reference.Port()))
+            writeAutosarIRefVisit(reference, element.getTop(), tags::kModeGroupIref);
+    });
+}
+
+void ArxmlWriteTransformer4p0::writeServerCallPoint(const behavior::OperationAccess& access, const Krel::String& tag,
+                                                    const Context& parent) {
+    writeOwnedElement(access, tag, parent, [&](AutosarElement& element) {
+        // Only the first operation reference is written; without one the export ends ("Visitation on
+        // null object"), as for every other missing instance reference.
+        const Krel::Sequence<instance::OperationPortInstanceRef> references = access.instanceRef();
+        const bool none = !references.isValid() || references.empty();
+        writeAutosarIRefVisit(none ? instance::OperationPortInstanceRef() : references[0], element.getTop(),
+                              tags::kOperationIref);
+        if (access.hasTimeout())
+            element.addElement(tags::kTimeout, ArxmlWriteTransformerImpl::getRealStringCompact(access.Timeout()));
+    });
+}
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::OperationBlockingAccess& access, const Context& parent,
+                                               const Krel::String&) {
+    writeServerCallPoint(access, tags::kSynchronousServerCallPoint, parent);
+}
+
+void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::OperationNonBlockingAccess& access,
+                                               const Context& parent, const Krel::String&) {
+    writeServerCallPoint(access, tags::kAsynchronousServerCallPoint, parent);
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
