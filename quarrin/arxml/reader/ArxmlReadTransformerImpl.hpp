@@ -970,6 +970,9 @@ public:
     // An element the reader passes over with everything inside it: its content meets no rule of the
     // elements around it, and its end closes the scope it opened.
     void ignoreElement();
+    // An element where it does not belong: reported with its parent at its position
+    // (xmlReaderMisplacedElement), then passed over as ignoreElement does.
+    void skipMisplacedElement(const Context& context);
     ContextSequence dontProcessIgnoredContent(const Context& context);
     ContextSequence dontPostProcessIgnoredContent(const Context& context);
 

@@ -182,11 +182,7 @@ namespace {
 bool connectorIrefMisplaced(Impl& impl, const Context& context) {
     const Krel::String& parentTag = context.parentRoleName();
     if (parentTag == tags::kInnerPortIref || parentTag == tags::kAssemblySwConnector) return false;
-    const Tamsk::Location location = impl.getLocation(context);
-    Utils::pushMsg(Krel::UserMessage::Error,
-                   qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), parentTag.str(),
-                                                           location.getFileName(), location.getLine()));
-    impl.ignoreElement();
+    impl.skipMisplacedElement(context);
     return true;
 }
 

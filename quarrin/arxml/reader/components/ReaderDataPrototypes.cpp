@@ -8,7 +8,9 @@
 #include "Velmora/metamodel/arplatform/behavior/Names.hpp"
 #include "Velmora/metamodel/arplatform/interface/Names.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -174,6 +176,14 @@ void Impl::ignoreElement() {
     ignoredDepth = 0;
     registerPreTransform(Krel::String(), &Impl::dontProcessIgnoredContent);
     registerPostTransform(Krel::String(), &Impl::dontPostProcessIgnoredContent);
+}
+
+void Impl::skipMisplacedElement(const Context& context) {
+    const Tamsk::Location location = getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), context.parentRoleName().str(),
+                                                           location.getFileName(), location.getLine()));
+    ignoreElement();
 }
 
 ContextSequence Impl::dontProcessIgnoredContent(const Context& context) {

@@ -284,11 +284,7 @@ void Impl::pushConstantSpecMode() {
 
 bool Impl::valueHolderMisplaced(const Context& context) {
     if (constantSpecModeStack.empty()) return false;
-    const Tamsk::Location location = getLocation(context);
-    Utils::pushMsg(Krel::UserMessage::Error,
-                   qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), context.parentRoleName().str(),
-                                                           location.getFileName(), location.getLine()));
-    ignoreElement();
+    skipMisplacedElement(context);
     return true;
 }
 
