@@ -467,6 +467,16 @@ const MisplacedCase kMisplacedCases[] = {
      "in.arxml:3: error: QDK:autosar:xmlReaderMisplacedElement: Element 'REQUESTER-IREF' does not belong inside "
      "'TARGET-P-PORT-REF' and is skipped",
      "AssemblyConnector \"B\"", "/P/T/r"},
+    // A map pairs only the references that stand in it directly.
+    {"MapReferenceBelowTheMap",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><DATA-TYPE-MAPPING-SET><SHORT-NAME>M</SHORT-NAME>"
+     "<DATA-TYPE-MAPS><DATA-TYPE-MAP><LONG-NAME><APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">"
+     "/P/A</APPLICATION-DATA-TYPE-REF></LONG-NAME><APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">"
+     "/P/B</APPLICATION-DATA-TYPE-REF><IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/I"
+     "</IMPLEMENTATION-DATA-TYPE-REF></DATA-TYPE-MAP></DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET></ELEMENTS>"
+     "</AR-PACKAGE>",
+     "Element 'APPLICATION-DATA-TYPE-REF' does not belong inside 'LONG-NAME' and is skipped", "ApplicationType->?/P/B",
+     "/P/A"},
 };
 
 class MisplacedElement : public ::testing::TestWithParam<MisplacedCase> {};

@@ -971,7 +971,9 @@ public:
     // elements around it, and its end closes the scope it opened.
     void ignoreElement();
     // An element where it does not belong: reported with its parent at its position
-    // (xmlReaderMisplacedElement), then passed over as ignoreElement does.
+    // (xmlReaderMisplacedElement); skipMisplacedElement then passes it over as ignoreElement does,
+    // an end handler only leaves out what the element would have made.
+    void reportMisplacedElement(const Context& context);
     void skipMisplacedElement(const Context& context);
     ContextSequence dontProcessIgnoredContent(const Context& context);
     ContextSequence dontPostProcessIgnoredContent(const Context& context);

@@ -212,6 +212,7 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
          {std::string("CompuMethod"), std::string("BITFIELD"), F, L}},
         {qa::xmlReaderBadTextTableCompuScale(u"", B, u"", F, L), "xmlReaderBadTextTableCompuScale", "uuusn",
          {std::u16string(), B, std::u16string(), F, L}},
+        {qa::xmlReaderBadTextTableSymbol(B, F, L), "xmlReaderBadTextTableSymbol", "usn", {B, F, L}},
         {qa::xmlReaderNotValueObject2("o", "p", "boom"), "xmlReaderNotValueObject2", "sss",
          {std::string("o"), std::string("p"), std::string("boom")}},
         {qa::xmlReaderInvalidPRPortType(A, "ClientServerInterface", F, L), "xmlReaderInvalidPRPortType", "ussn",
@@ -246,7 +247,7 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
         const std::u16string text = bx::i18n::MessageCatalog::get_message(c.id, bx::i18n::QzLocale::global());
         EXPECT_EQ(text.find(u'{'), std::u16string::npos) << narrowText(text);
     }
-    EXPECT_EQ(keys.size(), 41u); // every key of the readers' shared messages and the proxies
+    EXPECT_EQ(keys.size(), 42u); // every key of the readers' shared messages and the proxies
 }
 
 TEST(Messages, TextTableIsSortedAndItsPlaceholdersHaveArguments) {

@@ -178,11 +178,15 @@ void Impl::ignoreElement() {
     registerPostTransform(Krel::String(), &Impl::dontPostProcessIgnoredContent);
 }
 
-void Impl::skipMisplacedElement(const Context& context) {
+void Impl::reportMisplacedElement(const Context& context) {
     const Tamsk::Location location = getLocation(context);
     Utils::pushMsg(Krel::UserMessage::Error,
                    qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), context.parentRoleName().str(),
                                                            location.getFileName(), location.getLine()));
+}
+
+void Impl::skipMisplacedElement(const Context& context) {
+    reportMisplacedElement(context);
     ignoreElement();
 }
 

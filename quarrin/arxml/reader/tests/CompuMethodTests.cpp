@@ -102,7 +102,7 @@ struct TextTableCase {
     const char* category;
     const char* scale;
     const char* text;
-    bool reported;
+    const char* reported;  // the message's key, or ""
 };
 
 class TextTableRule : public ::testing::TestWithParam<TextTableCase> {};
@@ -112,38 +112,39 @@ TEST_P(TextTableRule, ScaleIsNamedBySymbolIdentifierOrShortLabel) {
     const Read read(compuMethod(c.category, std::string("<COMPU-SCALE>") + c.scale + "</COMPU-SCALE>"));
     ASSERT_EQ(read.scales().size(), 1u);
     EXPECT_EQ(read.scales()[0].text, Krel::String(c.text).str());
-    EXPECT_EQ(read.keys(), c.reported ? std::vector<std::string>{"xmlReaderBadTextTableCompuScale"}
-                                      : std::vector<std::string>{});
-    if (c.reported) { EXPECT_EQ(read.messages.messages()[0].getLine(), 5); }
+    EXPECT_EQ(read.keys(), *c.reported ? std::vector<std::string>{c.reported} : std::vector<std::string>{});
+    if (*c.reported) { EXPECT_EQ(read.messages.messages()[0].getLine(), 5); }
 }
 
 const TextTableCase kTextTableCases[] = {
-    {"IdentifierKept", "TEXTTABLE", "<COMPU-CONST><VT>On_1</VT></COMPU-CONST>", "On_1", false},
+    {"IdentifierKept", "TEXTTABLE", "<COMPU-CONST><VT>On_1</VT></COMPU-CONST>", "On_1", ""},
     {"ShortLabelTakenUnchecked", "TEXTTABLE", "<SHORT-LABEL>x y</SHORT-LABEL><COMPU-CONST><VT>a b</VT></COMPU-CONST>",
-     "x y", false},
-    {"NeitherReported", "TEXTTABLE", "<COMPU-CONST><VT>Man </VT></COMPU-CONST>", "Man ", true},
+     "x y", ""},
+    {"NeitherReported", "TEXTTABLE", "<COMPU-CONST><VT>Man </VT></COMPU-CONST>", "Man ",
+     "xmlReaderBadTextTableCompuScale"},
     {"SymbolWins", "TEXTTABLE", "<SYMBOL>S</SYMBOL><SHORT-LABEL>L</SHORT-LABEL><COMPU-CONST><VT>V</VT></COMPU-CONST>",
-     "S", false},
+     "S", ""},
     {"LeadingDigitIsNoIdentifier", "BITFIELD_TEXTTABLE", "<SHORT-LABEL>L</SHORT-LABEL><COMPU-CONST><VT>1a</VT>"
                                                          "</COMPU-CONST>",
-     "L", false},
+     "L", ""},
     {"OnlyCoefficientsReported", "TEXTTABLE",
      "<COMPU-RATIONAL-COEFFS><COMPU-NUMERATOR><V>1</V></COMPU-NUMERATOR><COMPU-DENOMINATOR><V>1</V>"
      "</COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS>",
-     "", true},
+     "", "xmlReaderBadTextTableCompuScale"},
     {"NoRuleForLinearAndTextTable", "SCALE_LINEAR_AND_TEXTTABLE", "<COMPU-CONST><VT>a b</VT></COMPU-CONST>", "a b",
-     false},
+     ""},
+    // A symbol that is no C identifier is reported; the scale is named as if it had none.
+    {"SymbolNoIdentifierTextTaken", "TEXTTABLE", "<SYMBOL>1a</SYMBOL><COMPU-CONST><VT>T</VT></COMPU-CONST>", "T",
+     "xmlReaderBadTextTableSymbol"},
+    {"SymbolNoIdentifierShortLabelTaken", "TEXTTABLE",
+     "<SYMBOL>a-b</SYMBOL><SHORT-LABEL>L</SHORT-LABEL><COMPU-CONST><VT>x y</VT></COMPU-CONST>", "L",
+     "xmlReaderBadTextTableSymbol"},
     // A V inside COMPU-CONST is no coefficient.
-    {"ConstValueIgnored", "TEXTTABLE", "<COMPU-CONST><V>3</V><VT>T</VT></COMPU-CONST>", "T", false},
+    {"ConstValueIgnored", "TEXTTABLE", "<COMPU-CONST><V>3</V><VT>T</VT></COMPU-CONST>", "T", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scales, TextTableRule, ::testing::ValuesIn(kTextTableCases),
                          [](const ::testing::TestParamInfo<TextTableCase>& info) { return info.param.name; });
-
-TEST(CompuMethod, SymbolThatIsNoIdentifierEndsTheImport) {
-    readertest::TempFile file(inPackage(compuMethod("TEXTTABLE", "<COMPU-SCALE><SYMBOL>1a</SYMBOL></COMPU-SCALE>")));
-    EXPECT_THROW(readertest::importFiles({file.path()}), Krel::Exception);
-}
 
 struct LimitCase {
     const char* limits;

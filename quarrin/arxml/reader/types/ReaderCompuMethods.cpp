@@ -4,7 +4,6 @@
 // category text.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
-#include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
@@ -163,12 +162,16 @@ ContextSequence Impl::postProcessCompuScale(const Context& context) {
     if (!semanticInfos.empty() && scale.category.empty()) scale.category = semanticInfos.front().category;
     if (scale.category == "TEXTTABLE" || scale.category == "BITFIELD_TEXTTABLE") {
         // A text table's scale is named by its symbol, else by a text that is a C identifier, else
-        // by its short label.
-        if (!scale.symbol.empty()) {
-            if (!Utils::isValidCIdentifier(scale.symbol))
-                Krel::assertionFailed(Impl::kSourceName, 3372, __PRETTY_FUNCTION__, "%s",
-                                      "TextTable SYMBOL did not fail CIdentifier schema validation check, however it "
-                                      "failed Utils::isValidCIdentifier check");
+        // by its short label. A symbol that is no C identifier (the schema allows none) is reported
+        // and the scale named as if it had none.
+        const bool symbolValid = !scale.symbol.empty() && Utils::isValidCIdentifier(scale.symbol);
+        if (!scale.symbol.empty() && !symbolValid) {
+            const Tamsk::Location location = getLocation(scale.context);
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::xmlReaderBadTextTableSymbol(scale.symbol, location.getFileName(),
+                                                                     location.getLine()));
+        }
+        if (symbolValid) {
             scale.text = scale.symbol;
         } else if (!Utils::isValidCIdentifier(scale.text)) {
             if (!scale.shortLabel.empty()) {

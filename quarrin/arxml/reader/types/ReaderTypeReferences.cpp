@@ -4,7 +4,6 @@
 // answers the first such reference of its scope.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
-#include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
@@ -52,15 +51,16 @@ ContextSequence Impl::postProcessTypeReference(const Context& context) {
     if (implementationRef && inImplementationType && !inImplementationElement) implementationTypeRef = path.str();
     if (!inArrayElement && !inRecordElement && category == u"TYPE_REFERENCE") return result;
     if (inTypeMap) {
-        if (!(parentTag == tags::kDataTypeMap) && !(parentTag == tags::kModeRequestTypeMap))
-            Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
-                                  "Expected to be in a data type map or mode request type map");
+        // A map pairs only the references that stand in it directly; one deeper inside (in an
+        // element of the map's own, say) or of another kind is reported and left out.
         const MapReferenceRow* row = nullptr;
-        for (const MapReferenceRow& candidate : kMapReferences)
-            if (tag == candidate.tag) row = &candidate;
-        if (!row)
-            Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
-                                  "Did not recognize data type map reference %s", tag.c_str());
+        if (parentTag == tags::kDataTypeMap || parentTag == tags::kModeRequestTypeMap)
+            for (const MapReferenceRow& candidate : kMapReferences)
+                if (tag == candidate.tag) row = &candidate;
+        if (!row) {
+            reportMisplacedElement(context);
+            return result;
+        }
         this->*(row->slot) = path.str();
         role = &row->role;
     } else if (inImplementationType && category == u"VALUE" && implementationRef) {
