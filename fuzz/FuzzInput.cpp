@@ -1,8 +1,11 @@
 #include "FuzzInput.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -24,6 +27,10 @@ namespace {
 // Log texts that mean the framework's own state is wrong, whatever the input.
 const char* const kInternalLogTexts[] = {"Assertion failed", "End context with nothing open"};
 
+// The folder the input and output files go to: <base>/quarrin-fuzz-<user>-<n>, the first n whose
+// folder no running process holds (a lock file inside it says so). The name is the same from run to
+// run when runs do not overlap, so that the paths the import sees, and with them the order of what it
+// keeps in hashed tables, repeat: a run from one seed then takes the same path on every machine.
 std::string& scratchFolder() {
     static std::string folder;
     if (folder.empty()) {
@@ -31,12 +38,23 @@ std::string& scratchFolder() {
         const char* base = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : nullptr;
         if (!base) base = std::getenv("TMPDIR");
         if (!base || !*base) base = "/tmp";
-        std::string pattern = std::string(base) + "/quarrin-fuzz-XXXXXX";
-        if (!::mkdtemp(&pattern[0])) {
-            std::perror("mkdtemp");
-            std::abort();
+        for (unsigned n = 0; folder.empty(); ++n) {
+            const std::string candidate =
+                std::string(base) + "/quarrin-fuzz-" + std::to_string(::getuid()) + "-" + std::to_string(n);
+            if (::mkdir(candidate.c_str(), 0700) != 0 && errno != EEXIST) {
+                std::perror(candidate.c_str());
+                std::abort();
+            }
+            // Taken when its lock can be held; the lock stays open, and held, until the process ends.
+            const int lock = ::open((candidate + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (lock < 0) continue;  // another user's folder, or no folder of ours
+            if (::lstat(candidate.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+                ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+                ::close(lock);
+                continue;
+            }
+            folder = candidate;
         }
-        folder = pattern;
         std::atexit([] { (void)std::system(("rm -rf '" + scratchFolder() + "'").c_str()); });
     }
     return folder;
@@ -69,15 +87,21 @@ public:
     void addMessage(const Krel::UserMessage&) override {}
 };
 
-// The names and UUIDs an import generates come from counters that start anew for every input, so
-// that an input takes the same path each time it runs and a run from one seed is repeatable.
+// The names and UUIDs an import generates come from counters that start anew for every input, and the
+// date an export writes is a fixed one, so that an input takes the same path each time it runs and a
+// run from one seed is repeatable.
 std::uint32_t generatedNames = 0;
 std::uint64_t generatedUuids = 0;
+
+struct FixedDateInterface : mmArplatform::TarvoInterface {
+    std::u16string getDate() override { return u"Thu Jan 01 00:00:00 2026"; }
+};
 
 void installRepeatableSources() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    static mmArplatform::testing::ScopedTarvoInterface host(std::unique_ptr<mmArplatform::TarvoInterface>(new FixedDateInterface));
     static mmArplatform::testing::ScopedRandomSeeds seeds([] { return ++generatedNames; });
     Tamsk::testing::setUuidSource([] {
         Tamsk::UUID::Bytes bytes{};

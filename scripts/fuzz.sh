@@ -3,10 +3,13 @@
 # seed corpus, for SECONDS each (default 60). Any finding fails: its input is kept as
 # <build-dir>/fuzz/findings/<target>-crash-… (or leak-, timeout-, oom-). The faults listed in
 # fuzz/known-findings.txt, found before and not mended yet, do not count.
-# The run starts from a fixed random seed (QUARRIN_FUZZ_SEED, 1 by default), so that a run of the same
-# tree explores the same inputs in the same order: a shorter or slower run only stops earlier on that
-# path, and a finding can be replayed. QUARRIN_FUZZ_SEED=0 lets libFuzzer pick a seed of its own, for
-# exploring runs.
+# The run starts from a fixed random seed (QUARRIN_FUZZ_SEED, 1 by default) and reads the seeds in the
+# order of their names (a folder lists its files in an order of the file system's own, which differs
+# between machines), so that a run of the same tree explores the same inputs in the same order on any
+# machine: a shorter or slower run only stops earlier on that path, and a finding can be replayed.
+# Address space randomisation is turned off for the run where the system allows it (the order of
+# tables keyed by address would differ from run to run otherwise).
+# QUARRIN_FUZZ_SEED=0 lets libFuzzer pick a seed of its own, for exploring runs.
 #   scripts/fuzz.sh [SECONDS] [build-dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,15 +25,27 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 mkdir -p "$fuzz/findings" "$fuzz/logs"
+# The program runs in the fuzz folder with a fixed environment and paths relative to it, so that
+# neither where the tree lies nor the caller's environment moves its stack or changes the texts it
+# reads: the seeds by name, the list of known faults as a copy beside the logs.
+cp "$root/fuzz/known-findings.txt" "$fuzz/logs/known-findings.txt"
+(cd "$fuzz" && find seeds -mindepth 1 -maxdepth 1 | LC_ALL=C sort | paste -sd, -) >"$fuzz/logs/seeds.list"
+fixed=(env -i PATH=/usr/bin:/bin QUARRIN_FUZZ_KNOWN=logs/known-findings.txt)
+for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  if [ -n "${!var:-}" ]; then fixed+=("$var=${!var}"); fi
+done
+if setarch "$(uname -m)" -R true 2>/dev/null; then fixed+=(setarch "$(uname -m)" -R); fi
 status=0
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   # New inputs go to a scratch corpus; the seeds stay links to the samples.
-  work=$(mktemp -d)
+  work="$fuzz/work-$name"
+  rm -rf "$work" && mkdir "$work"
   echo "== $name, ${seconds} s, seed $seed"
-  if ! QUARRIN_FUZZ_KNOWN="$root/fuzz/known-findings.txt" "$target" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-       -max_len=65536 -dict="$fuzz/autosar.dict" -print_final_stats=1 \
-       -artifact_prefix="$fuzz/findings/$name-" "$work" "$fuzz/seeds" >"$fuzz/logs/$name.log" 2>&1; then
+  if ! (cd "$fuzz" && "${fixed[@]}" "./$name" -seed="$seed" -max_total_time="$seconds" -timeout=10 \
+          -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=65536 -dict=autosar.dict -print_final_stats=1 \
+          -artifact_prefix="findings/$name-" -seed_inputs=@logs/seeds.list "work-$name") \
+       >"$fuzz/logs/$name.log" 2>&1; then
     status=1
     echo "$name: finding, see $fuzz/logs/$name.log and $fuzz/findings/" >&2
     grep -E '^(==[0-9]+==ERROR|SUMMARY|internal|artifact_prefix|Test unit written)' "$fuzz/logs/$name.log" >&2 || true
