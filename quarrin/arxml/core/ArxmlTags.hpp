@@ -449,6 +449,13 @@ inline const Krel::String kPortDefinedArgumentValue = u"PORT-DEFINED-ARGUMENT-VA
 inline const Krel::String kPortRef = u"PORT-REF";
 inline const Krel::String kValueTypeTref = u"VALUE-TYPE-TREF";
 
+// Element tags of the RTE events the AUTOSAR 4.0 reader passes over.
+inline const Krel::String kAsynchronousServerCallReturnsEvent = u"ASYNCHRONOUS-SERVER-CALL-RETURNS-EVENT";
+inline const Krel::String kBackgroundEvent = u"BACKGROUND-EVENT";
+inline const Krel::String kDataWriteCompletedEvent = u"DATA-WRITE-COMPLETED-EVENT";
+inline const Krel::String kInternalTriggerOccurredEvent = u"INTERNAL-TRIGGER-OCCURRED-EVENT";
+inline const Krel::String kModeSwitchedAckEvent = u"MODE-SWITCHED-ACK-EVENT";
+
 // Element texts.
 inline const Krel::String kQueued = u"QUEUED";
 inline const Krel::String kStandard = u"STANDARD";

@@ -1239,6 +1239,41 @@ public:
                                 ContextSequence& out);
     ContextSequence createInstantiationDataDefPropses(const Context& context);
 
+    // RTE events (behaviour/ReaderEvents.cpp): the eight event kinds, each recorded from its start
+    // to its end and handed on there as one block (Period first among what it recorded), with its
+    // own instance reference pooled in the component; processRteEvent opens every kind.
+    ContextSequence processRteEvent(const Context& context);
+    // The end of a timing, init, data-send-completed or external-trigger event.
+    ContextSequence postProcessRteEvent(const Context& context);
+    // The end of an operation-invoked, data-received or data-receive-error event: its operation or
+    // data instance reference right after the event's element.
+    ContextSequence postProcessInstanceRefEvent(const Context& context);
+    ContextSequence postProcessModeSwitchEvent(const Context& context);
+    ContextSequence postProcessPeriod(const Context& context);
+    ContextSequence postProcessActivation(const Context& context);
+
+    // Instance references of events (behaviour/ReaderEventInstanceRefs.cpp): disabled modes of
+    // every event, the mode instance reference of a mode switch event and the trigger instance
+    // reference of an external trigger event. Each saves the event's recording state while it is
+    // read and records the link to its pooled object for the event.
+    ContextSequence processDisabledMode(const Context& context);
+    ContextSequence postprocessDisabledMode(const Context& context);
+    ContextSequence processModeIref(const Context& context);
+    ContextSequence postProcessModeIref(const Context& context);
+    ContextSequence processTriggerIref(const Context& context);
+    ContextSequence postProcessTriggerIref(const Context& context);
+    ContextSequence postProcessTriggerRef(const Context& context);
+    // The mode instance reference of the port, mode group and mode references read (each missing one
+    // reported with the owner's tag and the part's text), pooled, and its link in the role for the
+    // event; nothing without any of the three. The references are emptied.
+    void recordModeInstanceRef(const Context& context, const Krel::String& owner, const Krel::String& idWord,
+                               const Krel::String& linkRole);
+    // Appends the link to a pooled instance reference, what was recorded inside the instance
+    // reference and the link's end to the event's recording, restored from the saved state.
+    void recordEventLink(const Context& link);
+    // Forgets the references an event gathered.
+    void clearEventReferences();
+
     // The instance-reference pool of the component being read (components/ReaderInstanceRefPool.cpp):
     // the id under which an equal block is kept, or the given one, with the block kept under it.
     std::u16string uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);

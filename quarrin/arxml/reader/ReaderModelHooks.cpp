@@ -8,6 +8,7 @@
 
 #include "Krel/Exception.hpp"
 #include "Krel/Merger.hpp"
+#include "Velmora/metamodel/arplatform/behavior/TimingEvent.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
 #include "Velmora/metamodel/types/LiteralReal.hpp"
 #include "arxml/core/AutosarMerger.hpp"
@@ -32,6 +33,9 @@ void Impl::handleComposites(const Context& context, Krel::ClassObject object) {
     double value = 0;
     Velmora::metamodel::types::LiteralReal literal(object);
     if (literal.isValid() && valuetext::nonFiniteValue(word, value)) literal.setValue(Krel::Real(value));
+    // The same for a timing event's period (behaviour/ReaderEvents.cpp).
+    Velmora::metamodel::arplatform::behavior::TimingEvent timing(object);
+    if (timing.isValid() && valuetext::nonFiniteValue(word, value)) timing.setPeriod(Krel::Double(value));
 }
 
 void Impl::processInteger(Velmora::metamodel::types::Integer& integer) {

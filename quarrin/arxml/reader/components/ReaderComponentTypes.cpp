@@ -59,8 +59,8 @@ const Impl::ScopeRow kCompositionScope[] = {
 #undef QZ_PORT_ROWS
 
 // The content of an internal behaviour: its data prototypes, its data type mappings, its
-// multiple-instantiation flag, its runnables and its other elements (behaviour/) and its variation
-// point proxies. Its events are passed over with their content until their reader comes.
+// multiple-instantiation flag, its runnables, events and other elements (behaviour/) and its
+// variation point proxies.
 const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_ENTER(tags::kVariableDataPrototype, processVariableDataPrototype),
     QZ_ENTER(tags::kParameterDataPrototype, processParameterDataPrototype),
@@ -68,7 +68,20 @@ const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_LEAF(tags::kSupportsMultipleInstantiation, Boolean, valueNames::kBoolean,
             behaviorNames::ApplicationComponentBehavior::kRoleIsMultiInstantiable, true,
             "postProcessMultipleInstantiation"),
-    QZ_ENTER(tags::kEvents, dontProcessElement),
+    QZ_ENTER(tags::kTimingEvent, processRteEvent),
+    QZ_ENTER(tags::kInitEvent, processRteEvent),
+    QZ_ENTER(tags::kOperationInvokedEvent, processRteEvent),
+    QZ_ENTER(tags::kDataReceivedEvent, processRteEvent),
+    QZ_ENTER(tags::kDataReceiveErrorEvent, processRteEvent),
+    QZ_ENTER(tags::kDataSendCompletedEvent, processRteEvent),
+    QZ_ENTER(tags::kSwcModeSwitchEvent, processRteEvent),
+    QZ_ENTER(tags::kExternalTriggerOccurredEvent, processRteEvent),
+    // Events the model has no class for: passed over, so that their content lands nowhere else.
+    QZ_ENTER(tags::kAsynchronousServerCallReturnsEvent, dontProcessElement),
+    QZ_ENTER(tags::kBackgroundEvent, dontProcessElement),
+    QZ_ENTER(tags::kDataWriteCompletedEvent, dontProcessElement),
+    QZ_ENTER(tags::kInternalTriggerOccurredEvent, dontProcessElement),
+    QZ_ENTER(tags::kModeSwitchedAckEvent, dontProcessElement),
     QZ_ENTER(tags::kRunnableEntity, processRunnableEntity),
     QZ_ENTER(tags::kExclusiveArea, processExclusiveArea),
     QZ_ENTER(tags::kPerInstanceMemory, processPerInstanceMemory),

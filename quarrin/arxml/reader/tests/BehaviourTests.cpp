@@ -99,15 +99,7 @@ std::string modeGroup(const std::string& iref, const std::string& portTag, const
 
 using readertest::linesWith;
 
-// The messages of an import but the unresolved references, formatted.
-std::vector<std::string> messagesOf(const readertest::Import& import) {
-    std::vector<std::string> messages;
-    for (const Krel::UserMessage& m : import.messages) {
-        const std::string text = arxmlhost::formatMessage(m);
-        if (text.find("unresolvedReference") == std::string::npos) messages.push_back(text);
-    }
-    return messages;
-}
+using readertest::formattedMessages;
 
 // ----- Behaviour elements ----------------------------------------------------------------------
 
@@ -228,7 +220,7 @@ TEST(BehaviourRunnables, OwnContentAndTwoRunnablesApart) {
                         "          Runnables: arplatform.behavior.Runnable \"two\"\n"),
               std::string::npos)
         << dump;
-    EXPECT_TRUE(messagesOf(import).empty()) << ::testing::PrintToString(messagesOf(import));
+    EXPECT_TRUE(formattedMessages(import).empty()) << ::testing::PrintToString(formattedMessages(import));
 }
 
 // What each access becomes: the access line below the runnable and the instance reference in the
@@ -251,7 +243,7 @@ TEST_P(BehaviourAccesses, ClassifiedByTheirRecord) {
                   std::string::npos)
             << dump;
     }
-    EXPECT_TRUE(messagesOf(import).empty()) << ::testing::PrintToString(messagesOf(import));
+    EXPECT_TRUE(formattedMessages(import).empty()) << ::testing::PrintToString(formattedMessages(import));
 }
 
 // A data access of the wrapper through the port, whose kind is the case's name.
@@ -333,22 +325,16 @@ TEST(BehaviourAccesses, LocalAccessOfAVariableDataMakesNothing) {
               std::string::npos)
         << dump;
     EXPECT_EQ(linesWith(dump, "instance: "), 0u) << dump;
-    EXPECT_TRUE(messagesOf(import).empty());
+    EXPECT_TRUE(formattedMessages(import).empty());
 }
 
 // ----- Messages and assertions -----------------------------------------------------------------
-
-// The line of the first occurrence of the marker in the text.
-std::size_t lineOf(const std::string& text, const std::string& marker) {
-    const std::size_t at = text.find(marker);
-    return at == std::string::npos ? 0 : 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-}
 
 struct MessageCase {
     const char* name;
     std::string file;
     // Each message: the marker whose line it gives, and the end of the formatted message.
-    std::vector<std::pair<std::string, std::string>> messages;
+    readertest::ExpectedMessages messages;
     const char* stillThere;  // a dump text the import made all the same ("" for none)
     const char* absent;      // a dump text it must not make ("" for none)
 };
@@ -357,21 +343,7 @@ class BehaviourMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(BehaviourMessages, ReportedWithTheirPositions) {
     const MessageCase& c = GetParam();
-    const readertest::Import import = importText(c.file, false);
-    const std::vector<std::string> messages = messagesOf(import);
-    ASSERT_EQ(messages.size(), c.messages.size()) << ::testing::PrintToString(messages);
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-        const std::string expected =
-            ".arxml:" + std::to_string(lineOf(c.file, c.messages[i].first)) + ": " + c.messages[i].second;
-        EXPECT_TRUE(endsWith(messages[i], expected)) << messages[i] << "\nexpected: " << expected;
-    }
-    const std::string dump = import.dump();
-    if (*c.stillThere) {
-        EXPECT_NE(dump.find(c.stillThere), std::string::npos) << dump;
-    }
-    if (*c.absent) {
-        EXPECT_EQ(dump.find(c.absent), std::string::npos) << dump;
-    }
+    readertest::expectMessages(c.file, c.messages, c.stillThere, c.absent);
 }
 
 std::string parameterAccessWith(const std::string& dataDefProps) {
@@ -592,7 +564,7 @@ TEST(BehaviourPool, AxesInputAndComparisonVariables) {
     std::vector<std::string> sorted = expected;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(instances, sorted) << dump;
-    EXPECT_TRUE(messagesOf(import).empty()) << ::testing::PrintToString(messagesOf(import));
+    EXPECT_TRUE(formattedMessages(import).empty()) << ::testing::PrintToString(formattedMessages(import));
 }
 
 // The rules of an AUTOSAR-VARIABLE that did not fire go with it: a reference after it (here the
@@ -633,7 +605,7 @@ TEST(BehaviourPool, VariableRulesEndWithTheVariable) {
                         "InstantiationDataDefProps->#arplatform.instance.ParameterDataPortInstanceRef\n"),
               std::string::npos)
         << dump;
-    EXPECT_TRUE(messagesOf(import).empty()) << ::testing::PrintToString(messagesOf(import));
+    EXPECT_TRUE(formattedMessages(import).empty()) << ::testing::PrintToString(formattedMessages(import));
 }
 
 // The key: one marked slot per reference role, so that values never run into one another.

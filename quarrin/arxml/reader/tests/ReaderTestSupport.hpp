@@ -200,4 +200,46 @@ struct InspectedImport {
     Krel::Serializer::XmiReaderFactory factory;
 };
 
+// The line of the first occurrence of the marker in the text (1 for the first line), 0 without one.
+inline std::size_t lineOfMarker(const std::string& text, const std::string& marker) {
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos) return 0;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at; ++i) line += text[i] == '\n';
+    return line;
+}
+
+// The messages of an import but the unresolved references, formatted.
+inline std::vector<std::string> formattedMessages(const Import& import) {
+    std::vector<std::string> messages;
+    for (const Krel::UserMessage& m : import.messages) {
+        const std::string text = arxmlhost::formatMessage(m);
+        if (text.find("unresolvedReference") == std::string::npos) messages.push_back(text);
+    }
+    return messages;
+}
+
+// Each expected message: the marker whose line it gives, and the end of the formatted message.
+using ExpectedMessages = std::vector<std::pair<std::string, std::string>>;
+
+// Imports the file (without UUIDs) and checks its messages, in order and at their lines, a dump
+// text the import made all the same and one it must not make ("" for none).
+inline void expectMessages(const std::string& file, const ExpectedMessages& expected, const char* stillThere,
+                           const char* absent) {
+    const Import import = importText(file, false);
+    const std::vector<std::string> messages = formattedMessages(import);
+    ASSERT_EQ(messages.size(), expected.size()) << ::testing::PrintToString(messages);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const std::string end = ".arxml:" + std::to_string(lineOfMarker(file, expected[i].first)) + ": " + expected[i].second;
+        EXPECT_TRUE(endsWith(messages[i], end)) << messages[i] << "\nexpected: " << end;
+    }
+    const std::string dump = import.dump();
+    if (*stillThere) {
+        EXPECT_NE(dump.find(stillThere), std::string::npos) << dump;
+    }
+    if (*absent) {
+        EXPECT_EQ(dump.find(absent), std::string::npos) << dump;
+    }
+}
+
 } // namespace readertest

@@ -95,9 +95,14 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::OperationInvokedE
     writeInstanceRefEvent(event, tags::kOperationInvokedEvent, parent, tags::kOperationIref);
 }
 
+// The schema lets an external trigger event go without TRIGGER-IREF, and the import keeps such an
+// event: it is written without one.
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ExternalTriggerOccurredEvent& event,
                                                const Context& parent, const Krel::String&) {
-    writeInstanceRefEvent(event, tags::kExternalTriggerOccurredEvent, parent, tags::kTriggerIref);
+    if (event.instanceRef().isValid())
+        writeInstanceRefEvent(event, tags::kExternalTriggerOccurredEvent, parent, tags::kTriggerIref);
+    else
+        writeEvent(event, tags::kExternalTriggerOccurredEvent, parent, [](AutosarElement&) {});
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::DataSendCompletedEvent& event, const Context& parent,

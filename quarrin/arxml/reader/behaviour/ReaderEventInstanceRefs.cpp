@@ -1,0 +1,177 @@
+// The instance references inside an RTE event: its disabled modes (DISABLED-MODE-IREF, in every
+// event kind), the mode of a mode switch event (MODE-IREF) and the trigger of an external trigger
+// event (TRIGGER-IREF). Each saves the event's recording state at its start, so that what is
+// recorded inside it stays apart, gathers its references through the shared reference handlers
+// (ReaderAccessPoints.cpp) and at its end pools its object in the component and records the link to
+// it for the event: the link, what was recorded inside, and the link marked as its end. An instance
+// reference without any reference makes nothing and says nothing.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Velmora/metamodel/arplatform/behavior/Names.hpp"
+#include "Velmora/metamodel/arplatform/instance/Names.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace behaviorNames = Velmora::metamodel::arplatform::behavior::names;
+namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
+namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
+
+namespace {
+
+// The references of a mode instance reference; each rule fires once.
+#define QZ_MODE_IREF_ROWS                                                                           \
+    QZ_LEAVE(tags::kContextPortRef, postProcessPortPrototypeRef),                                  \
+        QZ_LEAVE(tags::kContextModeDeclarationGroupPrototypeRef, postProcessModeDeclGroupProtoRef), \
+        QZ_LEAVE(tags::kTargetModeDeclarationRef, postProcessModeDeclRef)
+// A disabled mode reads in a scope of its own; a mode or trigger instance reference in the event's.
+const Impl::ScopeRow kDisabledModeScope[] = {QZ_MODE_IREF_ROWS};
+const Impl::ScopeRow kModeIrefRows[] = {QZ_MODE_IREF_ROWS};
+#undef QZ_MODE_IREF_ROWS
+const Impl::ScopeRow kTriggerIrefRows[] = {
+    QZ_LEAVE(tags::kContextRPortRef, postProcessPortPrototypeRef),
+    QZ_LEAVE(tags::kTargetTriggerRef, postProcessTriggerRef),
+};
+
+const Krel::String kDisabledModeIdWord = u"DisabledModeInstanceRef";
+const Krel::String kModeIrefIdWord = u"ModeIrefInstanceRef";
+const Krel::String kTriggerIdWord = u"TriggerInstanceRef";
+
+bool isSet(const Context& context) { return context.kinds() != 0; }
+
+void warnMissing(Impl& impl, const Krel::String& owner, const char* missing, const Context& at) {
+    const Tamsk::Location location = impl.getLocation(at);
+    Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::xmlReaderMissingRef(owner.str(), missing,
+                                                                                  location.getFileName(),
+                                                                                  location.getLine()));
+}
+
+} // namespace
+
+void Impl::recordEventLink(const Context& link) {
+    ContextSequence inner = std::move(pendingSequence);
+    pendingSequence.clear();
+    popContextInfo();
+    pendingSequence.addContext(link);
+    pendingSequence.append(inner);
+    pendingSequence.addContext(endOf(link));
+}
+
+void Impl::recordModeInstanceRef(const Context& context, const Krel::String& owner, const Krel::String& idWord,
+                                 const Krel::String& linkRole) {
+    const std::u16string id = getUniqueIdentifier(getQualifiedName(std::u16string()), idWord);
+    ContextSequence block;
+    const Context element = createElement(instanceNames::ModeDeclarationInstanceRef::kClass,
+                                          instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id),
+                                          Context());
+    block.addContext(element);
+    if (isSet(portRefContext))
+        block.addContext(portRefContext);
+    else
+        warnMissing(*this, owner, "CONTEXT-PORT", context);
+    if (isSet(modeGroupRefContext))
+        block.addContext(modeGroupRefContext);
+    else
+        warnMissing(*this, owner, "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE", context);
+    if (isSet(modeRefContext))
+        block.addContext(modeRefContext);
+    else
+        warnMissing(*this, owner, "TARGET-MODE-DECLARATION", context);
+    block.addContext(endOf(element));
+    const std::u16string pooled = uniqueInstanceRef(block, id);
+    recordEventLink(createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, Krel::String(pooled),
+                                    lookAheadContext, Tamsk::Location()));
+    portRefContext = Context();
+    modeGroupRefContext = Context();
+    modeRefContext = Context();
+}
+
+// --- Disabled modes ----------------------------------------------------------------------------------
+
+ContextSequence Impl::processDisabledMode(const Context&) {
+    pushContextInfo();
+    openScope(kDisabledModeScope);
+    return ContextSequence();
+}
+
+// Owned by the element around it (DISABLED-MODE-IREFS in valid input), which the messages name.
+ContextSequence Impl::postprocessDisabledMode(const Context& context) {
+    if (!isSet(portRefContext) && !isSet(modeGroupRefContext) && !isSet(modeRefContext)) {
+        popContextInfo();
+        postProcessElement(context);
+        return ContextSequence();
+    }
+    recordModeInstanceRef(context, context.parentRoleName(), kDisabledModeIdWord,
+                          behaviorNames::Event::kRoleDisabledMode);
+    postProcessElement(context);
+    return ContextSequence();
+}
+
+// --- Mode and trigger instance references -------------------------------------------------------------
+
+ContextSequence Impl::processModeIref(const Context&) {
+    pushContextInfo();
+    registerScope(kModeIrefRows);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessModeIref(const Context& context) {
+    if (!isSet(portRefContext) && !isSet(modeGroupRefContext) && !isSet(modeRefContext)) {
+        popContextInfo();
+        return ContextSequence();
+    }
+    recordModeInstanceRef(context, tags::kSwcModeSwitchEvent, kModeIrefIdWord,
+                          behaviorNames::ModeSwitchEvent::kRoleInstanceRef);
+    return ContextSequence();
+}
+
+ContextSequence Impl::processTriggerIref(const Context&) {
+    pushContextInfo();
+    registerScope(kTriggerIrefRows);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessTriggerRef(const Context& context) {
+    triggerRefContext = createReference(interfaceNames::Trigger::kClass, instanceNames::TriggerInstanceRef::kRoleTrigger,
+                                        getAbsoluteReference(context), Context(), Tamsk::Location());
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+// A trigger instance reference without its trigger is kept with its port, without a message.
+ContextSequence Impl::postProcessTriggerIref(const Context& context) {
+    if (!isSet(portRefContext) && !isSet(triggerRefContext)) {
+        popContextInfo();
+        return ContextSequence();
+    }
+    const std::u16string id = getUniqueIdentifier(getQualifiedName(std::u16string()), kTriggerIdWord);
+    ContextSequence block;
+    const Context element = createElement(instanceNames::TriggerInstanceRef::kClass,
+                                          instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id),
+                                          Context());
+    block.addContext(element);
+    if (isSet(portRefContext))
+        block.addContext(portRefContext);
+    else
+        warnMissing(*this, tags::kExternalTriggerOccurredEvent, "CONTEXT-R-PORT-REF", context);
+    if (isSet(triggerRefContext)) block.addContext(triggerRefContext);
+    block.addContext(endOf(element));
+    const std::u16string pooled = uniqueInstanceRef(block, id);
+    recordEventLink(createReference(instanceNames::TriggerInstanceRef::kClass,
+                                    behaviorNames::ExternalTriggerOccurredEvent::kRoleInstanceRef, Krel::String(pooled),
+                                    lookAheadContext, Tamsk::Location()));
+    portRefContext = Context();
+    triggerRefContext = Context();
+    return ContextSequence();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform

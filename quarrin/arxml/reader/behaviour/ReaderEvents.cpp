@@ -1,0 +1,292 @@
+// RTE events of an internal behaviour: the eight event kinds in the behaviour's "Events". An event
+// records everything its content gives from its start to its end (its name and identifiable texts,
+// its period, the runnable it starts, its disabled modes, the links to its mode and trigger instance
+// references) and hands it on there as one block: the event's element, its operation or data
+// instance reference (pooled in the component, ReaderInstanceRefPool.cpp) or its activation, what it
+// recorded with the period first, and its end.
+//
+// Events do not nest: the flags the shared reference handlers read (inEvent, inOperationInvokedEvent)
+// are plain, and an event inside another is reported as misplaced and passed over.
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Krel/Values.hpp"
+#include "Velmora/metamodel/arplatform/behavior/Names.hpp"
+#include "Velmora/metamodel/arplatform/instance/Names.hpp"
+#include "Velmora/metamodel/arplatform/interface/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+#include "arxml/reader/values/ReaderValueText.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace behaviorNames = Velmora::metamodel::arplatform::behavior::names;
+namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
+
+namespace {
+
+using Event = behaviorNames::Event;
+
+// What every event reads besides its identifiable content: its disabled modes and the runnable it
+// starts (the first START-ON-EVENT-REF).
+#define QZ_EVENT_ROWS                                                                                            \
+    QZ_ENTER(tags::kDisabledModeIref, processDisabledMode), QZ_LEAVE(tags::kDisabledModeIref, postprocessDisabledMode), \
+        QZ_LEAF(tags::kStartOnEventRef, Reference, behaviorNames::Runnable::kClass, Event::kRoleStartOnEvent, true,  \
+                "postProcessStartOnEventRef")
+
+const Impl::ScopeRow kTimingEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_LEAVE(tags::kPeriod, postProcessPeriod),
+    QZ_LEAVE(tags::kTimingEvent, postProcessRteEvent),
+};
+const Impl::ScopeRow kInitEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_LEAVE(tags::kInitEvent, postProcessRteEvent),
+};
+const Impl::ScopeRow kOperationInvokedEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_LEAVE(tags::kTargetProvidedOperationRef, postProcessOperationPrototypeRef),
+    QZ_LEAVE(tags::kContextPPortRef, postProcessPortPrototypeRef),
+    QZ_LEAVE(tags::kOperationInvokedEvent, postProcessInstanceRefEvent),
+};
+const Impl::ScopeRow kDataReceivedEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_LEAVE(tags::kContextRPortRef, postProcessPortPrototypeRef),
+    QZ_LEAVE(tags::kTargetDataElementRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kDataReceivedEvent, postProcessInstanceRefEvent),
+};
+const Impl::ScopeRow kDataReceiveErrorEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_LEAVE(tags::kContextRPortRef, postProcessPortPrototypeRef),
+    QZ_LEAVE(tags::kTargetDataElementRef, postProcessElementPrototypeRef),
+    QZ_LEAVE(tags::kDataReceiveErrorEvent, postProcessInstanceRefEvent),
+};
+const Impl::ScopeRow kDataSendCompletedEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_LEAF(tags::kEventSourceRef, Reference, behaviorNames::FlowDataAccess::kClass,
+            behaviorNames::DataSendCompletedEvent::kRoleDataAccess, true, "postProcessEventSourceRef"),
+    QZ_LEAVE(tags::kDataSendCompletedEvent, postProcessRteEvent),
+};
+const Impl::ScopeRow kModeSwitchEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_LEAVE(tags::kActivation, postProcessActivation),
+    QZ_ENTER(tags::kModeIref, processModeIref),
+    QZ_LEAVE(tags::kModeIref, postProcessModeIref),
+    QZ_LEAVE(tags::kSwcModeSwitchEvent, postProcessModeSwitchEvent),
+};
+const Impl::ScopeRow kExternalTriggerOccurredEventScope[] = {
+    QZ_EVENT_ROWS,
+    QZ_ENTER(tags::kTriggerIref, processTriggerIref),
+    QZ_LEAVE(tags::kTriggerIref, postProcessTriggerIref),
+    QZ_LEAVE(tags::kExternalTriggerOccurredEvent, postProcessRteEvent),
+};
+#undef QZ_EVENT_ROWS
+
+// The event kinds: element, class, child rules, and whether the operation flag marks it (the data
+// and mode flag marks the others).
+struct EventRow {
+    const Krel::String& tag;
+    const Krel::String& className;
+    Impl::ScopeTable table;
+    bool operationInvoked;
+};
+const EventRow kEvents[] = {
+    {tags::kTimingEvent, behaviorNames::TimingEvent::kClass, kTimingEventScope, false},
+    {tags::kInitEvent, behaviorNames::InitEvent::kClass, kInitEventScope, false},
+    {tags::kOperationInvokedEvent, behaviorNames::OperationInvokedEvent::kClass, kOperationInvokedEventScope, true},
+    {tags::kDataReceivedEvent, behaviorNames::DataReceivedEvent::kClass, kDataReceivedEventScope, false},
+    {tags::kDataReceiveErrorEvent, behaviorNames::DataReceiveErrorEvent::kClass, kDataReceiveErrorEventScope, false},
+    {tags::kDataSendCompletedEvent, behaviorNames::DataSendCompletedEvent::kClass, kDataSendCompletedEventScope,
+     false},
+    {tags::kSwcModeSwitchEvent, behaviorNames::ModeSwitchEvent::kClass, kModeSwitchEventScope, false},
+    {tags::kExternalTriggerOccurredEvent, behaviorNames::ExternalTriggerOccurredEvent::kClass,
+     kExternalTriggerOccurredEventScope, false},
+};
+
+// The events that name their operation or data element through an instance reference of their own.
+struct InstanceRefEventRow {
+    const Krel::String& tag;
+    const Krel::String idWord;
+    const Krel::String& instanceClass;
+    Context Impl::*target;
+    const char* targetTag;
+};
+const InstanceRefEventRow kInstanceRefEvents[] = {
+    {tags::kOperationInvokedEvent, u"OpInstanceRef", instanceNames::OperationPortInstanceRef::kClass,
+     &Impl::operationRefContext, "TARGET-PROVIDED-OPERATION-REF"},
+    {tags::kDataReceivedEvent, u"DataReceivedInstanceRef", instanceNames::FlowDataPortInstanceRef::kClass,
+     &Impl::elementRefContext, "TARGET-DATA-ELEMENT-REF"},
+    {tags::kDataReceiveErrorEvent, u"DataReceiveErrorInstanceRef", instanceNames::FlowDataPortInstanceRef::kClass,
+     &Impl::elementRefContext, "TARGET-DATA-ELEMENT-REF"},
+};
+
+// ACTIVATION texts and their ModeActivationKind literals.
+struct ActivationRow {
+    const char16_t* text;
+    const char16_t* literal;
+};
+const ActivationRow kActivations[] = {
+    {u"ON-ENTRY", u"OnEntry"},
+    {u"ON-EXIT", u"OnExit"},
+    {u"ON-TRANSITION", u"OnTransition"},
+};
+
+const Krel::String kDefaultPeriod = u"1";
+const char* const kPortTarget = "PORT-PROTOTYPE";
+
+bool isSet(const Context& context) { return context.kinds() != 0; }
+
+// The event's block: its element, the Contexts given (its instance reference or activation), what it
+// recorded and its end. An event without element Context (none was made) gives nothing.
+ContextSequence eventBlock(const Impl& impl, const Context& first) {
+    ContextSequence block;
+    if (!isSet(impl.lookAheadContext)) return block;
+    block.reserve(impl.pendingSequence.size() + 3);
+    block.addContext(impl.lookAheadContext);
+    if (isSet(first)) block.addContext(first);
+    block.append(impl.pendingSequence);
+    block.addContext(Impl::endOf(impl.lookAheadContext));
+    return block;
+}
+
+} // namespace
+
+void Impl::clearEventReferences() {
+    portRefContext = Context();
+    operationRefContext = Context();
+    elementRefContext = Context();
+    activationContext = Context();
+    modeGroupRefContext = Context();
+    modeRefContext = Context();
+    triggerRefContext = Context();
+}
+
+ContextSequence Impl::processRteEvent(const Context& context) {
+    const EventRow* event = nullptr;
+    for (const EventRow& row : kEvents)
+        if (context.roleName() == row.tag) event = &row;
+    // Registered for the eight event tags only; an event inside another has no place.
+    if (!event || inEvent || inOperationInvokedEvent) {
+        skipMisplacedElement(context);
+        return ContextSequence();
+    }
+    clearEventReferences();
+    (event->operationInvoked ? inOperationInvokedEvent : inEvent) = true;
+    openRecordingIdentifiable(context, event->className, behaviorNames::ApplicationComponentBehavior::kRoleEvents,
+                              event->table);
+    return ContextSequence();
+}
+
+// The period as written, before everything else the event recorded. A text that is no number, or a
+// negative one, is reported and becomes 1. NaN is no negative number and passes, as does INF: the
+// framework converts strict decimals only, so the event's element carries such a word for the
+// creator hook, which sets the period.
+ContextSequence Impl::postProcessPeriod(const Context& context) {
+    Krel::String text = getValue(context);
+    double value = -1.0;
+    if (valuetext::nonFiniteValue(text, value) && !(value < 0)) {
+        if (isSet(lookAheadContext)) lookAheadContext.addAttribute(Krel::String(), valuetext::kNonFiniteValueMark, text);
+        removeLastPostTransform(context);
+        return ContextSequence();
+    }
+    try {
+        value = Krel::Real::fromString(text).value();
+    } catch (const std::exception&) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderBadRealNumber(text.str(), location.getFileName(), location.getLine()));
+    }
+    if (value < 0) {
+        const Tamsk::Location location = getLocation(context);
+        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderBadPeriod(text.to_string(),
+                                                                                  location.getFileName(),
+                                                                                  location.getLine()));
+        text = kDefaultPeriod;
+    }
+    pendingSequence.prependContext(
+        createAttribute(valueNames::kDouble, behaviorNames::TimingEvent::kRolePeriod, text, lookAheadContext));
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessActivation(const Context& context) {
+    const Krel::String text = getValue(context);
+    const ActivationRow* activation = nullptr;
+    for (const ActivationRow& row : kActivations)
+        if (text == row.text) activation = &row;
+    if (!activation)
+        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                              "Invalid ACTIVATION value: %s should be ON-ENTRY or ON-EXIT or ON-TRANSITION",
+                              text.c_str());
+    activationContext = createAttribute(behaviorNames::ModeActivationKind::kClass,
+                                        behaviorNames::ModeSwitchEvent::kRoleActivation,
+                                        Krel::String(activation->literal), lookAheadContext);
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessRteEvent(const Context& context) {
+    ContextSequence block = eventBlock(*this, Context());
+    inEvent = false;
+    clearEventReferences();
+    return closeRecordingElement(context, std::move(block), true);
+}
+
+ContextSequence Impl::postProcessModeSwitchEvent(const Context& context) {
+    ContextSequence block = eventBlock(*this, activationContext);
+    inEvent = false;
+    clearEventReferences();
+    return closeRecordingElement(context, std::move(block), true);
+}
+
+// The event's instance reference holds its operation or data element and the port it is reached
+// through. Without the operation or data element the event is reported and left out; without the
+// port the instance reference is kept with a warning.
+ContextSequence Impl::postProcessInstanceRefEvent(const Context& context) {
+    const InstanceRefEventRow* event = nullptr;
+    for (const InstanceRefEventRow& row : kInstanceRefEvents)
+        if (context.roleName() == row.tag) event = &row;
+    ContextSequence block;
+    if (event) {
+        const Tamsk::Location location = getLocation(context);
+        const std::u16string eventPath = getQualifiedName(std::u16string());
+        const Context& target = this->*(event->target);
+        if (!isSet(target)) {
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::xmlReaderIncompleteDefinition(event->tag.str(), eventPath, event->targetTag,
+                                                                       location.getFileName(), location.getLine()));
+        } else {
+            const std::u16string id = getUniqueIdentifier(eventPath, event->idWord);
+            ContextSequence instance;
+            const Context element = createElement(event->instanceClass,
+                                                  instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id),
+                                                  Context());
+            instance.addContext(element);
+            instance.addContext(target);
+            if (isSet(portRefContext))
+                instance.addContext(portRefContext);
+            else
+                Utils::pushMsg(Krel::UserMessage::Warning,
+                               qdk::autosar::xmlReaderMissingRef(event->tag.to_string(), kPortTarget,
+                                                                 location.getFileName(), location.getLine()));
+            instance.addContext(endOf(element));
+            const std::u16string pooled = uniqueInstanceRef(instance, id);
+            block = eventBlock(*this, createReference(event->instanceClass,
+                                                      behaviorNames::OperationInvokedEvent::kRoleInstanceRef,
+                                                      Krel::String(pooled), lookAheadContext, Tamsk::Location()));
+        }
+    }
+    inEvent = false;
+    inOperationInvokedEvent = false;
+    clearEventReferences();
+    return closeRecordingElement(context, std::move(block), true);
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
