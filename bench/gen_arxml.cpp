@@ -37,6 +37,13 @@
 //       in their behaviours. Deterministic.
 //   gen_arxml proxies <out.arxml> <count>
 //       One component whose behaviour holds <count> variation point proxies. Deterministic.
+//   gen_arxml events <out.arxml> [megabytes]
+//       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100) of behaviours
+//       rich in RTE events: per top package the interfaces the events name and components whose
+//       behaviours hold runnables and events of seven kinds, each with two disabled modes and
+//       its instance reference. Deterministic.
+//   gen_arxml events-one <out.arxml> <count>
+//       One component whose behaviour holds <count> events. Deterministic.
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
 //       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
@@ -612,6 +619,198 @@ private:
     Output& fOut;
     std::uint64_t fTarget;
     int fProxiesInOne;
+    std::string fTop;
+    Random fRnd;
+};
+
+// ---- events --------------------------------------------------------------------------------
+
+// Behaviours rich in RTE events: per top package the interfaces a behaviour's events name (sender-
+// receiver, client-server, mode switch with its mode declaration group, trigger) and components
+// whose behaviours hold runnables and events of the seven kinds both the 4.0.3 schema and the reader
+// know, each with two disabled modes (the modes cycle) and the runnable it starts. With
+// eventsInOne > 0 instead: one component whose behaviour holds that many events.
+class Events {
+public:
+    Events(Output& out, std::uint64_t targetBytes, int eventsInOne = 0)
+        : fOut(out), fTarget(targetBytes), fEventsInOne(eventsInOne) {}
+
+    void run() {
+        prologue(fOut, "  ");
+        for (std::uint64_t top = 0; top == 0 || (fEventsInOne == 0 && fOut.written() < fTarget); ++top) {
+            fTop = "Ev_" + std::to_string(top);
+            head(2, "AR-PACKAGE", fTop);
+            fOut << indent(3) << "<ELEMENTS>\n";
+            interfaces(4);
+            if (fEventsInOne > 0)
+                component(4, 0, fEventsInOne);
+            else
+                for (int c = 0; c < kComponents; ++c) component(4, c, kEvents);
+            fOut << indent(3) << "</ELEMENTS>\n" << indent(2) << "</AR-PACKAGE>\n";
+        }
+        fOut << "  </AR-PACKAGES>\n</AUTOSAR>\n";
+    }
+
+private:
+    static constexpr int kComponents = 8;
+    static constexpr int kEvents = 160;
+    static constexpr int kRunnables = 8;
+    static constexpr int kModes = 16;
+
+    void head(int level, const char* tag, const std::string& name) {
+        const std::string in = indent(level);
+        fOut << in << '<' << tag << " UUID=\"" << uuid(fRnd) << "\">\n" << in << "  <SHORT-NAME>" << name
+             << "</SHORT-NAME>\n";
+    }
+    void close(int level, const char* tag) { fOut << indent(level) << "</" << tag << ">\n"; }
+    void ref(int level, const char* tag, const char* dest, const std::string& path) {
+        fOut << indent(level) << '<' << tag << " DEST=\"" << dest << "\">" << path << "</" << tag << ">\n";
+    }
+    std::string at(const std::string& name) const { return "/" + fTop + "/" + name; }
+
+    void interfaces(int level) {
+        head(level, "SENDER-RECEIVER-INTERFACE", "If_Sr");
+        fOut << indent(level + 1) << "<IS-SERVICE>false</IS-SERVICE>\n" << indent(level + 1) << "<DATA-ELEMENTS>\n";
+        head(level + 2, "VARIABLE-DATA-PROTOTYPE", "d");
+        close(level + 2, "VARIABLE-DATA-PROTOTYPE");
+        fOut << indent(level + 1) << "</DATA-ELEMENTS>\n";
+        close(level, "SENDER-RECEIVER-INTERFACE");
+        head(level, "CLIENT-SERVER-INTERFACE", "If_Cs");
+        fOut << indent(level + 1) << "<IS-SERVICE>false</IS-SERVICE>\n" << indent(level + 1) << "<OPERATIONS>\n";
+        head(level + 2, "CLIENT-SERVER-OPERATION", "op");
+        close(level + 2, "CLIENT-SERVER-OPERATION");
+        fOut << indent(level + 1) << "</OPERATIONS>\n";
+        close(level, "CLIENT-SERVER-INTERFACE");
+        head(level, "MODE-DECLARATION-GROUP", "Mdg");
+        fOut << indent(level + 1) << "<MODE-DECLARATIONS>\n";
+        for (int m = 0; m < kModes; ++m) {
+            head(level + 2, "MODE-DECLARATION", "m" + std::to_string(m));
+            close(level + 2, "MODE-DECLARATION");
+        }
+        fOut << indent(level + 1) << "</MODE-DECLARATIONS>\n";
+        close(level, "MODE-DECLARATION-GROUP");
+        head(level, "MODE-SWITCH-INTERFACE", "If_Ms");
+        fOut << indent(level + 1) << "<IS-SERVICE>false</IS-SERVICE>\n";
+        head(level + 1, "MODE-GROUP", "mg");
+        ref(level + 2, "TYPE-TREF", "MODE-DECLARATION-GROUP", at("Mdg"));
+        close(level + 1, "MODE-GROUP");
+        close(level, "MODE-SWITCH-INTERFACE");
+        head(level, "TRIGGER-INTERFACE", "If_Tr");
+        fOut << indent(level + 1) << "<TRIGGERS>\n";
+        head(level + 2, "TRIGGER", "t");
+        close(level + 2, "TRIGGER");
+        fOut << indent(level + 1) << "</TRIGGERS>\n";
+        close(level, "TRIGGER-INTERFACE");
+    }
+
+    void port(int level, bool provided, const std::string& name, const char* dest, const std::string& iface) {
+        const char* tag = provided ? "P-PORT-PROTOTYPE" : "R-PORT-PROTOTYPE";
+        head(level, tag, name);
+        ref(level + 1, provided ? "PROVIDED-INTERFACE-TREF" : "REQUIRED-INTERFACE-TREF", dest, at(iface));
+        close(level, tag);
+    }
+
+    void modeRefs(int level, const std::string& swc, int mode) {
+        ref(level, "CONTEXT-PORT-REF", "R-PORT-PROTOTYPE", swc + "/rMs");
+        ref(level, "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF", "MODE-DECLARATION-GROUP-PROTOTYPE", at("If_Ms/mg"));
+        ref(level, "TARGET-MODE-DECLARATION-REF", "MODE-DECLARATION", at("Mdg/m" + std::to_string(mode % kModes)));
+    }
+
+    // The event's kind follows its number; its disabled modes and runnable cycle.
+    void event(int level, const std::string& swc, int e) {
+        // The 4.0.3 schema has no INIT-EVENT: a second timing event stands in its place.
+        static const char* const kKinds[] = {"TIMING-EVENT",          "TIMING-EVENT",
+                                             "OPERATION-INVOKED-EVENT", "DATA-RECEIVED-EVENT",
+                                             "DATA-RECEIVE-ERROR-EVENT", "DATA-SEND-COMPLETED-EVENT",
+                                             "SWC-MODE-SWITCH-EVENT",  "EXTERNAL-TRIGGER-OCCURRED-EVENT"};
+        const int kind = e % 8;
+        const char* tag = kKinds[kind];
+        const std::string in = indent(level);
+        const std::string runnable = swc + "/Ib/Run_" + std::to_string(e % kRunnables);
+        head(level, tag, "Ev_" + std::to_string(e));
+        fOut << in << "  <DISABLED-MODE-IREFS>\n";
+        for (int d = 0; d < 2; ++d) {
+            fOut << in << "    <DISABLED-MODE-IREF>\n";
+            modeRefs(level + 3, swc, e / 8 + d);
+            fOut << in << "    </DISABLED-MODE-IREF>\n";
+        }
+        fOut << in << "  </DISABLED-MODE-IREFS>\n";
+        ref(level + 1, "START-ON-EVENT-REF", "RUNNABLE-ENTITY", runnable);
+        switch (kind) {
+        case 0:
+        case 1:
+            fOut << in << "  <PERIOD>0.01</PERIOD>\n";
+            break;
+        case 2:
+            fOut << in << "  <OPERATION-IREF>\n";
+            ref(level + 2, "CONTEXT-P-PORT-REF", "P-PORT-PROTOTYPE", swc + "/pCs");
+            ref(level + 2, "TARGET-PROVIDED-OPERATION-REF", "CLIENT-SERVER-OPERATION", at("If_Cs/op"));
+            fOut << in << "  </OPERATION-IREF>\n";
+            break;
+        case 3:
+        case 4:
+            fOut << in << "  <DATA-IREF>\n";
+            ref(level + 2, "CONTEXT-R-PORT-REF", "R-PORT-PROTOTYPE", swc + "/rSr");
+            ref(level + 2, "TARGET-DATA-ELEMENT-REF", "VARIABLE-DATA-PROTOTYPE", at("If_Sr/d"));
+            fOut << in << "  </DATA-IREF>\n";
+            break;
+        case 5:
+            ref(level + 1, "EVENT-SOURCE-REF", "VARIABLE-ACCESS", runnable + "/send");
+            break;
+        case 6:
+            fOut << in << "  <ACTIVATION>ON-ENTRY</ACTIVATION>\n" << in << "  <MODE-IREFS>\n" << in << "    <MODE-IREF>\n";
+            modeRefs(level + 3, swc, e / 8 + 5);
+            fOut << in << "    </MODE-IREF>\n" << in << "  </MODE-IREFS>\n";
+            break;
+        case 7:
+            fOut << in << "  <TRIGGER-IREF>\n";
+            ref(level + 2, "CONTEXT-R-PORT-REF", "R-PORT-PROTOTYPE", swc + "/rTr");
+            ref(level + 2, "TARGET-TRIGGER-REF", "TRIGGER", at("If_Tr/t"));
+            fOut << in << "  </TRIGGER-IREF>\n";
+            break;
+        default:
+            break;
+        }
+        close(level, tag);
+    }
+
+    void component(int level, int c, int events) {
+        const std::string name = "Swc_" + std::to_string(c);
+        const std::string swc = at(name);
+        head(level, "APPLICATION-SW-COMPONENT-TYPE", name);
+        fOut << indent(level + 1) << "<PORTS>\n";
+        port(level + 2, false, "rSr", "SENDER-RECEIVER-INTERFACE", "If_Sr");
+        port(level + 2, true, "pSr", "SENDER-RECEIVER-INTERFACE", "If_Sr");
+        port(level + 2, true, "pCs", "CLIENT-SERVER-INTERFACE", "If_Cs");
+        port(level + 2, false, "rMs", "MODE-SWITCH-INTERFACE", "If_Ms");
+        port(level + 2, false, "rTr", "TRIGGER-INTERFACE", "If_Tr");
+        fOut << indent(level + 1) << "</PORTS>\n" << indent(level + 1) << "<INTERNAL-BEHAVIORS>\n";
+        head(level + 2, "SWC-INTERNAL-BEHAVIOR", "Ib");
+        fOut << indent(level + 3) << "<EVENTS>\n";
+        for (int e = 0; e < events; ++e) event(level + 4, swc, e);
+        fOut << indent(level + 3) << "</EVENTS>\n" << indent(level + 3) << "<RUNNABLES>\n";
+        for (int r = 0; r < kRunnables; ++r) {
+            const std::string in = indent(level + 4);
+            head(level + 4, "RUNNABLE-ENTITY", "Run_" + std::to_string(r));
+            fOut << in << "  <DATA-SEND-POINTS>\n";
+            head(level + 6, "VARIABLE-ACCESS", "send");
+            fOut << in << "      <ACCESSED-VARIABLE>\n" << in << "        <AUTOSAR-VARIABLE-IREF>\n";
+            ref(level + 9, "PORT-PROTOTYPE-REF", "P-PORT-PROTOTYPE", swc + "/pSr");
+            ref(level + 9, "TARGET-DATA-PROTOTYPE-REF", "VARIABLE-DATA-PROTOTYPE", at("If_Sr/d"));
+            fOut << in << "        </AUTOSAR-VARIABLE-IREF>\n" << in << "      </ACCESSED-VARIABLE>\n";
+            close(level + 6, "VARIABLE-ACCESS");
+            fOut << in << "  </DATA-SEND-POINTS>\n" << in << "  <SYMBOL>" << name << "_Run_" << std::to_string(r) << "</SYMBOL>\n";
+            close(level + 4, "RUNNABLE-ENTITY");
+        }
+        fOut << indent(level + 3) << "</RUNNABLES>\n";
+        close(level + 2, "SWC-INTERNAL-BEHAVIOR");
+        fOut << indent(level + 1) << "</INTERNAL-BEHAVIORS>\n";
+        close(level, "APPLICATION-SW-COMPONENT-TYPE");
+    }
+
+    Output& fOut;
+    std::uint64_t fTarget;
+    int fEventsInOne;
     std::string fTop;
     Random fRnd;
 };
@@ -1423,6 +1622,8 @@ int usage() {
                  "       gen_arxml data-types <out.arxml> [megabytes]\n"
                  "       gen_arxml variants <out.arxml> [megabytes]\n"
                  "       gen_arxml proxies <out.arxml> <count>\n"
+                 "       gen_arxml events <out.arxml> [megabytes]\n"
+                 "       gen_arxml events-one <out.arxml> <count>\n"
                  "       gen_arxml components <out.arxml> [megabytes]\n"
                  "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
     return 2;
@@ -1473,6 +1674,20 @@ int main(int argc, char** argv) {
         if (count < 1) return usage();
         Output out(argv[2]);
         Variants(out, 0, count).run();
+        return 0;
+    }
+    if (mode == "events") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        Events(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
+    if (mode == "events-one" && argc == 4) {
+        const int count = std::atoi(argv[3]);
+        if (count < 1) return usage();
+        Output out(argv[2]);
+        Events(out, 0, count).run();
         return 0;
     }
     if (mode == "repeat" && argc == 5) {

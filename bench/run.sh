@@ -22,6 +22,9 @@ cmake --build "$dir" --target bench_import
 # Variant handling: the 100 MB file of system constants, value sets, predefined variants, variation
 # points and proxies, and one behaviour with 200 and with 20 000 proxies (time per proxy).
 "$dir/bench/bench_import" "$data/variants_100mb.arxml" "$data/proxies_200.arxml" "$data/proxies_20000.arxml"
+# RTE events: the 100 MB file of behaviours rich in events, and one behaviour with 200 and with
+# 20 000 events (time per event).
+"$dir/bench/bench_import" "$data/events_100mb.arxml" "$data/events_200.arxml" "$data/events_20000.arxml"
 # The round trip of the inputs (import, then AUTOSAR 4.0 export; the port-interface input is about
 # 100 MB of sender-receiver interfaces the writer writes in full; the components input about 100 MB
 # of components whose ports carry every com spec kind) and of a generated model
