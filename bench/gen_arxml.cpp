@@ -44,6 +44,13 @@
 //       its instance reference. Deterministic.
 //   gen_arxml events-one <out.arxml> <count>
 //       One component whose behaviour holds <count> events. Deterministic.
+//   gen_arxml accesses <out.arxml> [megabytes]
+//       The same interfaces and components, whose behaviours hold runnables with access points of
+//       every kind (data read, receive, send and write accesses, mode access and switch points,
+//       parameter accesses, inter-runnable variable reads and writes, server call points), about
+//       100 MB (valid against 4.0.3). Deterministic.
+//   gen_arxml accesses-one <out.arxml> <count>
+//       One component whose runnables hold <count> access points. Deterministic.
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
 //       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
@@ -629,11 +636,13 @@ private:
 // receiver, client-server, mode switch with its mode declaration group, trigger) and components
 // whose behaviours hold runnables and events of the seven kinds both the 4.0.3 schema and the reader
 // know, each with two disabled modes (the modes cycle) and the runnable it starts. With
-// eventsInOne > 0 instead: one component whose behaviour holds that many events.
+// eventsInOne > 0 instead: one component whose behaviour holds that many events. With accesses, the
+// behaviours hold runnables with access points of every kind instead of events (the count is then
+// that of the access points).
 class Events {
 public:
-    Events(Output& out, std::uint64_t targetBytes, int eventsInOne = 0)
-        : fOut(out), fTarget(targetBytes), fEventsInOne(eventsInOne) {}
+    Events(Output& out, std::uint64_t targetBytes, int eventsInOne = 0, bool accesses = false)
+        : fOut(out), fTarget(targetBytes), fEventsInOne(eventsInOne), fAccesses(accesses) {}
 
     void run() {
         prologue(fOut, "  ");
@@ -645,7 +654,7 @@ public:
             if (fEventsInOne > 0)
                 component(4, 0, fEventsInOne);
             else
-                for (int c = 0; c < kComponents; ++c) component(4, c, kEvents);
+                for (int c = 0; c < kComponents; ++c) component(4, c, fAccesses ? kAccesses : kEvents);
             fOut << indent(3) << "</ELEMENTS>\n" << indent(2) << "</AR-PACKAGE>\n";
         }
         fOut << "  </AR-PACKAGES>\n</AUTOSAR>\n";
@@ -656,6 +665,8 @@ private:
     static constexpr int kEvents = 160;
     static constexpr int kRunnables = 8;
     static constexpr int kModes = 16;
+    static constexpr int kAccesses = 220;  // per component in the access-rich file
+    static constexpr int kAccessKinds = 11;
 
     void head(int level, const char* tag, const std::string& name) {
         const std::string in = indent(level);
@@ -695,6 +706,12 @@ private:
         ref(level + 2, "TYPE-TREF", "MODE-DECLARATION-GROUP", at("Mdg"));
         close(level + 1, "MODE-GROUP");
         close(level, "MODE-SWITCH-INTERFACE");
+        head(level, "PARAMETER-INTERFACE", "If_Pi");
+        fOut << indent(level + 1) << "<IS-SERVICE>false</IS-SERVICE>\n" << indent(level + 1) << "<PARAMETERS>\n";
+        head(level + 2, "PARAMETER-DATA-PROTOTYPE", "p");
+        close(level + 2, "PARAMETER-DATA-PROTOTYPE");
+        fOut << indent(level + 1) << "</PARAMETERS>\n";
+        close(level, "PARAMETER-INTERFACE");
         head(level, "TRIGGER-INTERFACE", "If_Tr");
         fOut << indent(level + 1) << "<TRIGGERS>\n";
         head(level + 2, "TRIGGER", "t");
@@ -784,8 +801,18 @@ private:
         port(level + 2, true, "pCs", "CLIENT-SERVER-INTERFACE", "If_Cs");
         port(level + 2, false, "rMs", "MODE-SWITCH-INTERFACE", "If_Ms");
         port(level + 2, false, "rTr", "TRIGGER-INTERFACE", "If_Tr");
+        port(level + 2, false, "rCs", "CLIENT-SERVER-INTERFACE", "If_Cs");
+        port(level + 2, true, "pMs", "MODE-SWITCH-INTERFACE", "If_Ms");
+        port(level + 2, false, "rPi", "PARAMETER-INTERFACE", "If_Pi");
         fOut << indent(level + 1) << "</PORTS>\n" << indent(level + 1) << "<INTERNAL-BEHAVIORS>\n";
         head(level + 2, "SWC-INTERNAL-BEHAVIOR", "Ib");
+        if (fAccesses) {
+            accessBehaviour(level + 3, swc, events);
+            close(level + 2, "SWC-INTERNAL-BEHAVIOR");
+            fOut << indent(level + 1) << "</INTERNAL-BEHAVIORS>\n";
+            close(level, "APPLICATION-SW-COMPONENT-TYPE");
+            return;
+        }
         fOut << indent(level + 3) << "<EVENTS>\n";
         for (int e = 0; e < events; ++e) event(level + 4, swc, e);
         fOut << indent(level + 3) << "</EVENTS>\n" << indent(level + 3) << "<RUNNABLES>\n";
@@ -808,9 +835,112 @@ private:
         close(level, "APPLICATION-SW-COMPONENT-TYPE");
     }
 
+    void variableAccess(int level, const std::string& name, const std::string& port, const char* dest) {
+        head(level, "VARIABLE-ACCESS", name);
+        fOut << indent(level + 1) << "<ACCESSED-VARIABLE>\n" << indent(level + 2) << "<AUTOSAR-VARIABLE-IREF>\n";
+        ref(level + 3, "PORT-PROTOTYPE-REF", dest, port);
+        ref(level + 3, "TARGET-DATA-PROTOTYPE-REF", "VARIABLE-DATA-PROTOTYPE", at("If_Sr/d"));
+        fOut << indent(level + 2) << "</AUTOSAR-VARIABLE-IREF>\n" << indent(level + 1) << "</ACCESSED-VARIABLE>\n";
+        close(level, "VARIABLE-ACCESS");
+    }
+
+    // One access of the kind (in the schema's order of the runnable's wrappers), named x<n>.
+    void access(int level, const std::string& swc, int kind, int n) {
+        const std::string name = "x" + std::to_string(n);
+        const std::string in = indent(level);
+        switch (kind) {
+        case 0: // DATA-READ-ACCESSS
+        case 1: // DATA-RECEIVE-POINT-BY-ARGUMENTS
+        case 2: // DATA-RECEIVE-POINT-BY-VALUES
+            variableAccess(level, name, swc + "/rSr", "R-PORT-PROTOTYPE");
+            break;
+        case 3: // DATA-SEND-POINTS
+        case 4: // DATA-WRITE-ACCESSS
+            variableAccess(level, name, swc + "/pSr", "P-PORT-PROTOTYPE");
+            break;
+        case 5: // MODE-ACCESS-POINTS
+            fOut << in << "<MODE-ACCESS-POINT>\n" << in << "  <MODE-GROUP-IREF>\n"
+                 << in << "    <R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>\n";
+            ref(level + 3, "CONTEXT-R-PORT-REF", "R-PORT-PROTOTYPE", swc + "/rMs");
+            ref(level + 3, "TARGET-MODE-GROUP-REF", "MODE-DECLARATION-GROUP-PROTOTYPE", at("If_Ms/mg"));
+            fOut << in << "    </R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>\n" << in << "  </MODE-GROUP-IREF>\n"
+                 << in << "</MODE-ACCESS-POINT>\n";
+            break;
+        case 6: // MODE-SWITCH-POINTS
+            head(level, "MODE-SWITCH-POINT", name);
+            fOut << in << "  <MODE-GROUP-IREF>\n";
+            ref(level + 2, "CONTEXT-P-PORT-REF", "P-PORT-PROTOTYPE", swc + "/pMs");
+            ref(level + 2, "TARGET-MODE-GROUP-REF", "MODE-DECLARATION-GROUP-PROTOTYPE", at("If_Ms/mg"));
+            fOut << in << "  </MODE-GROUP-IREF>\n";
+            close(level, "MODE-SWITCH-POINT");
+            break;
+        case 7: // PARAMETER-ACCESSS
+            head(level, "PARAMETER-ACCESS", name);
+            fOut << in << "  <ACCESSED-PARAMETER>\n" << in << "    <AUTOSAR-PARAMETER-IREF>\n";
+            ref(level + 3, "PORT-PROTOTYPE-REF", "R-PORT-PROTOTYPE", swc + "/rPi");
+            ref(level + 3, "TARGET-DATA-PROTOTYPE-REF", "PARAMETER-DATA-PROTOTYPE", at("If_Pi/p"));
+            fOut << in << "    </AUTOSAR-PARAMETER-IREF>\n" << in << "  </ACCESSED-PARAMETER>\n";
+            close(level, "PARAMETER-ACCESS");
+            break;
+        case 8: // READ-LOCAL-VARIABLES
+        case 10: // WRITTEN-LOCAL-VARIABLES
+            head(level, "VARIABLE-ACCESS", name);
+            fOut << in << "  <ACCESSED-VARIABLE>\n";
+            ref(level + 2, "LOCAL-VARIABLE-REF", "VARIABLE-DATA-PROTOTYPE", swc + "/Ib/irv");
+            fOut << in << "  </ACCESSED-VARIABLE>\n";
+            close(level, "VARIABLE-ACCESS");
+            break;
+        case 9: // SERVER-CALL-POINTS
+            head(level, "SYNCHRONOUS-SERVER-CALL-POINT", name);
+            fOut << in << "  <OPERATION-IREF>\n";
+            ref(level + 2, "CONTEXT-R-PORT-REF", "R-PORT-PROTOTYPE", swc + "/rCs");
+            ref(level + 2, "TARGET-REQUIRED-OPERATION-REF", "CLIENT-SERVER-OPERATION", at("If_Cs/op"));
+            fOut << in << "  </OPERATION-IREF>\n" << in << "  <TIMEOUT>0.5</TIMEOUT>\n";
+            close(level, "SYNCHRONOUS-SERVER-CALL-POINT");
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A behaviour with an inter-runnable variable and runnables that share the accesses: each
+    // runnable's wrappers in the schema's order, every kind about as often.
+    void accessBehaviour(int level, const std::string& swc, int accesses) {
+        static const char* const kWrappers[kAccessKinds] = {
+            "DATA-READ-ACCESSS",  "DATA-RECEIVE-POINT-BY-ARGUMENTS", "DATA-RECEIVE-POINT-BY-VALUES",
+            "DATA-SEND-POINTS",   "DATA-WRITE-ACCESSS",              "MODE-ACCESS-POINTS",
+            "MODE-SWITCH-POINTS", "PARAMETER-ACCESSS",               "READ-LOCAL-VARIABLES",
+            "SERVER-CALL-POINTS", "WRITTEN-LOCAL-VARIABLES"};
+        fOut << indent(level) << "<EXPLICIT-INTER-RUNNABLE-VARIABLES>\n";
+        head(level + 1, "VARIABLE-DATA-PROTOTYPE", "irv");
+        close(level + 1, "VARIABLE-DATA-PROTOTYPE");
+        fOut << indent(level) << "</EXPLICIT-INTER-RUNNABLE-VARIABLES>\n" << indent(level) << "<RUNNABLES>\n";
+        const int perRunnable = (accesses + kRunnables - 1) / kRunnables;
+        int n = 0;
+        for (int r = 0; r < kRunnables && n < accesses; ++r) {
+            const int first = n;
+            const int last = std::min(accesses, first + perRunnable);
+            head(level + 1, "RUNNABLE-ENTITY", "Run_" + std::to_string(r));
+            for (int kind = 0; kind < kAccessKinds; ++kind) {
+                // The accesses of the runnable whose number gives this kind.
+                int count = 0;
+                for (int i = first; i < last; ++i) count += i % kAccessKinds == kind;
+                if (count == 0) continue;
+                fOut << indent(level + 2) << '<' << kWrappers[kind] << ">\n";
+                for (int i = first; i < last; ++i)
+                    if (i % kAccessKinds == kind) access(level + 3, swc, kind, i);
+                fOut << indent(level + 2) << "</" << kWrappers[kind] << ">\n";
+            }
+            n = last;
+            close(level + 1, "RUNNABLE-ENTITY");
+        }
+        fOut << indent(level) << "</RUNNABLES>\n";
+    }
+
     Output& fOut;
     std::uint64_t fTarget;
     int fEventsInOne;
+    bool fAccesses;
     std::string fTop;
     Random fRnd;
 };
@@ -1624,6 +1754,8 @@ int usage() {
                  "       gen_arxml proxies <out.arxml> <count>\n"
                  "       gen_arxml events <out.arxml> [megabytes]\n"
                  "       gen_arxml events-one <out.arxml> <count>\n"
+                 "       gen_arxml accesses <out.arxml> [megabytes]\n"
+                 "       gen_arxml accesses-one <out.arxml> <count>\n"
                  "       gen_arxml components <out.arxml> [megabytes]\n"
                  "       gen_arxml repeat <in.arxml> <out.arxml> <count>\n";
     return 2;
@@ -1681,6 +1813,20 @@ int main(int argc, char** argv) {
         if (!(mb > 0)) return usage();
         Output out(argv[2]);
         Events(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
+    if (mode == "accesses") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        Events(out, static_cast<std::uint64_t>(mb * 1e6), 0, true).run();
+        return 0;
+    }
+    if (mode == "accesses-one" && argc == 4) {
+        const int count = std::atoi(argv[3]);
+        if (count < 1) return usage();
+        Output out(argv[2]);
+        Events(out, 0, count, true).run();
         return 0;
     }
     if (mode == "events-one" && argc == 4) {

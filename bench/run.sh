@@ -25,6 +25,9 @@ cmake --build "$dir" --target bench_import
 # RTE events: the 100 MB file of behaviours rich in events, and one behaviour with 200 and with
 # 20 000 events (time per event).
 "$dir/bench/bench_import" "$data/events_100mb.arxml" "$data/events_200.arxml" "$data/events_20000.arxml"
+# Access points: the 100 MB file of runnables with access points of every kind, and one component
+# with 200 and with 20 000 access points (time per access).
+"$dir/bench/bench_import" "$data/accesses_100mb.arxml" "$data/accesses_200.arxml" "$data/accesses_20000.arxml"
 # The round trip of the inputs (import, then AUTOSAR 4.0 export; the port-interface input is about
 # 100 MB of sender-receiver interfaces the writer writes in full; the components input about 100 MB
 # of components whose ports carry every com spec kind) and of a generated model
