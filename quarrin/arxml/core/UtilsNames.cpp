@@ -159,14 +159,17 @@ std::u16string Utils::createArIdentifier(const std::u16string& name, unsigned in
 }
 
 void Utils::i_checksum(const std::u16string& text, std::string& out) {
-    Tamsk::MessageDigest digest(Tamsk::MessageDigest::MD5);
-    digest.addData(bx::i18n::to_string(text));
-    for (std::uint8_t byte : digest.result()) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
-        out += hex;
-    }
+    // Generated names take one digest each: the reused context of digestOf allocates nothing.
+    static const char kHex[] = "0123456789abcdef";
+    const std::string bytes = bx::i18n::to_string(text);
+    std::uint8_t digest[Tamsk::MessageDigest::kMaxSize];
+    const std::size_t size = Tamsk::MessageDigest::digestOf(Tamsk::MessageDigest::MD5, bytes.data(), bytes.size(), digest);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out.reserve(out.size() + 2 * size);
+    for (std::size_t i = 0; i < size; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0xF];
+    }
 }
 
 double Utils::random(double low, double high) {
