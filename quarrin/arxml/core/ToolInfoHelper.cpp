@@ -75,7 +75,9 @@ void ToolInfoHelper::setUuid(const Krel::ClassObject& object, const Krel::String
 
 void ToolInfoHelper::storeExternalInfo(const Krel::ClassObject& object, const Krel::String& kind,
                                        const boost::shared_ptr<ExternalInfo>& info) {
-    setExternalInfo(object, kind, info->str().str());
+    // The text goes to the object as the view gives it: the passes after reading store one per
+    // identifiable, and a round through std::u16string would copy each twice.
+    object.setExternalToolInfo(Krel::ExternalToolInfo(getToolInfoName(object, kind), info->str()));
 }
 
 void ToolInfoHelper::setExternalInfoObject(const Krel::ClassObject& object, const Krel::String& kind,

@@ -136,7 +136,7 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
     const std::u16string uuid = uuidSeen ? lookAheadContext.value().str() : std::u16string();
-    const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.emplace(uuid, id);
+    const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.try_emplace(uuid, id);
     const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != id;
     if (uuidTaken) {
         const Tamsk::Location location = getLocation(context);
