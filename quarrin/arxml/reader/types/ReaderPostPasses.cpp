@@ -162,9 +162,9 @@ void Impl::SetIdentifiableToolInfo() {
 void Impl::tooManyUuidsCheck() {
     for (auto it = pathToUuid.begin(); it != pathToUuid.end();) {
         const std::u16string& name = it->first;
-        const auto end = pathToUuid.upper_bound(name);
         const std::u16string* previous = nullptr;
-        for (; it != end; ++it) {
+        // The UUIDs of one name stand together: the walk goes on to the next name.
+        for (; it != pathToUuid.end() && it->first == name; ++it) {
             const std::u16string& current = it->second;
             // A text that begins with "/" is a path recorded in place of a UUID.
             if (!current.empty() && current.front() == u'/') continue;
