@@ -278,7 +278,7 @@ ContextSequence Impl::processL2Ex(const Context& context) {
 void Impl::recordIdentifiableText(const std::u16string& key, const Context& context) {
     IdentifiableInfo info;
     info.language = getAttributeValue(tags::kAttrL, context);
-    info.text = context.value().str();
+    info.text = std::u16string(context.value().view());
     identifiableInfos[getQualifiedName(std::u16string())][key].push_back(std::move(info));
 }
 

@@ -100,7 +100,7 @@ Krel::String Impl::getValue(const Context& context) {
 
 std::u16string Impl::getAttributeValue(const Krel::String& name, const Context& context) const {
     for (const Krel::Serializer::XmlAttribute& attribute : context.attributes())
-        if (attribute.name == name) return attribute.value.str();
+        if (attribute.name == name) return std::u16string(attribute.value.view());
     return std::u16string();
 }
 

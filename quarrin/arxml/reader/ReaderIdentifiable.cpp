@@ -124,9 +124,11 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
                                                                location.getFileName(), location.getLine()));
         return ContextSequence();
     }
+    // Texts of the model are copied out through view(): str() would keep a second copy of each
+    // name with the model's text for as long as the model lives.
     const Krel::String name = getValue(context);
-    shortNamePath.push_back(name.str());
-    shortNamePath2.push_back(name.str());
+    shortNamePath.emplace_back(name.view());
+    shortNamePath2.emplace_back(name.view());
     std::u16string id = getQualifiedName(std::u16string());
     if (lookAheadContext.typeName() == commonNames::Package::kClass && packageReadBefore(id)) {
         const Tamsk::Location location = getLocation(context);
@@ -135,7 +137,7 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     }
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
-    const std::u16string uuid = uuidSeen ? lookAheadContext.value().str() : std::u16string();
+    const std::u16string uuid = uuidSeen ? std::u16string(lookAheadContext.value().view()) : std::u16string();
     const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.try_emplace(uuid, id);
     const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != id;
     if (uuidTaken) {

@@ -205,7 +205,7 @@ Krel::String Impl::getAbsoluteReference(const Context& context) {
         resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context),
                                            path);
     std::u16string dest = getAttributeValue(tags::kAttrDest, context);
-    if (!dest.empty()) referenceDests[path.str()] = std::move(dest);
+    if (!dest.empty()) referenceDests.insert_or_assign(std::u16string(path.view()), std::move(dest));
     return path;
 }
 

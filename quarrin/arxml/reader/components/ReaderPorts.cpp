@@ -95,7 +95,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     const std::u16string portPath = getQualifiedName(std::u16string());
     const Tamsk::Location portEnd = getLocation(context);
     PortProxy proxy;
-    proxy.elementId = lookAheadContext.value().str();
+    proxy.elementId = std::u16string(lookAheadContext.value().view());
     Context interfaceRef;
     ContextSequence block;
     ContextSequence variationPoint;
@@ -114,19 +114,19 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
                 // The port's end is where messages about making the port point.
                 result.addContext(createProxyReference(kPortPrototypeProxy, componentNames::Component::kRoleOwnedPort,
                                                        Krel::String(portPath), Context(), portEnd));
-                proxy.interfacePath = c.value().str();
-                proxy.interfaceDest = c.typeName().str();
+                proxy.interfacePath = std::u16string(c.value().view());
+                proxy.interfaceDest = std::u16string(c.typeName().view());
                 proxy.kind = kind;
                 interfaceRef = c;
             } else if (c.isAttribute() && role == foundationNames::NamedElement::kRoleName) {
-                proxy.name = c.value().str();
+                proxy.name = std::u16string(c.value().view());
             }
             continue;
         }
         block.addContext(c);
         if (c.isReference() &&
             (role == portNames::DataPortInfo::kRoleDataElements || role == portNames::ClientServerPortInfo::kRoleOperations))
-            blockKey = c.value().str();
+            blockKey = std::u16string(c.value().view());
         inBlock = true;
         if (c.isEndElement() && isInfoRole(role)) {
             if (blockKey.empty()) {
@@ -175,7 +175,8 @@ void Impl::fixPortInfos(PortProxy& proxy, const Context& interfaceRef) {
     bool keeping = false;
     ContextSequence output;
     for (const Context& c : proxy.contents) {
-        if (c.isReference() && c.roleName() == portNames::DataPortInfo::kRoleDataElements) dataElement = c.value().str();
+        if (c.isReference() && c.roleName() == portNames::DataPortInfo::kRoleDataElements)
+            dataElement = std::u16string(c.value().view());
         if (depth > 0) {
             if (c.isElement()) depth += c.isEndElement() ? -1 : 1;
             if (depth > 0) {

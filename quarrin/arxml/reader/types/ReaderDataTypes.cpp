@@ -97,7 +97,7 @@ const ApplicationCategoryRow* findApplicationCategory(const std::u16string& cate
 const std::u16string& Impl::currentTypeCategory() { return typeCategories[getQualifiedName(std::u16string())]; }
 
 ContextSequence Impl::postProcessImplementationCategory(const Context& context) {
-    typeCategories[getQualifiedName(std::u16string())] = getValue(context).str();
+    typeCategories[getQualifiedName(std::u16string())] = std::u16string(getValue(context).view());
     removeLastPostTransform(context);
     return ContextSequence();
 }

@@ -150,7 +150,7 @@ ContextSequence Impl::postProcessMaxNumberOfElements(const Context& context) {
         dims = Krel::String(u"1");
     }
     if (recording)
-        arraySizes[getQualifiedName(std::u16string())] = dims.str();
+        arraySizes[getQualifiedName(std::u16string())] = std::u16string(dims.view());
     else
         result.addContext(createAttribute(valueNames::kInteger, kRoleDimensions, dims, lookAheadContext));
     removeLastPostTransform(context);

@@ -255,7 +255,7 @@ void Impl::closeValueSpecification(const Context& context, bool withName) {
     if (withName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
     // The value's qualified name is its element's id now (addShortName set it, here or when its
     // ELEMENTS or FIELDS began).
-    const std::u16string& qualifiedName = lookAheadContext.value().str();
+    const std::u16string qualifiedName(lookAheadContext.value().view());
     pendingSequence.addContext(endOf(lookAheadContext));
     // References to the value's path, or to its placeholder short name, find the value.
     std::u16string path = getQualifiedNameAr(std::u16string());
