@@ -4,6 +4,10 @@
 #   scripts/compare-outputs.sh run HOST OUT-DIR        outputs of one arxml-host binary into OUT-DIR
 #   scripts/compare-outputs.sh diff DIR-A DIR-B        compares two such output folders
 #   scripts/compare-outputs.sh HOST-A HOST-B           both of the above (outputs under a temporary folder)
+#   scripts/compare-outputs.sh keep BUILD-DIR DEST     copies BUILD-DIR's arxml-host with its libraries to
+#                                                      DEST, runnable there as DEST/arxml-host.sh: the
+#                                                      reference binary of a later comparison
+# QUARRIN_COMPARE_JOBS=N runs N samples at a time.
 # What differs between two runs of one binary (time stamps, UUIDs or names made at random) is
 # masked the same way in both folders, and marked by a .unstable file beside the output.
 # The samples are found beside the checkout or where QUARRIN_SHARED_DIR says.
@@ -44,8 +48,20 @@ run() {
   [ -d "$samples" ] || { echo "no samples folder at $samples (set QUARRIN_SHARED_DIR)" >&2; exit 2; }
   [ -x "$host" ] || { echo "no arxml-host at $1" >&2; exit 2; }
   rm -rf "$out"; mkdir -p "$out"
-  local n=0 file key
-  while IFS= read -r -d '' file; do
+  local n
+  n=$(find "$samples" -type f \( -iname '*.arxml' -o -iname '*.xml' \) | wc -l)
+  export -f one stabilize
+  export host out samples
+  # One sample per job, QUARRIN_COMPARE_JOBS at a time (default 1): each sample's outputs go to a
+  # folder of their own, so the order in which the jobs end does not matter.
+  find "$samples" -type f \( -iname '*.arxml' -o -iname '*.xml' \) -print0 | sort -z |
+    xargs -0 -r -n 1 -P "${QUARRIN_COMPARE_JOBS:-1}" bash -c 'one "$1"' one
+  echo "$n samples run by $host into $out"
+}
+
+# The outputs of one sample FILE into a folder of $out named after its path below the samples.
+one() {
+    local file="$1" key
     key=$(printf '%s' "${file#"$samples"/}" | tr '/' '%')
     local d="$out/$key"
     mkdir -p "$d"
@@ -66,9 +82,6 @@ run() {
       if [ -f "$d/again.arxml" ]; then stabilize "$d/rt-$schema.arxml" "$d/again.arxml"; fi
       rm -f "$d/again.arxml"
     done
-    n=$((n + 1))
-  done < <(find "$samples" -type f \( -iname '*.arxml' -o -iname '*.xml' \) -print0 | sort -z)
-  echo "$n samples run by $host into $out"
 }
 
 compare() {
@@ -79,11 +92,24 @@ compare() {
   fi
 }
 
+# A copy of a build's arxml-host that keeps working while the build changes.
+keep() {
+  local build dest
+  build=$(cd "$1" && pwd)
+  mkdir -p "$2/lib"; dest=$(cd "$2" && pwd)
+  cp "$build/tools/arxml-host/arxml-host" "$dest/"
+  find "$build" -name '*.so' -exec cp {} "$dest/lib/" \;
+  printf '#!/usr/bin/env bash\nLD_LIBRARY_PATH="%s/lib" exec "%s/arxml-host" "$@"\n' "$dest" "$dest" >"$dest/arxml-host.sh"
+  chmod +x "$dest/arxml-host.sh"
+  echo "kept $dest/arxml-host.sh"
+}
+
 case "${1:-}" in
   run) run "$2" "$3" ;;
+  keep) keep "$2" "$3" ;;
   diff) compare "$2" "$3" ;;
   *)
-    [ $# -eq 2 ] || { sed -n '2,7p' "$0" >&2; exit 2; }
+    [ $# -eq 2 ] || { sed -n '2,11p' "$0" >&2; exit 2; }
     tmp=$(mktemp -d)
     run "$1" "$tmp/a"; run "$2" "$tmp/b"; compare "$tmp/a" "$tmp/b"
     rm -rf "$tmp" ;;

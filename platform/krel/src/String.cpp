@@ -13,8 +13,16 @@ const std::u16string kEmpty;
 
 using internal::StringRep;
 
+// Heap blocks come in steps of 16 bytes, 8 of which the allocator keeps: a block is sized to use
+// all of its step, so that the room left over costs nothing.
+constexpr std::size_t kHeapStep = 16;
+constexpr std::size_t kHeapOverhead = 8;
+
 StringRep* allocateRep(std::size_t capacity) {
-    void* block = ::operator new(sizeof(StringRep) + (capacity + 1) * sizeof(char16_t));
+    std::size_t bytes = sizeof(StringRep) + (capacity + 1) * sizeof(char16_t);
+    bytes = (bytes + kHeapOverhead + kHeapStep - 1) / kHeapStep * kHeapStep - kHeapOverhead;
+    capacity = (bytes - sizeof(StringRep)) / sizeof(char16_t) - 1;
+    void* block = ::operator new(bytes);
     auto* rep = new (block) StringRep;
     rep->capacity = static_cast<std::uint32_t>(capacity);
     return rep;
@@ -102,7 +110,10 @@ void String::append(const char16_t* text, size_type n) {
         dropCaches(fRep);
         std::memmove(fRep->chars() + length, text, n * sizeof(char16_t));
     } else {
-        StringRep* grown = allocateRep(std::max<std::size_t>(length + n, length * 2));
+        // Room for an eighth more: a text that grows by many appends still costs linear time,
+        // while the common text that gets one suffix (an id, a path) keeps next to no spare room
+        // for the rest of its life.
+        StringRep* grown = allocateRep(std::max<std::size_t>(length + n, length + length / 8));
         if (length)
             std::memcpy(grown->chars(), fRep->chars(), length * sizeof(char16_t));
         std::memcpy(grown->chars() + length, text, n * sizeof(char16_t));

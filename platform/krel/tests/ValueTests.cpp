@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Tamsk/TypeInfo.hpp"
 #include "TestModel.hpp"
@@ -45,6 +47,32 @@ TEST(Strings, ComparisonAndSearch) {
     EXPECT_EQ(copied, u"tmp!");
     EXPECT_EQ(s.str(), u"a/b/c");
     EXPECT_EQ(std::hash<String>()(s), std::hash<String>()(String("a/b/c")));
+}
+
+TEST(Strings, AppendsInPlaceAndByGrowingKeepTextsAndCopiesApart) {
+    // Texts of every length up to past a few blocks: some appends fit the room left in a block,
+    // others move the text to a larger one.
+    String grown;
+    std::u16string expected;
+    std::vector<String> snapshots;
+    for (int i = 0; i < 300; ++i) {
+        const std::u16string piece = i % 3 == 0 ? u"/ab" : (i % 3 == 1 ? u"c" : u"_defgh");
+        snapshots.push_back(grown);  // a copy taken before the append keeps its text
+        EXPECT_EQ(grown.c_str(), String(expected).to_string());  // the UTF-8 copy follows each change
+        grown += String(piece);
+        expected += piece;
+        ASSERT_EQ(grown.view(), expected);
+        ASSERT_EQ(grown.str(), expected);
+    }
+    std::u16string before;
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(snapshots[static_cast<std::size_t>(i)].view(), before);
+        before += i % 3 == 0 ? u"/ab" : (i % 3 == 1 ? u"c" : u"_defgh");
+    }
+    String self(u"xy");
+    self += self;  // a text appended to itself
+    self += self;
+    EXPECT_EQ(self.view(), u"xyxyxyxy");
 }
 
 TEST(Numbers, RealFromStringAcceptsStrictDecimalTextOnly) {

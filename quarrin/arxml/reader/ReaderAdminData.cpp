@@ -3,6 +3,7 @@
 // L-2. For identifiables whose long name and description have no place in the model, the texts are
 // collected per qualified name and stored as tool information after the read.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderIds.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
@@ -103,8 +104,7 @@ const Impl::ScopeRow kSdScope[] = {
 ContextSequence Impl::processAdminData(const Context&) {
     if ((!isDirectChild() && nestingDepth != 1) || isUnnamedIdentifiable()) return ContextSequence();
     openScope(kAdminDataScope);
-    Krel::String id(getQualifiedName(std::u16string()));
-    id += kAdminDataSuffix;
+    const Krel::String id = qualifiedId(*this, kAdminDataSuffix);
     return handleContext(
         createElement(commonNames::AdminData::kClass, commonNames::Identifiable::kRoleAdminData, id, Context()), 0);
 }
@@ -117,8 +117,7 @@ ContextSequence Impl::postProcessAdminData(const Context& context) {
 
 ContextSequence Impl::processUsedLanguages(const Context&) {
     openScope(kUsedLanguagesScope);
-    Krel::String id(getQualifiedName(std::u16string()));
-    id += kUsedLanguageSuffix;
+    const Krel::String id = qualifiedId(*this, kUsedLanguageSuffix);
     return handleContext(createElement(docNames::MultiLanguagePlainText::kClass,
                                        commonNames::AdminData::kRoleUsedLanguage, id, Context()),
                          0);
@@ -215,9 +214,7 @@ ContextSequence Impl::processSdg(const Context& context) {
     const Krel::String &role =
         context.parentRoleName() == tags::kSdgs ? commonNames::AdminData::kRoleSdg : commonNames::Sdg::kRoleSdgContents;
     openScope(kSdgScope);
-    Krel::String id(getQualifiedName(std::u16string()));
-    id += kSdgSuffix;
-    id += Krel::String(nextIdentifiableNumber());
+    const Krel::String id = qualifiedId(*this, kSdgSuffix, true);
     const Context element = createElement(commonNames::Sdg::kClass, role, id, Context());
     const Krel::String gid(getAttributeValue(tags::kAttrGid, context));
     return handleContext(element, createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element), 0);
@@ -256,9 +253,7 @@ ContextSequence Impl::postProcessSd(const Context& context) {
 }
 
 ContextSequence Impl::postProcessSdx(const Context& context) {
-    Krel::String id(getQualifiedName(std::u16string()));
-    id += kSdxSuffix;
-    id += Krel::String(nextIdentifiableNumber());
+    const Krel::String id = qualifiedId(*this, kSdxSuffix, true);
     const Context element = createElement(commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id, Context());
     const Krel::String idClass(getAttributeValue(tags::kAttrIdClass, context));
     return handleContext(

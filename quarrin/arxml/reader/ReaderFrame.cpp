@@ -3,7 +3,9 @@
 // per-identifiable counters and the look-ahead recording with which a handler holds back an
 // element's Contexts until it knows how to create the element.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderIds.hpp"
 
+#include <cstdio>
 #include <iostream>
 
 #include "Krel/Exception.hpp"
@@ -263,6 +265,24 @@ std::u16string Impl::getQualifiedName(const std::u16string& extra) const {
         name += extra;
     }
     return name;
+}
+
+Krel::String qualifiedId(Impl& impl, const Krel::String& suffix, bool numbered) {
+    std::u16string id;
+    std::size_t size = suffix.size() + (numbered ? 20 : 0);
+    for (const std::u16string& part : impl.shortNamePath) size += part.size() + 1;
+    id.reserve(size);
+    for (const std::u16string& part : impl.shortNamePath) {
+        id += u'/';
+        id += part;
+    }
+    id += suffix.view();
+    if (numbered) {
+        char digits[24];
+        const int n = std::snprintf(digits, sizeof digits, "%d", impl.identifiableCounter++);
+        id.append(digits, digits + n);
+    }
+    return Krel::String(std::u16string_view(id));
 }
 
 void Impl::pushIdentifiableCounters() {

@@ -2,6 +2,7 @@
 // LONG-NAME, DESC, CATEGORY and ADMIN-DATA. An identifiable's object is created when its SHORT-NAME
 // has been read: its id is its qualified name, or its UUID when UUIDs are used.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderIds.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
@@ -137,7 +138,8 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     }
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
-    const std::u16string uuid = uuidSeen ? std::u16string(lookAheadContext.value().view()) : std::u16string();
+    const Krel::String uuidText = uuidSeen ? lookAheadContext.value() : Krel::String();
+    const std::u16string uuid(uuidText.view());
     const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.try_emplace(uuid, id);
     const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != id;
     if (uuidTaken) {
@@ -146,16 +148,17 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
                        qdk::autosar::xmlReaderSameUuidForDifferentElements(
                            inserted.first->second, id, location.getFileName(), location.getLine(), uuid));
     }
+    uuidSeen = false;
     if (!uuid.empty() && !uuidTaken) {
         pathToUuid.emplace(id, uuid);
-        id = uuid;
+        // The element's id is its UUID: the text it already holds.
+        setElementValue(lookAheadContext, uuidText);
     } else {
         // Without a UUID of its own (also when another element has it: that one keeps it, and this
         // one stays an element of its own under its path instead of taking the other's place).
         pathsWithoutUuid[id] = true;
+        setElementValue(lookAheadContext, Krel::String(std::move(id)));
     }
-    uuidSeen = false;
-    setElementValue(lookAheadContext, Krel::String(std::move(id)));
     pendingSequence.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, name, lookAheadContext));
 
@@ -179,8 +182,7 @@ ContextSequence openParagraph(Impl& impl, Impl::ScopeTable scope, const Krel::St
                               const Krel::String& role, const Krel::String& suffix) {
     if (!impl.isDirectChild() || impl.isUnnamedIdentifiable()) return ContextSequence();
     impl.openScope(scope);
-    Krel::String id(impl.getQualifiedName(std::u16string()));
-    id += suffix;
+    const Krel::String id = qualifiedId(impl, suffix);
     impl.paragraphId = id;
     impl.paragraphLanguages.clear();
     return impl.handleContext(impl.createElement(className, role, id, Context()), 0);
