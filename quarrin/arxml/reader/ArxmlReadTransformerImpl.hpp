@@ -1140,6 +1140,8 @@ public:
         Context accessContext;
         // The "Name" attribute its SHORT-NAME gave; empty for accesses without one.
         Context nameContext;
+        // Its LONG-NAME, DESC, CATEGORY and ADMIN-DATA, as their handlers returned them.
+        ContextSequence identifiableContexts;
         // The accessed element: TARGET-DATA-PROTOTYPE-REF, LOCAL-VARIABLE-REF, LOCAL-PARAMETER-REF
         // or TARGET-MODE-GROUP-REF.
         Context targetRef;

@@ -442,12 +442,13 @@ public:
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::FlowDataAccess& access, const Context& parent, const Krel::String& role);
     // MODE-ACCESS-POINT / MODE-GROUP-IREF with the mode group in its provided or required form.
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeAccess& access, const Context& parent, const Krel::String& role);
-    // MODE-SWITCH-POINT with the mode group of a provided port; one without a name as the
-    // MODE-ACCESS-POINT it was read from.
+    // MODE-SWITCH-POINT with its mode group; one without a name as the MODE-ACCESS-POINT it was read
+    // from.
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point, const Context& parent, const Krel::String& role);
     static bool isNamedModeSwitch(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point);
+    // MODE-ACCESS-POINT with the mode group in `form` (the provided or the required one).
     void writeModeAccessPoint(const Velmora::metamodel::arplatform::instance::ModeDeclarationInstanceRef& reference,
-                              const Context& parent);
+                              const Context& parent, const Krel::String& form);
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationBlockingAccess& access, const Context& parent, const Krel::String& role);
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationNonBlockingAccess& access, const Context& parent,
                          const Krel::String& role);

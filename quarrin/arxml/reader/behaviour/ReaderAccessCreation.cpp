@@ -199,9 +199,13 @@ ContextSequence Impl::createPortAccesses(const Context&) {
         const Krel::String& role = row == &kIrvRow && access.direction == u"In" ? Runnable::kRoleIrvRead : *row->role;
         const Context element = createElement(*row->accessClass, role, value, Context());
         result.addContext(element);
-        if (isSet(access.nameContext))
+        // A mode access has neither name nor identifiable content (only broken input gives one that
+        // was read from a named element).
+        const bool identifiable = row->accessClass != &behaviorNames::ModeAccess::kClass;
+        if (identifiable && isSet(access.nameContext))
             result.addContext(createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName,
                                               access.nameContext.value(), element));
+        if (identifiable) result.append(access.identifiableContexts);
         if (!access.timeout.empty() && acceptValueText(valueNames::kDouble, Krel::String(access.timeout),
                                                        tags::kTimeout, access.accessContext))
             result.addContext(createAttribute(valueNames::kDouble, behaviorNames::OperationAccess::kRoleTimeout,

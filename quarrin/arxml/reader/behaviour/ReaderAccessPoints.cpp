@@ -129,6 +129,37 @@ const Krel::String* modeDirection(const Krel::String& parentTag) {
     return nullptr;
 }
 
+// An element Context that opens an object, and one that closes it (value elements and references
+// open nothing).
+bool opensObject(const Context& c) { return c.isElement() && !c.isEndElement() && !c.isReference() && !c.isValueElement(); }
+bool closesObject(const Context& c) { return c.isElement() && c.isEndElement() && !c.isReference() && !c.isValueElement(); }
+
+bool isIdentifiableChild(const Context& c) {
+    const Krel::String& role = c.roleName();
+    return role == commonNames::Identifiable::kRoleLongName || role == commonNames::Identifiable::kRoleDesc ||
+           role == commonNames::Identifiable::kRoleAdminData;
+}
+
+// The name and the LONG-NAME, DESC, CATEGORY and ADMIN-DATA objects (each with what it holds) of
+// what an access's identifiable handlers returned; anything else there is left out.
+void keepIdentifiableContent(const ContextSequence& pending, Impl::PortAccess& access) {
+    std::size_t depth = 0;
+    bool kept = false;
+    for (const Context& c : pending) {
+        if (depth == 0) {
+            kept = opensObject(c) && isIdentifiableChild(c);
+            if (c.isAttribute() && c.roleName() == foundationNames::NamedElement::kRoleName) access.nameContext = c;
+            if (c.isAttribute() && c.roleName() == commonNames::Identifiable::kRoleCategory)
+                access.identifiableContexts.addContext(c);
+        }
+        if (kept) access.identifiableContexts.addContext(c);
+        if (opensObject(c)) ++depth;
+        if (closesObject(c) && depth > 0) --depth;
+    }
+    // An object the handlers left open (cut short by broken input) is closed here.
+    for (; kept && depth > 0; --depth) access.identifiableContexts.addContext(Impl::endContext());
+}
+
 void parentAssertion(const Context& context) {
     Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Parent of %s cannot be %s",
                           context.roleName().c_str(), context.parentRoleName().c_str());
@@ -178,9 +209,9 @@ ContextSequence Impl::processAccess(const Context& context) {
 }
 
 ContextSequence Impl::postProcessAccess(const Context& context) {
-    // The access's own name; its long name, description and admin data are not kept.
-    for (const Context& c : pendingSequence)
-        if (c.roleName() == foundationNames::NamedElement::kRoleName) currentPortAccess.nameContext = c;
+    // The access's own name and its identifiable content, for the object its runnable makes; an
+    // access without a name has neither.
+    if (!isNamelessItem(context.parentRoleName())) keepIdentifiableContent(pendingSequence, currentPortAccess);
     portAccesses.push_back(currentPortAccess);
     popContextInfo();
     if (!isNamelessItem(context.parentRoleName()))

@@ -328,6 +328,81 @@ TEST(BehaviourAccesses, LocalAccessOfAVariableDataMakesNothing) {
     EXPECT_TRUE(formattedMessages(import).empty());
 }
 
+// A named access keeps its LONG-NAME, DESC, CATEGORY and ADMIN-DATA on its object, whatever its kind;
+// what else stands among them (a SHORT-NAME of no element of its own) is left out.
+TEST(BehaviourAccesses, ANamedAccessKeepsItsIdentifiableContent) {
+    const std::string identifiable =
+        "<SHORT-NAME>x</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">Long</L-4></LONG-NAME><DESC><L-2 L=\"EN\">About</L-2>"
+        "</DESC><CATEGORY>CAT</CATEGORY><ADMIN-DATA><SDGS><SDG GID=\"G\"><SD GID=\"S\">v</SD></SDG></SDGS>"
+        "</ADMIN-DATA>";
+    const std::string content =
+        "\n              longName: arplatform.documentation.MultiLanguageLongName\n"
+        "                L4: arplatform.documentation.LLongName language=\"EN\" body=\"Long\"\n"
+        "              desc: arplatform.documentation.MultiLanguageOverviewParagraph\n"
+        "                L2: arplatform.documentation.LOverviewParagraph language=\"EN\" body=\"About\"\n"
+        "              adminData: arplatform.common.AdminData\n"
+        "                sdg: arplatform.common.Sdg gid=\"G\"\n"
+        "                  sdgContents: arplatform.common.Sd gid=\"S\" Value=\"v\"\n";
+    const struct {
+        const char* what;
+        std::string item;  // the access with the identifiable content
+        std::string line;  // its object's line without the children
+    } cases[] = {
+        {"variable access",
+         "<DATA-READ-ACCESSS><VARIABLE-ACCESS>" + identifiable + variable("/P/C/r", "/P/Sr/a") +
+             "</VARIABLE-ACCESS></DATA-READ-ACCESSS>",
+         "dataAccess: arplatform.behavior.FlowDataAccess \"x\" category=\"CAT\" Kind=ImplicitRead "
+         "instanceRef->#arplatform.instance.FlowDataPortInstanceRef"},
+        {"server call point",
+         "<SERVER-CALL-POINTS><SYNCHRONOUS-SERVER-CALL-POINT>" + identifiable + kServerCall +
+             "</SYNCHRONOUS-SERVER-CALL-POINT></SERVER-CALL-POINTS>",
+         "operationBlockingCall: arplatform.behavior.OperationBlockingAccess \"x\" category=\"CAT\" "
+         "instanceRef->#arplatform.instance.OperationPortInstanceRef Timeout=0.25"},
+        {"mode switch point",
+         "<MODE-SWITCH-POINTS><MODE-SWITCH-POINT>" + identifiable +
+             modeGroup("MODE-GROUP-IREF", "CONTEXT-P-PORT-REF", "/P/C/mp") + "</MODE-SWITCH-POINT></MODE-SWITCH-POINTS>",
+         "ModeSwitchPoint: arplatform.behavior.ModeSwitch \"x\" category=\"CAT\" "
+         "InstanceRef->#arplatform.instance.ModeDeclarationInstanceRef"},
+        {"local parameter access",
+         "<PARAMETER-ACCESSS><PARAMETER-ACCESS>" + identifiable +
+             "<ACCESSED-PARAMETER><LOCAL-PARAMETER-REF DEST=\"PARAMETER-DATA-PROTOTYPE\">/P/C/B/prm"
+             "</LOCAL-PARAMETER-REF></ACCESSED-PARAMETER></PARAMETER-ACCESS></PARAMETER-ACCESSS>",
+         "compParamRead: arplatform.behavior.ComponentParameterAccess \"x\" category=\"CAT\" "
+         "instanceRef->#arplatform.instance.ParameterDataCompInstanceRef"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const readertest::Import import = importText(runnable(c.item), false);
+        const std::string dump = import.dump();
+        EXPECT_NE(dump.find("            " + c.line + content), std::string::npos) << dump;
+        EXPECT_TRUE(readertest::formattedMessages(import).empty()) << ::testing::PrintToString(readertest::formattedMessages(import));
+    }
+}
+
+// A mode switch point whose mode group is given in the required form (broken input) reads a mode, so it
+// becomes a mode access, which has no name and no identifiable content; the runnable around it stays
+// whole. A mode switch point names its port with CONTEXT-P-PORT-REF only: the other one is missing.
+TEST(BehaviourAccesses, AModeSwitchPointInTheRequiredFormBecomesAModeAccessWithoutName) {
+    const readertest::Import import = importText(
+        runnable("<MODE-SWITCH-POINTS><MODE-SWITCH-POINT><SHORT-NAME>x</SHORT-NAME><LONG-NAME><L-4>Long</L-4>"
+                 "</LONG-NAME><MODE-GROUP-IREF>" +
+                 modeGroup("R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF", "CONTEXT-R-PORT-REF", "/P/C/mr") +
+                 "</MODE-GROUP-IREF></MODE-SWITCH-POINT></MODE-SWITCH-POINTS><SYMBOL>after</SYMBOL>"),
+        false);
+    const std::string dump = import.dump();
+    EXPECT_NE(dump.find("          Runnables: arplatform.behavior.Runnable \"run\" symbol=\"after\"\n"
+                        "            ModeAccessPoint: arplatform.behavior.ModeAccess "
+                        "InstanceRef->#arplatform.instance.ModeDeclarationInstanceRef\n"
+                        "          StaticMemory"),
+              std::string::npos)
+        << dump;
+    const std::vector<std::string> messages = readertest::formattedMessages(import);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(endsWith(messages[0], "warning: QDK:autosar:xmlReaderMissingRef: Missing reference: "
+                                      "'MODE-SWITCH-POINT' has no PORT-PROTOTYPE"))
+        << messages[0];
+}
+
 // ----- Messages and assertions -----------------------------------------------------------------
 
 struct MessageCase {

@@ -35,20 +35,18 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::FlowDataAccess& a
 }
 
 void ArxmlWriteTransformer4p0::writeModeAccessPoint(const instance::ModeDeclarationInstanceRef& reference,
-                                                    const Context& parent) {
+                                                    const Context& parent, const Krel::String& form) {
     AutosarElement point = addElement(parent, tags::kModeAccessPoint, Krel::String(), Krel::String());
     AutosarElement group = addElement(point.getTop(), tags::kModeGroupIref, Krel::String(), Krel::String());
-    if (!reference.isValid()) return;
-    // A mode group of a provided port is given by its provided form, so that it is not lost.
-    writeAutosarIRefVisit(reference, group.getTop(),
-                          isProvidedKind(reference.Port()) ? tags::kPModeGroupInAtomicSwcInstanceRef
-                                                           : tags::kRModeGroupInAtomicSwcInstanceRef);
+    if (reference.isValid()) writeAutosarIRefVisit(reference, group.getTop(), form);
 }
 
+// A mode access reads the mode of a mode group, whatever the side of its port: it is written in the
+// required form, which the import reads back as a mode access.
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ModeAccess& access, const Context& parent,
                                                const Krel::String&) {
     writeModeAccessPoint(access.hasInstanceRef() ? access.InstanceRef() : instance::ModeDeclarationInstanceRef(),
-                         parent);
+                         parent, tags::kRModeGroupInAtomicSwcInstanceRef);
 }
 
 bool ArxmlWriteTransformer4p0::isNamedModeSwitch(const behavior::ModeSwitch& point) {
@@ -56,20 +54,20 @@ bool ArxmlWriteTransformer4p0::isNamedModeSwitch(const behavior::ModeSwitch& poi
     return named.isValid() && named.hasName() && !named.Name().empty();
 }
 
+// A mode switch point names its mode group whatever the side of its port, so that the group is not
+// lost when the port is a required one.
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ModeSwitch& point, const Context& parent,
                                                const Krel::String&) {
-    // A mode switch point without a name was read from a mode access point through a provided
-    // port's mode group, which has no name; it is written back as that mode access point.
+    const instance::ModeDeclarationInstanceRef reference =
+        point.hasInstanceRef() ? point.InstanceRef() : instance::ModeDeclarationInstanceRef();
+    // A mode switch point without a name was read from a mode access point in the provided form,
+    // which has no name; it is written back as that mode access point.
     if (!isNamedModeSwitch(point)) {
-        writeModeAccessPoint(point.hasInstanceRef() ? point.InstanceRef() : instance::ModeDeclarationInstanceRef(),
-                             parent);
+        writeModeAccessPoint(reference, parent, tags::kPModeGroupInAtomicSwcInstanceRef);
         return;
     }
     writeOwnedElement(point, tags::kModeSwitchPoint, parent, [&](AutosarElement& element) {
-        if (!point.hasInstanceRef() || !point.InstanceRef().isValid()) return;
-        const instance::ModeDeclarationInstanceRef reference = point.InstanceRef();
-        if (isProvidedKind(reference.Port()))
-            writeAutosarIRefVisit(reference, element.getTop(), tags::kModeGroupIref);
+        if (reference.isValid()) writeAutosarIRefVisit(reference, element.getTop(), tags::kModeGroupIref);
     });
 }
 

@@ -1,5 +1,8 @@
 // AUTOSAR 4.0 RUNNABLE-ENTITY: a runnable of an internal behaviour with its fixed children and the
 // lists of its access points, each written by the writer of its class.
+#include <algorithm>
+#include <vector>
+
 #include "Velmora/metamodel/arplatform/behavior/ComponentParameterAccess.hpp"
 #include "Velmora/metamodel/arplatform/behavior/ExclusiveArea.hpp"
 #include "Velmora/metamodel/arplatform/behavior/FlowDataAccess.hpp"
@@ -43,20 +46,26 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::Runnable& runnabl
         element.addSequence(tags::kDataReceivePointByValues, runnable.dataAccessExplicitReadByValue(), none, bhv);
         element.addSequence(tags::kDataSendPoints, runnable.dataAccessExplicitWrite(), none, bhv);
         element.addSequence(tags::kDataWriteAccesss, runnable.dataAccessImplicitWrite(), none, bhv);
-        // Mode switch points without a name go with the mode access points they were read as.
+        // Mode switch points without a name go with the mode access points they were read as, in the
+        // order the two were made (the import makes them in the order of the file).
         const Krel::Sequence<behavior::ModeSwitch> switches = runnable.ModeSwitchPoint();
         Krel::Sequence<behavior::ModeSwitch> named = Krel::MakeSequence<behavior::ModeSwitch>(Krel::SequenceKind::Indexed, true);
-        Krel::Sequence<behavior::ModeSwitch> unnamed = Krel::MakeSequence<behavior::ModeSwitch>(Krel::SequenceKind::Indexed, true);
+        std::vector<Krel::ClassObject> accessPoints;
         if (switches.isValid())
-            for (const behavior::ModeSwitch& point : switches) (isNamedModeSwitch(point) ? named : unnamed).append(point);
-        {
-            const Krel::Sequence<behavior::ModeAccess> accesses = runnable.ModeAccessPoint();
-            if ((accesses.isValid() && !accesses.empty()) || !unnamed.empty()) {
-                AutosarElement wrapper = addElement(element.getTop(), tags::kModeAccessPoints, Krel::String(), Krel::String());
-                if (accesses.isValid())
-                    for (const behavior::ModeAccess& access : accesses) writeAutosarBhv(access, wrapper.getTop(), none);
-                for (const behavior::ModeSwitch& point : unnamed) writeAutosarBhv(point, wrapper.getTop(), none);
+            for (const behavior::ModeSwitch& point : switches) {
+                if (isNamedModeSwitch(point))
+                    named.append(point);
+                else
+                    accessPoints.push_back(point);
             }
+        const Krel::Sequence<behavior::ModeAccess> accesses = runnable.ModeAccessPoint();
+        if (accesses.isValid())
+            for (const behavior::ModeAccess& access : accesses) accessPoints.push_back(access);
+        if (!accessPoints.empty()) {
+            std::stable_sort(accessPoints.begin(), accessPoints.end(),
+                             [](const Krel::ClassObject& a, const Krel::ClassObject& b) { return a.identity() < b.identity(); });
+            AutosarElement wrapper = addElement(element.getTop(), tags::kModeAccessPoints, Krel::String(), Krel::String());
+            for (const Krel::ClassObject& point : accessPoints) writeAutosarBhvVisit(point, wrapper.getTop(), none);
         }
         element.addSequence(tags::kModeSwitchPoints, named, none, bhv);
         // Port parameter accesses before component ones, blocking calls before non-blocking ones.

@@ -64,6 +64,13 @@ bool isModeGroupRole(const Krel::String& role) {
            role == tags::kModeGroupIref;
 }
 
+// The context port of a mode group reference: the required form names it with CONTEXT-R-PORT-REF, the
+// provided form and a mode switch point's MODE-GROUP-IREF with CONTEXT-P-PORT-REF (the only tags the
+// schema has there, and the ones the import reads); the DEST says the port's kind.
+const Krel::String& modeGroupContextTag(const Krel::String& role) {
+    return role == tags::kRModeGroupInAtomicSwcInstanceRef ? tags::kContextRPortRef : tags::kContextPPortRef;
+}
+
 } // namespace
 
 Krel::String ArxmlWriteTransformer4p0::getPortKind(const port::Port& port) {
@@ -134,12 +141,9 @@ void ArxmlWriteTransformer4p0::writeAutosarIRef(const instance::ModeDeclarationI
     const bool modeGroup = isModeGroupRole(role);
     AutosarElement element = addElement(parent, role, Krel::String(), Krel::String());
     const port::Port target = reference.Port();
-    if (target.isValid()) {
-        if (modeGroup)
-            addContextPort(element, target);
-        else
-            element.addReference(tags::kContextPortRef, Krel::String(Impl::getPortString(target)), NamedElement(target));
-    }
+    if (target.isValid())
+        element.addReference(modeGroup ? modeGroupContextTag(role) : tags::kContextPortRef,
+                             Krel::String(Impl::getPortString(target)), NamedElement(target));
     if (reference.hasGroupElement() && reference.groupElement().isValid())
         element.addReference(modeGroup ? tags::kTargetModeGroupRef : tags::kContextModeDeclarationGroupPrototypeRef,
                              tags::kModeDeclarationGroupPrototype, NamedElement(reference.groupElement()));

@@ -167,42 +167,93 @@ TEST(BehaviourRunnables, FixedChildrenAndTheListsInTheirOrder) {
 
 // --- Access points --------------------------------------------------------------------------------------
 
-TEST(BehaviourAccessPoints, ModeAccessOnEitherPortSideAndModeSwitchOnAProvidedOne) {
+// A mode access is written in the required form and a mode switch point with a name names its mode
+// group, whatever the side of the port; a mode switch point without a name is the mode access point
+// in the provided form it was read from. The form gives the tag of the port reference (the one the
+// schema has there), the port's kind its DEST.
+TEST(BehaviourAccessPoints, ModeAccessAndModeSwitchPointsByClassAndPortSide) {
     MemberModel m;
     const Krel::ClassObject run = m.member("behavior.Runnable", "Runnables", "Run");
-    const Krel::ClassObject access = m.make("arplatform.behavior.ModeAccess", run, "ModeAccessPoint");
-    EXPECT_EQ(write(m, access), "<MODE-ACCESS-POINT>\n  <MODE-GROUP-IREF/>\n</MODE-ACCESS-POINT>\n");
-    const Krel::ClassObject reference = m.iref("ModeDeclarationInstanceRef");
-    access.set("InstanceRef", reference);
-    reference.set("Port", m.required);
-    EXPECT_EQ(write(m, access),
-              "<MODE-ACCESS-POINT>\n"
-              "  <MODE-GROUP-IREF>\n"
-              "    <R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>\n"
-              "      <CONTEXT-R-PORT-REF DEST=\"R-PORT-PROTOTYPE\">/P/C/Rp</CONTEXT-R-PORT-REF>\n"
-              "    </R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>\n"
-              "  </MODE-GROUP-IREF>\n"
-              "</MODE-ACCESS-POINT>\n");
-    reference.set("Port", m.provided);
-    EXPECT_EQ(write(m, access),
-              "<MODE-ACCESS-POINT>\n"
-              "  <MODE-GROUP-IREF>\n"
-              "    <P-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>\n"
-              "      <CONTEXT-P-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/P/C/Pp</CONTEXT-P-PORT-REF>\n"
-              "    </P-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>\n"
-              "  </MODE-GROUP-IREF>\n"
-              "</MODE-ACCESS-POINT>\n");
-    const Krel::ClassObject point = m.make("arplatform.behavior.ModeSwitch", run, "ModeSwitchPoint", "Sw");
-    point.set("InstanceRef", reference);
-    EXPECT_EQ(write(m, point),
-              "<MODE-SWITCH-POINT UUID=\"u-Sw\">\n"
-              "  <SHORT-NAME>Sw</SHORT-NAME>\n"
-              "  <MODE-GROUP-IREF>\n"
-              "    <CONTEXT-P-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/P/C/Pp</CONTEXT-P-PORT-REF>\n"
-              "  </MODE-GROUP-IREF>\n"
-              "</MODE-SWITCH-POINT>\n");
-    reference.set("Port", m.required);
-    EXPECT_EQ(write(m, point), "<MODE-SWITCH-POINT UUID=\"u-Sw\">\n  <SHORT-NAME>Sw</SHORT-NAME>\n</MODE-SWITCH-POINT>\n");
+    const Krel::ClassObject both = m.make("arplatform.port.DataSenderReceiverPort", m.swc, "SenderReceiverPorts", "PRp");
+    const std::string required = "CONTEXT-R-PORT-REF", provided = "CONTEXT-P-PORT-REF";
+    // The port reference under the tag with the port's DEST and path.
+    const auto port = [](const std::string& tag, const char* dest, const char* path) {
+        return "<" + tag + " DEST=\"" + dest + "\">" + path + "</" + tag + ">\n";
+    };
+    // A MODE-ACCESS-POINT with the form holding the port reference.
+    const auto accessPoint = [](const std::string& form, const std::string& reference) {
+        return "<MODE-ACCESS-POINT>\n  <MODE-GROUP-IREF>\n    <" + form + ">\n      " + reference + "    </" + form +
+               ">\n  </MODE-GROUP-IREF>\n</MODE-ACCESS-POINT>\n";
+    };
+    const std::string rForm = "R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF", pForm = "P-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF";
+    const auto switchPoint = [](const std::string& reference) {
+        return "<MODE-SWITCH-POINT UUID=\"u-Sw\">\n  <SHORT-NAME>Sw</SHORT-NAME>\n" +
+               (reference.empty() ? "" : "  <MODE-GROUP-IREF>\n    " + reference + "  </MODE-GROUP-IREF>\n") +
+               "</MODE-SWITCH-POINT>\n";
+    };
+    struct Case {
+        const char* what;
+        const char* cls;
+        bool named;
+        Krel::ClassObject port;  // invalid: no instance reference
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"mode access without reference", "ModeAccess", false, Krel::ClassObject(),
+         "<MODE-ACCESS-POINT>\n  <MODE-GROUP-IREF/>\n</MODE-ACCESS-POINT>\n"},
+        {"mode access, required port", "ModeAccess", false, m.required,
+         accessPoint(rForm, port(required, "R-PORT-PROTOTYPE", "/P/C/Rp"))},
+        {"mode access, provided port", "ModeAccess", false, m.provided,
+         accessPoint(rForm, port(required, "P-PORT-PROTOTYPE", "/P/C/Pp"))},
+        {"mode access, provided-required port", "ModeAccess", false, both,
+         accessPoint(rForm, port(required, "PR-PORT-PROTOTYPE", "/P/C/PRp"))},
+        {"switch point without reference", "ModeSwitch", true, Krel::ClassObject(), switchPoint("")},
+        {"switch point, provided port", "ModeSwitch", true, m.provided,
+         switchPoint(port(provided, "P-PORT-PROTOTYPE", "/P/C/Pp"))},
+        {"switch point, required port", "ModeSwitch", true, m.required,
+         switchPoint(port(provided, "R-PORT-PROTOTYPE", "/P/C/Rp"))},
+        {"switch point without name, provided port", "ModeSwitch", false, m.provided,
+         accessPoint(pForm, port(provided, "P-PORT-PROTOTYPE", "/P/C/Pp"))},
+        {"switch point without name, required port", "ModeSwitch", false, m.required,
+         accessPoint(pForm, port(provided, "R-PORT-PROTOTYPE", "/P/C/Rp"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string cls = std::string("arplatform.behavior.") + c.cls;
+        const bool isAccess = std::string(c.cls) == "ModeAccess";
+        const Krel::ClassObject point =
+            m.make(cls.c_str(), run, isAccess ? "ModeAccessPoint" : "ModeSwitchPoint", c.named ? "Sw" : nullptr);
+        if (c.port.isValid()) {
+            const Krel::ClassObject reference = m.iref("ModeDeclarationInstanceRef");
+            reference.set("Port", c.port);
+            point.set("InstanceRef", reference);
+        }
+        EXPECT_EQ(write(m, point), c.expected);
+        // Every role gives the same element.
+        EXPECT_EQ(write(m, point, u"MODE-SWITCH-POINTS"), c.expected);
+    }
+}
+
+// The mode access points and the mode switch points without a name share MODE-ACCESS-POINTS in the
+// order they were made (the order of the file they were read from).
+TEST(BehaviourAccessPoints, ModeAccessPointsKeepTheOrderTheyWereMadeIn) {
+    MemberModel m;
+    const Krel::ClassObject run = m.member("behavior.Runnable", "Runnables", "Run");
+    m.make("arplatform.behavior.ModeSwitch", run, "ModeSwitchPoint");
+    m.make("arplatform.behavior.ModeAccess", run, "ModeAccessPoint");
+    m.make("arplatform.behavior.ModeSwitch", run, "ModeSwitchPoint", "Named");
+    m.make("arplatform.behavior.ModeSwitch", run, "ModeSwitchPoint");
+    m.make("arplatform.behavior.ModeAccess", run, "ModeAccessPoint");
+    for (const Krel::ClassObject& point : run.getContent()) point.set("InstanceRef", m.iref("ModeDeclarationInstanceRef"));
+    const std::string text = write(m, run);
+    std::string forms;
+    for (std::size_t at = text.find("-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF"); at != std::string::npos;
+         at = text.find("-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF", at + 1))
+        forms += text[at - 1];
+    EXPECT_EQ(forms, "PRPR") << text;
+    EXPECT_EQ(childTags(text), "SHORT-NAME MINIMUM-START-INTERVAL CAN-BE-INVOKED-CONCURRENTLY MODE-ACCESS-POINTS "
+                               "MODE-SWITCH-POINTS")
+        << text;
 }
 
 // A mode access point through a provided port's mode group is read as a mode switch point without a
