@@ -54,7 +54,8 @@
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
 //       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
-//       alike, and UUIDs are altered per copy, so the result stays one consistent model.
+//       alike, and UUIDs are altered per copy, so the result stays one consistent model. At most
+//       4095 copies (the copy number takes the first three hex digits of a UUID).
 #include <expat.h>
 
 #include <algorithm>
@@ -1838,7 +1839,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "repeat" && argc == 5) {
         const int count = std::atoi(argv[4]);
-        if (count < 1 || count > 999) return usage();
+        if (count < 1 || count > 0xfff) return usage();
         return repeat(argv[2], argv[3], count);
     }
     return usage();

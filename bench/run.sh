@@ -18,7 +18,7 @@ data="$dir/bench/data"
 cmake --build "$dir" --target bench_import
 "$dir/bench/bench_import" "$data/synthetic_100mb.arxml" "$data/PortPrototypeBlueprint_x64.arxml" \
                           "$data/data_types_100mb.arxml" "$data/PortInterfaceBlueprint_x127.arxml" \
-                          "$data/components_100mb.arxml"
+                          "$data/components_100mb.arxml" "$data/ComponentData_x2900.arxml"
 # Variant handling: the 100 MB file of system constants, value sets, predefined variants, variation
 # points and proxies, and one behaviour with 200 and with 20 000 proxies (time per proxy).
 "$dir/bench/bench_import" "$data/variants_100mb.arxml" "$data/proxies_200.arxml" "$data/proxies_20000.arxml"
@@ -30,11 +30,13 @@ cmake --build "$dir" --target bench_import
 "$dir/bench/bench_import" "$data/accesses_100mb.arxml" "$data/accesses_200.arxml" "$data/accesses_20000.arxml"
 # The round trip of the inputs (import, then AUTOSAR 4.0 export; the port-interface input is about
 # 100 MB of sender-receiver interfaces the writer writes in full; the components input about 100 MB
-# of components whose ports carry every com spec kind) and of a generated model
-# (bench_roundtrip).
+# of components whose ports carry every com spec kind; the component data input about 100 MB of the
+# cogu component folder's round-trip output, whose export is the file itself again) and of a
+# generated model (bench_roundtrip).
 cmake --build "$dir" --target bench_roundtrip
 "$dir/bench/bench_roundtrip" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml" \
-                             "$data/PortInterfaceBlueprint_x127.arxml" "$data/components_100mb.arxml"
+                             "$data/PortInterfaceBlueprint_x127.arxml" "$data/components_100mb.arxml" \
+                             "$data/ComponentData_x2900.arxml"
 # Import, memory per object, drop and export of the package-dense inputs (bench_packages).
 cmake --build "$dir" --target bench_packages
 "$dir/bench/bench_packages" "$data/packages_50mb.arxml" "$data/packages_100mb.arxml"
