@@ -477,6 +477,19 @@ const MisplacedCase kMisplacedCases[] = {
      "</AR-PACKAGE>",
      "Element 'APPLICATION-DATA-TYPE-REF' does not belong inside 'LONG-NAME' and is skipped", "ApplicationType->?/P/B",
      "/P/A"},
+    // A port's interface reference inside one of its com specs: the com spec keeps the rest.
+    {"InterfaceReferenceInsideAComSpec",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME>"
+     "<PORTS><P-PORT-PROTOTYPE><SHORT-NAME>p</SHORT-NAME><PROVIDED-COM-SPECS><SERVER-COM-SPEC><OPERATION-REF "
+     "DEST=\"CLIENT-SERVER-OPERATION\">/P/I/op</OPERATION-REF><QUEUE-LENGTH>1</QUEUE-LENGTH><PROVIDED-INTERFACE-TREF "
+     "DEST=\"CLIENT-SERVER-INTERFACE\">/P/X</PROVIDED-INTERFACE-TREF></SERVER-COM-SPEC></PROVIDED-COM-SPECS>"
+     "<PROVIDED-INTERFACE-TREF DEST=\"CLIENT-SERVER-INTERFACE\">/P/I</PROVIDED-INTERFACE-TREF></P-PORT-PROTOTYPE>"
+     "</PORTS></APPLICATION-SW-COMPONENT-TYPE><CLIENT-SERVER-INTERFACE><SHORT-NAME>I</SHORT-NAME><IS-SERVICE>false"
+     "</IS-SERVICE><OPERATIONS><CLIENT-SERVER-OPERATION><SHORT-NAME>op</SHORT-NAME></CLIENT-SERVER-OPERATION>"
+     "</OPERATIONS></CLIENT-SERVER-INTERFACE></ELEMENTS></AR-PACKAGE>",
+     "in.arxml:3: error: QDK:autosar:xmlReaderNoSuchProperty: 'Type' is not a property of class "
+     "'Velmora.metamodel.arplatform.port.ServerPortComSpec' and is left out",
+     "comSpec: arplatform.port.ServerPortComSpec QueueLength=1", "/P/X"},
 };
 
 class MisplacedElement : public ::testing::TestWithParam<MisplacedCase> {};

@@ -418,7 +418,10 @@ public:
     void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);
     void applyAttributeContext(Krel::ClassObject object, const Context& context);
     void processValueObject(Krel::ClassObject object, const Context& context);
-    Krel::ClassObject processNestedObjectElement(Krel::ClassObject object, const Context& context);
+    Krel::ClassObject processNestedObjectElement(Krel::ClassObject object, const Krel::ImmutableProperty& property,
+                                                 const Context& context);
+    // The property of the context's role; one the object's class lacks is reported
+    // (xmlReaderNoSuchProperty, with the context's position) and comes back invalid.
     Krel::ImmutableProperty getMetaProperty(Krel::ClassObject object, const Context& context);
 
     // --- State of the core -----------------------------------------------------------------------

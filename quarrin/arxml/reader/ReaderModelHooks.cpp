@@ -72,19 +72,29 @@ void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSe
         Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
                               "Unbalanced context sequence, or an object was not created as expected");
     };
+    // Depth inside a nested element left out because its object's class has no such property.
+    std::size_t skipped = 0;
     for (const Context& c : sequence) {
-        if (c.isAttribute()) {
+        if (skipped > 0) {
+            if (c.isElement()) c.isEndElement() ? --skipped : ++skipped;
+        } else if (c.isAttribute()) {
             applyAttributeContext(current, c);
         } else if (c.isValueElement()) {
             processValueObject(current, c);
         } else if (c.isReference()) {
-            processReferenceElement(current, getMetaProperty(current, c), c);
+            const Krel::ImmutableProperty property = getMetaProperty(current, c);
+            if (property.isValid()) processReferenceElement(current, property, c);
         } else if (c.isElement() && c.isEndElement()) {
             if (stack.empty()) unbalanced();
             current = stack.back();
             stack.pop_back();
         } else if (c.isElement()) {
-            const Krel::ClassObject child = processNestedObjectElement(current, c);
+            const Krel::ImmutableProperty property = getMetaProperty(current, c);
+            if (!property.isValid()) {
+                skipped = 1;
+                continue;
+            }
+            const Krel::ClassObject child = processNestedObjectElement(current, property, c);
             if (child.isValid()) {
                 stack.push_back(current);
                 current = child;
@@ -98,16 +108,17 @@ Krel::ImmutableProperty Impl::getMetaProperty(Krel::ClassObject object, const Co
     const Krel::ImmutableProperty property = object.getMetaClass().getProperty(context.roleName());
     if (!property.isValid()) {
         const Tamsk::Location location = getLocation(context);
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
-                              "Invalid property %s for element of type %s in file %s line %d",
-                              context.roleName().c_str(), object.getMetaClass().getQualifiedName().c_str(),
-                              location.getFileName().c_str(), static_cast<int>(location.getLine()));
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderNoSuchProperty(context.roleName().str(),
+                                                             object.getMetaClass().getQualifiedName().str(),
+                                                             location.getFileName(), location.getLine()));
     }
     return property;
 }
 
 void Impl::applyAttributeContext(Krel::ClassObject object, const Context& context) {
     const Krel::ImmutableProperty property = getMetaProperty(object, context);
+    if (!property.isValid()) return;
     if (Krel::isDataType(property.getType()))
         merger->setProperty(object, property, context.value());
     else if (!property.isDerived())
@@ -116,6 +127,7 @@ void Impl::applyAttributeContext(Krel::ClassObject object, const Context& contex
 
 void Impl::processValueObject(Krel::ClassObject object, const Context& context) {
     const Krel::ImmutableProperty property = getMetaProperty(object, context);
+    if (!property.isValid()) return;
     if (Krel::isDataType(property.getType())) {
         merger->setProperty(object, property, context.value());
         return;
@@ -127,8 +139,8 @@ void Impl::processValueObject(Krel::ClassObject object, const Context& context) 
                                                          location.getLine()));
 }
 
-Krel::ClassObject Impl::processNestedObjectElement(Krel::ClassObject object, const Context& context) {
-    const Krel::ImmutableProperty property = getMetaProperty(object, context);
+Krel::ClassObject Impl::processNestedObjectElement(Krel::ClassObject object, const Krel::ImmutableProperty& property,
+                                                   const Context& context) {
     if (Krel::isDataType(property.getType())) {
         merger->setProperty(object, property, context.value());
         return Krel::ClassObject();

@@ -161,6 +161,7 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
     const BuilderCase cases[] = {
         {qa::xmlReaderCreatePortFailedIntf(A, B, F, L), "xmlReaderCreatePortFailedIntf", "uusn", {A, B, F, L}},
         {qa::xmlReaderCreatePortFailed(A, F, L), "xmlReaderCreatePortFailed", "usn", {A, F, L}},
+        {qa::xmlReaderNoSuchProperty(A, B, F, L), "xmlReaderNoSuchProperty", "uusn", {A, B, F, L}},
         {qa::xmlReaderNotValueObject(A, B, F, L), "xmlReaderNotValueObject", "uusn", {A, B, F, L}},
         {qa::xmlReaderCannotResolve(A, F, L), "xmlReaderCannotResolve", "usn", {A, F, L}},
         {qa::signalInvalidationUnsupportedInvalidationPolicy(A), "signalInvalidationUnsupportedInvalidationPolicy",
@@ -247,7 +248,7 @@ TEST(Messages, BuildersFillKeyKindsAndOrder) {
         const std::u16string text = bx::i18n::MessageCatalog::get_message(c.id, bx::i18n::QzLocale::global());
         EXPECT_EQ(text.find(u'{'), std::u16string::npos) << narrowText(text);
     }
-    EXPECT_EQ(keys.size(), 42u); // every key of the readers' shared messages and the proxies
+    EXPECT_EQ(keys.size(), 43u); // every key of the readers' shared messages and the proxies
 }
 
 TEST(Messages, TextTableIsSortedAndItsPlaceholdersHaveArguments) {

@@ -539,7 +539,7 @@ TEST(ReaderModelHooks, ReplayCreatesNestedObjectsAndResolvesReferences) {
     EXPECT_EQ(Krel::ValueObject(package.get("category")).asString().to_string(), "C");
 }
 
-TEST(ReaderModelHooks, UnbalancedReplayAndUnknownRoleRaiseTheAssertion) {
+TEST(ReaderModelHooks, UnbalancedReplayRaisesTheAssertion) {
     Reader r;
     const Krel::ClassObject package = r.make("Velmora.metamodel.arplatform.common.Package", "/P");
     ContextSequence tooManyEnds;
@@ -548,9 +548,28 @@ TEST(ReaderModelHooks, UnbalancedReplayAndUnknownRoleRaiseTheAssertion) {
     ContextSequence open;
     open.addContext(r.impl.createElement(u"Velmora.metamodel.arplatform.common.AdminData", u"adminData", u"/P/A", Context()));
     EXPECT_THROW(r.impl.applyContextSequence(package, open), Krel::Exception);
-    ContextSequence unknown;
-    unknown.addContext(r.impl.createAttribute(u"Krel.String", u"noSuchRole", u"x", Context()));
-    EXPECT_THROW(r.impl.applyContextSequence(package, unknown), Krel::Exception);
+}
+
+// A role the object's class lacks is reported and left out: an attribute, a reference, and a nested
+// element with all it holds; what follows still lands on the object.
+TEST(ReaderModelHooks, UnknownRoleIsReportedAndLeftOut) {
+    Reader r;
+    Messages messages;
+    const Krel::ClassObject package = r.make("Velmora.metamodel.arplatform.common.Package", "/P");
+    ContextSequence replay;
+    replay.addContext(r.impl.createAttribute(u"Krel.String", u"noSuchRole", u"x", Context()));
+    replay.addContext(r.impl.createElement(u"Velmora.metamodel.arplatform.common.AdminData", u"noSuchChild", u"/P/A",
+                                           Context()));
+    replay.addContext(r.impl.createAttribute(u"Krel.String", u"category", u"inner", Context()));
+    replay.addContext(r.impl.createElement(u"Velmora.metamodel.arplatform.common.AdminData", u"adminData", u"/P/B",
+                                           Context()));
+    replay.addContext(Impl::endContext());
+    replay.addContext(Impl::endContext());
+    replay.addContext(r.impl.createAttribute(u"Krel.String", u"category", u"C", Context()));
+    r.impl.applyContextSequence(package, replay);
+    EXPECT_EQ(messages.keys(), (std::vector<std::string>{"xmlReaderNoSuchProperty", "xmlReaderNoSuchProperty"}));
+    EXPECT_EQ(Krel::ValueObject(package.get("category")).asString().to_string(), "C");
+    EXPECT_FALSE(Krel::ClassObject(package.get("adminData")).isValid());
 }
 
 TEST(ReaderModelHooks, RecordedIntegerSizeTakesThePlaceOfTheLimits) {

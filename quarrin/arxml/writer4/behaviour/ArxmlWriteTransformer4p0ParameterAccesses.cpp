@@ -94,13 +94,17 @@ void ArxmlWriteTransformer4p0::writeParameterAccess(const Access& access, const 
     AutosarElement element = addElement(parent, tags::kParameterAccess, access);
     writeIdentifiable(access, element);
     const auto reference = access.instanceRef();
+    if (!reference.isValid()) return;
     if (throughPort) {
         AutosarElement accessed = addElement(element.getTop(), tags::kAccessedParameter, kNone, kNone);
         writeAutosarIRefVisit(reference, accessed.getTop(), tags::kAutosarParameterIref);
     } else {
         writeAutosarIRefVisit(reference, element.getTop(), tags::kAccessedParameter);
     }
-    const mm::types::LookupTableType table(reference.DataElements().Type());
+    // An instance reference the file gave no parameter has no type to write axes of.
+    const auto parameter = reference.DataElements();
+    if (!parameter.isValid()) return;
+    const mm::types::LookupTableType table(parameter.Type());
     if (table.isValid())
         writeLookupTableAxisSet(access, table, element);
     else
