@@ -17,8 +17,10 @@ find_program(QUARRIN_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 find_program(QUARRIN_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(QUARRIN_WINE64 wine64)
 
+# The sanitizer tree leaves them out: the plain tree builds and tests them, and the sanitizers do not
+# reach a cross-built program.
 set(QUARRIN_WIN64 OFF)
-if(QUARRIN_MINGW_CXX AND QUARRIN_MINGW_WINDRES AND QUARRIN_MINGW_OBJDUMP)
+if(QUARRIN_MINGW_CXX AND QUARRIN_MINGW_WINDRES AND QUARRIN_MINGW_OBJDUMP AND NOT QUARRIN_SANITIZE)
   set(QUARRIN_WIN64 ON)
 endif()
 set(QUARRIN_WIN64_DIR "${CMAKE_BINARY_DIR}/win64")
