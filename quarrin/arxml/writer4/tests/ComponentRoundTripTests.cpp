@@ -1,9 +1,9 @@
 // Round trips of component samples through arxml-host: each folder imported whole (with its type,
-// constant and interface files) and exported as one file, which keeps every text and attribute
-// value of the component files at the same place, apart from what the export does not write
-// (the content of port API options, SWC implementations, CAN-ENTERS and mode switch receiver
-// communication settings) and what the import does not read yet. A folder whose files are all
-// valid against the 4.0.3 schema gives a valid file.
+// constant and interface files), or a behaviour sample alone, and exported as one file, which keeps
+// every text and attribute value of the component files at the same place (their events included),
+// apart from what the export does not write (the content of port API options, SWC implementations,
+// CAN-ENTERS and mode switch receiver communication settings). A folder whose files are all valid
+// against the 4.0.3 schema gives a valid file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@ namespace writer4test {
 namespace {
 
 const std::string kSamples = QUARRIN_SHARED_DIR "/samples/";
+const char* const kBehaviourSamples = "cogu-autosar-0.4/tests/arxml/expected_gen/behavior/";
 
 struct Case {
     const char* what;
@@ -25,8 +26,6 @@ struct Case {
 // Tags whose content the export does not write from a file's model.
 const char* const kNotWritten[] = {"SWC-IMPLEMENTATION", "CAN-ENTERS", "MODE-SWITCH-RECEIVER-COM-SPEC",
                                    "PORT-API-OPTIONS"};
-// Tags whose content the import does not read yet.
-const char* const kNotRead[] = {"EVENTS"};
 
 TEST(ComponentRoundTrip, ComponentFilesKeepTheirLeaves) {
     QUARRIN_REQUIRE_SAMPLES();
@@ -43,10 +42,12 @@ TEST(ComponentRoundTrip, ComponentFilesKeepTheirLeaves) {
         {"component type blueprint", "py-armodel/tests/integration_tests/test_files/",
          {"AUTOSAR_MOD_AISpecification_SwComponentTypes_Blueprint.arxml"},
          {"AUTOSAR_MOD_AISpecification_SwComponentTypes_Blueprint.arxml"}},
+        // A behaviour without runnables, and one whose runnable an init event starts.
+        {"empty behaviour", kBehaviourSamples, {"ar4_behavior_empty_from_swc.arxml"}, {"ar4_behavior_empty_from_swc.arxml"}},
+        {"init event", kBehaviourSamples, {"ar4_runnable_with_init_event.arxml"}, {"ar4_runnable_with_init_event.arxml"}},
     };
     std::string ignored;
     for (const char* tag : kNotWritten) ignored += std::string(" --ignore ") + tag;
-    for (const char* tag : kNotRead) ignored += std::string(" --ignore ") + tag;
     const bool lint = haveXmllint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
