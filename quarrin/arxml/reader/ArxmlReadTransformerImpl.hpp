@@ -1139,6 +1139,10 @@ public:
     // One access point of a runnable, or one INSTANTIATION-DATA-DEF-PROPS of a behaviour, as read;
     // the runnable's end (the wrapper's end) makes its objects. Texts count as set when not empty.
     struct PortAccess {
+        // The texts of accessKind for a mode access and of calprmMark, set by the access handlers
+        // and read where the accesses are made.
+        static constexpr const char16_t* kModeKind = u"mode";
+        static constexpr const char16_t* kCalprmMark = u"calprm";
         // The access element's start: its tag, position and XML attributes.
         Context accessContext;
         // The "Name" attribute its SHORT-NAME gave; empty for accesses without one.

@@ -27,8 +27,6 @@ namespace {
 const Krel::String kAccessIdWord = u"PortAccessInstanceRef";
 const Krel::String kDataDefPropsIdWord = u"DataDefPropsInstanceRef";
 const Krel::String kSwcInstanceIdWord = u"SWCInstanceRef";
-const std::u16string kCalprm = u"calprm";
-const std::u16string kModeKind = u"mode";
 const char* const kPortTarget = "PORT-PROTOTYPE";
 const char* const kOperationTarget = "OPERATION-PROTOTYPE";
 const char* const kParameterAccessTag = "PARAMETER-ACCESS";
@@ -109,13 +107,13 @@ bool isSet(const Context& context) { return context.kinds() != 0; }
 
 // The row of an access; null for a mode access whose direction is neither In nor Out.
 const AccessRow* classify(const Impl::PortAccess& access) {
-    if (access.calprmMark == kCalprm) return isSet(access.portRef) ? &kPortParameterRow : &kComponentParameterRow;
+    if (access.calprmMark == access.kCalprmMark) return isSet(access.portRef) ? &kPortParameterRow : &kComponentParameterRow;
     if (!access.isIrv.empty()) return &kIrvRow;
     if (!access.isVariableData.empty()) return &kNothingRow;
     if (isSet(access.operationRef))
         return access.accessContext.roleName() == tags::kAsynchronousServerCallPoint ? &kNonBlockingCallRow
                                                                                       : &kBlockingCallRow;
-    if (access.accessKind == kModeKind) {
+    if (access.accessKind == access.kModeKind) {
         if (access.direction == u"In") return &kModeAccessRow;
         if (access.direction == u"Out") return &kModeSwitchRow;
         return nullptr;

@@ -32,8 +32,6 @@ namespace {
 const Krel::String kIn = u"In";
 const Krel::String kOut = u"Out";
 const std::u16string kYes = u"yes";
-const std::u16string kCalprm = u"calprm";
-const std::u16string kModeKind = u"mode";
 
 // The references of a parameter access or instantiation data def props; SW-CALPRM-AXIS opens an axis.
 const Impl::ScopeRow kParameterAccessScope[] = {
@@ -183,7 +181,7 @@ ContextSequence Impl::processAccess(const Context& context) {
     for (const DataWrapperRow& row : kDataWrappers)
         if (parent == row.tag) data = &row;
     if (parent == tags::kParameterAccesss || parent == tags::kInstantiationDataDefPropss) {
-        currentPortAccess.calprmMark = kCalprm;
+        currentPortAccess.calprmMark = PortAccess::kCalprmMark;
         registerScope(kParameterAccessScope);
     } else if (parent == tags::kReadLocalVariables || parent == tags::kWrittenLocalVariables) {
         currentPortAccess.isIrv = kYes;
@@ -230,7 +228,7 @@ ContextSequence Impl::postProcessAccess(const Context& context) {
 ContextSequence Impl::postProcessTargetModeGroupRef(const Context& context) {
     const Krel::String* direction = modeDirection(context.parentRoleName());
     if (!direction) parentAssertion(context);
-    currentPortAccess.accessKind = kModeKind;
+    currentPortAccess.accessKind = PortAccess::kModeKind;
     currentPortAccess.targetRef = accessReference(context);
     currentPortAccess.direction = direction->str();
     removeLastPostTransform(context);
@@ -243,7 +241,7 @@ ContextSequence Impl::postProcessContextPortRef(const Context& context) {
     const Krel::String& parent = context.parentRoleName();
     const Krel::String* direction = modeDirection(parent);
     if (!direction) parentAssertion(context);
-    currentPortAccess.accessKind = kModeKind;
+    currentPortAccess.accessKind = PortAccess::kModeKind;
     currentPortAccess.portRef = accessReference(context);
     if (parent == tags::kPModeGroupInAtomicSwcInstanceRef) {
         const Tamsk::Location location = getLocation(context);
