@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <sstream>
 
 #include "Krel/Domain.hpp"
@@ -115,7 +116,9 @@ void dumpLine(std::string& out, const Krel::ClassObject& object, const std::stri
 
 // The tree in pre-order, walked with a stack of its own: a model may nest as deep as the import
 // allows, deeper than the call stack would take.
-void dumpObject(std::string& out, const Krel::ClassObject& top, const std::string& topRole) {
+// With a sink, the text is handed to it in pieces of about 64 KB as it grows: the tree of a model
+// nested deep is much longer than the model (an indent per level and line).
+void dumpObject(std::string& out, const Krel::ClassObject& top, const std::string& topRole, std::ostream* sink) {
     struct Pending {
         std::string role;
         Krel::ClassObject object;
@@ -128,6 +131,10 @@ void dumpObject(std::string& out, const Krel::ClassObject& top, const std::strin
         stack.pop_back();
         children.clear();
         dumpLine(out, next.object, next.role, next.depth, children);
+        if (sink && out.size() >= (std::size_t(1) << 16)) {
+            *sink << out;
+            out.clear();
+        }
         for (std::size_t i = children.size(); i-- > 0;)
             stack.push_back(Pending{std::move(children[i].first), std::move(children[i].second), next.depth + 1});
     }
@@ -212,35 +219,53 @@ void importFiles(const std::vector<std::string>& files, const Krel::ClassObject&
                   mmArplatform::ArxmlImporterOptions(is4p0, useUuid));
 }
 
-std::string summary(const Krel::ClassObject& domain) {
-    std::vector<std::string> packages;
+void writeSummary(std::ostream& out, const Krel::ClassObject& domain) {
     std::map<std::string, long> counts;
-    // Each object with the path its container hands down, so that a path is made once per object
-    // (as autosarPath would make it) instead of by a walk up through every container.
-    std::vector<std::pair<Krel::ClassObject, std::string>> stack{{domain, std::string()}};
-    while (!stack.empty()) {
-        const Krel::ClassObject object = stack.back().first;
-        std::string path = std::move(stack.back().second);
-        stack.pop_back();
-        const std::string cls = scriptClassName(object);
-        ++counts[cls];
-        const bool named = cls != "arplatform.common.AUTOSAR" && cls != "foundation.Domain" && hasName(object);
-        if (named) path += "/" + nameOf(object);
-        if (cls == "arplatform.common.Package") packages.push_back(named ? path : std::string());
-        const Krel::Sequence<Krel::ClassObject> content = object.getContent();
-        for (std::size_t i = content.size(); i-- > 0;) stack.emplace_back(content.at(i), path);
+    std::size_t packageCount = 0;
+    // Walked twice in pre-order, with a stack of its own: once to count, once to write each
+    // package's path. The path is one text, cut back to an object's container's path when the walk
+    // comes to the object, so that it is made once per object and kept once, however deep the
+    // packages nest.
+    for (const bool writing : {false, true}) {
+        std::string path;
+        std::vector<std::pair<Krel::ClassObject, std::size_t>> stack{{domain, 0}};
+        while (!stack.empty()) {
+            const Krel::ClassObject object = stack.back().first;
+            path.resize(stack.back().second);
+            stack.pop_back();
+            const std::string cls = scriptClassName(object);
+            const bool named = cls != "arplatform.common.AUTOSAR" && cls != "foundation.Domain" && hasName(object);
+            if (named) path += "/" + nameOf(object);
+            if (!writing) {
+                ++counts[cls];
+                if (cls == "arplatform.common.Package") ++packageCount;
+            } else if (cls == "arplatform.common.Package") {
+                out << "  " << (named ? path : std::string()) << "\n";
+            }
+            const Krel::Sequence<Krel::ClassObject> content = object.getContent();
+            for (std::size_t i = content.size(); i-- > 0;) stack.emplace_back(content.at(i), path.size());
+        }
+        if (!writing) out << "packages: " << packageCount << "\n";
     }
-    std::ostringstream out;
-    out << "packages: " << packages.size() << "\n";
-    for (const std::string& path : packages) out << "  " << path << "\n";
     out << "objects by class:\n";
     for (const auto& entry : counts) out << "  " << entry.first << " " << entry.second << "\n";
+}
+
+std::string summary(const Krel::ClassObject& domain) {
+    std::ostringstream out;
+    writeSummary(out, domain);
     return out.str();
+}
+
+void writeDump(std::ostream& out, const Krel::ClassObject& domain) {
+    std::string text;
+    dumpObject(text, domain, "Domain", &out);
+    out << text;
 }
 
 std::string dump(const Krel::ClassObject& domain) {
     std::string out;
-    dumpObject(out, domain, "Domain");
+    dumpObject(out, domain, "Domain", nullptr);
     return out;
 }
 

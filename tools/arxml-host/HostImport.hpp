@@ -2,6 +2,7 @@
 // The host side of an ARXML import, as the host's AUTOSAR tooling does it: choose the reader of each
 // file from its root-attribute report, import into a domain, collect the user messages, and show
 // what the import made (a summary, or the containment tree).
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,15 @@ void importFiles(const std::vector<std::string>& files, const Krel::ClassObject&
 
 // The packages (qualified names, in model order) and the number of objects per class.
 std::string summary(const Krel::ClassObject& domain);
+void writeSummary(std::ostream& out, const Krel::ClassObject& domain);
 
 // The containment tree: "Domain: foundation.Domain \"AUTOSAR\"", then one object a line, indented
 // two blanks a level: "role: package.Class \"Name\"" followed by " role=value" for each set value
 // property and " role->/A/B" for each reference target, in the metamodel's property order; a
 // target that no file defined shows the path it was read with as " role->?/A/B".
 std::string dump(const Krel::ClassObject& domain);
+// The same, written to `out` as it is made.
+void writeDump(std::ostream& out, const Krel::ClassObject& domain);
 
 // The AUTOSAR path of an object below the AUTOSAR root ("/A/B"); empty for unnamed objects.
 std::string autosarPath(const Krel::ClassObject& object);

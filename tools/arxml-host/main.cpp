@@ -100,14 +100,14 @@ bool importInto(const Arguments& args, Krel::ClassObject& domain) {
 int runImport(const Arguments& args) {
     Krel::ClassObject domain;
     if (!importInto(args, domain)) return 1;
-    std::cout << arxmlhost::summary(domain);
+    arxmlhost::writeSummary(std::cout, domain);
     return 0;
 }
 
 int runDump(const Arguments& args) {
     Krel::ClassObject domain;
     if (!importInto(args, domain)) return 1;
-    std::cout << arxmlhost::dump(domain);
+    arxmlhost::writeDump(std::cout, domain);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 //   ReaderPlacement.cpp          what the rules hand on, kept to what the model can hold where it lands
 //   ReaderContexts.cpp           Context makers and readers
 //   ReaderIdentifiable.cpp       SHORT-NAME, LONG-NAME, DESC, CATEGORY, UUIDs
+//   ReaderPathIndex.cpp          the qualified names read, as a tree of their parts
 //   ReaderPackages.cpp           AR-PACKAGE and reference bases
 //   ReaderAdminData.cpp          ADMIN-DATA, documentation texts, special data groups
 //   ReaderReferences.cpp         reference resolution
@@ -58,6 +59,7 @@
 #include "Velmora/metamodel/foundation/Domain.hpp"
 #include "Velmora/metamodel/foundation/Names.hpp"
 #include "arxml/core/ExternalInfo.hpp"
+#include "arxml/reader/ReaderPathIndex.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
 
@@ -440,10 +442,15 @@ public:
     std::deque<std::u16string> shortNamePath;
     std::deque<std::u16string> shortNamePath2;
     std::map<std::u16string, std::u16string> referenceAliases;
-    std::multimap<std::u16string, std::u16string> pathToUuid;
-    // Hashed: one entry per identifiable read, and UUIDs come in no order a tree would profit from.
-    std::unordered_map<std::u16string, std::u16string> uuidToPath;
-    std::unordered_map<std::u16string, bool> pathsWithoutUuid;
+    // The qualified names read, as a tree of their parts (ReaderPathIndex.hpp), with the UUIDs read
+    // under each, the element of each UUID and the elements read without one; and the node of each
+    // part of shortNamePath, made when first asked for (currentPathNode).
+    PathIndex paths;
+    PathUuidTable pathToUuid{paths};
+    UuidPathTable uuidToPath{paths};
+    PathFlagTable pathsWithoutUuid{paths};
+    std::vector<PathIndex::Node> shortNameNodes;
+    PathIndex::Node currentPathNode();
     std::map<std::u16string, IdentifiableMap> identifiableInfos;
     std::map<std::u16string, std::int32_t> integerTypeNames;
     std::vector<PackageReferenceBases> referenceBaseStack;
@@ -468,11 +475,10 @@ public:
     Krel::String paragraphId;
     std::vector<std::pair<Krel::String, int>> paragraphLanguages;
     std::u16string textIdScratch;
-    // Hashes of the paths of the packages read in this file (open addressing, 0 for a free slot), so
-    // that a second sibling package of one SHORT-NAME is reported (postProcessShortName).
-    std::vector<std::uint64_t> filePackagePaths;
-    std::size_t filePackageCount = 0;
-    bool packageReadBefore(const std::u16string& path);
+    // The number of the file being read: a package's node is marked with it, so that a second
+    // sibling package of one SHORT-NAME in one file is reported (postProcessShortName).
+    std::uint32_t fileNumber = 1;
+    bool packageReadBefore(PathIndex::Node node);
     int identifiableDepth = 0;
     int identifiableCounter = 0;
     std::u16string valueSpecRole;

@@ -246,7 +246,18 @@ void Impl::removeLastPreTransform(const Context& context) {
 
 ContextSequence Impl::popShortNamePath() {
     if (!shortNamePath.empty()) shortNamePath.pop_back();
+    if (shortNameNodes.size() > shortNamePath.size()) shortNameNodes.resize(shortNamePath.size());
     return ContextSequence();
+}
+
+PathIndex::Node Impl::currentPathNode() {
+    // The parts named since the last one asked for get their nodes now, each below the one before.
+    std::size_t known = std::min(shortNameNodes.size(), shortNamePath.size());
+    while (known > 0 && shortNameNodes[known - 1] == PathIndex::kNone) --known;
+    shortNameNodes.resize(shortNamePath.size(), PathIndex::kNone);
+    PathIndex::Node node = known == 0 ? paths.top() : shortNameNodes[known - 1];
+    for (std::size_t i = known; i < shortNamePath.size(); ++i) shortNameNodes[i] = node = paths.add(node, shortNamePath[i]);
+    return node;
 }
 
 ContextSequence Impl::popShortNamePath2() {

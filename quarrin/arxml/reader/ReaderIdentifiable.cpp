@@ -93,27 +93,7 @@ Context Impl::addShortName(Context& element, const std::u16string& name) {
 
 ContextSequence Impl::processShortName(const Context&) { return ContextSequence(); }
 
-bool Impl::packageReadBefore(const std::u16string& path) {
-    std::uint64_t h = std::hash<std::u16string>()(path) | 1;  // never 0, the free slot
-    if (2 * (filePackageCount + 1) > filePackagePaths.size()) {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * filePackagePaths.size()), 0);
-        old.swap(filePackagePaths);
-        for (const std::uint64_t kept : old) {
-            if (kept == 0) continue;
-            std::size_t i = kept % filePackagePaths.size();
-            while (filePackagePaths[i] != 0) i = (i + 1) % filePackagePaths.size();
-            filePackagePaths[i] = kept;
-        }
-    }
-    for (std::size_t i = h % filePackagePaths.size();; i = (i + 1) % filePackagePaths.size()) {
-        if (filePackagePaths[i] == h) return true;
-        if (filePackagePaths[i] == 0) {
-            filePackagePaths[i] = h;
-            ++filePackageCount;
-            return false;
-        }
-    }
-}
+bool Impl::packageReadBefore(PathIndex::Node node) { return paths.markPackage(node, fileNumber); }
 
 ContextSequence Impl::postProcessShortName(const Context& context) {
     // A second SHORT-NAME of an identifiable that has its name: it reaches the rule of an unnamed
@@ -130,34 +110,36 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     const Krel::String name = getValue(context);
     shortNamePath.emplace_back(name.view());
     shortNamePath2.emplace_back(name.view());
-    std::u16string id = getQualifiedName(std::u16string());
-    if (lookAheadContext.typeName() == commonNames::Package::kClass && packageReadBefore(id)) {
+    // The element's path is its node; the path's text is made only where it is shown or is the id.
+    const PathIndex::Node node = currentPathNode();
+    if (lookAheadContext.typeName() == commonNames::Package::kClass && packageReadBefore(node)) {
         const Tamsk::Location location = getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Warning,
-                       qdk::autosar::xmlReaderSiblingPackagesMerged(id, location.getFileName(), location.getLine()));
+                       qdk::autosar::xmlReaderSiblingPackagesMerged(getQualifiedName(std::u16string()),
+                                                                    location.getFileName(), location.getLine()));
     }
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
     const Krel::String uuidText = uuidSeen ? lookAheadContext.value() : Krel::String();
     const std::u16string uuid(uuidText.view());
-    const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.try_emplace(uuid, id);
-    const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != id;
+    const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.try_emplace(uuid, node);
+    const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != node;
     if (uuidTaken) {
         const Tamsk::Location location = getLocation(context);
-        Utils::pushMsg(Krel::UserMessage::Error,
-                       qdk::autosar::xmlReaderSameUuidForDifferentElements(
-                           inserted.first->second, id, location.getFileName(), location.getLine(), uuid));
+        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderSameUuidForDifferentElements(
+                                                     paths.path(inserted.first->second), getQualifiedName(std::u16string()),
+                                                     location.getFileName(), location.getLine(), uuid));
     }
     uuidSeen = false;
     if (!uuid.empty() && !uuidTaken) {
-        pathToUuid.emplace(id, uuid);
+        pathToUuid.add(node, uuid);
         // The element's id is its UUID: the text it already holds.
         setElementValue(lookAheadContext, uuidText);
     } else {
         // Without a UUID of its own (also when another element has it: that one keeps it, and this
         // one stays an element of its own under its path instead of taking the other's place).
-        pathsWithoutUuid[id] = true;
-        setElementValue(lookAheadContext, Krel::String(std::move(id)));
+        pathsWithoutUuid.set(node);
+        setElementValue(lookAheadContext, Krel::String(getQualifiedName(std::u16string())));
     }
     pendingSequence.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, name, lookAheadContext));

@@ -37,9 +37,8 @@ std::u16string Impl::updateReference(const std::u16string& path) const {
 
 Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     const std::u16string p = updateReference(path);
-    const auto range = pathToUuid.equal_range(p);
-    for (auto it = range.first; it != range.second; ++it) {
-        const Krel::ClassObject object = resolver->resolveReference(Krel::String(it->second));
+    for (const std::u16string& uuid : pathToUuid.uuidsOf(p)) {
+        const Krel::ClassObject object = resolver->resolveReference(Krel::String(uuid));
         if (object.isValid()) return object;
     }
     return resolver->resolveReference(Krel::String(p));

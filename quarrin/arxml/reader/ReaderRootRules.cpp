@@ -119,8 +119,7 @@ ContextSequence Impl::processAutosar(const Context& context) {
                                               tags::kAutosar, domainElement);
     result.addContext(rootPackage);
     workingNamespace = context.uri();
-    filePackagePaths.clear();
-    filePackageCount = 0;
+    ++fileNumber;
     referenceBaseOpen = false;
     passedOverDepth = 0;
     result.addContext(

@@ -13,11 +13,13 @@
 
 namespace {
 std::atomic<long long> gAllocations{0};
+std::atomic<long long> gAllocatedBytes{0};
 } // namespace
 
-// Every allocation of this test program is counted.
+// Every allocation of this test program is counted, with its size.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -77,6 +79,47 @@ TEST(ImportCost, AllocationsPerElementOnPackageDenseInput) {
     RecordProperty("allocations_per_element", std::to_string(perElement));
     std::printf("allocations per element: %.2f\n", perElement);
     EXPECT_LE(perElement, 3.5);
+}
+
+// Packages nested N deep, each with a UUID: the import keeps each package's name as its container
+// plus its SHORT-NAME, so the bytes it allocates grow with N, not with the N*N characters of the
+// packages' full paths. From N to 2N to 4N levels the growth doubles when the cost is linear and
+// quadruples when a full path is made or kept per level.
+std::string nestedPackages(int depth) {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < depth; ++i) {
+        char uuid[40];
+        std::snprintf(uuid, sizeof uuid, "6f1c2a3b-0000-4000-8000-%012d", i);
+        open += "<AR-PACKAGE UUID=\"" + std::string(uuid) + "\"><SHORT-NAME>Package" + std::to_string(i) +
+                "</SHORT-NAME><AR-PACKAGES>";
+        close += "</AR-PACKAGES></AR-PACKAGE>";
+    }
+    return readertest::arxml(open + close);
+}
+
+long long importBytes(int depth) {
+    const std::string text = nestedPackages(depth);
+    const long long before = gAllocatedBytes.load();
+    {
+        const readertest::Import import = readertest::importText(text);
+        EXPECT_TRUE(import.messages.empty());
+        EXPECT_EQ(Krel::Model(import.domain).objectCount(), static_cast<std::size_t>(depth + 2));
+    }
+    return gAllocatedBytes.load() - before;
+}
+
+TEST(ImportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
+    importBytes(10);  // loads the metamodel and the message catalog
+    const int n = 250;
+    const long long single = importBytes(n);
+    const long long twice = importBytes(2 * n);
+    const long long fourfold = importBytes(4 * n);
+    const double growth = static_cast<double>(fourfold - twice) / static_cast<double>(twice - single);
+    RecordProperty("nesting_growth", std::to_string(growth));
+    std::printf("allocated bytes %lld / %lld / %lld for %d / %d / %d levels: growth %.2f\n", single, twice, fourfold,
+                n, 2 * n, 4 * n, growth);
+    EXPECT_LT(growth, 2.6);
 }
 
 } // namespace

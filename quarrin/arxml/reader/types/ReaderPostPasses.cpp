@@ -160,19 +160,30 @@ void Impl::SetIdentifiableToolInfo() {
 }
 
 void Impl::tooManyUuidsCheck() {
-    for (auto it = pathToUuid.begin(); it != pathToUuid.end();) {
-        const std::u16string& name = it->first;
+    // The paths with more than one UUID, or with a UUID and an element without one, in the order of
+    // their texts: only these have their paths made.
+    std::map<std::u16string, PathIndex::Node> reported;
+    for (const PathIndex::Node node : paths.nodesWithUuids()) {
         const std::u16string* previous = nullptr;
-        // The UUIDs of one name stand together: the walk goes on to the next name.
-        for (; it != pathToUuid.end() && it->first == name; ++it) {
-            const std::u16string& current = it->second;
+        bool differs = false;
+        for (const std::u16string& current : paths.uuids(node)) {
             // A text that begins with "/" is a path recorded in place of a UUID.
+            if (!current.empty() && current.front() == u'/') continue;
+            if (previous && *previous != current) differs = true;
+            previous = &current;
+        }
+        if (differs || (previous && paths.withoutUuid(node))) reported.emplace(paths.path(node), node);
+    }
+    for (const auto& entry : reported) {
+        const std::u16string& name = entry.first;
+        const std::u16string* previous = nullptr;
+        for (const std::u16string& current : paths.uuids(entry.second)) {
             if (!current.empty() && current.front() == u'/') continue;
             if (previous && *previous != current)
                 Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderTooManyUuids(name, *previous, current));
             previous = &current;
         }
-        if (previous && pathsWithoutUuid.count(name) != 0)
+        if (previous && paths.withoutUuid(entry.second))
             Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderTooManyUuids(name, "", *previous));
     }
 }

@@ -1,0 +1,128 @@
+#pragma once
+// The qualified names the reader keeps of the identifiables it has read, as a tree of their parts:
+// each name is its container's name plus its own SHORT-NAME, so that packages nested N deep cost N
+// entries and not the N*N characters of their full paths. A full path is made only where one is
+// asked for (a message, the id of an element without UUID).
+//
+// A text is split at every "/" and each piece is a node below the node of the text before it; the
+// text is the pieces joined by "/" again. So two texts have one node exactly when they are equal,
+// whatever they hold (a SHORT-NAME with a "/" in it, an empty SHORT-NAME), and the tables below keep
+// the answers that tables keyed by the full text gave.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mmArplatform {
+namespace Transforms {
+
+class PathIndex {
+public:
+    using Node = std::uint32_t;
+    static constexpr Node kNone = UINT32_MAX;
+
+    PathIndex();
+    PathIndex(const PathIndex&) = delete;
+    PathIndex& operator=(const PathIndex&) = delete;
+
+    // The node of the empty text, below which every path that starts with "/" lies.
+    Node top() const { return fTop; }
+    // The node of `parent`'s text, "/" and `name` (more than one level when `name` holds a "/"),
+    // made when it is new.
+    Node add(Node parent, std::u16string_view name);
+    // The node of a whole text, made when it is new / kNone when no node has that text.
+    Node add(std::u16string_view text);
+    Node find(std::u16string_view text) const;
+    std::u16string path(Node node) const;
+
+    // What the reader records per node (ReaderIdentifiable.cpp).
+    std::vector<std::u16string>& uuids(Node node) { return fNodes[node].uuids; }
+    const std::vector<std::u16string>& uuids(Node node) const { return fNodes[node].uuids; }
+    bool withoutUuid(Node node) const { return fNodes[node].withoutUuid; }
+    void setWithoutUuid(Node node);
+    // Marks `node` as a package read in the file `file`; true when it was so marked before.
+    bool markPackage(Node node, std::uint32_t file);
+
+    // The nodes that have UUIDs / that are read without one, in the order they got the first.
+    const std::vector<Node>& nodesWithUuids() const { return fWithUuids; }
+    const std::vector<Node>& nodesWithoutUuid() const { return fWithoutUuid; }
+    void noteUuid(Node node);
+
+private:
+    struct Entry {
+        Node parent;
+        std::u16string name;
+        std::vector<std::u16string> uuids;
+        std::uint32_t packageFile = 0;
+        bool withoutUuid = false;
+        bool listedWithUuid = false;
+    };
+    struct Key {
+        Node parent;
+        std::u16string_view name;
+        bool operator==(const Key& other) const { return parent == other.parent && name == other.name; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+    Node piece(Node parent, std::u16string_view name);
+
+    // A deque: the keys view the names in place, which must not move.
+    std::deque<Entry> fNodes;
+    std::unordered_map<Key, Node, KeyHash> fChildren;
+    std::vector<Node> fWithUuids;
+    std::vector<Node> fWithoutUuid;
+    Node fTop = kNone;
+};
+
+// path -> UUIDs read under it, in reading order (a multimap of path and UUID).
+class PathUuidTable {
+public:
+    explicit PathUuidTable(PathIndex& index) : fIndex(index) {}
+    void emplace(std::u16string_view path, const std::u16string& uuid) { add(fIndex.add(path), uuid); }
+    void add(PathIndex::Node node, const std::u16string& uuid);
+    // The UUIDs read under `path` (none when nothing was).
+    const std::vector<std::u16string>& uuidsOf(std::u16string_view path) const;
+    bool empty() const { return fIndex.nodesWithUuids().empty(); }
+    // The table as path and UUID pairs, sorted by path.
+    std::multimap<std::u16string, std::u16string> entries() const;
+    bool operator==(const std::multimap<std::u16string, std::u16string>& other) const { return entries() == other; }
+
+private:
+    PathIndex& fIndex;
+};
+
+// UUID -> the node of the path of the element that has it.
+class UuidPathTable {
+public:
+    explicit UuidPathTable(const PathIndex& index) : fIndex(index) {}
+    using Map = std::unordered_map<std::u16string, PathIndex::Node>;
+    std::pair<Map::iterator, bool> try_emplace(const std::u16string& uuid, PathIndex::Node node) {
+        return fMap.try_emplace(uuid, node);
+    }
+    Map::iterator end() { return fMap.end(); }
+    bool empty() const { return fMap.empty(); }
+    bool operator==(const std::unordered_map<std::u16string, std::u16string>& other) const;
+
+private:
+    const PathIndex& fIndex;
+    Map fMap;
+};
+
+// The paths of the elements read without a UUID of their own.
+class PathFlagTable {
+public:
+    explicit PathFlagTable(PathIndex& index) : fIndex(index) {}
+    void set(PathIndex::Node node) { fIndex.setWithoutUuid(node); }
+    bool empty() const { return fIndex.nodesWithoutUuid().empty(); }
+    bool operator==(const std::unordered_map<std::u16string, bool>& other) const;
+
+private:
+    PathIndex& fIndex;
+};
+
+} // namespace Transforms
+} // namespace mmArplatform
