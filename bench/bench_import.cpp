@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -27,6 +28,7 @@ namespace {
 
 struct ImportRun {
     double seconds = 0;
+    double cpuSeconds = 0;  // of the process: on a shared machine the wall time says less
     double peakRssMiB = 0;
     long long objects = 0;
     // The phases of the read: the files, the proxies (the types and ports built after reading),
@@ -37,9 +39,11 @@ struct ImportRun {
 ImportRun importOnce(const std::string& path) {
     ImportRun run;
     bench::Timer timer;
+    bench::CpuTimer cpu;
     {
         const Krel::Model model = bench::importFile(path);
         run.seconds = timer.seconds();
+        run.cpuSeconds = cpu.seconds();
         run.peakRssMiB = bench::peakRssMiB();
         run.objects = static_cast<long long>(model.objectCount());
         run.phases = Krel::Serializer::lastReadPhaseTimes();
@@ -47,7 +51,8 @@ ImportRun importOnce(const std::string& path) {
     return run;
 }
 
-// The import in a child process; the fastest of `repeats` runs, with the peak RSS of that child.
+// The import in a child process; the fastest of `repeats` runs, with the peak RSS of that child, and
+// the least CPU time of all runs.
 ImportRun importInChild(const std::string& path, int repeats) {
     ImportRun best;
     best.seconds = 1e300;
@@ -80,7 +85,9 @@ ImportRun importInChild(const std::string& path, int repeats) {
             std::cerr << path << ": import failed\n";
             std::exit(1);
         }
+        const double cpu = i == 0 ? run.cpuSeconds : std::min(best.cpuSeconds, run.cpuSeconds);
         if (run.seconds < best.seconds) best = run;
+        best.cpuSeconds = cpu;  // the least of all runs
     }
     return best;
 }
@@ -92,7 +99,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> files = bench::repeatAndFiles(argc, argv, repeats);
     for (const std::string& path : files) {
         const long long bytes = bench::inputHeader(path);
-        const double baseline = bench::bestOf(repeats, [&] { bench::expatPass(path); });
+        double baselineCpu = 1e300;
+        const double baseline = bench::bestOf(repeats, [&] {
+            bench::CpuTimer cpu;
+            bench::expatPass(path);
+            baselineCpu = std::min(baselineCpu, cpu.seconds());
+        });
         bench::report("expat baseline", bytes, baseline);
         const ImportRun run = importInChild(path, repeats);
         // Objects built against the elements of the file: far fewer means the import skipped them.
@@ -101,6 +113,8 @@ int main(int argc, char** argv) {
                     run.peakRssMiB * 1024.0 * 1024.0 / static_cast<double>(bytes), run.objects,
                     bench::elementCount(path));
         std::printf("  %-28s %9.2fx the baseline's time\n", "ratio", run.seconds / baseline);
+        std::printf("  %-28s import %.3f s, expat baseline %.3f s: %.2fx\n", "CPU time", run.cpuSeconds, baselineCpu,
+                    run.cpuSeconds / baselineCpu);
         const Krel::Serializer::ReadPhaseTimes& p = run.phases;
         const auto share = [&](double seconds) { return 100.0 * seconds / run.seconds; };
         const double rest = run.seconds - p.parse - p.proxies - p.references - p.postProcess;
@@ -108,6 +122,14 @@ int main(int argc, char** argv) {
                     "(%.1f%%), passes after reading %.3f s (%.1f%%), set-up and close %.3f s (%.1f%%)\n",
                     "phases", p.parse, share(p.parse), p.proxies, share(p.proxies), p.references,
                     share(p.references), p.postProcess, share(p.postProcess), rest, share(rest));
+        // The same shares of the import's CPU time (the phases run on the importing thread).
+        const auto cpuShare = [&](double seconds) { return 100.0 * seconds / run.cpuSeconds; };
+        const double cpuRest = run.cpuSeconds - p.parseCpu - p.proxiesCpu - p.referencesCpu - p.postProcessCpu;
+        std::printf("  %-28s files %.3f s (%.0f%%), proxies and type building %.3f s (%.1f%%), references %.3f s "
+                    "(%.1f%%), passes after reading %.3f s (%.1f%%), set-up and close %.3f s (%.1f%%)\n",
+                    "phases in CPU time", p.parseCpu, cpuShare(p.parseCpu), p.proxiesCpu, cpuShare(p.proxiesCpu),
+                    p.referencesCpu, cpuShare(p.referencesCpu), p.postProcessCpu, cpuShare(p.postProcessCpu), cpuRest,
+                    cpuShare(cpuRest));
         std::fflush(stdout);
     }
     return 0;

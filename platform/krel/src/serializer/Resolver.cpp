@@ -1,6 +1,7 @@
 #include "Krel/Serializer/Resolver.hpp"
 
-#include <unordered_map>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,25 +11,100 @@
 namespace Krel {
 namespace Serializer {
 
+namespace {
+constexpr std::uint32_t kNone = 0xffffffffu;  // no entry
+
+// Entry numbers by hash, filled once: a flat table of 8-byte slots (32 bits of the hash, the entry
+// number + 1; linear probing, at most half full). Entries of one hash lie along the probe sequence
+// in the order they were added, so the first that matches is the first added.
+class HashSlots {
+public:
+    template <class HashOf>
+    void fill(std::size_t count, HashOf&& hashOf) {
+        std::size_t size = 16;
+        while (size < count * 2) size *= 2;
+        fSlots.assign(size, 0);
+        fMask = size - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t h = hashOf(i);
+            std::size_t at = h & fMask;
+            while (fSlots[at] != 0) at = (at + 1) & fMask;
+            fSlots[at] = (h >> 32 << 32) | (static_cast<std::uint64_t>(i) + 1);
+        }
+    }
+    // The first entry added whose hash is `h` and that `matches`, or kNone.
+    template <class Matches>
+    std::uint32_t find(std::uint64_t h, Matches&& matches) const {
+        if (fSlots.empty()) return kNone;
+        for (std::size_t at = h & fMask;; at = (at + 1) & fMask) {
+            const std::uint64_t s = fSlots[at];
+            if (s == 0) return kNone;
+            if ((s >> 32) != (h >> 32)) continue;
+            const std::uint32_t entry = static_cast<std::uint32_t>((s & 0xffffffffu) - 1);
+            if (matches(entry)) return entry;
+        }
+    }
+    void clear() {
+        std::vector<std::uint64_t>().swap(fSlots);
+        fMask = 0;
+    }
+
+private:
+    std::vector<std::uint64_t> fSlots;
+    std::size_t fMask = 0;
+};
+} // namespace
+
 struct Resolver::Impl {
     internal::ObjectIndex registered;  // untagged: id -> object
 
-    // The domain of earlier imports, and its index (built on the first miss).
+    // The domain of earlier imports, and its index (built on the first miss). The index is a
+    // snapshot of the domain as it was then: the objects in pre-order, each named one with the
+    // entry of its path's prefix, so that no path text is built for the whole domain, and tables
+    // from the hash of a path or an external id to the entries that have it, in pre-order; a lookup
+    // compares the text itself, and the first entry that has it answers.
     Model domain;
     String toolId;
     bool indexed = false;
-    std::unordered_map<String, ClassObject> byExternalId;
-    std::unordered_map<String, ClassObject> byPath;
+    struct Named {
+        ClassObject object;
+        String name;
+        std::uint32_t prefix;  // the named entry whose path this one's path extends, or kNone
+        std::uint64_t hash;    // of the path
+    };
+    struct Identified {
+        ClassObject object;
+        String id;
+        std::uint64_t hash;
+    };
+    std::vector<Named> named;
+    std::vector<Identified> identified;
+    HashSlots byPath;        // entries of named
+    HashSlots byExternalId;  // entries of identified
 
     void buildIndex();
+    void clearIndex();
+    ClassObject findByExternalId(const String& id, bool& found) const;
+    ClassObject findByPath(const String& id, bool& found) const;
+    bool hasPath(std::uint32_t entry, std::u16string_view path) const;
 };
 
 namespace {
-// "/" + name, with every "." of the name also separating.
-void appendPathStep(std::u16string& path, const String& name) {
-    path += u'/';
-    for (char16_t c : name.view()) path += c == u'.' ? u'/' : c;
+// The hash of a text, extended a character at a time, so that a path's hash does not depend on
+// how its steps were split between names.
+constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
+inline std::uint64_t hashStep(std::uint64_t h, char16_t c) { return (h ^ c) * 1099511628211ull; }
+std::uint64_t hashText(std::uint64_t h, std::u16string_view text) {
+    for (char16_t c : text) h = hashStep(h, c);
+    return h;
 }
+// The hash of a path extended by "/" + name, with every "." of the name also separating.
+std::uint64_t hashPathStep(std::uint64_t h, std::u16string_view name) {
+    h = hashStep(h, u'/');
+    for (char16_t c : name) h = hashStep(h, c == u'.' ? u'/' : c);
+    return h;
+}
+
 } // namespace
 
 void Resolver::Impl::buildIndex() {
@@ -36,31 +112,80 @@ void Resolver::Impl::buildIndex() {
     if (!domain.isValid()) return;
     struct Item {
         ClassObject object;
-        std::u16string path;
+        std::uint32_t prefix;
+        std::uint64_t hash;
         int depth;
     };
     std::vector<Item> stack;
-    stack.push_back(Item{domain.getTopObject(), std::u16string(), 0});
+    stack.push_back(Item{domain.getTopObject(), kNone, kHashSeed, 0});
     while (!stack.empty()) {
         Item item = std::move(stack.back());
         stack.pop_back();
         if (!item.object.isValid()) continue;
         if (!toolId.empty()) {
-            const String id = item.object.getExternalToolInfo(toolId).getExternalId();
-            if (!id.empty()) byExternalId.emplace(id, item.object);
+            String id = item.object.getExternalToolInfo(toolId).getExternalId();
+            if (!id.empty()) {
+                const std::uint64_t hash = hashText(kHashSeed, id.view());
+                identified.push_back(Identified{item.object, std::move(id), hash});
+            }
         }
         // The top object and its children (the AUTOSAR root) are not part of qualified names.
         if (item.depth >= 2) {
-            const String name = getName(item.object);
+            String name = getName(item.object);
             if (!name.empty()) {
-                appendPathStep(item.path, name);
-                byPath.emplace(String(item.path), item.object);
+                item.hash = hashPathStep(item.hash, name.view());
+                named.push_back(Named{item.object, std::move(name), item.prefix, item.hash});
+                item.prefix = static_cast<std::uint32_t>(named.size() - 1);
             }
         }
         const Sequence<ClassObject> content = item.object.getContent();
         // Pushed in reverse so that the walk is pre-order and the first object of a path wins.
-        for (std::size_t i = content.size(); i-- > 0;) stack.push_back(Item{content.at(i), item.path, item.depth + 1});
+        for (std::size_t i = content.size(); i-- > 0;)
+            stack.push_back(Item{content.at(i), item.prefix, item.hash, item.depth + 1});
     }
+    byPath.fill(named.size(), [this](std::size_t i) { return named[i].hash; });
+    byExternalId.fill(identified.size(), [this](std::size_t i) { return identified[i].hash; });
+}
+
+void Resolver::Impl::clearIndex() {
+    indexed = false;
+    named.clear();
+    identified.clear();
+    byPath.clear();
+    byExternalId.clear();
+}
+
+// Whether the path of the named entry is `path`: its steps compared from the last one back.
+bool Resolver::Impl::hasPath(std::uint32_t entry, std::u16string_view path) const {
+    std::size_t end = path.size();
+    for (std::uint32_t e = entry; e != kNone; e = named[e].prefix) {
+        const std::u16string_view name = named[e].name.view();
+        if (end < name.size() + 1) return false;
+        const std::size_t begin = end - name.size();
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char16_t c = name[i] == u'.' ? u'/' : name[i];
+            if (path[begin + i] != c) return false;
+        }
+        if (path[begin - 1] != u'/') return false;
+        end = begin - 1;
+    }
+    return end == 0;
+}
+
+// The first object in pre-order with that external id; `found` tells whether there was one (the
+// object may have died since).
+ClassObject Resolver::Impl::findByExternalId(const String& id, bool& found) const {
+    const std::uint32_t e =
+        byExternalId.find(hashText(kHashSeed, id.view()), [&](std::uint32_t i) { return identified[i].id == id; });
+    found = e != kNone;
+    return found ? identified[e].object : ClassObject();
+}
+
+ClassObject Resolver::Impl::findByPath(const String& id, bool& found) const {
+    const std::u16string_view path = id.view();
+    const std::uint32_t e = byPath.find(hashText(kHashSeed, path), [&](std::uint32_t i) { return hasPath(i, path); });
+    found = e != kNone;
+    return found ? named[e].object : ClassObject();
 }
 
 Resolver::Resolver() : fImpl(new Impl) {}
@@ -77,10 +202,11 @@ ClassObject Resolver::resolveReference(const String& id) const {
     ClassObject found = findRegistered(id);
     if (found.isValid() || !fImpl->domain.isValid() || id.empty()) return found;
     if (!fImpl->indexed) fImpl->buildIndex();
-    auto it = fImpl->byExternalId.find(id);
-    if (it != fImpl->byExternalId.end() && it->second.isValid()) return it->second;
-    it = fImpl->byPath.find(id);
-    if (it != fImpl->byPath.end() && it->second.isValid()) return it->second;
+    bool indexed = false;
+    found = fImpl->findByExternalId(id, indexed);
+    if (indexed && found.isValid()) return found;
+    found = fImpl->findByPath(id, indexed);
+    if (indexed && found.isValid()) return found;
     return ClassObject();
 }
 
@@ -95,9 +221,7 @@ void Resolver::attachDomain(const Model& model, const String& toolId) {
 void Resolver::detachDomain() {
     fImpl->domain = Model();
     fImpl->toolId = String();
-    fImpl->indexed = false;
-    fImpl->byExternalId.clear();
-    fImpl->byPath.clear();
+    fImpl->clearIndex();
 }
 
 } // namespace Serializer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -704,14 +705,23 @@ ReadPhaseTimes& phaseTimes() {
     return times;
 }
 
-// Seconds since the previous lap.
+// Seconds since the previous lap, of the wall clock and of the thread's CPU time.
 struct PhaseClock {
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    double lap() {
+    double lastCpu = cpuNow();
+    double lap(double& cpu) {
         const auto now = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
+        const double nowCpu = cpuNow();
+        cpu = nowCpu - lastCpu;
+        lastCpu = nowCpu;
         return seconds;
+    }
+    static double cpuNow() {
+        timespec ts;
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     }
 };
 
@@ -770,13 +780,13 @@ Object TransformingXmiReader::read(const Sequence<String>& files) {
         session.wire(files);
         session.initializeMergers();
         for (std::size_t i = 0; i < session.fileCount(); ++i) session.parseFile(i);
-        times.parse = clock.lap();
+        times.parse = clock.lap(times.parseCpu);
         session.resolveProxies();
-        times.proxies = clock.lap();
+        times.proxies = clock.lap(times.proxiesCpu);
         session.resolveReferences();
-        times.references = clock.lap();
+        times.references = clock.lap(times.referencesCpu);
         session.postProcess();
-        times.postProcess = clock.lap();
+        times.postProcess = clock.lap(times.postProcessCpu);
         session.teardownMergers();
     } catch (...) {
         session.abortMergers();

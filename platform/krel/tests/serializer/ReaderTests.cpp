@@ -632,3 +632,30 @@ TEST_F(ReadTest, Resolver_FallsBackToObjectsOfEarlierImports) {
     // After the read the domain is no longer consulted.
     EXPECT_FALSE(resolver->resolveReference("uuid-a").isValid());
 }
+
+TEST_F(ReadTest, Resolver_QualifiedNameOfEarlierImportsIsTheFirstInContainmentOrder) {
+    merger.reset(new RootMerger(model, "T"));
+    addTreeRules(*transformer);
+    // "/A/B" is the path of two objects: "A.B" and B inside A; an unnamed object adds no level.
+    read({dir.file("first.xml", "<root><item name=\"Pkg\"><item name=\"A.B\"/><item name=\"A\"><item name=\"B\"/>"
+                                "<item name=\"Bx\"/></item><item name=\"X\"><item><item name=\"Y\"/></item></item>"
+                                "</item></root>")});
+    resolver.reset(new Resolver);
+    merger.reset(new RootMerger(model, "T"));
+    addTreeRules(*transformer);
+    transformer->addPreTransform(pattern("links"), [](const Context&) {
+        return sequence({reference("refs", "/A/B"), reference("refs", "/A/Bx"), reference("refs", "/X/Y"),
+                         reference("refs", "/A"), reference("refs", "/A/B/Bx"), reference("refs", "/A/"),
+                         reference("refs", "A/B"), reference("refs", "/X//Y")});
+    });
+    Krel::testing::CollectingMessageStream stream;
+    Krel::testing::ScopedMessageStream scoped(&stream);
+    read({dir.file("second.xml", "<root><item name=\"Pkg\"><item name=\"D\"><links/></item></item></root>")});
+    const ClassObject d = item("D");
+    ASSERT_TRUE(d.isValid());
+    const auto refs = d.getValues("refs");
+    EXPECT_EQ(refs.size(), 4u);
+    for (const char* name : {"A.B", "Bx", "Y", "A"}) EXPECT_TRUE(refs.contains(item(name))) << name;
+    EXPECT_FALSE(refs.contains(item("B")));
+    EXPECT_EQ(stream.messages.size(), 4u);  // the four paths no object has
+}

@@ -91,6 +91,12 @@ struct ReadPhaseTimes {
     double proxies = 0;
     double references = 0;
     double postProcess = 0;
+    // The same phases in CPU time of the calling thread: on a machine shared with other work the
+    // wall time of a phase says little.
+    double parseCpu = 0;
+    double proxiesCpu = 0;
+    double referencesCpu = 0;
+    double postProcessCpu = 0;
 };
 const ReadPhaseTimes& lastReadPhaseTimes();
 
