@@ -179,7 +179,7 @@ Registry* buildRegistry() {
         nameType(t, name, "Krel");
         t->packageUri = String(u"urn:krel");
         r->types[name] = t;
-        r->typesU[t->qualifiedNameU.str()] = t;
+        r->typesU[t->qualifiedNameU.view()] = t;
         return t;
     };
     r->stringType = builtin("Krel.String", TK::String);
@@ -197,7 +197,7 @@ Registry* buildRegistry() {
     root->index = 0;
     r->classes.push_back(root);
     r->types[root->qualifiedName] = root;
-    r->typesU[root->qualifiedNameU.str()] = root;
+    r->typesU[root->qualifiedNameU.view()] = root;
     r->root = root;
     PropertyDesc* content = newProperty(root, "content", meta::PropertyKind::Derived, root, 0, -1);
     content->composite = true;
@@ -400,7 +400,7 @@ const TypeDesc* findTypeDesc(std::string_view scriptName) {
 
 const TypeDesc* findTypeDescU(const String& scriptName) {
     Registry& r = registry();
-    auto it = r.typesU.find(scriptName.str());
+    auto it = r.typesU.find(scriptName.view());
     if (it != r.typesU.end())
         return it->second;
     return findTypeDesc(std::string_view(scriptName.to_string()));
@@ -449,7 +449,7 @@ void define(const ModelSpec& spec) {
         auto d = r.domains.find(t->domain);
         t->packageUri = String::fromUtf8(d == r.domains.end() ? std::string() : d->second);
         r.types[t->qualifiedName] = t;
-        r.typesU[t->qualifiedNameU.str()] = t;
+        r.typesU[t->qualifiedNameU.view()] = t;
     };
 
     for (std::size_t i = 0; i < spec.valueTypeCount; ++i) {

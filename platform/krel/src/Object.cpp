@@ -202,12 +202,12 @@ std::size_t recordBytes(std::size_t slotCount) { return sizeof(ObjectRecord) + s
 
 void freeRecordMemory(ObjectRecord* rec) {
     Value* s = rec->slots();
-    for (std::uint32_t i = 0; i < rec->slotCount; ++i)
+    for (std::uint32_t i = 0; i < rec->cls->slotCount; ++i)
         s[i].~Value();
     delete rec->toolInfo;
     delete rec->backLinks;
     RecordPool* pool = rec->pool;
-    const std::size_t bytes = recordBytes(rec->slotCount);
+    const std::size_t bytes = recordBytes(rec->cls->slotCount);
     rec->~ObjectRecord();
     pool->deallocate(rec, bytes);
 }
@@ -521,7 +521,6 @@ ObjectRecord* createRecord(ModelRep* m, const ClassDesc* cls) {
     rec->identity = nextIdentity();
     rec->cls = cls;
     rec->model = m;
-    rec->slotCount = static_cast<std::uint32_t>(n);
     rec->pool = m->pool;
     Value* s = rec->slots();
     for (std::size_t i = 0; i < n; ++i)

@@ -2,7 +2,8 @@
 // The records behind Krel's handles. Private to the library.
 //
 // Layout choices, for imports of millions of objects:
-// - an object is one allocation: its header followed by one 16-byte slot per stored property;
+// - an object is one allocation: its header followed by one 16-byte slot per stored property (as
+//   many as its class has: a class is defined once, and a record keeps its class);
 // - every stored property has one slot number, the same in every class that has it (slots are
 //   coloured over the class graph when a metamodel is defined), so a typed accessor indexes directly;
 // - role names map to properties through per-class hash maps built once;
@@ -205,12 +206,12 @@ struct ObjectRecord : Interface {
     RecordPool* pool = nullptr;  // where the record's memory goes back to
     std::uint32_t preorder = 0;  // within one model: far fewer than 2^32 objects fit in memory
     std::uint32_t siblingIndex = 0;
-    std::uint32_t slotCount = 0;
 
     Value* slots() noexcept { return reinterpret_cast<Value*>(this + 1); }
     Value& slot(const PropertyDesc* p) noexcept { return slots()[p->slot]; }
 };
 static_assert(sizeof(ObjectRecord) % alignof(Value) == 0, "slots follow the header");
+static_assert(sizeof(ObjectRecord) <= 104, "an object's header stays small: every object of a model has one");
 
 struct ValueRep : Interface {
     ValueRep() : Interface(Interface::ValueKind) {}
@@ -354,7 +355,7 @@ struct SeqRep : Interface {
 
 struct Registry {
     std::unordered_map<std::string, TypeDesc*> types;
-    std::unordered_map<std::u16string, TypeDesc*> typesU;
+    std::unordered_map<std::u16string_view, TypeDesc*> typesU;  // keys: the types' own qualifiedNameU
     std::vector<ClassDesc*> classes;
     std::vector<std::pair<std::string, void (*)()>> loaders;
     std::vector<bool> loaded;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "bx/i18n.hpp"
 
@@ -40,11 +43,37 @@ StringRep* newRep(const char16_t* text, std::size_t n) {
 
 StringRep* newRep(const std::u16string& text) { return newRep(text.data(), text.size()); }
 
+// The c_str() and str() copies of the texts that have them, by text. Few texts are ever asked for
+// either, so they live here rather than in every text's header. The table is never destroyed:
+// texts held by other static objects may still go after it would have.
+struct Copies {
+    std::unique_ptr<std::string> utf8;
+    std::unique_ptr<std::u16string> wide;
+};
+struct CopyTable {
+    std::mutex lock;
+    std::unordered_map<const StringRep*, Copies> copies;
+};
+CopyTable& copyTable() {
+    static CopyTable* table = new CopyTable;
+    return *table;
+}
+
+// Called by the text's only holder (when it changes or goes), so the flag is not raced.
 void dropCaches(const StringRep* rep) noexcept {
-    delete rep->utf8;
-    rep->utf8 = nullptr;
-    delete rep->wide;
-    rep->wide = nullptr;
+    if (!rep->cached)
+        return;
+    CopyTable& t = copyTable();
+    Copies gone;
+    {
+        const std::lock_guard<std::mutex> hold(t.lock);
+        auto it = t.copies.find(rep);
+        if (it != t.copies.end()) {
+            gone = std::move(it->second);
+            t.copies.erase(it);
+        }
+        rep->cached = 0;
+    }
 }
 } // namespace
 
@@ -93,9 +122,13 @@ String String::fromUtf8(std::string_view utf8) {
 const std::u16string& String::str() const {
     if (!fRep)
         return kEmpty;
-    if (!fRep->wide)
-        fRep->wide = new std::u16string(fRep->chars(), fRep->length);
-    return *fRep->wide;
+    CopyTable& t = copyTable();
+    const std::lock_guard<std::mutex> hold(t.lock);
+    Copies& c = t.copies[fRep];
+    fRep->cached = 1;
+    if (!c.wide)
+        c.wide.reset(new std::u16string(fRep->chars(), fRep->length));
+    return *c.wide;
 }
 
 String String::substr(size_type pos, size_type n) const { return String(view().substr(pos, n)); }
@@ -180,9 +213,13 @@ std::string String::to_string() const { return bx::i18n::to_string(view()); }
 const char* String::c_str() const {
     if (!fRep)
         return "";
-    if (!fRep->utf8)
-        fRep->utf8 = new std::string(bx::i18n::to_string(view()));
-    return fRep->utf8->c_str();
+    CopyTable& t = copyTable();
+    const std::lock_guard<std::mutex> hold(t.lock);
+    Copies& c = t.copies[fRep];
+    fRep->cached = 1;
+    if (!c.utf8)
+        c.utf8.reset(new std::string(bx::i18n::to_string(view())));
+    return c.utf8->c_str();
 }
 
 namespace {

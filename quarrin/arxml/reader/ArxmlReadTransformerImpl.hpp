@@ -287,6 +287,8 @@ public:
     std::u16string getTypeUri(const std::u16string& typeName);
     Krel::String getValue(const Context& context);
     std::u16string getAttributeValue(const Krel::String& name, const Context& context) const;
+    // The same text as the event holds it, shared rather than copied ("" when absent).
+    Krel::String getAttributeText(const Krel::String& name, const Context& context) const;
     Tamsk::Location getLocation(const Context& context) const;
     std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName);
     double realFromString(const Context& context);

@@ -130,7 +130,7 @@ ContextSequence Impl::postProcessUsedLanguages(const Context& context) {
 
 ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
                                                      const Krel::String& role) {
-    const Krel::String language(getAttributeValue(tags::kAttrL, context));
+    const Krel::String language = getAttributeText(tags::kAttrL, context);
     // A text of a LONG-NAME or DESC is known by its paragraph, its language and its place among the
     // paragraph's texts of that language, so that reading the same element again (the same file
     // twice, or a package in two files) finds the text it made before instead of adding a second.
@@ -216,7 +216,7 @@ ContextSequence Impl::processSdg(const Context& context) {
     openScope(kSdgScope);
     const Krel::String id = qualifiedId(*this, kSdgSuffix, true);
     const Context element = createElement(commonNames::Sdg::kClass, role, id, Context());
-    const Krel::String gid(getAttributeValue(tags::kAttrGid, context));
+    const Krel::String gid = getAttributeText(tags::kAttrGid, context);
     return handleContext(element, createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element), 0);
 }
 
@@ -242,7 +242,7 @@ ContextSequence Impl::processSd(const Context& context) {
     openScope(kSdScope);
     const Context element =
         createElement(commonNames::Sd::kClass, commonNames::Sdg::kRoleSdgContents, Krel::String(), Context());
-    const Krel::String gid(getAttributeValue(tags::kAttrGid, context));
+    const Krel::String gid = getAttributeText(tags::kAttrGid, context);
     return handleContext(element, createAttribute(valueNames::kString, commonNames::Sd::kRoleGid, gid, element), 0);
 }
 
@@ -255,7 +255,7 @@ ContextSequence Impl::postProcessSd(const Context& context) {
 ContextSequence Impl::postProcessSdx(const Context& context) {
     const Krel::String id = qualifiedId(*this, kSdxSuffix, true);
     const Context element = createElement(commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id, Context());
-    const Krel::String idClass(getAttributeValue(tags::kAttrIdClass, context));
+    const Krel::String idClass = getAttributeText(tags::kAttrIdClass, context);
     return handleContext(
         element, createReference(idClass, commonNames::Sdx::kRoleSdx, context.value(), element, Tamsk::Location()), 1);
 }

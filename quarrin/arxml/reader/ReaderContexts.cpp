@@ -104,6 +104,12 @@ std::u16string Impl::getAttributeValue(const Krel::String& name, const Context& 
     return std::u16string();
 }
 
+Krel::String Impl::getAttributeText(const Krel::String& name, const Context& context) const {
+    for (const Krel::Serializer::XmlAttribute& attribute : context.attributes())
+        if (attribute.name == name) return attribute.value;
+    return Krel::String();
+}
+
 Tamsk::Location Impl::getLocation(const Context& context) const {
     const boost::shared_ptr<LocationHandler> handler = owner.getLocationHandler().lock();
     if (!handler) return Tamsk::Location();

@@ -78,10 +78,10 @@ ContextSequence Impl::registerIdentifiable2(const Context&, Handler shortNameHan
 
 void Impl::processUuid(const Context& event, Context& element) {
     if (!options.useUuid) return;
-    const std::u16string uuid = getAttributeValue(tags::kAttrUuid, event);
+    const Krel::String uuid = getAttributeText(tags::kAttrUuid, event);
     if (uuid.empty()) return;
     uuidSeen = true;
-    setElementValue(element, Krel::String(uuid));
+    setElementValue(element, uuid);
 }
 
 Context Impl::addShortName(Context& element, const std::u16string& name) {

@@ -19,7 +19,9 @@ ContextData::ContextData(const ContextData& o)
 void resolvePendingValue(const ContextData& data) noexcept {
     // Never called for the shared empty record (it has no pending value), so the cast is safe.
     ContextData& d = const_cast<ContextData&>(data);
-    d.value = textFromUtf8(d.pendingValue);
+    // Short element texts (categories, enumeration literals, flags) are shared, as attribute values are.
+    thread_local ShortTextCache shortTexts;
+    d.value = shortTexts.get(d.pendingValue);
     d.pendingValue.clear();
     d.valuePending = false;
 }

@@ -90,6 +90,42 @@ inline bool patternMatches(const ContextData* p, const EventKey& e) noexcept {
     return true;
 }
 
+// The slot of a non-empty text in a small direct-mapped cache: from its length and three bytes.
+inline std::size_t textCacheSlot(std::string_view utf8, std::size_t slots) noexcept {
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    return (n * 7 + b[0] * 3 + b[n - 1] * 5 + b[n / 2]) % slots;
+}
+
+// Short texts repeat through a document (languages, DEST kinds, GIDs, categories, enumeration
+// literals): a bounded direct-mapped cache hands out one shared text for the same bytes instead of a
+// new one each time. Texts are copied on write, so a shared one never changes under another holder.
+class ShortTextCache {
+public:
+    String get(std::string_view utf8) {
+        const std::size_t n = utf8.size();
+        if (n == 0) return String();
+        if (n > kMaxLength) return textFromUtf8(utf8);
+        Slot& s = fSlots[textCacheSlot(utf8, kSlots)];
+        if (s.length != n || std::memcmp(s.bytes, utf8.data(), n) != 0) {
+            s.text = textFromUtf8(utf8);
+            std::memcpy(s.bytes, utf8.data(), n);
+            s.length = n;
+        }
+        return s.text;
+    }
+
+private:
+    static constexpr std::size_t kMaxLength = 24;
+    static constexpr std::size_t kSlots = 256;
+    struct Slot {
+        std::size_t length = 0;
+        char bytes[kMaxLength];
+        String text;
+    };
+    Slot fSlots[kSlots];
+};
+
 // The last rule whose pattern matches; -1 when none.
 inline long findRule(const Transformer::RuleList& rules, const EventKey& e) noexcept {
     for (std::size_t i = rules.size(); i-- > 0;)

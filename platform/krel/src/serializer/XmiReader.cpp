@@ -48,13 +48,6 @@ struct Name {
     std::uint64_t key = 0;
 };
 
-// The slot of a non-empty text in a small direct-mapped cache: from its length and three bytes.
-inline std::size_t cacheSlot(std::string_view utf8, std::size_t slots) {
-    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
-    return (n * 7 + b[0] * 3 + b[n - 1] * 5 + b[n / 2]) % slots;
-}
-
 class NameTable {
 public:
     NameTable() { fEmpty.key = kEmptyKey; }
@@ -64,7 +57,7 @@ public:
         // A small direct-mapped cache in front of the hash table: documents use few names.
         const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
         const std::size_t n = utf8.size();
-        const std::size_t slot = cacheSlot(utf8, kCacheSlots);
+        const std::size_t slot = internal::textCacheSlot(utf8, kCacheSlots);
         const Name* cached = fCache[slot];
         if (cached && cached->utf8.size() == n && std::memcmp(cached->utf8.data(), b, n) == 0) return cached;
         const Name* found = lookUp(utf8);
@@ -93,34 +86,6 @@ private:
     std::deque<Name> fNames;
     std::unordered_map<std::string_view, const Name*> fIndex;
     const Name* fCache[kCacheSlots] = {};
-};
-
-// Short attribute values repeat through a document (languages, DEST kinds, GIDs): a bounded
-// direct-mapped cache hands out one shared text for the same bytes instead of a new one each time.
-class ValueCache {
-public:
-    String get(std::string_view utf8) {
-        const std::size_t n = utf8.size();
-        if (n == 0) return String();
-        if (n > kMaxLength) return internal::textFromUtf8(utf8);
-        Slot& s = fSlots[cacheSlot(utf8, kSlots)];
-        if (s.length != n || std::memcmp(s.bytes, utf8.data(), n) != 0) {
-            s.text = internal::textFromUtf8(utf8);
-            std::memcpy(s.bytes, utf8.data(), n);
-            s.length = n;
-        }
-        return s.text;
-    }
-
-private:
-    static constexpr std::size_t kMaxLength = 24;
-    static constexpr std::size_t kSlots = 256;
-    struct Slot {
-        std::size_t length = 0;
-        char bytes[kMaxLength];
-        String text;
-    };
-    Slot fSlots[kSlots];
 };
 
 // Remembers the objects whose creator hook ran in this read: a bitmap over the creation serials of
@@ -278,7 +243,7 @@ private:
 
     NameTable fTags;  // element and attribute names
     NameTable fUris;  // namespaces
-    ValueCache fValues;  // short attribute values
+    internal::ShortTextCache fValues;  // short attribute values
     HookedObjects fHooked;
     std::vector<Recorded> fProxies;
     std::vector<Recorded> fReferences;

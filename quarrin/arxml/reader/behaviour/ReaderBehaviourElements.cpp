@@ -83,7 +83,7 @@ const Impl::ScopeRow kInstantiationDataDefPropsesScope[] = {
 
 // A reference typed by the DEST of its element, recorded for the element being read.
 ContextSequence recordDestTypedReference(Impl& impl, const Context& context, const Krel::String& role) {
-    impl.pendingSequence.addContext(impl.createReference(Krel::String(impl.getAttributeValue(tags::kAttrDest, context)),
+    impl.pendingSequence.addContext(impl.createReference(impl.getAttributeText(tags::kAttrDest, context),
                                                          role, impl.getAbsoluteReference(context),
                                                          impl.lookAheadContext, impl.getLocation(context)));
     return ContextSequence();

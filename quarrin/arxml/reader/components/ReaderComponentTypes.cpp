@@ -171,7 +171,7 @@ ContextSequence Impl::processInternalBehavior(const Context& context) {
 
 ContextSequence Impl::postProcessDataTypeMappingReference(const Context& context) {
     ContextSequence result;
-    result.addContext(createReference(Krel::String(getAttributeValue(tags::kAttrDest, context)),
+    result.addContext(createReference(getAttributeText(tags::kAttrDest, context),
                                       behaviorNames::ApplicationComponentBehavior::kRoleDataTypeMapping,
                                       getAbsoluteReference(context), Context(), Tamsk::Location()));
     return result;

@@ -14,12 +14,19 @@
 namespace {
 std::atomic<long long> gAllocations{0};
 std::atomic<long long> gAllocatedBytes{0};
+// Bytes asked for in blocks below 4 KiB: the texts, list entries and index nodes an object brings.
+// Larger blocks (the model's record pool, index tables) grow by doubling, so their growth from one
+// input to the next says little about one object; the record's own size is held by its header's
+// static_assert.
+constexpr std::size_t kSmallBlock = 4096;
+std::atomic<long long> gSmallBytes{0};
 } // namespace
 
 // Every allocation of this test program is counted, with its size.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     gAllocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
+    if (size < kSmallBlock) gSmallBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -52,6 +59,7 @@ std::string packages(int count) {
 
 struct Cost {
     long long allocations = 0;
+    long long smallBytes = 0;
     std::size_t objects = 0;
 };
 
@@ -59,26 +67,51 @@ Cost importCost(int count) {
     const std::string text = packages(count);
     Cost cost;
     const long long before = gAllocations.load();
+    const long long bytesBefore = gSmallBytes.load();
     {
         const readertest::Import import = readertest::importText(text);
         cost.allocations = gAllocations.load() - before;
+        cost.smallBytes = gSmallBytes.load() - bytesBefore;
         cost.objects = Krel::Model(import.domain).objectCount();
         EXPECT_TRUE(import.messages.empty());
     }
     return cost;
 }
 
-TEST(ImportCost, AllocationsPerElementOnPackageDenseInput) {
+constexpr int kPackages = 200;
+
+// The cost of kPackages more packages: the growth from a file of kPackages to one of twice as many.
+Cost packageGrowth() {
     importCost(10);  // loads the metamodel and the message catalog
-    const int n = 200;
-    const Cost small = importCost(n);
-    const Cost large = importCost(2 * n);
-    ASSERT_EQ(large.objects - small.objects, static_cast<std::size_t>(n * kObjectsPerPackage));
-    const double perElement =
-        static_cast<double>(large.allocations - small.allocations) / static_cast<double>(n * kElementsPerPackage);
-    RecordProperty("allocations_per_element", std::to_string(perElement));
-    std::printf("allocations per element: %.2f\n", perElement);
-    EXPECT_LE(perElement, 3.5);
+    const Cost small = importCost(kPackages);
+    const Cost large = importCost(2 * kPackages);
+    Cost more;
+    more.allocations = large.allocations - small.allocations;
+    more.smallBytes = large.smallBytes - small.smallBytes;
+    more.objects = large.objects - small.objects;
+    EXPECT_EQ(more.objects, static_cast<std::size_t>(kPackages * kObjectsPerPackage));
+    return more;
+}
+
+// Records a figure of the growth as the test's property, prints it and holds it to its bound.
+void expectAtMost(const char* property, const char* label, double figure, double bound) {
+    ::testing::Test::RecordProperty(property, std::to_string(figure));
+    std::printf("%s: %.2f\n", label, figure);
+    EXPECT_LE(figure, bound) << label;
+}
+
+TEST(ImportCost, AllocationsPerElementOnPackageDenseInput) {
+    const Cost more = packageGrowth();
+    expectAtMost("allocations_per_element", "allocations per element",
+                 static_cast<double>(more.allocations) / static_cast<double>(kPackages * kElementsPerPackage), 3.5);
+}
+
+// The bytes of the small blocks an import asks for, per object (texts, ids, list entries, index
+// nodes, temporaries alike): a change that gives every object another text or copy fails here.
+TEST(ImportCost, SmallBlockBytesPerObjectOnPackageDenseInput) {
+    const Cost more = packageGrowth();
+    expectAtMost("small_block_bytes_per_object", "small-block bytes per object",
+                 static_cast<double>(more.smallBytes) / static_cast<double>(kPackages * kObjectsPerPackage), 170.0);
 }
 
 // Packages nested N deep, each with a UUID: the import keeps each package's name as its container

@@ -71,7 +71,7 @@ ContextSequence Impl::postProcessTypeReference(const Context& context) {
         return result;
     }
     const Context reference =
-        createReference(Krel::String(getAttributeValue(tags::kAttrDest, context)), *role, path, Context(),
+        createReference(getAttributeText(tags::kAttrDest, context), *role, path, Context(),
                         getLocation(context));
     if (recording)
         pendingSequence.addContext(reference);
