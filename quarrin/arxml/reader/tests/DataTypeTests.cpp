@@ -102,6 +102,11 @@ const CategoryCase kCategoryCases[] = {
     {"ValueWithoutBaseTypeIsDropped", implType("uint8", "VALUE"), "", {"noBaseTypeRef"}},
     {"TypeReferenceToMissingTypeIsDropped", implType("boolean", "TYPE_REFERENCE", props(typeRef("/X/boolean"))),
      "", {"noBaseTypeRef"}},
+    // The type referred to was refused for its category, though it names a base type.
+    {"TypeReferenceToARefusedTypeIsDropped",
+     implType("uint8", "value", props(baseRef("b8"))) + implType("T", "TYPE_REFERENCE", props(typeRef("/P/uint8"))),
+     "",
+     {"UnSupportedElementCategory", "noBaseTypeRef"}},
     {"ArrayIsMatrix",
      implType("A", "ARRAY", "<SUB-ELEMENTS>" + element("e", "TYPE_REFERENCE", "<ARRAY-SIZE>2</ARRAY-SIZE>" +
                                                                                props(typeRef("/P/A"))) +

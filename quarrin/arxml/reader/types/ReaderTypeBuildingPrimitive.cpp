@@ -170,8 +170,10 @@ Krel::ClassObject Impl::createTypeFromSwBaseType(const Reference& ref) {
     const std::u16string resolved = getTypeReferenceChainEnd(target);
     const auto definition = implementationTypeSequences.find(resolved);
     if (definition == implementationTypeSequences.end()) {
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
-                              "Could not find context sequence for type %s", Krel::String(resolved).c_str());
+        // The type named was refused when it was read (its own message said why): the referring
+        // type has no base type to be built from, as if the name were unknown.
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::noBaseTypeRef(target, ref.location.getFileName(), ref.location.getLine()));
         return Krel::ClassObject();
     }
     const Krel::String platform = getPlatformType(resolved, ref);
