@@ -104,23 +104,16 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
     return out;
 }
 
-bool UuidPathTable::operator==(const std::unordered_map<std::u16string, std::u16string>& other) const {
-    if (other.size() != fMap.size()) return false;
-    for (const auto& entry : fMap) {
-        const auto found = other.find(entry.first);
-        if (found == other.end() || found->second != fIndex.path(entry.second)) return false;
-    }
-    return true;
+std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
+    std::map<std::u16string, std::u16string> result;
+    for (const auto& entry : fMap) result.emplace(entry.first, fIndex.path(entry.second));
+    return result;
 }
 
-bool PathFlagTable::operator==(const std::unordered_map<std::u16string, bool>& other) const {
-    const std::vector<PathIndex::Node>& nodes = fIndex.nodesWithoutUuid();
-    if (other.size() != nodes.size()) return false;
-    for (const PathIndex::Node node : nodes) {
-        const auto found = other.find(fIndex.path(node));
-        if (found == other.end() || !found->second) return false;
-    }
-    return true;
+std::set<std::u16string> PathFlagTable::paths() const {
+    std::set<std::u16string> result;
+    for (const PathIndex::Node node : fIndex.nodesWithoutUuid()) result.insert(fIndex.path(node));
+    return result;
 }
 
 } // namespace Transforms

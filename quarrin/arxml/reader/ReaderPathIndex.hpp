@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,7 +90,6 @@ public:
     bool empty() const { return fIndex.nodesWithUuids().empty(); }
     // The table as path and UUID pairs, sorted by path.
     std::multimap<std::u16string, std::u16string> entries() const;
-    bool operator==(const std::multimap<std::u16string, std::u16string>& other) const { return entries() == other; }
 
 private:
     PathIndex& fIndex;
@@ -105,7 +105,8 @@ public:
     }
     Map::iterator end() { return fMap.end(); }
     bool empty() const { return fMap.empty(); }
-    bool operator==(const std::unordered_map<std::u16string, std::u16string>& other) const;
+    // The table as UUID and path pairs, sorted by UUID.
+    std::map<std::u16string, std::u16string> entries() const;
 
 private:
     const PathIndex& fIndex;
@@ -118,7 +119,8 @@ public:
     explicit PathFlagTable(PathIndex& index) : fIndex(index) {}
     void set(PathIndex::Node node) { fIndex.setWithoutUuid(node); }
     bool empty() const { return fIndex.nodesWithoutUuid().empty(); }
-    bool operator==(const std::unordered_map<std::u16string, bool>& other) const;
+    // The flagged paths, sorted.
+    std::set<std::u16string> paths() const;
 
 private:
     PathIndex& fIndex;

@@ -47,6 +47,11 @@ const Krel::String kTriggerIdWord = u"TriggerInstanceRef";
 
 bool isSet(const Context& context) { return context.kinds() != 0; }
 
+// A mode instance reference (MODE-IREF or DISABLED-MODE-IREF) that gathered none of its references.
+bool noModeReference(const Impl& impl) {
+    return !isSet(impl.portRefContext) && !isSet(impl.modeGroupRefContext) && !isSet(impl.modeRefContext);
+}
+
 void warnMissing(Impl& impl, const Krel::String& owner, const char* missing, const Context& at) {
     const Tamsk::Location location = impl.getLocation(at);
     Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::xmlReaderMissingRef(owner.str(), missing,
@@ -104,7 +109,7 @@ ContextSequence Impl::processDisabledMode(const Context&) {
 
 // Owned by the element around it (DISABLED-MODE-IREFS in valid input), which the messages name.
 ContextSequence Impl::postprocessDisabledMode(const Context& context) {
-    if (!isSet(portRefContext) && !isSet(modeGroupRefContext) && !isSet(modeRefContext)) {
+    if (noModeReference(*this)) {
         popContextInfo();
         postProcessElement(context);
         return ContextSequence();
@@ -124,7 +129,7 @@ ContextSequence Impl::processModeIref(const Context&) {
 }
 
 ContextSequence Impl::postProcessModeIref(const Context& context) {
-    if (!isSet(portRefContext) && !isSet(modeGroupRefContext) && !isSet(modeRefContext)) {
+    if (noModeReference(*this)) {
         popContextInfo();
         return ContextSequence();
     }

@@ -4,7 +4,7 @@
 
 #include <fstream>
 #include <map>
-#include <unordered_map>
+#include <set>
 #include <sstream>
 
 #include "Krel/Exception.hpp"
@@ -408,9 +408,9 @@ TEST(ImportIds, UuidTablesRecordEveryIdentifiableRead) {
         SCOPED_TRACE("useUuid on, the file twice");
         const readertest::InspectedImport import({file, file}, true);
         const auto& state = import.state();
-        EXPECT_EQ(state.pathToUuid, (Pairs{{u"/P", u"uuid-p"}, {u"/P", u"uuid-p"}, {u"/P/Cap", u"uuid-cap"},
+        EXPECT_EQ(state.pathToUuid.entries(), (Pairs{{u"/P", u"uuid-p"}, {u"/P", u"uuid-p"}, {u"/P/Cap", u"uuid-cap"},
                                            {u"/P/Cap", u"uuid-cap"}, {u"/P/Sub", u"uuid-sub"}, {u"/P/Sub", u"uuid-sub"}}));
-        EXPECT_EQ(state.uuidToPath, (std::unordered_map<std::u16string, std::u16string>{
+        EXPECT_EQ(state.uuidToPath.entries(), (std::map<std::u16string, std::u16string>{
                                         {u"uuid-cap", u"/P/Cap"}, {u"uuid-p", u"/P"}, {u"uuid-sub", u"/P/Sub"}}));
         EXPECT_TRUE(state.pathsWithoutUuid.empty());
     }
@@ -420,8 +420,7 @@ TEST(ImportIds, UuidTablesRecordEveryIdentifiableRead) {
         const auto& state = import.state();
         EXPECT_TRUE(state.pathToUuid.empty());
         EXPECT_TRUE(state.uuidToPath.empty());
-        EXPECT_EQ(state.pathsWithoutUuid,
-                  (std::unordered_map<std::u16string, bool>{{u"/P", true}, {u"/P/Cap", true}, {u"/P/Sub", true}}));
+        EXPECT_EQ(state.pathsWithoutUuid.paths(), (std::set<std::u16string>{u"/P", u"/P/Cap", u"/P/Sub"}));
     }
 }
 
@@ -433,7 +432,7 @@ TEST(ImportIds, UuidOfAnIdentifiableWithoutShortNameIsNotTakenByTheNext) {
     // Read twice in one import: B is known by its path and matched, not made again.
     const readertest::InspectedImport import({file.path(), file.path()}, true);
     EXPECT_TRUE(import.state().pathToUuid.empty());
-    EXPECT_EQ(import.state().pathsWithoutUuid, (std::unordered_map<std::u16string, bool>{{u"/B", true}}));
+    EXPECT_EQ(import.state().pathsWithoutUuid.paths(), (std::set<std::u16string>{u"/B"}));
     EXPECT_EQ(arxmlhost::dump(import.model.getTopObject()), "Domain: foundation.Domain \"AUTOSAR\"\n"
                                                             "  RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\"\n"
                                                             "    packagedElement: arplatform.common.Package \"B\"\n");
