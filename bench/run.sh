@@ -44,6 +44,10 @@ cmake --build "$dir" --target bench_packages
 # Match and compare of two imports of an exported generated model (bench_compare).
 cmake --build "$dir" --target bench_compare
 "$dir/bench/bench_compare"
+# Start-up of the host command line: arxml-host import of a five-line file, as a whole process
+# (bench_startup).
+cmake --build "$dir" --target bench_startup arxml-host
+"$dir/bench/bench_startup" "$dir/tools/arxml-host/arxml-host"
 # Start-up cost of the ombral launcher under wine, when the Windows programs and wine are there.
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 if [ -x "$wine64" ] && cmake --build "$dir" --target win64 >/dev/null 2>&1; then
