@@ -178,7 +178,7 @@ Registry* buildRegistry() {
         t->tk = tk;
         nameType(t, name, "Krel");
         t->packageUri = String(u"urn:krel");
-        r->types[name] = t;
+        r->types[t->qualifiedName] = t;
         r->typesU[t->qualifiedNameU.view()] = t;
         return t;
     };
@@ -218,10 +218,12 @@ Registry* buildRegistry() {
     assertionFailed("krel/Meta", __LINE__, "Krel::meta::define", "Invalid metamodel: %s", text.c_str());
 }
 
-const TypeDesc* resolveType(const char* name, const std::string& context) {
+// `context` gives the name of what refers to the type, for the message.
+template <class Context>
+const TypeDesc* resolveType(const char* name, const Context& context) {
     const TypeDesc* t = name ? findTypeDesc(name) : nullptr;
     if (!t)
-        definitionError(context + ": unknown type " + (name ? name : "(none)"));
+        definitionError(context() + ": unknown type " + (name ? name : "(none)"));
     return t;
 }
 
@@ -380,7 +382,7 @@ Registry& registry() {
 
 const TypeDesc* findTypeDesc(std::string_view scriptName) {
     Registry& r = registry();
-    const std::string key(scriptName);
+    const std::string_view key = scriptName;
     auto it = r.types.find(key);
     if (it != r.types.end())
         return it->second;
@@ -525,30 +527,31 @@ void define(const ModelSpec& spec) {
     // Own properties.
     for (ClassDesc* c : ordered) {
         const ClassSpec& cs = *specOf[c];
-        std::unordered_set<std::string> names;
         for (std::size_t k = 0; k < cs.propertyCount; ++k) {
             const PropertySpec& ps = cs.properties[k];
-            const std::string ctx = c->qualifiedName + "." + ps.name;
-            if (!names.insert(ps.name).second)
-                definitionError(ctx + ": declared twice");
+            // The property's name for a message; made only when there is one to give.
+            const auto ctx = [&] { return c->qualifiedName + "." + ps.name; };
+            for (std::size_t j = 0; j < k; ++j)
+                if (!std::strcmp(cs.properties[j].name, ps.name))
+                    definitionError(ctx() + ": declared twice");
             if (!std::strcmp(ps.name, "content") || !std::strcmp(ps.name, "externalId") ||
                 !std::strcmp(ps.name, "externalToolInfo"))
-                definitionError(ctx + ": the name belongs to the framework root");
+                definitionError(ctx() + ": the name belongs to the framework root");
             const TypeDesc* type = resolveType(ps.type, ctx);
             const bool classTyped = type->tk == TK::Class;
             if (ps.kind == PropertyKind::Attribute && classTyped)
-                definitionError(ctx + ": an attribute needs a value type");
+                definitionError(ctx() + ": an attribute needs a value type");
             if ((ps.kind == PropertyKind::Containment || ps.kind == PropertyKind::Reference) && !classTyped)
-                definitionError(ctx + ": a containment or reference needs a class type");
+                definitionError(ctx() + ": a containment or reference needs a class type");
             if (ps.upper == 0 || (ps.upper > 0 && ps.upper < ps.lower) || ps.lower < 0)
-                definitionError(ctx + ": bad multiplicity");
+                definitionError(ctx() + ": bad multiplicity");
             PropertyDesc* p = newProperty(c, ps.name, ps.kind, type, ps.lower, ps.upper);
             p->ordered = ps.ordered;
             if (ps.hide)
                 p->extensions.push_back("extension_krel_hide_in_dalv");
             if (p->derived) {
                 if (!ps.rule || !*ps.rule)
-                    definitionError(ctx + ": derived without a rule");
+                    definitionError(ctx() + ": derived without a rule");
                 p->rule = ps.rule;
             }
             if (classTyped && !p->derived) {

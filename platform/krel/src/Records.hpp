@@ -354,7 +354,7 @@ struct SeqRep : Interface {
 // Registry of types.
 
 struct Registry {
-    std::unordered_map<std::string, TypeDesc*> types;
+    std::unordered_map<std::string_view, TypeDesc*> types;     // keys: the types' own qualifiedName
     std::unordered_map<std::u16string_view, TypeDesc*> typesU;  // keys: the types' own qualifiedNameU
     std::vector<ClassDesc*> classes;
     std::vector<std::pair<std::string, void (*)()>> loaders;

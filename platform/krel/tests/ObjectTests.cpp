@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Krel/Exception.hpp"
+#include "Krel/Meta.hpp"
 #include "TestModel.hpp"
 
 using namespace testmodel;
@@ -434,6 +436,32 @@ TEST(Domain, ContainerOppositeReferenceMovesTheObject) {
     it.unset("box");
     EXPECT_TRUE(it.getContainer().isNull());
     EXPECT_FALSE(it.isSet("box"));
+}
+
+// A faulty metamodel table ends its definition with a message that names the property.
+TEST(Domain, MetamodelFaultsNameTheProperty) {
+    using Krel::meta::PropertyKind;
+    static const Krel::meta::PropertySpec twice[] = {
+        {"p", PropertyKind::Attribute, "Krel.String", 0, 1, true, nullptr, nullptr, false, nullptr},
+        {"p", PropertyKind::Attribute, "Krel.Integer", 0, 1, true, nullptr, nullptr, false, nullptr}};
+    static const Krel::meta::PropertySpec unknown[] = {
+        {"q", PropertyKind::Attribute, "Test.bad.x.Missing", 0, 1, true, nullptr, nullptr, false, nullptr}};
+    static const Krel::meta::PropertySpec multiplicity[] = {
+        {"r", PropertyKind::Attribute, "Krel.String", 2, 1, true, nullptr, nullptr, false, nullptr}};
+    static const Krel::meta::ClassSpec classes[][1] = {{{"Test.bad.x.Twice", nullptr, false, twice, 2}},
+                                                       {{"Test.bad.x.Unknown", nullptr, false, unknown, 1}},
+                                                       {{"Test.bad.x.Multiplicity", nullptr, false, multiplicity, 1}}};
+    const char* expected[] = {"Invalid metamodel: Test.bad.x.Twice.p: declared twice",
+                              "Invalid metamodel: Test.bad.x.Unknown.q: unknown type Test.bad.x.Missing",
+                              "Invalid metamodel: Test.bad.x.Multiplicity.r: bad multiplicity"};
+    for (int i = 0; i < 3; ++i) {
+        try {
+            Krel::meta::define({"Test.bad.", nullptr, 0, nullptr, 0, nullptr, 0, classes[i], 1});
+            ADD_FAILURE() << "no fault reported for " << expected[i];
+        } catch (const Krel::Exception& e) {
+            EXPECT_EQ(e.getMessage(), expected[i]);
+        }
+    }
 }
 
 TEST(Performance, ManyObjectsAndPropertiesStayCheap) {
