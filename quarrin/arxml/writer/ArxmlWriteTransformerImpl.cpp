@@ -25,14 +25,6 @@ namespace {
 
 const std::u16string kNoRefFound(u"NO REF FOUND");
 
-// The key of findElement's index.
-std::u16string nameKey(const std::u16string& qualifiedName, const Krel::String& role) {
-    std::u16string key;
-    key.reserve(qualifiedName.size() + role.size() + 1);
-    key.append(qualifiedName).append(1, u'\0').append(role.view());
-    return key;
-}
-
 // The tool name under which the UUID of a rendering is kept.
 Krel::String uuidToolName(const Krel::String& role) {
     static const Krel::String plain(u"ARXML");
@@ -41,20 +33,92 @@ Krel::String uuidToolName(const Krel::String& role) {
 
 } // namespace
 
-// --- PathScope and QueuedElements --------------------------------------------------------------
+// --- Path levels, the path stack and QueuedElements ---------------------------------------------
 
-PathScope::PathScope(PathStack& stack, const std::u16string& name) : fStack(stack) {
-    if (stack.empty()) {
-        stack.push_back(name);
-        return;
+std::uint64_t PathLevels::extend(std::uint64_t hash, std::u16string_view text) noexcept {
+    for (const char16_t unit : text) {
+        hash ^= static_cast<std::uint64_t>(unit);
+        hash *= 0x100000001b3ull;
     }
-    std::u16string path;
-    path.reserve(stack.back().size() + name.size() + 1);
-    path.append(stack.back()).append(name).append(1, u'/');
-    stack.push_back(std::move(path));
+    return hash;
 }
 
-PathScope::~PathScope() { fStack.pop_back(); }
+PathLevels::Id PathLevels::level(Id parent, std::u16string_view text) {
+    const std::uint64_t whole = extend(hash(parent), text);
+    const auto range = fIndex.equal_range(whole);
+    for (auto it = range.first; it != range.second; ++it) {
+        const Level& known = fLevels[it->second];
+        if (known.parent == parent && known.text == text) return it->second;
+    }
+    const Id id = static_cast<Id>(fLevels.size());
+    fLevels.push_back(Level{parent, static_cast<std::uint32_t>(length(parent) + text.size()), whole,
+                            std::u16string(text)});
+    fIndex.emplace(whole, id);
+    return id;
+}
+
+void PathLevels::appendPath(Id id, std::u16string& out) const {
+    if (id == kNone) return;
+    const std::size_t start = out.size();
+    out.resize(start + fLevels[id].length);
+    // Filled from the end: each level's text stands right before its children's.
+    for (Id at = id; at != kNone; at = fLevels[at].parent) {
+        const Level& level = fLevels[at];
+        std::copy(level.text.begin(), level.text.end(), out.begin() + start + (level.length - level.text.size()));
+    }
+}
+
+std::u16string PathLevels::path(Id id, std::u16string_view name) const {
+    std::u16string text;
+    text.reserve(length(id) + name.size());
+    appendPath(id, text);
+    text.append(name);
+    return text;
+}
+
+bool PathLevels::pathEquals(Id id, std::u16string_view name, std::u16string_view text) const noexcept {
+    if (text.size() != length(id) + name.size()) return false;
+    if (text.substr(length(id)) != name) return false;
+    for (Id at = id; at != kNone; at = fLevels[at].parent) {
+        const Level& level = fLevels[at];
+        if (text.substr(level.length - level.text.size(), level.text.size()) != level.text) return false;
+    }
+    return true;
+}
+
+void PathStack::push(std::u16string_view name) {
+    const PathLevels::Id parent = topLevel();
+    const std::size_t start = fText.size();
+    if (fOpen.empty()) {
+        fText.assign(name);
+    } else {
+        fText.append(name).append(1, u'/');
+    }
+    fOpen.push_back(fLevels->level(parent, std::u16string_view(fText).substr(start)));
+}
+
+void PathStack::pop() {
+    fOpen.pop_back();
+    fText.resize(fLevels->length(topLevel()));
+}
+
+void PathStack::push_back(std::u16string_view path) {
+    const bool below = !fOpen.empty() && path.substr(0, fText.size()) == fText;
+    const PathLevels::Id parent = below ? topLevel() : PathLevels::kNone;
+    const std::size_t start = below ? fText.size() : 0;
+    fText.assign(path);
+    fOpen.push_back(fLevels->level(parent, std::u16string_view(fText).substr(start)));
+}
+
+void PathStack::assign(std::initializer_list<std::u16string_view> paths) {
+    clear();
+    for (const std::u16string_view path : paths) push_back(path);
+}
+
+void PathStack::clear() noexcept {
+    fOpen.clear();
+    fText.clear();
+}
 
 bool QueuedElements::add(const DelayedElement& element) {
     if (!fMembers.insert(element).second) return false;
@@ -93,11 +157,6 @@ ArxmlWriteTransformerImpl::ArxmlWriteTransformerImpl(ArxmlWriteTransformer* tran
 ArxmlWriteTransformerImpl::~ArxmlWriteTransformerImpl() = default;
 
 bool ArxmlWriteTransformerImpl::multiFileMode() const noexcept { return fTransformer->multiFileMode; }
-
-const std::u16string& ArxmlWriteTransformerImpl::topPath() const {
-    static const std::u16string empty;
-    return fPathStack.empty() ? empty : fPathStack.back();
-}
 
 // --- Visited marks and user paths ------------------------------------------------------------------
 
@@ -265,7 +324,7 @@ std::u16string ArxmlWriteTransformerImpl::getDefaultPkg(const NamedElement& elem
     const auto known = fDefaultPackages.find(pair);
     if (known != fDefaultPackages.end()) return known->second;
     std::u16string base;
-    if (findQName(element, Krel::String())) {
+    if (const Rendering* record = findRendering(element, Krel::String()); record && record->named) {
         base = fTransformer->getAutosarQualifiedPkgName(element);
     } else {
         // Not named yet: the package being written.
@@ -305,30 +364,33 @@ bool ArxmlWriteTransformerImpl::moveElement(const NamedElement& element, const K
         }
     }
 
+    // The package the element is queued for: the one being written unless it is moved (no copy of
+    // the path being written is made for an element that stays).
     bool moved = false;
     bool recordedPathMove = false;
-    std::u16string target = top;
+    std::u16string movedTo;
     std::u16string recorded;
     if (hasUserName(element, role)) {
         const std::u16string pkg = getPath(getUserName(element, role));
         if (pkg != top) {
             moved = true;
-            target = getUserPath(element, std::u16string(), role);
+            movedTo = getUserPath(element, std::u16string(), role);
         }
     } else if (getOriginalQname(element, recorded)) {
-        const std::u16string pkg = getPath(recorded);
+        std::u16string pkg = getPath(recorded);
         if (pkg != top) {
             moved = true;
             recordedPathMove = true;
-            target = pkg;
+            movedTo = std::move(pkg);
         }
     } else if (hasDefaultPkg(element)) {
-        const std::u16string pkg = getDefaultPkg(element) + u"/";
+        std::u16string pkg = getDefaultPkg(element) + u"/";
         if (pkg != top) {
             moved = true;
-            target = pkg;
+            movedTo = std::move(pkg);
         }
     }
+    const std::u16string& target = moved ? movedTo : top;
 
     // Second pass: nothing is queued or marked. An element that belongs to another file, or that
     // was queued for another package in the first pass, is written there, not here as well.
@@ -353,7 +415,7 @@ bool ArxmlWriteTransformerImpl::isPrefixRole(const Krel::String& role) {
 
 std::u16string ArxmlWriteTransformerImpl::computeShortName(const NamedElement& element, const Krel::String& role) {
     // A named pair keeps the SHORT-NAME it was given (the settings do not change during an export).
-    if (const std::u16string* recorded = findQName(element, role)) return getName(*recorded);
+    if (const Rendering* record = findRendering(element, role); record && record->named) return record->shortName;
     std::u16string name;
     if (hasUserName(element, role)) {
         name = getName(getUserName(element, role));
@@ -364,22 +426,27 @@ std::u16string ArxmlWriteTransformerImpl::computeShortName(const NamedElement& e
     return Utils::makeShort(name, fMaxShortNameLength);
 }
 
-const std::u16string* ArxmlWriteTransformerImpl::findQName(const Krel::ClassObject& object,
-                                                           const Krel::String& role) const {
+std::u16string ArxmlWriteTransformerImpl::qualifiedName(const Rendering& record) const {
+    return fPathStack.levels().path(record.package, record.shortName);
+}
+
+std::optional<std::u16string> ArxmlWriteTransformerImpl::findQName(const Krel::ClassObject& object,
+                                                                   const Krel::String& role) const {
     const Rendering* record = findRendering(object, role);
-    return record && record->named ? &record->qualifiedName : nullptr;
+    if (!record || !record->named) return std::nullopt;
+    return qualifiedName(*record);
 }
 
 std::u16string ArxmlWriteTransformerImpl::setQName(const Krel::ClassObject& object, const Krel::String& role) {
     Rendering& record = rendering(object, role);
-    if (record.named) return getName(record.qualifiedName);
+    if (record.named) return record.shortName;
 
     const std::u16string name = fTransformer->getAutosarShortName(mm::foundation::ImmutableNamedElement(object), role);
-    const std::u16string& top = topPath();
-    record.qualifiedName.reserve(top.size() + name.size());
-    record.qualifiedName.append(top).append(name);
+    record.shortName = name;
+    record.package = fPathStack.topLevel();
     record.named = true;
-    if (fNamedElementsIndexed) fNamedElements.emplace(nameKey(record.qualifiedName, role), record.element);
+    ++fPlacementChanges;
+    if (fNamedElementsIndexed) indexName(record);
 
     if (fTransformer->isInWrittenModel(object)) {
         const Krel::String toolName = uuidToolName(role);
@@ -391,7 +458,7 @@ std::u16string ArxmlWriteTransformerImpl::setQName(const Krel::ClassObject& obje
 }
 
 std::u16string ArxmlWriteTransformerImpl::getQName(const Krel::ClassObject& object, const Krel::String& role) const {
-    if (const std::u16string* recorded = findQName(object, role)) return *recorded;
+    if (const Rendering* record = findRendering(object, role); record && record->named) return qualifiedName(*record);
     std::u16string path = unwrittenPath(object, role);
     if (!path.empty()) return path;
     if (multiFileMode()) {
@@ -429,6 +496,25 @@ std::u16string ArxmlWriteTransformerImpl::unwrittenPath(const Krel::ClassObject&
     return path;
 }
 
+std::uint64_t ArxmlWriteTransformerImpl::nameKey(std::uint64_t pathHash, const Krel::String& role) noexcept {
+    return PathLevels::extend(PathLevels::extend(pathHash, std::u16string_view(u"\0", 1)), role.view());
+}
+
+void ArxmlWriteTransformerImpl::indexName(const Rendering& record) const {
+    const PathLevels& levels = fPathStack.levels();
+    const std::uint64_t key =
+        nameKey(PathLevels::extend(levels.hash(record.package), record.shortName), record.element.getRole());
+    // Of two records of one name and role, the first one indexed stays.
+    const auto range = fNamedElements.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it) {
+        const Rendering& known = *it->second;
+        if (known.element.getRole() == record.element.getRole() &&
+            levels.pathEquals(record.package, record.shortName, qualifiedName(known)))
+            return;
+    }
+    fNamedElements.emplace(key, &record);
+}
+
 ArxmlWriteTransformerImpl::NamedElement ArxmlWriteTransformerImpl::findElement(const std::u16string& qualifiedName,
                                                                                 const Krel::String& role) const {
     // The index is built on first use (only exports with queued packages ask) and kept up to date
@@ -437,13 +523,17 @@ ArxmlWriteTransformerImpl::NamedElement ArxmlWriteTransformerImpl::findElement(c
     if (!fNamedElementsIndexed) {
         fNamedElementsIndexed = true;
         fNamedElements.reserve(fRenderings.size());
-        for (const Rendering& record : fRenderings) {
-            if (record.named)
-                fNamedElements.emplace(nameKey(record.qualifiedName, record.element.getRole()), record.element);
-        }
+        for (const Rendering& record : fRenderings)
+            if (record.named) indexName(record);
     }
-    const auto it = fNamedElements.find(nameKey(qualifiedName, role));
-    return it == fNamedElements.end() ? NamedElement() : NamedElement(it->second.getObject());
+    const PathLevels& levels = fPathStack.levels();
+    const auto range = fNamedElements.equal_range(nameKey(PathLevels::extend(PathLevels::kEmptyHash, qualifiedName), role));
+    for (auto it = range.first; it != range.second; ++it) {
+        const Rendering& known = *it->second;
+        if (known.element.getRole() == role && levels.pathEquals(known.package, known.shortName, qualifiedName))
+            return NamedElement(known.element.getObject());
+    }
+    return NamedElement();
 }
 
 } // namespace Transforms

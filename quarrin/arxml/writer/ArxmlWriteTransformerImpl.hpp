@@ -15,11 +15,15 @@
 //   const std::u16string name = impl.setQName(element, role);
 //   PathScope scope(impl.fPathStack, name);
 //   ... open the element, writeIdentifiable, children ...
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,14 +65,76 @@ namespace Transforms {
 
 class ArxmlWriteTransformer;
 
-using PathStack = std::deque<std::u16string>;
+// The package paths of one export as a tree of levels: a level is the level it stands in plus the
+// text it adds (a SHORT-NAME and "/"), so that a level costs its name, not its whole path, and the
+// qualified names recorded for the output point at a level instead of holding their path. A path is
+// made whole only where it is written, compared or used as a key. A level opened again (both passes
+// open every package, emptiness tests open sub-packages) is found, not added again.
+class PathLevels {
+public:
+    using Id = std::uint32_t;
+    static constexpr Id kNone = ~Id(0);
+    // The hash of the empty text; extend() continues a hash over more text, so that the hash of a
+    // level's whole path is its parent's continued over its own text (FNV-1a over UTF-16 units).
+    static constexpr std::uint64_t kEmptyHash = 0xcbf29ce484222325ull;
+    static std::uint64_t extend(std::uint64_t hash, std::u16string_view text) noexcept;
 
-// Pushes the path of a named element on the stack for its lifetime: top + name + "/" (the name
-// itself on an empty stack).
+    // The level of `text` below `parent` (kNone: a level standing alone), found or added.
+    Id level(Id parent, std::u16string_view text);
+    std::uint64_t hash(Id id) const noexcept { return id == kNone ? kEmptyHash : fLevels[id].hash; }
+    std::size_t length(Id id) const noexcept { return id == kNone ? 0 : fLevels[id].length; }
+    // Appends the whole path of the level (nothing for kNone).
+    void appendPath(Id id, std::u16string& out) const;
+    // The whole path of the level followed by `name`.
+    std::u16string path(Id id, std::u16string_view name = std::u16string_view()) const;
+    // True when the whole path of the level followed by `name` is `text`; makes no text.
+    bool pathEquals(Id id, std::u16string_view name, std::u16string_view text) const noexcept;
+
+private:
+    struct Level {
+        Id parent;
+        std::uint32_t length;  // of the whole path
+        std::uint64_t hash;    // of the whole path
+        std::u16string text;
+    };
+    std::vector<Level> fLevels;
+    // Whole-path hash to the levels of that hash.
+    std::unordered_multimap<std::uint64_t, Id> fIndex;
+};
+
+// The open package path while writing: one level per open scope, innermost last, and the whole text
+// of the innermost, which grows and shrinks with the scopes (so it costs the deepest path, not the
+// sum of the paths). Copies share the levels.
+class PathStack {
+public:
+    PathStack() : fLevels(std::make_shared<PathLevels>()) {}
+
+    // Opens `name` inside the top: top + name + "/" (the name itself on an empty stack).
+    void push(std::u16string_view name);
+    void pop();
+    // Opens a whole path: the top's text is replaced by `path` (a path below the top, or the first
+    // one, costs only its own part).
+    void push_back(std::u16string_view path);
+    void assign(std::initializer_list<std::u16string_view> paths);
+    void clear() noexcept;
+    bool empty() const noexcept { return fOpen.empty(); }
+    std::size_t size() const noexcept { return fOpen.size(); }
+    // The whole path of the top (empty text on an empty stack).
+    const std::u16string& top() const noexcept { return fText; }
+    PathLevels::Id topLevel() const noexcept { return fOpen.empty() ? PathLevels::kNone : fOpen.back(); }
+    PathLevels& levels() const noexcept { return *fLevels; }
+
+private:
+    std::shared_ptr<PathLevels> fLevels;
+    std::vector<PathLevels::Id> fOpen;
+    std::u16string fText;
+};
+
+// Opens a name on the path stack for its lifetime (PathStack::push).
 class PathScope {
 public:
-    PathScope(PathStack& stack, const std::u16string& name);
-    ~PathScope();
+    PathScope(PathStack& stack, std::u16string_view name) : fStack(stack) { stack.push(name); }
+    ~PathScope() { fStack.pop(); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
@@ -151,8 +217,8 @@ public:
     // else the SHORT-NAMEs of the object and its named containers below the AUTOSAR root, made as
     // for the written elements. Empty for an object without a name.
     std::u16string unwrittenPath(const Krel::ClassObject& object, const Krel::String& role) const;
-    // The recorded qualified name without any message; null when none.
-    const std::u16string* findQName(const Krel::ClassObject& object, const Krel::String& role) const;
+    // The recorded qualified name without any message; none when the pair is not named.
+    std::optional<std::u16string> findQName(const Krel::ClassObject& object, const Krel::String& role) const;
     // The SHORT-NAME of the schema-3 and schema-4 writers (their getAutosarShortName).
     std::u16string computeShortName(const NamedElement& element, const Krel::String& role);
     // True when the role's short names carry the role as prefix (a missing role is entered as false).
@@ -172,11 +238,11 @@ public:
     void removeAdditionalElement(std::u16string path, const DelayedElement& element, std::u16string file);
     void addAdditionalPackage(std::u16string parent, const std::u16string& name, const std::u16string& file);
     // The queue of the path: all files in the first pass, the file's in the second; null when none.
-    const QueuedElements* getAdditionalElements(std::u16string path, const std::u16string& file) const;
-    const std::set<std::u16string>* getAdditionalPackages(std::u16string path, const std::u16string& file) const;
+    const QueuedElements* getAdditionalElements(const std::u16string& path, const std::u16string& file) const;
+    const std::set<std::u16string>* getAdditionalPackages(const std::u16string& path, const std::u16string& file) const;
     std::size_t getAdditionalElementCount(const std::u16string& file, bool packages);
     std::size_t getAdditionalPackagesCount(const std::u16string& file);
-    void packageDone(std::u16string parent, const std::u16string& name, const std::u16string& file);
+    void packageDone(const std::u16string& parent, const std::u16string& name, const std::u16string& file);
     bool hasSubPackages(const Package& package, const std::u16string& file);
     // The names of the set whose packages would not be written empty (a null set gives an empty one).
     std::unique_ptr<std::set<std::u16string>> filterEmptyPackages(const std::set<std::u16string>* names,
@@ -265,18 +331,21 @@ public:
     std::set<std::u16string> fSplitFiles;
 
     // The top of the path stack (empty text on an empty stack).
-    const std::u16string& topPath() const;
+    const std::u16string& topPath() const noexcept { return fPathStack.top(); }
 
     // What the writer records of one rendering (object, role): its visited mark (the first pass
-    // accepted it for writing where it was met) and, once it is named, its qualified name. Neither
-    // changes again in an export.
+    // accepted it for writing where it was met) and, once it is named, its qualified name: the level
+    // of the path stack it was named in and its SHORT-NAME. Neither changes again in an export.
     struct Rendering {
         explicit Rendering(DelayedElement e) : element(std::move(e)) {}
         DelayedElement element;
-        std::u16string qualifiedName;
+        std::u16string shortName;
+        PathLevels::Id package = PathLevels::kNone;
         bool named = false;
         bool visited = false;
     };
+    // The qualified name of a named record: the path of its level + its SHORT-NAME.
+    std::u16string qualifiedName(const Rendering& record) const;
     // The record of (object, role); null when there is none.
     const Rendering* findRendering(const Krel::ClassObject& object, const Krel::String& role) const;
     // The record of (object, role), made now when there is none.
@@ -307,9 +376,20 @@ private:
                fLastRendering->element.getRole() == role;
     }
 
-    // (qualified name, role) to an element named so, for findElement.
-    mutable std::unordered_map<std::u16string, DelayedElement> fNamedElements;
+    // The hash of (qualified name, role) to the records named so, in naming order, for findElement.
+    mutable std::unordered_multimap<std::uint64_t, const Rendering*> fNamedElements;
     mutable bool fNamedElementsIndexed = false;
+    static std::uint64_t nameKey(std::uint64_t pathHash, const Krel::String& role) noexcept;
+    void indexName(const Rendering& record) const;
+    // Second pass: whether a package is empty, found once per package while what decides it stays
+    // as it is (the file being written, and the queues and recorded names, whose changes
+    // fPlacementChanges counts); without it each package would test its whole subtree again, in a
+    // time that grows with the square of the nesting depth.
+    std::uint64_t fPlacementChanges = 0;
+    std::unordered_map<const void*, bool> fEmptyPackages;
+    std::uint64_t fEmptyPackagesAt = 0;  // fPlacementChanges when fEmptyPackages was begun
+    std::u16string fEmptyPackagesFile;
+    bool testEmptyPackage(const Package& package);
     // The default package computed for an element that had no qualified name yet (relative package
     // settings), kept so that the element stays where it was first sent.
     std::unordered_map<DelayedElement, std::u16string, DelayedElement::Hash> fDefaultPackages;

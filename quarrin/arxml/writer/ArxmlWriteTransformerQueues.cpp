@@ -58,6 +58,7 @@ std::u16string ArxmlWriteTransformerImpl::getEffectiveFileName(const std::u16str
 void ArxmlWriteTransformerImpl::addAdditionalElements(std::u16string path, const DelayedElement& element,
                                                       std::u16string file) {
     if (multiFileMode()) return;
+    ++fPlacementChanges;
     if (!path.empty() && path.back() != u'/') path.push_back(u'/');
     if (file.empty()) file = getEffectiveFileName(path, fCurrentFile);
 
@@ -83,17 +84,18 @@ void ArxmlWriteTransformerImpl::removeAdditionalElement(std::u16string path, con
     const auto ofFile = fFileAdditionalElements.find(file);
     if (ofFile == fFileAdditionalElements.end()) return;
     const auto queue = ofFile->second.find(path);
-    if (queue != ofFile->second.end() && queue->second) queue->second->remove(element);
+    if (queue != ofFile->second.end() && queue->second && queue->second->remove(element)) ++fPlacementChanges;
 }
 
 void ArxmlWriteTransformerImpl::addAdditionalPackage(std::u16string parent, const std::u16string& name,
                                                      const std::u16string& file) {
     if (multiFileMode()) return;
+    ++fPlacementChanges;
     fAdditionalPackages[parent].insert(name);
     fFileAdditionalPackages[file][parent].insert(name);
 }
 
-const QueuedElements* ArxmlWriteTransformerImpl::getAdditionalElements(std::u16string path,
+const QueuedElements* ArxmlWriteTransformerImpl::getAdditionalElements(const std::u16string& path,
                                                                        const std::u16string& file) const {
     if (!multiFileMode()) {
         const auto it = fAdditionalElements.find(path);
@@ -105,7 +107,7 @@ const QueuedElements* ArxmlWriteTransformerImpl::getAdditionalElements(std::u16s
     return it == ofFile->second.end() ? nullptr : it->second.get();
 }
 
-const std::set<std::u16string>* ArxmlWriteTransformerImpl::getAdditionalPackages(std::u16string path,
+const std::set<std::u16string>* ArxmlWriteTransformerImpl::getAdditionalPackages(const std::u16string& path,
                                                                                  const std::u16string& file) const {
     if (!multiFileMode()) {
         const auto it = fAdditionalPackages.find(path);
@@ -117,13 +119,13 @@ const std::set<std::u16string>* ArxmlWriteTransformerImpl::getAdditionalPackages
     return it == ofFile->second.end() ? nullptr : &it->second;
 }
 
-void ArxmlWriteTransformerImpl::packageDone(std::u16string parent, const std::u16string& name,
+void ArxmlWriteTransformerImpl::packageDone(const std::u16string& parent, const std::u16string& name,
                                             const std::u16string& file) {
     if (!multiFileMode()) return;
     const auto ofFile = fFileAdditionalPackages.find(file);
     if (ofFile == fFileAdditionalPackages.end()) return;
     const auto names = ofFile->second.find(parent);
-    if (names != ofFile->second.end()) names->second.erase(name);
+    if (names != ofFile->second.end() && names->second.erase(name) != 0) ++fPlacementChanges;
 }
 
 bool ArxmlWriteTransformerImpl::takeAdditionalElement(DelayedElement& element, std::u16string& path) {
@@ -133,6 +135,7 @@ bool ArxmlWriteTransformerImpl::takeAdditionalElement(DelayedElement& element, s
             continue;
         }
         element = it->second->takeFirst();
+        ++fPlacementChanges;
         path = it->first;
         if (it->second->empty()) fAdditionalElements.erase(it);
         return true;
@@ -201,7 +204,23 @@ bool ArxmlWriteTransformerImpl::filterPackage(const std::u16string& name, const 
 bool ArxmlWriteTransformerImpl::isEmptyPackage(const Package& package) {
     if (!multiFileMode()) return false;
     const std::u16string name = setQName(package, Krel::String());
+    const std::uint64_t changes = fPlacementChanges;
+    if (fEmptyPackagesAt != changes || fEmptyPackagesFile != fCurrentFile) {
+        fEmptyPackages.clear();
+        fEmptyPackagesAt = changes;
+        fEmptyPackagesFile = fCurrentFile;
+    }
+    const void* key = package.getInterface();
+    const auto known = fEmptyPackages.find(key);
+    if (known != fEmptyPackages.end()) return known->second;
     PathScope scope(fPathStack, name);
+    const bool empty = testEmptyPackage(package);
+    // A result found while the state changed under it is not kept.
+    if (fPlacementChanges == changes && fEmptyPackagesAt == changes) fEmptyPackages.emplace(key, empty);
+    return empty;
+}
+
+bool ArxmlWriteTransformerImpl::testEmptyPackage(const Package& package) {
     // What was queued for this package is content too, packages moved here included.
     if (getAdditionalElementCount(fCurrentFile, false) != 0 || getAdditionalElementCount(fCurrentFile, true) != 0 ||
         getAdditionalPackagesCount(fCurrentFile) != 0)

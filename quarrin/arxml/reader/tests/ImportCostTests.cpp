@@ -5,10 +5,14 @@
 #include "ReaderTestSupport.hpp"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 
+#include "HostExport.hpp"
 #include "Krel/Object.hpp"
 
 namespace {
@@ -118,15 +122,23 @@ TEST(ImportCost, SmallBlockBytesPerObjectOnPackageDenseInput) {
 // plus its SHORT-NAME, so the bytes it allocates grow with N, not with the N*N characters of the
 // packages' full paths. From N to 2N to 4N levels the growth doubles when the cost is linear and
 // quadruples when a full path is made or kept per level.
-std::string nestedPackages(int depth) {
+// With `innermost` elements, the innermost package holds them in its ELEMENTS instead of an empty
+// AR-PACKAGES.
+std::string nestedPackages(int depth, const std::string& innermost = std::string()) {
     std::string open;
     std::string close;
     for (int i = 0; i < depth; ++i) {
         char uuid[40];
         std::snprintf(uuid, sizeof uuid, "6f1c2a3b-0000-4000-8000-%012d", i);
         open += "<AR-PACKAGE UUID=\"" + std::string(uuid) + "\"><SHORT-NAME>Package" + std::to_string(i) +
-                "</SHORT-NAME><AR-PACKAGES>";
-        close += "</AR-PACKAGES></AR-PACKAGE>";
+                "</SHORT-NAME>";
+        if (i + 1 == depth && !innermost.empty()) {
+            open += "<ELEMENTS>" + innermost + "</ELEMENTS>";
+            close = "</AR-PACKAGE>" + close;
+        } else {
+            open += "<AR-PACKAGES>";
+            close += "</AR-PACKAGES></AR-PACKAGE>";
+        }
     }
     return readertest::arxml(open + close);
 }
@@ -142,17 +154,51 @@ long long importBytes(int depth) {
     return gAllocatedBytes.load() - before;
 }
 
-TEST(ImportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
-    importBytes(10);  // loads the metamodel and the message catalog
-    const int n = 250;
-    const long long single = importBytes(n);
-    const long long twice = importBytes(2 * n);
-    const long long fourfold = importBytes(4 * n);
+// The growth of the bytes from N to 2N levels against that from 2N to 4N (after a first run of 10
+// levels, which loads the metamodel, the message catalog and the writer's tables), recorded as the
+// test's property and held below 2.6.
+void expectLinearNesting(long long (*bytes)(int), int n, const char* property, const char* label) {
+    bytes(10);
+    const long long single = bytes(n);
+    const long long twice = bytes(2 * n);
+    const long long fourfold = bytes(4 * n);
     const double growth = static_cast<double>(fourfold - twice) / static_cast<double>(twice - single);
-    RecordProperty("nesting_growth", std::to_string(growth));
-    std::printf("allocated bytes %lld / %lld / %lld for %d / %d / %d levels: growth %.2f\n", single, twice, fourfold,
-                n, 2 * n, 4 * n, growth);
+    ::testing::Test::RecordProperty(property, std::to_string(growth));
+    std::printf("%s %lld / %lld / %lld for %d / %d / %d levels: growth %.2f\n", label, single, twice, fourfold, n,
+                2 * n, 4 * n, growth);
     EXPECT_LT(growth, 2.6);
+}
+
+TEST(ImportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
+    expectLinearNesting(importBytes, 250, "nesting_growth", "allocated bytes");
+}
+
+// The AUTOSAR 4.0 export of packages nested N deep, with one constant in the innermost so that
+// every level is written: the writer keeps a qualified name as the level of its package plus its
+// SHORT-NAME and the open path as one text, so the bytes it allocates grow with N, not with the N*N
+// characters of the full paths. Counted during the export only.
+long long exportBytes(int depth) {
+    const readertest::Import import = readertest::importText(nestedPackages(
+        depth, "<CONSTANT-SPECIFICATION UUID=\"7f1c2a3b-0000-4000-8000-000000000001\"><SHORT-NAME>Innermost</SHORT-NAME>"
+               "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>V</SHORT-LABEL><VALUE>1</VALUE>"
+               "</NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC></CONSTANT-SPECIFICATION>"));
+    EXPECT_TRUE(import.messages.empty());
+    arxmlhost::ExportRequest request;
+    request.output = std::string(QUARRIN_BINARY_DIR) + "/export_cost_" + std::to_string(::getpid()) + ".arxml";
+    const long long before = gAllocatedBytes.load();
+    const arxmlhost::ExportResult result = arxmlhost::exportModel(import.domain, request);
+    const long long bytes = gAllocatedBytes.load() - before;
+    EXPECT_TRUE(result.written);
+    std::ifstream written(request.output, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<SHORT-NAME>Package" + std::to_string(depth - 1) + "</SHORT-NAME>"), std::string::npos);
+    EXPECT_NE(text.find("<SHORT-NAME>Innermost</SHORT-NAME>"), std::string::npos);
+    std::remove(request.output.c_str());
+    return bytes;
+}
+
+TEST(ExportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
+    expectLinearNesting(exportBytes, 150, "export_nesting_growth", "export allocated bytes");
 }
 
 } // namespace

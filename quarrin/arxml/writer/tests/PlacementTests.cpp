@@ -44,7 +44,7 @@ TEST(PathTexts, PackagePartLastSegmentAndJoin) {
     {
         PathScope root(stack, u"/");
         PathScope child(stack, u"Pkg");
-        EXPECT_EQ(stack.back(), u"/Pkg/");
+        EXPECT_EQ(stack.top(), u"/Pkg/");
     }
     EXPECT_TRUE(stack.empty());
 }
@@ -171,14 +171,14 @@ TEST_F(Placement, QualifiedNames_ThousandsOfPairsKeepTheirNamesAndMarks) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
         SCOPED_TRACE(i);
         const std::u16string name = u"/A/B/E" + bx::i18n::to_ustring(std::to_string(i));
-        ASSERT_NE(state.findQName(elements[i], Krel::String()), nullptr);
+        ASSERT_TRUE(state.findQName(elements[i], Krel::String()).has_value());
         EXPECT_EQ(*state.findQName(elements[i], Krel::String()), name);
-        EXPECT_EQ(state.findQName(elements[i], impl) != nullptr, i % 3 == 0);
-        EXPECT_EQ(state.findQName(elements[i], Krel::String(u"IMPL2")), nullptr);
+        EXPECT_EQ(state.findQName(elements[i], impl).has_value(), i % 3 == 0);
+        EXPECT_FALSE(state.findQName(elements[i], Krel::String(u"IMPL2")).has_value());
         EXPECT_EQ(state.alreadyVisited(NamedElement(elements[i]), Krel::String()), i % 2 == 0);
         EXPECT_FALSE(state.alreadyVisited(NamedElement(elements[i]), impl));
     }
-    EXPECT_EQ(state.findQName(elem, Krel::String()), nullptr);
+    EXPECT_FALSE(state.findQName(elem, Krel::String()).has_value());
 }
 
 TEST_F(Placement, ShortNames_PrefixRolesAndLengthLimit) {

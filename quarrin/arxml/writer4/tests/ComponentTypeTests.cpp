@@ -126,7 +126,7 @@ Exported exportWith(const ArModel& m, const Krel::ClassObject& swc,
     configure(*writer);
     harness.write(m.model, dir.path("out.arxml"));
     Exported result;
-    if (const std::u16string* path = writer->getImpl().findQName(swc, Krel::String(u"IMPL")))
+    if (const std::optional<std::u16string> path = writer->getImpl().findQName(swc, Krel::String(u"IMPL")))
         result.implementationPath = *path;
     result.text = readFile(dir.path("out.arxml"));
     return result;
@@ -193,7 +193,7 @@ TEST(Implementations, WrittenOnlyForAMappedComponentAndNamedInBothPasses) {
         PathScope owner(w.getImpl().fPathStack, u"A/B/Impl");
         if (!w.pass2()) {
             w.writeAutosarVisit(mapped.swc, test.getTop(), Krel::String(u"IMPL"));
-            if (const std::u16string* name = w.getImpl().findQName(mapped.swc, Krel::String(u"IMPL"))) firstName = *name;
+            if (const auto name = w.getImpl().findQName(mapped.swc, Krel::String(u"IMPL"))) firstName = *name;
         }
     });
     EXPECT_EQ(text, "<TEST/>\n");

@@ -166,8 +166,8 @@ TEST(Compositions, PrototypesAndConnectorsAreNamedBelowTheComposition) {
     Harness harness(writer);
     harness.write(m.model, dir.path("out.arxml"));
     for (const auto& named : {std::make_pair(m.first, u"/Pkg/Top/First"), std::make_pair(m.delegation, u"/Pkg/Top/Out")}) {
-        const std::u16string* qualified = writer->getImpl().findQName(named.first, Krel::String());
-        ASSERT_NE(qualified, nullptr);
+        const std::optional<std::u16string> qualified = writer->getImpl().findQName(named.first, Krel::String());
+        ASSERT_TRUE(qualified.has_value());
         EXPECT_EQ(*qualified, named.second);
     }
 }

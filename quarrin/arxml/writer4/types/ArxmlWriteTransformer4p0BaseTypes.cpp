@@ -92,7 +92,7 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::SwBaseType& bas
     }
     PathScope scope(state.fPathStack, shortName);
     // Keyed by the path it is written at, as the synthesized base types are.
-    const std::u16string* path = state.findQName(base, Krel::String());
+    const std::optional<std::u16string> path = state.findQName(base, Krel::String());
     if (!path) return;
     if (!multiFileMode) {
         // Placed: a synthesized base type gives way to it at that path.
