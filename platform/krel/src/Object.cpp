@@ -11,7 +11,15 @@
 #include "Krel/Log.hpp"
 #include "Records.hpp"
 
+// gcc says it builds with the address sanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(KREL_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -356,7 +364,7 @@ namespace {
 // Under the address sanitizer, memory of the pool that holds no record is poisoned, so that a use of
 // a freed record is still caught although its memory stays with the pool.
 void poison(void* p, std::size_t bytes) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KREL_ADDRESS_SANITIZER)
     ASAN_POISON_MEMORY_REGION(p, bytes);
 #else
     (void)p;
@@ -364,7 +372,7 @@ void poison(void* p, std::size_t bytes) noexcept {
 #endif
 }
 void unpoison(void* p, std::size_t bytes) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KREL_ADDRESS_SANITIZER)
     ASAN_UNPOISON_MEMORY_REGION(p, bytes);
 #else
     (void)p;

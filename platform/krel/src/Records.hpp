@@ -24,6 +24,7 @@
 #include "Krel/Meta.hpp"
 #include "Krel/Object.hpp"
 #include "Krel/Sequence.hpp"
+#include "Krel/internal/Blocks.hpp"
 #include "Krel/internal/Value.hpp"
 
 namespace Krel {
@@ -250,7 +251,7 @@ struct ValueEq {
 
 // The entries of a sequence: a vector with room for one entry in place. Most property lists hold a
 // single object (one long name, one admin data, ...), which then needs no allocation of its own;
-// longer ones double as they grow. Not movable: the first entry lives inside.
+// longer ones double as they grow, in small blocks while they are short. Not movable: the first entry lives inside.
 class ValueList {
 public:
     using value_type = Value;
@@ -263,7 +264,7 @@ public:
     ~ValueList() {
         clear();
         if (fData != inlineEntry())
-            ::operator delete(fData);
+            freeBlock(fData, fCapacity * sizeof(Value));
     }
 
     std::size_t size() const noexcept { return fSize; }
@@ -305,13 +306,13 @@ private:
     Value* inlineEntry() noexcept { return reinterpret_cast<Value*>(fInline); }
     void grow() {
         const std::uint32_t capacity = fCapacity * 2;
-        auto* data = static_cast<Value*>(::operator new(capacity * sizeof(Value)));
+        auto* data = static_cast<Value*>(allocateBlock(capacity * sizeof(Value)));
         for (std::uint32_t i = 0; i < fSize; ++i) {
             new (data + i) Value(std::move(fData[i]));
             fData[i].~Value();
         }
         if (fData != inlineEntry())
-            ::operator delete(fData);
+            freeBlock(fData, fCapacity * sizeof(Value));
         fData = data;
         fCapacity = capacity;
     }

@@ -7,6 +7,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "Krel/internal/Blocks.hpp"
 #include "bx/i18n.hpp"
 
 namespace Krel {
@@ -16,16 +17,23 @@ const std::u16string kEmpty;
 
 using internal::StringRep;
 
-// Heap blocks come in steps of 16 bytes, 8 of which the allocator keeps: a block is sized to use
-// all of its step, so that the room left over costs nothing.
-constexpr std::size_t kHeapStep = 16;
+// A text of up to kSmallBlockLimit bytes is a small block (Krel/internal/Blocks.hpp), sized to the
+// 16-byte step of those; a longer one is a heap block, which comes in steps of 16 bytes, 8 of which
+// the allocator keeps. Either way the block is sized to use all of its step, so that the room left
+// over costs nothing, and its size follows from the text's capacity.
+constexpr std::size_t kStep = 16;
 constexpr std::size_t kHeapOverhead = 8;
 
+std::size_t repBytes(std::size_t capacity) { return sizeof(StringRep) + (capacity + 1) * sizeof(char16_t); }
+
 StringRep* allocateRep(std::size_t capacity) {
-    std::size_t bytes = sizeof(StringRep) + (capacity + 1) * sizeof(char16_t);
-    bytes = (bytes + kHeapOverhead + kHeapStep - 1) / kHeapStep * kHeapStep - kHeapOverhead;
+    std::size_t bytes = repBytes(capacity);
+    if (bytes <= internal::kSmallBlockLimit)
+        bytes = (bytes + kStep - 1) / kStep * kStep;
+    else
+        bytes = (bytes + kHeapOverhead + kStep - 1) / kStep * kStep - kHeapOverhead;
     capacity = (bytes - sizeof(StringRep)) / sizeof(char16_t) - 1;
-    void* block = ::operator new(bytes);
+    void* block = internal::allocateBlock(repBytes(capacity));
     auto* rep = new (block) StringRep;
     rep->capacity = static_cast<std::uint32_t>(capacity);
     return rep;
@@ -80,8 +88,9 @@ void dropCaches(const StringRep* rep) noexcept {
 namespace internal {
 void destroyStringRep(StringRep* rep) noexcept {
     dropCaches(rep);
+    const std::size_t bytes = repBytes(rep->capacity);
     rep->~StringRep();
-    ::operator delete(rep);
+    internal::freeBlock(rep, bytes);
 }
 } // namespace internal
 

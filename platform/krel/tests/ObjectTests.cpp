@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Meta.hpp"
+#include "Krel/internal/Blocks.hpp"
 #include "TestModel.hpp"
 
 using namespace testmodel;
@@ -91,6 +94,43 @@ TEST(Handles, DeadHandlesOutliveTheirModel) {
     EXPECT_FALSE(dead.isValid());
     EXPECT_FALSE(kidsOfDead.isValid());
     EXPECT_EQ(assertionMessage([&] { dead.get("Name"); }), kNullRef);
+}
+
+// A long session that makes and destroys objects over and over reuses their memory: the records
+// (and their lists) come back from the model's pool, the texts from the small blocks, and neither
+// takes more memory once the first round has.
+TEST(Handles, ObjectsMadeAndDestroyedOverAndOverReuseTheirMemory) {
+    Krel::Model m = newModel();
+    std::set<const void*> records;
+    auto round = [&](bool note) {
+        std::vector<ClassObject> nodes;
+        for (int i = 0; i < 300; ++i) {
+            // About 200 bytes of text each: the rounds ask for several chunks' worth of them.
+            const std::string name =
+                "a node whose name is long enough to need a block of some size, one of many made and destroyed " +
+                std::to_string(i);
+            ClassObject node = named(m, "Node", name.c_str());
+            ClassObject kid = named(m, "Leaf", name.c_str());
+            node.set("kids", kid);
+            m.getTopObject().set("children", node);
+            for (const void* record : {static_cast<const void*>(node.getInterface()),
+                                       static_cast<const void*>(kid.getInterface())}) {
+                if (note)
+                    records.insert(record);
+                else
+                    EXPECT_EQ(records.count(record), 1u);
+            }
+            nodes.push_back(node);
+        }
+        for (ClassObject& node : nodes)
+            node.destroy();
+    };
+    round(true);
+    const std::uint64_t chunks = Krel::internal::blockCounts().chunks;
+    for (int i = 0; i < 40; ++i)
+        round(false);
+    EXPECT_EQ(Krel::internal::blockCounts().chunks, chunks);
+    EXPECT_EQ(m.objectCount(), 1u);
 }
 
 TEST(Handles, IdentityIsACreationSerialSharedByCopies) {

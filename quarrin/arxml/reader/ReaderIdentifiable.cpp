@@ -120,21 +120,21 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     }
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
-    const Krel::String uuidText = uuidSeen ? lookAheadContext.value() : Krel::String();
-    const std::u16string uuid(uuidText.view());
+    // The tables keep this text, not copies of it.
+    const Krel::String uuid = uuidSeen ? lookAheadContext.value() : Krel::String();
     const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.try_emplace(uuid, node);
     const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != node;
     if (uuidTaken) {
         const Tamsk::Location location = getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderSameUuidForDifferentElements(
                                                      paths.path(inserted.first->second), getQualifiedName(std::u16string()),
-                                                     location.getFileName(), location.getLine(), uuid));
+                                                     location.getFileName(), location.getLine(), std::u16string(uuid.view())));
     }
     uuidSeen = false;
     if (!uuid.empty() && !uuidTaken) {
         pathToUuid.add(node, uuid);
         // The element's id is its UUID: the text it already holds.
-        setElementValue(lookAheadContext, uuidText);
+        setElementValue(lookAheadContext, uuid);
     } else {
         // Without a UUID of its own (also when another element has it: that one keeps it, and this
         // one stays an element of its own under its path instead of taking the other's place).

@@ -84,13 +84,13 @@ void PathIndex::noteUuid(Node node) {
     entry.listedWithUuid = true;
 }
 
-void PathUuidTable::add(PathIndex::Node node, const std::u16string& uuid) {
+void PathUuidTable::add(PathIndex::Node node, const Krel::String& uuid) {
     fIndex.uuids(node).push_back(uuid);
     fIndex.noteUuid(node);
 }
 
-const std::vector<std::u16string>& PathUuidTable::uuidsOf(std::u16string_view path) const {
-    static const std::vector<std::u16string> kNoUuids;
+const std::vector<Krel::String>& PathUuidTable::uuidsOf(std::u16string_view path) const {
+    static const std::vector<Krel::String> kNoUuids;
     const PathIndex::Node node = fIndex.find(path);
     return node == PathIndex::kNone ? kNoUuids : fIndex.uuids(node);
 }
@@ -99,14 +99,14 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
     std::multimap<std::u16string, std::u16string> out;
     for (const PathIndex::Node node : fIndex.nodesWithUuids()) {
         const std::u16string path = fIndex.path(node);
-        for (const std::u16string& uuid : fIndex.uuids(node)) out.emplace(path, uuid);
+        for (const Krel::String& uuid : fIndex.uuids(node)) out.emplace(path, std::u16string(uuid.view()));
     }
     return out;
 }
 
 std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     std::map<std::u16string, std::u16string> result;
-    for (const auto& entry : fMap) result.emplace(entry.first, fIndex.path(entry.second));
+    for (const auto& entry : fMap) result.emplace(std::u16string(entry.first.view()), fIndex.path(entry.second));
     return result;
 }
 

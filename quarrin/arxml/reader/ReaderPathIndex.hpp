@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Krel/String.hpp"
+
 namespace mmArplatform {
 namespace Transforms {
 
@@ -39,9 +41,10 @@ public:
     Node find(std::u16string_view text) const;
     std::u16string path(Node node) const;
 
-    // What the reader records per node (ReaderIdentifiable.cpp).
-    std::vector<std::u16string>& uuids(Node node) { return fNodes[node].uuids; }
-    const std::vector<std::u16string>& uuids(Node node) const { return fNodes[node].uuids; }
+    // What the reader records per node (ReaderIdentifiable.cpp). The UUIDs are the texts the
+    // elements' ids hold, not copies of them.
+    std::vector<Krel::String>& uuids(Node node) { return fNodes[node].uuids; }
+    const std::vector<Krel::String>& uuids(Node node) const { return fNodes[node].uuids; }
     bool withoutUuid(Node node) const { return fNodes[node].withoutUuid; }
     void setWithoutUuid(Node node);
     // Marks `node` as a package read in the file `file`; true when it was so marked before.
@@ -56,7 +59,7 @@ private:
     struct Entry {
         Node parent;
         std::u16string name;
-        std::vector<std::u16string> uuids;
+        std::vector<Krel::String> uuids;
         std::uint32_t packageFile = 0;
         bool withoutUuid = false;
         bool listedWithUuid = false;
@@ -83,10 +86,10 @@ private:
 class PathUuidTable {
 public:
     explicit PathUuidTable(PathIndex& index) : fIndex(index) {}
-    void emplace(std::u16string_view path, const std::u16string& uuid) { add(fIndex.add(path), uuid); }
-    void add(PathIndex::Node node, const std::u16string& uuid);
+    void emplace(std::u16string_view path, const Krel::String& uuid) { add(fIndex.add(path), uuid); }
+    void add(PathIndex::Node node, const Krel::String& uuid);
     // The UUIDs read under `path` (none when nothing was).
-    const std::vector<std::u16string>& uuidsOf(std::u16string_view path) const;
+    const std::vector<Krel::String>& uuidsOf(std::u16string_view path) const;
     bool empty() const { return fIndex.nodesWithUuids().empty(); }
     // The table as path and UUID pairs, sorted by path.
     std::multimap<std::u16string, std::u16string> entries() const;
@@ -95,12 +98,13 @@ private:
     PathIndex& fIndex;
 };
 
-// UUID -> the node of the path of the element that has it.
+// UUID -> the node of the path of the element that has it. The keys are the texts the elements'
+// ids hold, not copies of them.
 class UuidPathTable {
 public:
     explicit UuidPathTable(const PathIndex& index) : fIndex(index) {}
-    using Map = std::unordered_map<std::u16string, PathIndex::Node>;
-    std::pair<Map::iterator, bool> try_emplace(const std::u16string& uuid, PathIndex::Node node) {
+    using Map = std::unordered_map<Krel::String, PathIndex::Node>;
+    std::pair<Map::iterator, bool> try_emplace(const Krel::String& uuid, PathIndex::Node node) {
         return fMap.try_emplace(uuid, node);
     }
     Map::iterator end() { return fMap.end(); }

@@ -37,8 +37,8 @@ std::u16string Impl::updateReference(const std::u16string& path) const {
 
 Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     const std::u16string p = updateReference(path);
-    for (const std::u16string& uuid : pathToUuid.uuidsOf(p)) {
-        const Krel::ClassObject object = resolver->resolveReference(Krel::String(uuid));
+    for (const Krel::String& uuid : pathToUuid.uuidsOf(p)) {
+        const Krel::ClassObject object = resolver->resolveReference(uuid);
         if (object.isValid()) return object;
     }
     return resolver->resolveReference(Krel::String(p));

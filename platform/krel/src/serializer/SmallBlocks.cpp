@@ -1,73 +1,289 @@
 #include "Krel/Serializer/Context.hpp"
+#include "Krel/internal/Blocks.hpp"
 
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+// With the address sanitizer the blocks are operator new's, so that a use after free is seen (gcc
+// says it builds with the sanitizer by __SANITIZE_ADDRESS__, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define KREL_BLOCKS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KREL_BLOCKS_FROM_HEAP 1
+#endif
+#endif
+#if defined(KREL_BLOCKS_FROM_HEAP)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Krel {
-namespace Serializer {
 namespace internal {
+
+void* takeBlock(std::size_t bytes, bool counted);
+void freeContextBlock(void* block, std::size_t bytes) noexcept;
+
+#if defined(KREL_BLOCKS_FROM_HEAP)
 
 namespace {
 
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 16;  // blocks up to 256 bytes
-constexpr std::size_t kKeepPerClass = 1 << 14;
+constexpr std::size_t kClasses = kSmallBlockLimit / kGrain;
+constexpr std::size_t kKeepPerClass = std::size_t(1) << 14;
 
-// Set once the calling thread's lists are destroyed (at its exit): Contexts that die later, static
-// ones at program end, go straight to operator delete.
 thread_local bool tListsGone = false;
 
-// Blocks are ordinary operator-new memory: a block freed on another thread joins that thread's lists.
-// A free block holds the link to the next one.
-struct FreeLists {
+// The Contexts' blocks are still recycled, as heap blocks poisoned while they wait, so that an
+// import asks the heap for as much as it does without the sanitizer, and a use of a dropped
+// Context is still seen.
+struct ContextLists {
     void* heads[kClasses] = {};
     std::size_t counts[kClasses] = {};
-    ~FreeLists() {
+    ~ContextLists() {
         tListsGone = true;
-        for (void*& head : heads)
-            while (head) {
-                void* next = *static_cast<void**>(head);
-                ::operator delete(head);
-                head = next;
+        for (std::size_t c = 0; c < kClasses; ++c)
+            while (void* b = heads[c]) {
+                ASAN_UNPOISON_MEMORY_REGION(b, (c + 1) * kGrain);
+                heads[c] = *static_cast<void**>(b);
+                ::operator delete(b);
             }
     }
 };
 
-FreeLists& freeLists() {
-    thread_local FreeLists lists;
+ContextLists& contextLists() {
+    thread_local ContextLists lists;
     return lists;
 }
 
-std::size_t classOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
-
 } // namespace
 
-void* allocateSmall(std::size_t bytes) {
-    const std::size_t c = classOf(bytes);
-    if (bytes == 0 || c >= kClasses || tListsGone) return ::operator new(bytes);
-    FreeLists& lists = freeLists();
+void* takeBlock(std::size_t bytes, bool counted) {
+    const std::size_t c = (bytes - 1) / kGrain;
+    if (counted || bytes == 0 || bytes > kSmallBlockLimit || tListsGone) return ::operator new(bytes);
+    ContextLists& lists = contextLists();
     void* b = lists.heads[c];
     if (!b) return ::operator new((c + 1) * kGrain);
+    ASAN_UNPOISON_MEMORY_REGION(b, (c + 1) * kGrain);
     lists.heads[c] = *static_cast<void**>(b);
     --lists.counts[c];
     return b;
 }
-
-void freeSmall(void* block, std::size_t bytes) noexcept {
+void* allocateBlock(std::size_t bytes) { return ::operator new(bytes); }
+void freeBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+void freeContextBlock(void* block, std::size_t bytes) noexcept {
     if (!block) return;
-    const std::size_t c = classOf(bytes);
-    if (bytes == 0 || c >= kClasses || tListsGone) {
+    const std::size_t c = (bytes - 1) / kGrain;
+    if (bytes == 0 || bytes > kSmallBlockLimit || tListsGone || contextLists().counts[c] >= kKeepPerClass) {
         ::operator delete(block);
         return;
     }
-    FreeLists& lists = freeLists();
-    if (lists.counts[c] >= kKeepPerClass) {
-        ::operator delete(block);
-        return;
-    }
+    ContextLists& lists = contextLists();
     *static_cast<void**>(block) = lists.heads[c];
     lists.heads[c] = block;
     ++lists.counts[c];
+    ASAN_POISON_MEMORY_REGION(block, (c + 1) * kGrain);
 }
+BlockCounts blockCounts() noexcept { return BlockCounts(); }
+
+#else
+
+namespace {
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = kSmallBlockLimit / kGrain;
+// A thread's list keeps at most this many blocks of a size; more go to the shared lists, from which
+// a thread takes before it carves a new chunk. So blocks freed on one thread and asked for on
+// another are reused, and memory stays bounded by what is live at the peak.
+constexpr std::size_t kKeepPerClass = std::size_t(1) << 16;
+// Chunks are aligned to their size and, on Linux, asked for huge pages: a chunk then costs one page
+// fault and one address translation entry instead of 512. Chunks are never given back; their
+// blocks are reused.
+constexpr std::size_t kChunk = std::size_t(2) << 20;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::size_t classOf(std::size_t bytes) noexcept { return (bytes - 1) / kGrain; }
+std::size_t sizeOf(std::size_t c) noexcept { return (c + 1) * kGrain; }
+
+std::atomic<std::uint64_t> gChunks{0};
+
+char* newChunk() {
+    gChunks.fetch_add(1, std::memory_order_relaxed);
+#if defined(__linux__)
+    // Twice the size is mapped, and what lies outside the aligned chunk is given back at once.
+    void* p = ::mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    char* start = static_cast<char*>(p);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kChunk - 1) & ~(kChunk - 1));
+    if (aligned != start) ::munmap(start, static_cast<std::size_t>(aligned - start));
+    if (aligned + kChunk != start + 2 * kChunk)
+        ::munmap(aligned + kChunk, static_cast<std::size_t>(start + 2 * kChunk - (aligned + kChunk)));
+#if defined(MADV_HUGEPAGE)
+    ::madvise(aligned, kChunk, MADV_HUGEPAGE);
+#endif
+    return aligned;
+#else
+    void* p = std::aligned_alloc(kChunk, kChunk);
+    if (!p) throw std::bad_alloc();
+    return static_cast<char*>(p);
+#endif
+}
+
+// Free lists by size and the rest of a chunk to carve.
+struct Lists {
+    FreeBlock* heads[kClasses] = {};
+    std::size_t counts[kClasses] = {};
+    char* cursor = nullptr;
+    char* end = nullptr;
+
+    void push(std::size_t c, void* block) noexcept {
+        auto* b = static_cast<FreeBlock*>(block);
+        b->next = heads[c];
+        heads[c] = b;
+        ++counts[c];
+    }
+    void* pop(std::size_t c) noexcept {
+        FreeBlock* b = heads[c];
+        if (b) {
+            heads[c] = b->next;
+            --counts[c];
+        }
+        return b;
+    }
+    // What is left of the current chunk goes to the lists, in the largest blocks that fit.
+    void retireChunk() noexcept {
+        for (std::size_t c = kClasses; c-- > 0;)
+            while (static_cast<std::size_t>(end - cursor) >= sizeOf(c)) {
+                push(c, cursor);
+                cursor += sizeOf(c);
+            }
+        cursor = end = nullptr;
+    }
+    void* carve(std::size_t c) {
+        if (static_cast<std::size_t>(end - cursor) < sizeOf(c)) {
+            retireChunk();
+            cursor = newChunk();
+            end = cursor + kChunk;
+        }
+        void* p = cursor;
+        cursor += sizeOf(c);
+        return p;
+    }
+};
+
+// The lists all threads share: the overflow of threads' lists, the lists of threads that ended, and
+// the blocks of frees and allocations that come after the calling thread's lists are gone. Never
+// destroyed: blocks held by static objects may go after it would have.
+struct Shared {
+    std::mutex lock;
+    Lists lists;
+};
+Shared& shared() {
+    static Shared* s = new Shared;
+    return *s;
+}
+
+// Set once the calling thread's lists are destroyed (at its exit).
+thread_local bool tListsGone = false;
+
+struct ThreadLists : Lists {
+    BlockCounts taken;
+    ~ThreadLists() {
+        tListsGone = true;
+        retireChunk();
+        Shared& s = shared();
+        const std::lock_guard<std::mutex> hold(s.lock);
+        for (std::size_t c = 0; c < kClasses; ++c)
+            while (void* b = pop(c))
+                s.lists.push(c, b);
+    }
+};
+
+ThreadLists& threadLists() {
+    thread_local ThreadLists lists;
+    return lists;
+}
+
+} // namespace
+
+void* takeBlock(std::size_t bytes, bool counted) {
+    if (bytes == 0 || bytes > kSmallBlockLimit) return ::operator new(bytes);
+    const std::size_t c = classOf(bytes);
+    if (tListsGone) {
+        Shared& s = shared();
+        const std::lock_guard<std::mutex> hold(s.lock);
+        if (void* b = s.lists.pop(c)) return b;
+        return s.lists.carve(c);
+    }
+    ThreadLists& lists = threadLists();
+    if (counted) {
+        ++lists.taken.blocks;
+        lists.taken.bytes += bytes;
+    }
+    if (void* b = lists.pop(c)) return b;
+    if (static_cast<std::size_t>(lists.end - lists.cursor) < sizeOf(c)) {
+        // Before a new chunk: the shared list of this size, taken whole.
+        Shared& s = shared();
+        const std::lock_guard<std::mutex> hold(s.lock);
+        if (s.lists.heads[c]) {
+            lists.heads[c] = s.lists.heads[c];
+            lists.counts[c] = s.lists.counts[c];
+            s.lists.heads[c] = nullptr;
+            s.lists.counts[c] = 0;
+            return lists.pop(c);
+        }
+    }
+    return lists.carve(c);
+}
+
+void* allocateBlock(std::size_t bytes) { return takeBlock(bytes, true); }
+
+void freeBlock(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes == 0 || bytes > kSmallBlockLimit) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t c = classOf(bytes);
+    if (!tListsGone) {
+        ThreadLists& lists = threadLists();
+        if (lists.counts[c] < kKeepPerClass) {
+            lists.push(c, block);
+            return;
+        }
+    }
+    Shared& s = shared();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    s.lists.push(c, block);
+}
+
+void freeContextBlock(void* block, std::size_t bytes) noexcept { freeBlock(block, bytes); }
+
+BlockCounts blockCounts() noexcept {
+    BlockCounts counts = tListsGone ? BlockCounts() : threadLists().taken;
+    counts.chunks = gChunks.load(std::memory_order_relaxed);
+    return counts;
+}
+
+#endif
+
+} // namespace internal
+
+namespace Serializer {
+namespace internal {
+
+// Not counted in blockCounts(): an import makes and drops a Context per event, whose block is
+// recycled at once.
+void* allocateSmall(std::size_t bytes) { return Krel::internal::takeBlock(bytes, false); }
+void freeSmall(void* block, std::size_t bytes) noexcept { Krel::internal::freeContextBlock(block, bytes); }
 
 } // namespace internal
 } // namespace Serializer

@@ -14,6 +14,7 @@
 
 #include "HostExport.hpp"
 #include "Krel/Object.hpp"
+#include "Krel/internal/Blocks.hpp"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -26,7 +27,9 @@ constexpr std::size_t kSmallBlock = 4096;
 std::atomic<long long> gSmallBytes{0};
 } // namespace
 
-// Every allocation of this test program is counted, with its size.
+// Every allocation of this test program is counted, with its size, and so is every small block the
+// library carves from its chunks instead (texts, Contexts, short lists): allocations() and
+// smallBytes() below add them up.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     gAllocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
@@ -41,6 +44,16 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+
+long long allocations() {
+    return gAllocations.load() + static_cast<long long>(Krel::internal::blockCounts().blocks);
+}
+long long allocatedBytes() {
+    return gAllocatedBytes.load() + static_cast<long long>(Krel::internal::blockCounts().bytes);
+}
+long long smallBytes() {
+    return gSmallBytes.load() + static_cast<long long>(Krel::internal::blockCounts().bytes);
+}
 
 constexpr int kElementsPerPackage = 11;
 constexpr int kObjectsPerPackage = 8;
@@ -70,12 +83,12 @@ struct Cost {
 Cost importCost(int count) {
     const std::string text = packages(count);
     Cost cost;
-    const long long before = gAllocations.load();
-    const long long bytesBefore = gSmallBytes.load();
+    const long long before = allocations();
+    const long long bytesBefore = smallBytes();
     {
         const readertest::Import import = readertest::importText(text);
-        cost.allocations = gAllocations.load() - before;
-        cost.smallBytes = gSmallBytes.load() - bytesBefore;
+        cost.allocations = allocations() - before;
+        cost.smallBytes = smallBytes() - bytesBefore;
         cost.objects = Krel::Model(import.domain).objectCount();
         EXPECT_TRUE(import.messages.empty());
     }
@@ -107,7 +120,7 @@ void expectAtMost(const char* property, const char* label, double figure, double
 TEST(ImportCost, AllocationsPerElementOnPackageDenseInput) {
     const Cost more = packageGrowth();
     expectAtMost("allocations_per_element", "allocations per element",
-                 static_cast<double>(more.allocations) / static_cast<double>(kPackages * kElementsPerPackage), 3.5);
+                 static_cast<double>(more.allocations) / static_cast<double>(kPackages * kElementsPerPackage), 2.5);
 }
 
 // The bytes of the small blocks an import asks for, per object (texts, ids, list entries, index
@@ -115,7 +128,7 @@ TEST(ImportCost, AllocationsPerElementOnPackageDenseInput) {
 TEST(ImportCost, SmallBlockBytesPerObjectOnPackageDenseInput) {
     const Cost more = packageGrowth();
     expectAtMost("small_block_bytes_per_object", "small-block bytes per object",
-                 static_cast<double>(more.smallBytes) / static_cast<double>(kPackages * kObjectsPerPackage), 170.0);
+                 static_cast<double>(more.smallBytes) / static_cast<double>(kPackages * kObjectsPerPackage), 135.0);
 }
 
 // Packages nested N deep, each with a UUID: the import keeps each package's name as its container
@@ -145,13 +158,13 @@ std::string nestedPackages(int depth, const std::string& innermost = std::string
 
 long long importBytes(int depth) {
     const std::string text = nestedPackages(depth);
-    const long long before = gAllocatedBytes.load();
+    const long long before = allocatedBytes();
     {
         const readertest::Import import = readertest::importText(text);
         EXPECT_TRUE(import.messages.empty());
         EXPECT_EQ(Krel::Model(import.domain).objectCount(), static_cast<std::size_t>(depth + 2));
     }
-    return gAllocatedBytes.load() - before;
+    return allocatedBytes() - before;
 }
 
 // The growth of the bytes from N to 2N levels against that from 2N to 4N (after a first run of 10

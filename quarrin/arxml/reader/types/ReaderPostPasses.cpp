@@ -164,11 +164,11 @@ void Impl::tooManyUuidsCheck() {
     // their texts: only these have their paths made.
     std::map<std::u16string, PathIndex::Node> reported;
     for (const PathIndex::Node node : paths.nodesWithUuids()) {
-        const std::u16string* previous = nullptr;
+        const Krel::String* previous = nullptr;
         bool differs = false;
-        for (const std::u16string& current : paths.uuids(node)) {
+        for (const Krel::String& current : paths.uuids(node)) {
             // A text that begins with "/" is a path recorded in place of a UUID.
-            if (!current.empty() && current.front() == u'/') continue;
+            if (!current.empty() && current.view().front() == u'/') continue;
             if (previous && *previous != current) differs = true;
             previous = &current;
         }
@@ -176,15 +176,18 @@ void Impl::tooManyUuidsCheck() {
     }
     for (const auto& entry : reported) {
         const std::u16string& name = entry.first;
-        const std::u16string* previous = nullptr;
-        for (const std::u16string& current : paths.uuids(entry.second)) {
-            if (!current.empty() && current.front() == u'/') continue;
+        const Krel::String* previous = nullptr;
+        for (const Krel::String& current : paths.uuids(entry.second)) {
+            if (!current.empty() && current.view().front() == u'/') continue;
             if (previous && *previous != current)
-                Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderTooManyUuids(name, *previous, current));
+                Utils::pushMsg(Krel::UserMessage::Error,
+                               qdk::autosar::xmlReaderTooManyUuids(name, std::u16string(previous->view()),
+                                                                   std::u16string(current.view())));
             previous = &current;
         }
         if (previous && paths.withoutUuid(entry.second))
-            Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderTooManyUuids(name, "", *previous));
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::xmlReaderTooManyUuids(name, "", std::u16string(previous->view())));
     }
 }
 
