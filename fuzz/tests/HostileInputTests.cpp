@@ -440,7 +440,7 @@ const MisplacedCase kMisplacedCases[] = {
      "</INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>222</VALUE></NUMERICAL-VALUE-SPECIFICATION></FIELDS>"
      "</RECORD-VALUE-SPECIFICATION></INIT-VALUE></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS>"
      "</SENDER-RECEIVER-INTERFACE></ELEMENTS></AR-PACKAGE>",
-     "Element 'INIT-VALUE' does not belong inside 'FIELDS' and is skipped", "222", "111"},
+     "Element 'INIT-VALUE' does not belong inside 'FIELDS' and is skipped", "Value=222", "Value=111"},
     {"InvalidValueInsideAValue",
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME>"
      "<CATEGORY>VALUE</CATEGORY><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>"
@@ -449,14 +449,14 @@ const MisplacedCase kMisplacedCases[] = {
      "<VALUE>222</VALUE></NUMERICAL-VALUE-SPECIFICATION></ELEMENTS></ARRAY-VALUE-SPECIFICATION></INVALID-VALUE>"
      "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE>"
      "</ELEMENTS></AR-PACKAGE>",
-     "Element 'INVALID-VALUE' does not belong inside 'ELEMENTS' and is skipped", "Package \"P\"", "111"},
+     "Element 'INVALID-VALUE' does not belong inside 'ELEMENTS' and is skipped", "Package \"P\"", "Value=111"},
     {"ConstantInsideAValue",
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><CONSTANT-SPECIFICATION><SHORT-NAME>C</SHORT-NAME>"
      "<VALUE-SPEC><ARRAY-VALUE-SPECIFICATION><ELEMENTS><CONSTANT-SPECIFICATION><SHORT-NAME>X</SHORT-NAME>"
      "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><VALUE>111</VALUE></NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC>"
      "</CONSTANT-SPECIFICATION><NUMERICAL-VALUE-SPECIFICATION><VALUE>222</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
      "</ELEMENTS></ARRAY-VALUE-SPECIFICATION></VALUE-SPEC></CONSTANT-SPECIFICATION></ELEMENTS></AR-PACKAGE>",
-     "does not belong inside 'ELEMENTS' and is skipped", "222", "111"},
+     "does not belong inside 'ELEMENTS' and is skipped", "Value=222", "Value=111"},
     {"ConnectorIrefInsideItsReference",
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME>"
      "<CONNECTORS><ASSEMBLY-SW-CONNECTOR><SHORT-NAME>A</SHORT-NAME><PROVIDER-IREF><TARGET-P-PORT-REF "
@@ -477,6 +477,16 @@ const MisplacedCase kMisplacedCases[] = {
      "</AR-PACKAGE>",
      "Element 'APPLICATION-DATA-TYPE-REF' does not belong inside 'LONG-NAME' and is skipped", "ApplicationType->?/P/B",
      "/P/A"},
+    // A role of the same name in another container holds another class: the MODE-GROUP of an
+    // interface is a group prototype, the one inside it would be taken for the group it names.
+    {"ModeGroupInsideAModeGroup",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><MODE-SWITCH-INTERFACE><SHORT-NAME>I</SHORT-NAME>"
+     "<MODE-GROUP><SHORT-NAME>outer</SHORT-NAME><MODE-GROUP><SHORT-NAME>inner</SHORT-NAME></MODE-GROUP>"
+     "<TYPE-TREF DEST=\"MODE-DECLARATION-GROUP\">/P/G</TYPE-TREF></MODE-GROUP></MODE-SWITCH-INTERFACE>"
+     "<MODE-DECLARATION-GROUP><SHORT-NAME>G</SHORT-NAME></MODE-DECLARATION-GROUP></ELEMENTS></AR-PACKAGE>",
+     "in.arxml:3: error: QDK:autosar:xmlReaderMisplacedElement: Element 'MODE-GROUP' does not belong inside "
+     "'MODE-GROUP' and is skipped",
+     "ModeGroup: arplatform.interface.ModeDeclarationGroupElement \"outer\" ModeGroup->/P/G", "inner"},
     // A port's interface reference inside one of its com specs: the com spec keeps the rest.
     {"InterfaceReferenceInsideAComSpec",
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME>"

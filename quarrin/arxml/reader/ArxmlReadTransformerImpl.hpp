@@ -1051,6 +1051,8 @@ public:
 
     bool inComSpec = false;
     bool inModeGroupPrototype = false;
+    // Open MODE-GROUP prototypes: one misplaced inside another must not clear the flag of the outer.
+    std::size_t modeGroupPrototypeDepth = 0;
     bool isServiceFlag = false;
     bool inModeGroup = false;
     bool argumentDirectionSeen = false;

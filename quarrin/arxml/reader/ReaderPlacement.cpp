@@ -1,7 +1,8 @@
 // The placement check of what the rules hand on. The rules are registered per scope and an outer
 // scope's rules still match inside inner elements, so well-formed input with an element where it
 // does not belong (an AR-PACKAGE inside a LONG-NAME, an AUTOSAR inside ELEMENTS) would make the
-// framework place an object on a role its container's class does not have. The check follows the
+// framework place an object on a role its container's class does not have, or one that holds
+// another class. The check follows the
 // framework's open objects as the Contexts are handed on and leaves such an element out, with its
 // content and its end, with a message naming the element, its parent and its position. A value
 // whose text its property's type cannot hold is left out the same way, with its position, instead
@@ -34,6 +35,15 @@ Krel::ImmutableClass classOf(const Context& context) {
         if (lastClass.isValid() && !lastClass.isClass()) lastClass = Krel::ImmutableClass();
     }
     return lastClass;
+}
+
+// Whether the object an element Context opens can stand in the property: a role of the same name
+// can hold another class in another container (the MODE-GROUP of an interface holds a group
+// prototype, the one of a prototype names its group).
+bool holdsClassOf(const Krel::ImmutableProperty& property, const Context& context) {
+    if (Krel::isDataType(property.getType())) return true;
+    const Krel::ImmutableClass cls = classOf(context);
+    return !cls.isValid() || cls.conformsTo(Krel::ImmutableClass(property.getType()));
 }
 
 enum class Placement { Fits, Misplaced, Skipped };
@@ -101,7 +111,7 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
             Krel::ImmutableProperty property;
             if (parent.isValid()) {
                 property = parent.getProperty(c.roleName());
-                if (!property.isValid()) placement = Placement::Misplaced;
+                if (!property.isValid() || (opens && !holdsClassOf(property, c))) placement = Placement::Misplaced;
             }
             // Values the leaves did not check yet, reported at the event.
             if (placement == Placement::Fits && sets && !opens && property.isValid() &&

@@ -342,11 +342,13 @@ ContextSequence Impl::processElementPrototype(const Context& context) {
     openIdentifiableElement(context, interfaceNames::ModeDeclarationGroupElement::kClass,
                             interfaceNames::ModeSwitchInterface::kRoleModeGroup, kModeGroupPrototypeScope);
     inModeGroupPrototype = true;
+    ++modeGroupPrototypeDepth;
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessModeDeclarationGroupPrototype(const Context& context) {
-    inModeGroupPrototype = false;
+    if (modeGroupPrototypeDepth > 0) --modeGroupPrototypeDepth;
+    inModeGroupPrototype = modeGroupPrototypeDepth > 0;
     return postProcessIdentifiableElement(context);
 }
 
