@@ -43,6 +43,7 @@
 #include <vector>
 
 #include <boost/noncopyable.hpp>
+#include <boost/regex_fwd.hpp>
 
 #include "Krel/Object.hpp"
 #include "Krel/Serializer/Context.hpp"
@@ -699,11 +700,10 @@ public:
     ContextSequence processSwRecordLayoutV(const Context& context);
     ContextSequence postProcessSwRecordLayoutV(const Context& context);
     ContextSequence postProcessVAxisForRecLayout(const Context& context);
-    // A decimal integer text; a form the schema allows but the text is not (inSchemaForm, one of
-    // numberForms) is reported and leaves the value unset (false); any other text throws
-    // bad_lexical_cast.
-    bool readDecimalInteger(const Context& context, const Krel::String& text,
-                            bool (*inSchemaForm)(const std::string&), std::int32_t& value);
+    // A decimal integer text; a form the schema allows but the text is not (schemaForm) is reported
+    // and leaves the value unset (false); any other text throws bad_lexical_cast.
+    bool readDecimalInteger(const Context& context, const Krel::String& text, const boost::regex& schemaForm,
+                            std::int32_t& value);
     // Post-model passes, in the order postProcessModel calls them.
     void SetIdentifiableToolInfo();
     void tooManyUuidsCheck();

@@ -6,11 +6,11 @@
 
 #include <boost/dynamic_bitset.hpp>
 #include <boost/lexical_cast.hpp>
+#include <boost/regex.hpp>
 
 #include "Krel/String.hpp"
 #include "Krel/Values.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
-#include "arxml/reader/NumberForms.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -28,6 +28,9 @@ double extractInteger(const std::string& text, std::ios_base& (*base)(std::ios_b
 } // namespace
 
 void getDecimalValue(const Krel::String& text, double& value) {
+    static const boost::regex hexadecimal("(0x[0-9a-fA-F]+)");
+    static const boost::regex octal("(0[0-7]+)");
+    static const boost::regex binary("(0b[0-1]+)");
     // Only a text of two or more characters that begins with 0 can be of the three forms: most
     // limits go straight to the real conversion.
     const std::u16string& wide = text.str();
@@ -36,11 +39,11 @@ void getDecimalValue(const Krel::String& text, double& value) {
         return;
     }
     const std::string narrow = text.to_string();
-    if (numberForms::isHexadecimal(narrow)) {
+    if (boost::regex_match(narrow, hexadecimal)) {
         value = extractInteger(narrow, std::hex);
-    } else if (numberForms::isOctal(narrow)) {
+    } else if (boost::regex_match(narrow, octal)) {
         value = extractInteger(narrow, std::oct);
-    } else if (numberForms::isBinary(narrow)) {
+    } else if (boost::regex_match(narrow, binary)) {
         std::istringstream stream(narrow.substr(2));
         boost::dynamic_bitset<unsigned long> bits;
         stream >> bits;

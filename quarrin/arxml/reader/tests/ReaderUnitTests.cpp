@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
-#include <string>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
@@ -14,7 +12,6 @@
 #include "Velmora/metamodel/Metamodel.hpp"
 #include "arxml/core/AutosarMerger.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
-#include "arxml/reader/NumberForms.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/DecimalValue.hpp"
@@ -456,36 +453,6 @@ TEST(DecimalValue, IntegerNotationsAndDecimalText) {
                      u"0b11111111111111111111111111111111111111111111111111111111111111111", value),
                  std::overflow_error);
     EXPECT_EQ(value, 7);
-}
-
-// Each number form answers for a text as a whole-text match of the expression it names would.
-TEST(DecimalValue, NumberFormsAnswerAsTheirExpressions) {
-    namespace forms = mmArplatform::Transforms::numberForms;
-    const struct {
-        bool (*form)(const std::string&);
-        const char* expression;
-    } cases[] = {
-        {forms::isHexadecimal, "0x[0-9a-fA-F]+"},
-        {forms::isOctal, "0[0-7]+"},
-        {forms::isBinary, "0b[0-1]+"},
-        {forms::isSchemaInteger, "[+\\-]?[1-9][0-9]*|0x[0-9a-f]*|0[0-7]*|0b[0-1]*"},
-        {forms::isSchemaAxisIndex, "[0-9]+|STRING|ARRAY"},
-    };
-    const char* texts[] = {"",      "0",      "00",     "07",    "08",   "0x",      "0x1f",    "0x1F", "0X1F",
-                           "0x1g",  "0b",     "0b10",   "0b12",  "0b1x", "1",       "+1",      "-12",  "+0",
-                           "-0",    "+",      "-",      "10",    "12a",  " 1",      "1 ",      "01x",  "0xabcdef",
-                           "0xAB",  "STRING", "ARRAY",  "string", "STRINGS", "ARRAY1", "0b01", "+0x1", "9",
-                           "\xc3\xa9", "1\n"};
-    for (const auto& f : cases) {
-        const std::regex expression(f.expression);
-        for (const char* text : texts) {
-            SCOPED_TRACE(std::string(f.expression) + " on \"" + text + "\"");
-            EXPECT_EQ(f.form(text), std::regex_match(std::string(text), expression));
-        }
-    }
-    // A long text is tested without recursion or copying.
-    EXPECT_TRUE(forms::isSchemaAxisIndex(std::string(1 << 20, '7')));
-    EXPECT_FALSE(forms::isSchemaInteger(std::string(1 << 20, '7') + "x"));
 }
 
 TEST(DecimalValue, NumericalTextAndScalePartition) {

@@ -4,8 +4,9 @@
 // end to what the layout records.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <boost/regex.hpp>
+
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/reader/NumberForms.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 
@@ -49,6 +50,9 @@ const Impl::ScopeRow kSwRecordLayoutVScope[] = {
             "postProcessVIndexForRecLayout"),
 };
 
+// The forms of an axis index the 4.0.3 schema allows.
+const boost::regex kSchemaAxisIndex("[0-9]+|STRING|ARRAY");
+
 } // namespace
 
 ContextSequence Impl::processSwRecordLayout(const Context& context) {
@@ -82,7 +86,7 @@ ContextSequence Impl::postProcessSwRecordLayoutV(const Context& context) {
 ContextSequence Impl::postProcessVAxisForRecLayout(const Context& context) {
     const Krel::String text = getValue(context);
     std::int32_t axis = 0;
-    if (readDecimalInteger(context, text, numberForms::isSchemaAxisIndex, axis))
+    if (readDecimalInteger(context, text, kSchemaAxisIndex, axis))
         pendingSequence.addContext(createAttribute(kInteger, kRoleSwRecordLayoutVAxis, text, Context()));
     removeLastPostTransform(context);
     return ContextSequence();

@@ -9,11 +9,11 @@
 #include <limits>
 
 #include <boost/lexical_cast.hpp>
+#include <boost/regex.hpp>
 
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/DimensionExponents.hpp"
-#include "arxml/reader/NumberForms.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -77,6 +77,9 @@ const Impl::ScopeRow kSwAddrMethodScope[] = {
     QZ_LEAF(tags::kSectionType, Attribute, valueNames::kString, kRoleSectionType, true, "postProcessSectionType"),
 };
 
+// The forms of an INTEGER the 4.0.3 schema allows.
+const boost::regex kSchemaInteger("[+\\-]?[1-9][0-9]*|0x[0-9a-f]*|0[0-7]*|0b[0-1]*");
+
 } // namespace
 
 // --- The recorded package-element pattern -----------------------------------------------------
@@ -109,7 +112,7 @@ ContextSequence Impl::closePackageElement(const Context& context) {
     return result;
 }
 
-bool Impl::readDecimalInteger(const Context& context, const Krel::String& text, bool (*inSchemaForm)(const std::string&),
+bool Impl::readDecimalInteger(const Context& context, const Krel::String& text, const boost::regex& schemaForm,
                               std::int32_t& value) {
     const std::string narrow = text.to_string();
     try {
@@ -117,7 +120,7 @@ bool Impl::readDecimalInteger(const Context& context, const Krel::String& text, 
         return true;
     } catch (const boost::bad_lexical_cast&) {
         // A file the schema accepts never ends the import.
-        if (!inSchemaForm(narrow)) throw;
+        if (!boost::regex_match(narrow, schemaForm)) throw;
     }
     const Tamsk::Location location = getLocation(context);
     Utils::pushMsg(Krel::UserMessage::Error,
@@ -151,7 +154,7 @@ ContextSequence Impl::postProcessSwBaseTypeCategory(const Context& context) {
 }
 
 ContextSequence Impl::postProcessSwBaseTypeSize(const Context& context) {
-    readDecimalInteger(context, context.value(), numberForms::isSchemaInteger, currentSwBaseType.size);
+    readDecimalInteger(context, context.value(), kSchemaInteger, currentSwBaseType.size);
     return ContextSequence();
 }
 
