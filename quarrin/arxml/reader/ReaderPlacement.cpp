@@ -2,11 +2,10 @@
 // scope's rules still match inside inner elements, so well-formed input with an element where it
 // does not belong (an AR-PACKAGE inside a LONG-NAME, an AUTOSAR inside ELEMENTS) would make the
 // framework place an object on a role its container's class does not have, or one that holds
-// another class. The check follows the
-// framework's open objects as the Contexts are handed on and leaves such an element out, with its
-// content and its end, with a message naming the element, its parent and its position. A value
-// whose text its property's type cannot hold is left out the same way, with its position, instead
-// of reaching the framework, whose conversion would only log the text.
+// another class. The check follows the framework's open objects as the Contexts are handed on and
+// leaves such an element out, with its content and its end, with a message naming the element, its
+// parent and its position. A value whose text its property's type cannot hold is left out the same
+// way, with its position, instead of reaching the framework, whose conversion would only log the text.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "Krel/Domain.hpp"
