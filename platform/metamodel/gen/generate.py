@@ -896,6 +896,12 @@ def role_constant(role):
     return "kRole" + cap(role)
 
 
+# The name constants are each library's and program's own (hidden from the dynamic symbol table), so
+# that a program binds none of them by name when it starts; the copies hold the same texts.
+LOCAL_CONSTANTS_BEGIN = "#pragma GCC visibility push(hidden)"
+LOCAL_CONSTANTS_END = "#pragma GCC visibility pop"
+
+
 def names_header(pkg):
     """Per class its script name (kClass) and one constant per own role (kRole<Role>), as shared UTF-16
     texts; a class's struct derives from its bases' structs, so that a base's roles read through it. Two
@@ -907,7 +913,7 @@ def names_header(pkg):
              '#include "Krel/String.hpp"']
     others = sorted({b.package.path for c in pkg.classes for b in c.bases if b.package is not pkg})
     lines += ['#include "%s/Names.hpp"' % path for path in others]
-    lines += ["", ns_open(pkg.namespaces + ["names"]), ""]
+    lines += ["", LOCAL_CONSTANTS_BEGIN, ns_open(pkg.namespaces + ["names"]), ""]
     for item in pkg.enums + pkg.valuetypes:
         lines += ["struct %s {" % item.name,
                   '    static inline const ::Krel::String kClass = u"%s";' % item.script, "};", ""]
@@ -918,18 +924,18 @@ def names_header(pkg):
         for prop in c.props:
             lines.append('    static inline const ::Krel::String %s = u"%s";' % (role_constant(prop.role), prop.role))
         lines += ["};", ""]
-    lines.append(ns_close(pkg.namespaces + ["names"]))
+    lines += [ns_close(pkg.namespaces + ["names"]), LOCAL_CONSTANTS_END]
     return "\n".join(lines) + "\n"
 
 
 def value_names_header():
     lines = ["#pragma once", "// " + GENERATED_NOTE,
              "// The script names of the framework's value types and of its object root, as shared texts.",
-             '#include "Krel/String.hpp"', "", ns_open([ROOT_NAMESPACE, "metamodel", "names"]), ""]
+             '#include "Krel/String.hpp"', "", LOCAL_CONSTANTS_BEGIN, ns_open([ROOT_NAMESPACE, "metamodel", "names"]), ""]
     for name, (script, _) in BUILTIN_VALUE_TYPES.items():
         lines.append('inline const ::Krel::String k%s = u"%s";' % (name, script))
     lines.append('inline const ::Krel::String kClassObject = u"%s";' % ROOT_CLASS)
-    lines += ["", ns_close([ROOT_NAMESPACE, "metamodel", "names"])]
+    lines += ["", ns_close([ROOT_NAMESPACE, "metamodel", "names"]), LOCAL_CONSTANTS_END]
     return "\n".join(lines) + "\n"
 
 

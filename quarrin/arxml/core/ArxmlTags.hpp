@@ -4,6 +4,11 @@
 // converts nothing. Tags are named after the tag (kShortName for SHORT-NAME), attributes with kAttr.
 #include "Krel/String.hpp"
 
+// Each library and program keeps its own copy of these constants (hidden from the dynamic symbol
+// table): a program that starts binds none of them by name. The copies hold the same texts, and
+// what compares texts by address only takes a shortcut before comparing their contents.
+#pragma GCC visibility push(hidden)
+
 namespace mmArplatform {
 namespace tags {
 
@@ -471,3 +476,5 @@ inline const Krel::String kAttrUuid = u"UUID";
 
 } // namespace tags
 } // namespace mmArplatform
+
+#pragma GCC visibility pop
