@@ -1,75 +1,74 @@
 #include "Tamsk/MessageDigest.hpp"
 
-#include <openssl/evp.h>
+// OpenSSL's digest routines themselves (MD5_Init and the like), not its EVP layer: EVP fetches a
+// digest from a provider, which brings the whole provider framework with every algorithm into the
+// library, thousands of relocated pointers that a program touches at start only to compute an MD5
+// or two. The routines are deprecated as an interface in OpenSSL 3 but compute the same digests.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
+#include <openssl/sha.h>
 
 #include <stdexcept>
 
 namespace Tamsk {
 
 struct MessageDigest::Impl {
-    EVP_MD_CTX* ctx = nullptr;
-    ~Impl() { EVP_MD_CTX_free(ctx); }
-};
+    Algorithm algorithm = MD5;
+    union {
+        MD5_CTX md5;
+        SHA_CTX sha1;
+        SHA256_CTX sha256;
+    };
+    Impl() {}
 
-namespace {
-
-// The digests, fetched from the default provider once: an implicit fetch on every initialisation
-// costs as much as hashing a short text.
-struct FetchedDigests {
-    EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    ~FetchedDigests() {
-        EVP_MD_free(md5);
-        EVP_MD_free(sha1);
-        EVP_MD_free(sha256);
+    bool init(Algorithm a) {
+        algorithm = a;
+        switch (a) {
+        case MD5: return MD5_Init(&md5) == 1;
+        case SHA1: return SHA1_Init(&sha1) == 1;
+        case SHA256: return SHA256_Init(&sha256) == 1;
+        }
+        return false;
+    }
+    bool update(const void* data, std::size_t size) {
+        switch (algorithm) {
+        case MD5: return MD5_Update(&md5, data, size) == 1;
+        case SHA1: return SHA1_Update(&sha1, data, size) == 1;
+        case SHA256: return SHA256_Update(&sha256, data, size) == 1;
+        }
+        return false;
+    }
+    // Finishes this context (a copy, where the digest is to be fed further) into `out`; the length.
+    std::size_t final(std::uint8_t* out) {
+        switch (algorithm) {
+        case MD5: return MD5_Final(out, &md5) == 1 ? MD5_DIGEST_LENGTH : 0;
+        case SHA1: return SHA1_Final(out, &sha1) == 1 ? SHA_DIGEST_LENGTH : 0;
+        case SHA256: return SHA256_Final(out, &sha256) == 1 ? SHA256_DIGEST_LENGTH : 0;
+        }
+        return 0;
     }
 };
-
-const EVP_MD* digestFor(MessageDigest::Algorithm algorithm) {
-    static const FetchedDigests digests;
-    switch (algorithm) {
-    case MessageDigest::MD5: return digests.md5;
-    case MessageDigest::SHA1: return digests.sha1;
-    case MessageDigest::SHA256: return digests.sha256;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 MessageDigest::MessageDigest(Algorithm algorithm) : fImpl(new Impl) {
-    const EVP_MD* md = digestFor(algorithm);
-    fImpl->ctx = EVP_MD_CTX_new();
-    if (!md || !fImpl->ctx || EVP_DigestInit_ex(fImpl->ctx, md, nullptr) != 1)
-        throw std::runtime_error("Tamsk::MessageDigest: cannot initialise digest");
+    if (!fImpl->init(algorithm)) throw std::runtime_error("Tamsk::MessageDigest: cannot initialise digest");
 }
 
 MessageDigest::~MessageDigest() = default;
 
-void MessageDigest::addData(const void* data, std::size_t size) {
-    EVP_DigestUpdate(fImpl->ctx, data, size);
-}
+void MessageDigest::addData(const void* data, std::size_t size) { fImpl->update(data, size); }
 
 std::vector<std::uint8_t> MessageDigest::result() const {
-    EVP_MD_CTX* copy = EVP_MD_CTX_new();
-    unsigned char buf[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_MD_CTX_copy_ex(copy, fImpl->ctx);
-    EVP_DigestFinal_ex(copy, buf, &len);
-    EVP_MD_CTX_free(copy);
+    Impl copy = *fImpl;
+    std::uint8_t buf[kMaxSize];
+    const std::size_t len = copy.final(buf);
     return std::vector<std::uint8_t>(buf, buf + len);
 }
 
 std::size_t MessageDigest::digestOf(Algorithm algorithm, const void* data, std::size_t size, std::uint8_t* out) {
-    static_assert(kMaxSize >= EVP_MAX_MD_SIZE, "room for every digest");
-    thread_local Impl context;
-    if (!context.ctx) context.ctx = EVP_MD_CTX_new();
-    unsigned int len = 0;
-    const EVP_MD* md = digestFor(algorithm);
-    if (!md || !context.ctx || EVP_DigestInit_ex(context.ctx, md, nullptr) != 1 ||
-        EVP_DigestUpdate(context.ctx, data, size) != 1 || EVP_DigestFinal_ex(context.ctx, out, &len) != 1)
-        throw std::runtime_error("Tamsk::MessageDigest: cannot compute digest");
+    static_assert(kMaxSize >= SHA256_DIGEST_LENGTH, "room for every digest");
+    Impl context;
+    const std::size_t len = context.init(algorithm) && context.update(data, size) ? context.final(out) : 0;
+    if (len == 0) throw std::runtime_error("Tamsk::MessageDigest: cannot compute digest");
     return len;
 }
 

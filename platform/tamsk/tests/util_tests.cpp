@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,49 @@ TEST(MessageDigest, Md5OfKnownText) {
         hex.push_back(kHex[b & 0xF]);
     }
     EXPECT_EQ(hex, "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// Every algorithm, fed in pieces with a result taken half way (the digest is fed further after
+// it), and in one piece through digestOf: the known digests of "abc" and of the empty text.
+TEST(MessageDigest, EveryAlgorithmFedInPiecesAndAtOnce) {
+    struct Case {
+        Tamsk::MessageDigest::Algorithm algorithm;
+        const char* empty;
+        const char* abc;
+    };
+    const Case cases[] = {
+        {Tamsk::MessageDigest::MD5, "d41d8cd98f00b204e9800998ecf8427e", "900150983cd24fb0d6963f7d28e17f72"},
+        {Tamsk::MessageDigest::SHA1, "da39a3ee5e6b4b0d3255bfef95601890afd80709", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {Tamsk::MessageDigest::SHA256, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+    };
+    const auto hexOf = [](const std::uint8_t* bytes, std::size_t n) {
+        static const char kHex[] = "0123456789abcdef";
+        std::string hex;
+        for (std::size_t i = 0; i < n; ++i) {
+            hex.push_back(kHex[bytes[i] >> 4]);
+            hex.push_back(kHex[bytes[i] & 0xF]);
+        }
+        return hex;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.abc);
+        Tamsk::MessageDigest md(c.algorithm);
+        const std::vector<std::uint8_t> before = md.result();
+        EXPECT_EQ(hexOf(before.data(), before.size()), c.empty);
+        md.addData("a");
+        (void)md.result();
+        md.addData("bc");
+        const std::vector<std::uint8_t> after = md.result();
+        EXPECT_EQ(hexOf(after.data(), after.size()), c.abc);
+        std::uint8_t out[Tamsk::MessageDigest::kMaxSize];
+        const std::size_t n = Tamsk::MessageDigest::digestOf(c.algorithm, "abc", 3, out);
+        EXPECT_EQ(hexOf(out, n), c.abc);
+    }
+    std::uint8_t out[Tamsk::MessageDigest::kMaxSize];
+    EXPECT_THROW(Tamsk::MessageDigest::digestOf(static_cast<Tamsk::MessageDigest::Algorithm>(9), "abc", 3, out),
+                 std::runtime_error);
+    EXPECT_THROW(Tamsk::MessageDigest(static_cast<Tamsk::MessageDigest::Algorithm>(9)), std::runtime_error);
 }
 
 } // namespace

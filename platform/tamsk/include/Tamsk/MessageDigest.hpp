@@ -21,8 +21,8 @@ public:
     // The digest of everything added so far; the digest can be fed further afterwards.
     std::vector<std::uint8_t> result() const;
 
-    // The digest of one text, written to `out` (room for kMaxSize bytes); returns its length. One
-    // context per thread is reused, so that many short digests allocate nothing.
+    // The digest of one text, written to `out` (room for kMaxSize bytes); returns its length. The
+    // context is kept on the stack, so that many short digests allocate nothing.
     static constexpr std::size_t kMaxSize = 64;
     static std::size_t digestOf(Algorithm algorithm, const void* data, std::size_t size, std::uint8_t* out);
 
