@@ -152,15 +152,31 @@ void setConforms(ClassDesc* c, std::uint32_t index) {
 
 void finishClass(ClassDesc* c) {
     // All properties: the superclasses' first (depth first, declaration order, each once), then own.
-    std::unordered_set<const PropertyDesc*> seen;
+    // A finished class lists each property once, so a single superclass's list is taken whole and
+    // the few own properties are looked for in it; several superclasses may share properties, and
+    // their lists go through a set.
     c->all.clear();
+    std::size_t total = c->own.size();
     for (const ClassDesc* s : c->supers)
-        for (const PropertyDesc* p : s->all)
+        total += s->all.size();
+    c->all.reserve(total);
+    if (c->supers.size() <= 1) {
+        if (!c->supers.empty())
+            c->all = c->supers.front()->all;
+        for (const PropertyDesc* p : c->own)
+            if (std::find(c->all.begin(), c->all.end(), p) == c->all.end())
+                c->all.push_back(p);
+    } else {
+        std::unordered_set<const PropertyDesc*> seen;
+        seen.reserve(total);
+        for (const ClassDesc* s : c->supers)
+            for (const PropertyDesc* p : s->all)
+                if (seen.insert(p).second)
+                    c->all.push_back(p);
+        for (const PropertyDesc* p : c->own)
             if (seen.insert(p).second)
                 c->all.push_back(p);
-    for (const PropertyDesc* p : c->own)
-        if (seen.insert(p).second)
-            c->all.push_back(p);
+    }
     c->roles.build(c->all);
     setConforms(c, c->index);
     for (const ClassDesc* s : c->supers)
