@@ -112,7 +112,7 @@ Context Impl::createProxyReference(const Krel::String& kind, const Krel::String&
 LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Reference& ref) {
     LinkedElement result(ref.object, ref.property, Krel::ClassObject());
     if (ref.typeName == kPortPrototypeProxy) {
-        result.target = createPort(text.str(), ref);
+        result.target = createPort(std::u16string(text.view()), ref);
         if (ref.roleName == componentNames::Component::kRoleOwnedPort)
             result.property = getPortOwnerRole(result.object, result.target);
     } else if (ref.typeName == kPrimitiveImplementationTypeProxy) {
@@ -124,13 +124,14 @@ LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Refere
 }
 
 Krel::ClassObject Impl::createPort(const std::u16string& text, const Reference& ref) {
-    const std::u16string portPath = ref.value.str();
+    // Texts are copied out through view(): str() would keep a copy with the reference's text.
+    const std::u16string& portPath = text;
     const auto found = portProxies.find(portPath);
     if (found == portProxies.end()) return Krel::ClassObject();
-    const PortProxy proxy = found->second;
+    const PortProxy& proxy = found->second;
     Reference ifaceRef = ref;
     ifaceRef.value = Krel::String(proxy.interfacePath);
-    const Krel::ClassObject iface = resolveReference(ifaceRef.value.str());
+    const Krel::ClassObject iface = resolveReference(proxy.interfacePath);
     if (!iface.isValid()) {
         Utils::pushMsg(Krel::UserMessage::Error,
                        qdk::autosar::xmlReaderCreatePortFailedIntf(portPath, proxy.interfacePath,
@@ -268,7 +269,7 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
     for (const Context& c : proxy.contents) {
         const Krel::String& role = c.roleName();
         if (c.isReference() && role == portNames::DataPortInfo::kRoleDataElements) {
-            current = c.value().str();
+            current.assign(c.value().view());
         } else if (role == portNames::PortInfo::kRoleComSpec || role == u"ComSpec") {
             seen = true;
         } else if (c.isEndElement() && (role == portNames::Port::kRoleInfo || role == u"Info")) {
@@ -338,7 +339,7 @@ std::u16string Impl::getTypeReferenceChainEnd(const std::u16string& path) const 
 }
 
 Krel::ClassObject Impl::createPrimitiveImplementationType(const Reference& ref) {
-    const std::u16string d = ref.value.str();
+    const std::u16string d(ref.value.view());
     const std::u16string t = getTypeReferenceChainEnd(d);
     if (t.empty()) return Krel::ClassObject();
     bool hasBaseType = false;
@@ -392,7 +393,7 @@ Krel::ClassObject Impl::createPrimitiveImplementationType(const Reference& ref) 
 }
 
 Krel::ClassObject Impl::createPrimitiveApplicationType(const Reference& ref) {
-    const std::u16string a = ref.value.str();
+    const std::u16string a(ref.value.view());
     if (dataTypeMaps.find(a) == dataTypeMaps.end()) return createApplicationType(ref);
     const std::u16string s = getImpTypeId(a);
     const std::u16string r = getTypeReferenceChainEnd(s);

@@ -94,7 +94,7 @@ Krel::ClassObject Impl::standInTarget(const Reference& ref) {
 }
 
 void Impl::processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context) {
-    const Krel::ClassObject target = resolveReference(context.value().str());
+    const Krel::ClassObject target = resolveReference(std::u16string(context.value().view()));
     if (target.isValid()) {
         merger->setProperty(object, property, target);
         return;

@@ -242,9 +242,11 @@ ContextSequence Impl::processComSpec(const Context& context) {
     registerPostTransform(context.roleName(), &Impl::postProcessComSpec);
     pendingSequence.addContext(info);
     pendingSequence.addContext(comSpec);
-    // A name of its own, so that what is made inside (the initial value) lies below the com spec.
-    Context unnamed;
-    addShortName(unnamed, Utils::createArIdentifier(u"ComSpec", 32, true));
+    // A name of its own on the name paths, so that what is made inside (the initial value) lies
+    // below the com spec; no element takes it.
+    const std::u16string name = Utils::createArIdentifier(u"ComSpec", 32, true);
+    shortNamePath.push_back(name);
+    shortNamePath2.push_back(name);
     return ContextSequence();
 }
 
@@ -279,7 +281,7 @@ ContextSequence Impl::postProcessTimeout(const Context& context) {
                                                    portNames::DataSenderPortComSpec::kRoleTransAcqRequestTimeout,
                                                    text, Context()));
     else
-        currentPortAccess.timeout = text.str();
+        currentPortAccess.timeout = std::u16string(text.view());
     removeLastPostTransform(context);
     return ContextSequence();
 }
@@ -381,7 +383,7 @@ ContextSequence Impl::processDataFilter(const Context&) {
 }
 
 ContextSequence Impl::postProcessDataFilterType(const Context& context) {
-    dataFilterType = getValue(context).str();
+    dataFilterType = std::u16string(getValue(context).view());
     return ContextSequence();
 }
 

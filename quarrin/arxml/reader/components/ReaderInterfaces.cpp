@@ -317,12 +317,12 @@ ContextSequence Impl::processInvalidationPolicy(const Context&) {
 }
 
 ContextSequence Impl::postProcessDataElementRefForInvalidationPolicy(const Context& context) {
-    invalidationDataElementRef = getAbsoluteReference(context).str();
+    invalidationDataElementRef = std::u16string(getAbsoluteReference(context).view());
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessHandleInvalid(const Context& context) {
-    invalidationHandleInvalid = getValue(context).str();
+    invalidationHandleInvalid = std::u16string(getValue(context).view());
     return ContextSequence();
 }
 

@@ -103,7 +103,8 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     std::u16string blockKey;
     bool inBlock = false;
     bool inVariationPoint = false;
-    for (Context c : pendingSequence) {
+    // The recorded Contexts are completed where they stand: the sequence is dropped below.
+    for (Context& c : pendingSequence) {
         if (c.location().getFileName().empty()) c.setLocation(portEnd);
         const Krel::String& role = c.roleName();
         if (!inBlock && !(c.isElement() && isInfoRole(role))) {
