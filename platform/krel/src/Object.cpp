@@ -30,7 +30,13 @@ std::uint64_t gMutationCount = 0;
 
 namespace {
 
+// The slot of a multi-valued property holds nothing (no entries), its list (a SeqRep), or, while the
+// property has a single entry and no handle views it as a list, that entry itself: most lists of a
+// model hold one object (one long name, one admin data, ...), and a list record per property would
+// cost more than the entry. The list is made from the entry when one is asked for or a second entry
+// comes, and folds back into the slot when its last handle goes while it holds at most one entry.
 SeqRep* seqInSlot(const Value& v) { return v.kind() == VK::Sequence ? static_cast<SeqRep*>(v.rawPointer()) : nullptr; }
+bool holdsLoneEntry(const Value& v) { return v.kind() != VK::None && v.kind() != VK::Sequence; }
 
 ObjectRecord* asRecord(Interface* rep) {
     return rep && rep->kind == Interface::ObjectKind ? static_cast<ObjectRecord*>(rep) : nullptr;
@@ -44,15 +50,13 @@ void bumpEpoch(ModelRep* m) {
 bool crossModel(const ObjectRecord* a, const ObjectRecord* b) { return a->model != b->model; }
 
 void addBackLink(ObjectRecord* target, ObjectRecord* referrer, const PropertyDesc* p) {
-    if (!target->backLinks)
-        target->backLinks = new std::vector<BackLink>();
-    target->backLinks->push_back({referrer, p});
+    target->ensureExtras().backLinks.push_back({referrer, p});
 }
 
 void removeBackLink(ObjectRecord* target, ObjectRecord* referrer, const PropertyDesc* p) {
-    if (!target->backLinks)
+    if (!target->extras)
         return;
-    auto& v = *target->backLinks;
+    auto& v = target->extras->backLinks;
     for (std::size_t i = 0; i < v.size(); ++i)
         if (v[i].referrer == referrer && v[i].property == p) {
             v[i] = v.back();
@@ -144,6 +148,8 @@ void detachFromContainer(ObjectRecord* child) {
                     ++s->version;
                     break;
                 }
+        } else if (slot.obj() == child) {
+            slot.clear();
         }
     } else if (slot.obj() == child) {
         slot.clear();
@@ -206,21 +212,44 @@ void freeSeqRep(SeqRep* s) {
     }
 }
 
+} // namespace
+
+// A property list that no handle views and that holds at most one entry goes back into its slot.
+void foldShortList(SeqRep* s) {
+    if (s->mode != SeqRep::Mode::Property || !s->owner || !s->owner->alive || s->refs.load() != 0 ||
+        s->items.size() > 1 || s->index)
+        return;
+    Value& slot = s->owner->slot(s->property);
+    Value entry;
+    if (!s->items.empty())
+        entry = std::move(s->items[0]);
+    s->items.clear();
+    slot = std::move(entry);
+    freeSeqRep(s);
+}
+
+namespace {
+
+// Where a record's memory goes back to.
+RecordPool* poolOf(const ObjectRecord* rec) {
+    return rec->model && rec->model->pool ? rec->model->pool : rec->outOfModelPool;
+}
+
 std::size_t recordBytes(std::size_t slotCount) { return sizeof(ObjectRecord) + slotCount * sizeof(Value); }
 
 void freeRecordMemory(ObjectRecord* rec) {
     Value* s = rec->slots();
     for (std::uint32_t i = 0; i < rec->cls->slotCount; ++i)
         s[i].~Value();
-    delete rec->toolInfo;
-    delete rec->backLinks;
-    RecordPool* pool = rec->pool;
+    delete rec->extras;
+    RecordPool* pool = poolOf(rec);
     const std::size_t bytes = recordBytes(rec->cls->slotCount);
     rec->~ObjectRecord();
     pool->deallocate(rec, bytes);
 }
 
 void unlinkFromModel(ObjectRecord* rec) {
+    RecordPool* pool = poolOf(rec);
     ModelRep* m = rec->model;
     if (!m)
         return;
@@ -230,6 +259,7 @@ void unlinkFromModel(ObjectRecord* rec) {
     --m->count;
     if (m->top == rec)
         m->top = nullptr;
+    rec->outOfModelPool = pool;
 }
 
 // Releases the slots of a record whose model is being freed: only links into other models matter.
@@ -256,6 +286,9 @@ void releaseForModelDeath(ObjectRecord* rec) {
 void destroyModel(ModelRep* m) {
     m->dying = true;
     // Records freed from here on are not recycled; the pool goes with the last of them.
+    RecordPool* pool = m->pool;
+    for (ObjectRecord* r = m->head; r; r = r->next)
+        r->outOfModelPool = pool;  // the list is walked by `next` alone from here on
     m->pool->releaseModel();
     m->pool = nullptr;
     for (ObjectRecord* r = m->head; r; r = r->next)
@@ -287,9 +320,9 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
         destroyTree(child, deferred);
     }
     // References held by others become unset / lose the entry.
-    if (rec->backLinks) {
+    if (rec->extras) {
         std::vector<BackLink> links;
-        links.swap(*rec->backLinks);
+        links.swap(rec->extras->backLinks);
         for (const BackLink& bl : links) {
             ObjectRecord* referrer = bl.referrer;
             Value& slot = referrer->slot(bl.property);
@@ -340,8 +373,8 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
         v.clear();
         v.setSetFlag(false);
     }
-    delete rec->toolInfo;
-    rec->toolInfo = nullptr;
+    if (rec->extras)
+        std::vector<ToolInfoEntry>().swap(rec->extras->toolInfo);
     ModelRep* m = rec->model;
     bumpEpoch(m);
     unlinkFromModel(rec);
@@ -508,10 +541,13 @@ void lastReference(Interface* rep) noexcept {
         break;
     case Interface::SequenceKind: {
         auto* s = static_cast<SeqRep*>(rep);
-        if (s->mode == SeqRep::Mode::Property && s->owner)
-            release(s->owner);
-        else
+        if (s->mode == SeqRep::Mode::Property && s->owner) {
+            ObjectRecord* owner = s->owner;
+            foldShortList(s);
+            release(owner);
+        } else {
             freeSeqRep(s);
+        }
         break;
     }
     case Interface::ModelKind:
@@ -529,7 +565,6 @@ ObjectRecord* createRecord(ModelRep* m, const ClassDesc* cls) {
     rec->identity = nextIdentity();
     rec->cls = cls;
     rec->model = m;
-    rec->pool = m->pool;
     Value* s = rec->slots();
     for (std::size_t i = 0; i < n; ++i)
         new (s + i) Value();
@@ -585,8 +620,10 @@ SeqRep* propertySeq(ObjectRecord* rec, const PropertyDesc* p) {
     Value& v = rec->slot(p);
     if (SeqRep* s = seqInSlot(v))
         return s;
-    RecordPool* pool = rec->pool;
+    RecordPool* pool = rec->model->pool;
     auto* s = new (pool->allocate(sizeof(SeqRep))) SeqRep;
+    if (holdsLoneEntry(v))
+        s->items.push_back(std::move(v));
     s->pool = pool;
     s->identity = nextIdentity();
     s->mode = SeqRep::Mode::Property;
@@ -642,6 +679,8 @@ Value getSingle(ObjectRecord* rec, const PropertyDesc* p) {
     const Value& v = rec->slot(p);
     if (const SeqRep* s = seqInSlot(v))
         return s->items.empty() ? Value() : s->items.front();
+    if (p->multi())
+        return v;  // none or the lone entry
     if (!v.isSetFlag())
         return Value();
     Value out = v;
@@ -675,7 +714,7 @@ bool isSetProp(ObjectRecord* rec, const PropertyDesc* p) {
     const Value& v = rec->slot(p);
     if (const SeqRep* s = seqInSlot(v))
         return !s->items.empty();
-    return !p->multi() && v.isSetFlag();
+    return p->multi() ? !v.isNone() : v.isSetFlag();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -793,7 +832,19 @@ void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
     }
     if (value.isNone())
         return;
-    SeqRep* s = propertySeq(rec, p);
+    Value& slot = rec->slot(p);
+    SeqRep* s = seqInSlot(slot);
+    // An entry goes into the empty slot itself, else into the list (made from the lone entry).
+    auto push = [&](Value item) {
+        if (!s && slot.isNone()) {
+            slot = std::move(item);
+            return;
+        }
+        if (!s)
+            s = propertySeq(rec, p);
+        s->items.push_back(std::move(item));
+        indexInsert(s, s->items[s->items.size() - 1]);
+    };
     if (p->classTyped) {
         if (value.kind() != VK::Object)
             typeMismatch(p, kindName(value.kind()));
@@ -806,16 +857,13 @@ void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
                 return;
             checkNoCycle(rec, target);
             detachFromContainer(target);
-            const Value item = Value::object(target);
-            s->items.push_back(item);
-            indexInsert(s, item);
+            push(Value::object(target));
             attachToContainer(rec, p, target);
         } else {
             const Value item = Value::object(target);
-            if (seqContainsValue(s, item))
+            if (s ? seqContainsValue(s, item) : valuesEqual(slot, item))
                 return;
-            s->items.push_back(item);
-            indexInsert(s, item);
+            push(item);
             addBackLink(target, rec, p);
             if (crossModel(rec, target))
                 retain(target);
@@ -824,9 +872,10 @@ void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
         Value v = value;
         if (!coerceValue(p, v))
             typeMismatch(p, kindName(value.kind()));
-        s->items.push_back(std::move(v));
+        push(std::move(v));
     }
-    ++s->version;
+    if (s)
+        ++s->version;
 }
 
 void removeFromPropertySeq(SeqRep* s, std::size_t i) {
@@ -863,9 +912,14 @@ void unsetProp(ObjectRecord* rec, const PropertyDesc* p) {
         return;
     }
     if (p->multi()) {
-        if (SeqRep* s = seqInSlot(rec->slot(p)))
+        Value& slot = rec->slot(p);
+        if (holdsLoneEntry(slot))
+            propertySeq(rec, p);  // removed through the list, as any entry is
+        if (SeqRep* s = seqInSlot(slot)) {
             while (!s->items.empty())
                 removeFromPropertySeq(s, s->items.size() - 1);
+            foldShortList(s);
+        }
         return;
     }
     setSingle(rec, p, Value());
@@ -960,8 +1014,8 @@ void ensureNumbered(ModelRep* m) {
 
 std::vector<ObjectRecord*> referrersOf(ObjectRecord* target, const PropertyDesc* p) {
     std::vector<ObjectRecord*> out;
-    if (target->backLinks)
-        for (const BackLink& bl : *target->backLinks)
+    if (target->extras)
+        for (const BackLink& bl : target->extras->backLinks)
             if (bl.property == p && bl.referrer->alive)
                 out.push_back(bl.referrer);
     if (out.size() < 2)
@@ -1005,8 +1059,11 @@ void collect(ObjectRecord* rec, const PropertyDesc* source, std::vector<Value>& 
         return;
     }
     if (source->multi() && !source->containerOf) {
-        if (const SeqRep* s = seqInSlot(rec->slot(source)))
+        const Value& slot = rec->slot(source);
+        if (const SeqRep* s = seqInSlot(slot))
             out.insert(out.end(), s->items.begin(), s->items.end());
+        else if (holdsLoneEntry(slot))
+            out.push_back(slot);
         return;
     }
     Value v = getSingle(rec, source);
@@ -1063,13 +1120,13 @@ std::vector<Value> derivedValues(ObjectRecord* rec, const PropertyDesc* p) {
         break;
     }
     case Derivation::ExternalIds:
-        if (rec->toolInfo)
-            for (const ToolInfoEntry& e : *rec->toolInfo)
+        if (rec->extras)
+            for (const ToolInfoEntry& e : rec->extras->toolInfo)
                 values.push_back(Value::string(e.id));
         break;
     case Derivation::ExternalToolInfos:
-        if (rec->toolInfo)
-            for (const ToolInfoEntry& e : *rec->toolInfo)
+        if (rec->extras)
+            for (const ToolInfoEntry& e : rec->extras->toolInfo)
                 values.push_back(Value::string(e.tool + u"=" + e.id));
         break;
     case Derivation::Function: {
@@ -1284,8 +1341,8 @@ Sequence<ClassObject> ClassObject::getReferrers(const ImmutableProperty& propert
 
 ExternalToolInfo ClassObject::getExternalToolInfo(const String& toolName) const {
     KREL_SELF();
-    if (rec->toolInfo)
-        for (const ToolInfoEntry& e : *rec->toolInfo)
+    if (rec->extras)
+        for (const ToolInfoEntry& e : rec->extras->toolInfo)
             if (e.tool == toolName)
                 return ExternalToolInfo(e.tool, e.id);
     return ExternalToolInfo(toolName, String());
@@ -1295,21 +1352,20 @@ void ClassObject::setExternalToolInfo(const ExternalToolInfo& info) const {
     KREL_SELF();
     if (rec->model && rec->model->transactionDepth > 0)
         journalToolInfo(rec, info.getToolName());
-    if (!rec->toolInfo)
-        rec->toolInfo = new std::vector<ToolInfoEntry>();
-    for (ToolInfoEntry& e : *rec->toolInfo)
+    std::vector<ToolInfoEntry>& infos = rec->ensureExtras().toolInfo;
+    for (ToolInfoEntry& e : infos)
         if (e.tool == info.getToolName()) {
             e.id = info.getExternalId();
             return;
         }
-    rec->toolInfo->push_back({info.getToolName(), info.getExternalId()});
+    infos.push_back({info.getToolName(), info.getExternalId()});
 }
 
 std::vector<ExternalToolInfo> ClassObject::getExternalToolInfos() const {
     KREL_SELF();
     std::vector<ExternalToolInfo> out;
-    if (rec->toolInfo)
-        for (const ToolInfoEntry& e : *rec->toolInfo)
+    if (rec->extras)
+        for (const ToolInfoEntry& e : rec->extras->toolInfo)
             out.emplace_back(e.tool, e.id);
     return out;
 }

@@ -193,26 +193,42 @@ struct BackLink {
     const PropertyDesc* property;
 };
 
+// What few objects have: tool information, and the references other objects hold on them.
+struct RecordExtras {
+    std::vector<ToolInfoEntry> toolInfo;
+    std::vector<BackLink> backLinks;
+};
+
 struct ObjectRecord : Interface {
     ObjectRecord() : Interface(Interface::ObjectKind) {}
     const ClassDesc* cls = nullptr;
-    ModelRep* model = nullptr;
+    ModelRep* model = nullptr;  // null once the record is out of its model (destroyed, or the model freed)
     ObjectRecord* container = nullptr;
     const PropertyDesc* containingProp = nullptr;
-    ObjectRecord* prev = nullptr;  // model list, creation order
+    // The model list, in creation order. Once the record is out of its model, `prev` holds the pool
+    // its memory goes back to (while in the model, that is the model's pool).
+    union {
+        ObjectRecord* prev = nullptr;
+        RecordPool* outOfModelPool;
+    };
     ObjectRecord* next = nullptr;
-    std::vector<ToolInfoEntry>* toolInfo = nullptr;
-    std::vector<BackLink>* backLinks = nullptr;
+    RecordExtras* extras = nullptr;
     std::uint64_t numberedEpoch = 0;
-    RecordPool* pool = nullptr;  // where the record's memory goes back to
     std::uint32_t preorder = 0;  // within one model: far fewer than 2^32 objects fit in memory
     std::uint32_t siblingIndex = 0;
 
     Value* slots() noexcept { return reinterpret_cast<Value*>(this + 1); }
     Value& slot(const PropertyDesc* p) noexcept { return slots()[p->slot]; }
+    std::vector<ToolInfoEntry>* toolInfo() noexcept { return extras ? &extras->toolInfo : nullptr; }
+    std::vector<BackLink>* backLinks() noexcept { return extras ? &extras->backLinks : nullptr; }
+    RecordExtras& ensureExtras() {
+        if (!extras)
+            extras = new RecordExtras;
+        return *extras;
+    }
 };
 static_assert(sizeof(ObjectRecord) % alignof(Value) == 0, "slots follow the header");
-static_assert(sizeof(ObjectRecord) <= 104, "an object's header stays small: every object of a model has one");
+static_assert(sizeof(ObjectRecord) <= 88, "an object's header stays small: every object of a model has one");
 
 struct ValueRep : Interface {
     ValueRep() : Interface(Interface::ValueKind) {}
@@ -402,7 +418,10 @@ void setFromObject(ObjectRecord* rec, const PropertyDesc* p, const Interface* va
 bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, const String& text);
 Value evaluateDerivedSingle(ObjectRecord* rec, const PropertyDesc* p);
 SeqRep* evaluateDerivedMulti(ObjectRecord* rec, const PropertyDesc* p);
+// The list of a multi-valued stored property, made (from its lone entry, if any) when it has none.
 SeqRep* propertySeq(ObjectRecord* rec, const PropertyDesc* p);
+// Puts a property list that no handle holds back into its slot when it has at most one entry.
+void foldShortList(SeqRep* s);
 void removeFromPropertySeq(SeqRep* s, std::size_t index);
 void contentOf(ObjectRecord* rec, std::vector<ObjectRecord*>& out);
 std::vector<ObjectRecord*> referrersOf(ObjectRecord* target, const PropertyDesc* p);

@@ -24,8 +24,8 @@ void journalToolInfo(ObjectRecord* rec, const String& tool) {
     JournalEntry e;
     e.object = HandleAccess::make<ClassObject>(rec);
     e.tool = tool;
-    if (rec->toolInfo)
-        for (const ToolInfoEntry& t : *rec->toolInfo)
+    if (rec->extras)
+        for (const ToolInfoEntry& t : rec->extras->toolInfo)
             if (t.tool == tool) {
                 e.hadToolInfo = true;
                 e.old = Value::string(t.id);
@@ -47,7 +47,7 @@ void undo(ModelRep* m) {
             rec->slot(e.property) = e.old;
             continue;
         }
-        auto& infos = *rec->toolInfo;
+        auto& infos = rec->ensureExtras().toolInfo;
         for (std::size_t i = 0; i < infos.size(); ++i)
             if (infos[i].tool == e.tool) {
                 if (e.hadToolInfo)
