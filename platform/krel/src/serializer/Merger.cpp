@@ -1,5 +1,6 @@
 #include "Krel/Merger.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -59,6 +60,23 @@ struct Merger::Impl {
         if (cls.isValid() && !cls.isClass()) cls = ImmutableClass();
         classes.emplace(scriptName, cls);
         return cls;
+    }
+
+    // Short values recur across a model (a category, a group id, a unit): a value equal to the last
+    // one of its hash is given as that one's text, so that the objects share one text instead of
+    // keeping a copy each.
+    static constexpr std::size_t kShared = 256;
+    static constexpr std::size_t kShortText = 16;
+    String shared[kShared];
+
+    const String& sharedText(const String& text) {
+        const std::u16string_view v = text.view();
+        if (v.empty() || v.size() > kShortText) return text;
+        std::uint32_t h = 2166136261u;
+        for (char16_t c : v) h = (h ^ c) * 16777619u;
+        String& slot = shared[(h ^ (h >> 16)) % kShared];
+        if (slot.view() != v) slot = text;
+        return slot;
     }
 
     bool isEligible(const ClassObject& object) {
@@ -145,7 +163,7 @@ ClassObject Merger::createObject(Model model, const String& typeUri, const Strin
 }
 
 void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, const String& text) {
-    object.setFromText(property, text);
+    object.setFromText(property, fImpl->sharedText(text));
 }
 
 void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, const ClassObject& target) {

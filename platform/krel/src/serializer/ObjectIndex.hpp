@@ -11,8 +11,9 @@
 //   on Linux, asked for huge pages, since its slots are hit at random and each hit on a small
 //   page would also miss the address translation cache.
 //
-// The tag is an opaque pointer the caller chooses (the merger: the class; the resolver: none). An
-// entry whose object is null or dead counts as absent for find; findOrInsert hands it out again.
+// The tag is an opaque pointer the caller chooses (the merger: the class); an untagged index (the
+// resolver's) keeps none in its entries, and its tag is always null. An entry whose object is null
+// or dead counts as absent for find; findOrInsert hands it out again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +33,24 @@ namespace Krel {
 namespace Serializer {
 namespace internal {
 
-class ObjectIndex {
+template <bool Tagged>
+struct ObjectIndexEntry {
+    const void* tag = nullptr;
+    String id;
+    ClassObject object;
+    bool hasTag(const void* t) const noexcept { return tag == t; }
+    void setTag(const void* t) noexcept { tag = t; }
+};
+template <>
+struct ObjectIndexEntry<false> {
+    String id;
+    ClassObject object;
+    bool hasTag(const void*) const noexcept { return true; }
+    void setTag(const void*) noexcept {}
+};
+
+template <bool Tagged>
+class BasicObjectIndex {
 public:
     // The live object under (tag, id); null when none.
     ClassObject find(const void* tag, const String& id) const noexcept {
@@ -43,7 +61,7 @@ public:
             if (s == 0) return ClassObject();
             if (hashIn(s) != h) continue;
             const Entry& e = entry(s);
-            if (e.tag == tag && e.id == id) return e.object.isValid() ? e.object : ClassObject();
+            if (e.hasTag(tag) && e.id == id) return e.object.isValid() ? e.object : ClassObject();
         }
     }
 
@@ -56,7 +74,7 @@ public:
             const std::uint64_t s = fSlots[i];
             if (s == 0) {
                 Entry& e = append();
-                e.tag = tag;
+                e.setTag(tag);
                 e.id = id;
                 fSlots[i] = (static_cast<std::uint64_t>(h) << 32) | fCount;  // the entry's number + 1
                 fresh = true;
@@ -64,7 +82,7 @@ public:
             }
             if (hashIn(s) != h) continue;
             Entry& e = entry(s);
-            if (e.tag == tag && e.id == id) {
+            if (e.hasTag(tag) && e.id == id) {
                 fresh = !e.object.isValid();
                 return e.object;
             }
@@ -133,11 +151,7 @@ private:
         bool fMapped = false;
     };
 
-    struct Entry {
-        const void* tag = nullptr;
-        String id;
-        ClassObject object;
-    };
+    using Entry = ObjectIndexEntry<Tagged>;
     static constexpr unsigned kChunkBits = 8;
     static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
 
@@ -183,6 +197,10 @@ private:
     std::size_t fMask = 0;
     std::size_t fCount = 0;
 };
+
+using ObjectIndex = BasicObjectIndex<true>;
+// Objects by id alone.
+using UntaggedObjectIndex = BasicObjectIndex<false>;
 
 } // namespace internal
 } // namespace Serializer

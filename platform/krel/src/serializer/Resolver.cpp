@@ -56,7 +56,7 @@ private:
 } // namespace
 
 struct Resolver::Impl {
-    internal::ObjectIndex registered;  // untagged: id -> object
+    internal::UntaggedObjectIndex registered;  // id -> object
 
     // The domain of earlier imports, and its index (built on the first miss). The index is a
     // snapshot of the domain as it was then: the objects in pre-order, each named one with the
