@@ -122,7 +122,7 @@ std::u16string Impl::getUniqueIdentifier(const std::u16string& path, const Krel:
     const std::string number = std::to_string(fCounter.fetch_add(1));
     std::u16string id = path;
     id += u'_';
-    id += typeName.str();
+    id += typeName.view();
     id.append(number.begin(), number.end());
     for (char16_t& c : id)
         if (c == u'/') c = u'_';

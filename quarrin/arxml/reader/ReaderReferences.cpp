@@ -46,7 +46,7 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
 
 LinkedElement Impl::handleReferences(const Krel::String&, const Reference& ref) {
     if (ref.value.empty()) return LinkedElement();
-    const Krel::ClassObject target = resolveReference(ref.value.str());
+    const Krel::ClassObject target = resolveReference(std::u16string(ref.value.view()));
     if (target.isValid()) return LinkedElement(ref.object, ref.property, target);
     // No file defined the target: the reference is set to a stand-in here, in its place among the
     // references of its property, and the framework is told nothing was linked, so that it reports
@@ -79,7 +79,7 @@ Krel::ClassObject Impl::standInTarget(const Reference& ref) {
     }
     const Krel::ImmutableClass cls = made->second;
     if (!cls.isValid()) return Krel::ClassObject();
-    const std::u16string path = ref.value.str();
+    const std::u16string path(ref.value.view());
     Krel::ClassObject& standIn = standIns[{path, cls.desc()}];
     if (standIn.isValid()) return standIn;
     standIn = Krel::createFactory(Krel::getPackageUri(cls), ref.object.getModel()).create(cls.getQualifiedName());
