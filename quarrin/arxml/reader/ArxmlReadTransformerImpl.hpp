@@ -386,6 +386,9 @@ public:
     // the reference's property holds no class that can be made.
     Krel::ClassObject standInTarget(const Krel::Serializer::Reference& ref);
     Krel::ClassObject resolveReference(const std::u16string& path);
+    // The same for a text as read: without aliases (most reads have none) it is looked up without
+    // a copy.
+    Krel::ClassObject resolveReferenceText(const Krel::String& path);
     std::u16string updateReference(const std::u16string& path) const;
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
@@ -462,7 +465,8 @@ public:
     int referenceBaseDepth = 0;
     int passedOverDepth = 0;
     // The DEST of each reference path as read (getAbsoluteReference records it), for stand-ins.
-    std::unordered_map<std::u16string, std::u16string> referenceDests;
+    // The texts are the references' own (shared, not copied).
+    std::unordered_map<Krel::String, Krel::String> referenceDests;
     // The stand-ins by path and class (standInTarget), and the class made for each property type.
     std::map<std::pair<std::u16string, const void*>, Krel::ClassObject> standIns;
     std::map<const void*, Krel::ImmutableClass> standInClasses;

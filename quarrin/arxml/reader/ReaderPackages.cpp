@@ -204,8 +204,8 @@ Krel::String Impl::getAbsoluteReference(const Context& context) {
     if (path[0] != u'/' && !referenceBaseStack.empty())
         resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context),
                                            path);
-    std::u16string dest = getAttributeValue(tags::kAttrDest, context);
-    if (!dest.empty()) referenceDests.insert_or_assign(std::u16string(path.view()), std::move(dest));
+    Krel::String dest = getAttributeText(tags::kAttrDest, context);
+    if (!dest.empty()) referenceDests.insert_or_assign(path, std::move(dest));
     return path;
 }
 

@@ -12,16 +12,18 @@ PathIndex::PathIndex() {
     fTop = piece(0, std::u16string_view());
 }
 
-std::size_t PathIndex::KeyHash::operator()(const Key& key) const noexcept {
-    return std::hash<std::u16string_view>()(key.name) ^ (static_cast<std::size_t>(key.parent) * 0x9E3779B97F4A7C15ull);
-}
+PathIndex::Key::Key(Node parent_, std::u16string_view name_)
+    : parent(parent_), name(name_),
+      hash(std::hash<std::u16string_view>()(name_) ^ (static_cast<std::size_t>(parent_) * 0x9E3779B97F4A7C15ull)) {}
 
 PathIndex::Node PathIndex::piece(Node parent, std::u16string_view name) {
-    const auto found = fChildren.find(Key{parent, name});
+    Key key(parent, name);
+    const auto found = fChildren.find(key);
     if (found != fChildren.end()) return found->second;
     const Node node = static_cast<Node>(fNodes.size());
     fNodes.push_back(Entry{parent, std::u16string(name), {}});
-    fChildren.emplace(Key{parent, fNodes.back().name}, node);
+    key.name = fNodes.back().name;  // the same text and hash, viewed in its entry
+    fChildren.emplace(key, node);
     return node;
 }
 
@@ -106,7 +108,7 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
 
 std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     std::map<std::u16string, std::u16string> result;
-    for (const auto& entry : fMap) result.emplace(std::u16string(entry.first.view()), fIndex.path(entry.second));
+    for (const auto& entry : fMap) result.emplace(std::u16string(entry.first.text.view()), fIndex.path(entry.second));
     return result;
 }
 

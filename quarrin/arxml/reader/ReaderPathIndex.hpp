@@ -64,13 +64,19 @@ private:
         bool withoutUuid = false;
         bool listedWithUuid = false;
     };
+    // A key carries its hash: the table compares hashes before it reads the names, which lie
+    // elsewhere in memory, and grows without hashing every name again.
     struct Key {
+        Key(Node parent_, std::u16string_view name_);
         Node parent;
         std::u16string_view name;
-        bool operator==(const Key& other) const { return parent == other.parent && name == other.name; }
+        std::size_t hash;
+        bool operator==(const Key& other) const {
+            return hash == other.hash && parent == other.parent && name == other.name;
+        }
     };
     struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept;
+        std::size_t operator()(const Key& key) const noexcept { return key.hash; }
     };
     Node piece(Node parent, std::u16string_view name);
 
@@ -103,9 +109,19 @@ private:
 class UuidPathTable {
 public:
     explicit UuidPathTable(const PathIndex& index) : fIndex(index) {}
-    using Map = std::unordered_map<Krel::String, PathIndex::Node>;
+    // A UUID with its hash, for the reason PathIndex's keys carry theirs.
+    struct Key {
+        explicit Key(const Krel::String& text_) : text(text_), hash(text_.hash()) {}
+        Krel::String text;
+        std::size_t hash;
+        bool operator==(const Key& other) const { return hash == other.hash && text == other.text; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept { return key.hash; }
+    };
+    using Map = std::unordered_map<Key, PathIndex::Node, KeyHash>;
     std::pair<Map::iterator, bool> try_emplace(const Krel::String& uuid, PathIndex::Node node) {
-        return fMap.try_emplace(uuid, node);
+        return fMap.try_emplace(Key(uuid), node);
     }
     Map::iterator end() { return fMap.end(); }
     bool empty() const { return fMap.empty(); }

@@ -35,18 +35,33 @@ std::u16string Impl::updateReference(const std::u16string& path) const {
     }
 }
 
-Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
-    const std::u16string p = updateReference(path);
-    for (const Krel::String& uuid : pathToUuid.uuidsOf(p)) {
-        const Krel::ClassObject object = resolver->resolveReference(uuid);
+namespace {
+
+// The object of the UUIDs read under `path`, else of `path` itself.
+Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Serializer::Resolver& resolver,
+                                 std::u16string_view path, const Krel::String& text) {
+    for (const Krel::String& uuid : pathToUuid.uuidsOf(path)) {
+        const Krel::ClassObject object = resolver.resolveReference(uuid);
         if (object.isValid()) return object;
     }
-    return resolver->resolveReference(Krel::String(p));
+    return resolver.resolveReference(text);
+}
+
+} // namespace
+
+Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
+    const std::u16string p = updateReference(path);
+    return resolveUpdated(pathToUuid, *resolver, p, Krel::String(p));
+}
+
+Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
+    if (referenceAliases.empty()) return resolveUpdated(pathToUuid, *resolver, path.view(), path);
+    return resolveReference(std::u16string(path.view()));
 }
 
 LinkedElement Impl::handleReferences(const Krel::String&, const Reference& ref) {
     if (ref.value.empty()) return LinkedElement();
-    const Krel::ClassObject target = resolveReference(std::u16string(ref.value.view()));
+    const Krel::ClassObject target = resolveReferenceText(ref.value);
     if (target.isValid()) return LinkedElement(ref.object, ref.property, target);
     // No file defined the target: the reference is set to a stand-in here, in its place among the
     // references of its property, and the framework is told nothing was linked, so that it reports
@@ -88,13 +103,14 @@ Krel::ClassObject Impl::standInTarget(const Reference& ref) {
     const Krel::ImmutableProperty name = cls.getProperty("Name");
     if (name.isValid()) standIn.setFromText("Name", Krel::String(slash == std::u16string::npos ? path : path.substr(slash + 1)));
     ToolInfoHelper::setExternalInfo(standIn, Krel::String(kOrgPathKind), path);
-    const auto dest = referenceDests.find(path);
-    if (dest != referenceDests.end()) ToolInfoHelper::setExternalInfo(standIn, Krel::String(kReferenceDestKind), dest->second);
+    const auto dest = referenceDests.find(ref.value);
+    if (dest != referenceDests.end()) ToolInfoHelper::setExternalInfo(standIn, Krel::String(kReferenceDestKind),
+                                                                 std::u16string(dest->second.view()));
     return standIn;
 }
 
 void Impl::processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context) {
-    const Krel::ClassObject target = resolveReference(std::u16string(context.value().view()));
+    const Krel::ClassObject target = resolveReferenceText(context.value());
     if (target.isValid()) {
         merger->setProperty(object, property, target);
         return;
