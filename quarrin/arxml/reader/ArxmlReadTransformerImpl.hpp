@@ -1300,6 +1300,7 @@ public:
     // The instance-reference pool of the component being read (components/ReaderInstanceRefPool.cpp):
     // the id under which an equal block is kept, or the given one, with the block kept under it.
     std::u16string uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);
+    static std::u16string instanceRefPoolKey(const ContextSequence& sequence);
 
     // --- State of the behaviour ------------------------------------------------------------------
 

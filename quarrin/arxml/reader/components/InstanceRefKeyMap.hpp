@@ -27,8 +27,9 @@ struct InstanceRefCtxSeqCompare {
 struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
     // The blocks by id, in id order, as the component's end emits them.
     std::map<std::u16string, Krel::Serializer::ContextSequence> blocks;
-    // The id of each kept block by its key: a lookup builds the new block's key once.
-    std::unordered_map<std::string, std::u16string> ids;
+    // The id of each kept block by its key (instanceRefPoolKey): a lookup builds the new block's
+    // key once.
+    std::unordered_map<std::u16string, std::u16string> ids;
 };
 
 } // namespace Transforms

@@ -46,10 +46,8 @@ constexpr int kKeySlotCount = 12;
 // Between the parts of a key: a character no path or class name holds.
 constexpr char kKeySeparator = '\x1f';
 
-} // namespace
-
-std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& sequence) {
-    const Context* slots[kKeySlotCount] = {};
+// The Contexts of a block by slot (slot 0: the block's first Context).
+void fillKeySlots(const ContextSequence& sequence, const Context* (&slots)[kKeySlotCount]) {
     for (std::size_t i = 0, n = sequence.size(); i < n; ++i) {
         const Context& c = sequence[i];
         if (i == 0) {
@@ -71,6 +69,29 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
                                   "Unexpected context encountered in instanceRef context sequence");
         }
     }
+}
+
+// The marks of the slots, "<separator><slot>=", made once.
+const std::u16string& slotMark(int slot) {
+    static const struct Marks {
+        std::u16string text[kKeySlotCount];
+        Marks() {
+            for (int i = 1; i < kKeySlotCount; ++i) {
+                const std::string digits = std::to_string(i);
+                text[i] = static_cast<char16_t>(kKeySeparator);
+                text[i].append(digits.begin(), digits.end());
+                text[i] += u'=';
+            }
+        }
+    } marks;
+    return marks.text[slot];
+}
+
+} // namespace
+
+std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& sequence) {
+    const Context* slots[kKeySlotCount] = {};
+    fillKeySlots(sequence, slots);
     std::string key;
     key.reserve(512);
     if (slots[0]) key += slots[0]->typeName().to_string();
@@ -83,8 +104,27 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
     return key;
 }
 
+// The key the pool looks blocks up by: the parts of getInstanceRefKey in the texts' own code
+// units (no conversion, no number made per slot), so that two blocks have one key exactly when
+// they have one getInstanceRefKey.
+std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) {
+    const Context* slots[kKeySlotCount] = {};
+    fillKeySlots(sequence, slots);
+    std::size_t size = slots[0] ? slots[0]->typeName().size() : 0;
+    for (int slot = 1; slot < kKeySlotCount; ++slot)
+        size += slotMark(slot).size() + (slots[slot] ? slots[slot]->value().size() : 0);
+    std::u16string key;
+    key.reserve(size);
+    if (slots[0]) key += slots[0]->typeName().view();
+    for (int slot = 1; slot < kKeySlotCount; ++slot) {
+        key += slotMark(slot);
+        if (slots[slot]) key += slots[slot]->value().view();
+    }
+    return key;
+}
+
 std::u16string Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
-    std::string key = InstanceRefCtxSeqCompare::getInstanceRefKey(sequence);
+    std::u16string key = instanceRefPoolKey(sequence);
     const auto found = instanceRefKeys->ids.find(key);
     if (found != instanceRefKeys->ids.end()) return found->second;
     // An id kept already keeps its block (the running numbers of generated ids never repeat).
