@@ -982,7 +982,6 @@ void ensureNumbered(ModelRep* m) {
             ObjectRecord* r = stack.back();
             stack.pop_back();
             r->preorder = ++counter;
-            r->numberedEpoch = epoch;
             kids.clear();
             for (const PropertyDesc* p : r->cls->composite) {
                 const Value& v = r->slot(p);
@@ -1021,7 +1020,7 @@ std::vector<ObjectRecord*> referrersOf(ObjectRecord* target, const PropertyDesc*
     if (out.size() < 2)
         return out;
     for (ObjectRecord* r : out)
-        if (r->model && r->numberedEpoch != r->model->structureEpoch) {
+        if (r->model && !numberedNow(r)) {
             r->model->numberedEpoch = 0;
             ensureNumbered(r->model);
         }

@@ -213,7 +213,8 @@ struct ObjectRecord : Interface {
     };
     ObjectRecord* next = nullptr;
     RecordExtras* extras = nullptr;
-    std::uint64_t numberedEpoch = 0;
+    // The record's place in its model's last numbering (ensureNumbered), from 1; 0 for a record made
+    // since. Every numbering numbers all records of the model.
     std::uint32_t preorder = 0;  // within one model: far fewer than 2^32 objects fit in memory
     std::uint32_t siblingIndex = 0;
 
@@ -228,7 +229,7 @@ struct ObjectRecord : Interface {
     }
 };
 static_assert(sizeof(ObjectRecord) % alignof(Value) == 0, "slots follow the header");
-static_assert(sizeof(ObjectRecord) <= 88, "an object's header stays small: every object of a model has one");
+static_assert(sizeof(ObjectRecord) <= 80, "an object's header stays small: every object of a model has one");
 
 struct ValueRep : Interface {
     ValueRep() : Interface(Interface::ValueKind) {}
@@ -257,6 +258,11 @@ struct ModelRep : Interface {
     RecordPool* pool = nullptr;
     bool dying = false;
 };
+
+// Whether the record's preorder and sibling index are those of its model as it is now.
+inline bool numberedNow(const ObjectRecord* r) noexcept {
+    return r->model && r->model->numberedEpoch == r->model->structureEpoch && r->preorder != 0;
+}
 
 struct ValueHash {
     std::size_t operator()(const Value& v) const noexcept;

@@ -40,7 +40,7 @@ std::string getUuidKey(const ImmutableClassObject& object, const String& seed) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const ObjectRecord* step = *it;
         // Fresh records of a model numbered earlier get their sibling index now.
-        if (step->model == rec->model && step->numberedEpoch != rec->model->structureEpoch) {
+        if (step->model == rec->model && !numberedNow(step)) {
             rec->model->numberedEpoch = 0;
             ensureNumbered(rec->model);
         }

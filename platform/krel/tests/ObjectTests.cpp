@@ -303,6 +303,50 @@ TEST(Properties, ContainmentMovesTheObject) {
     EXPECT_EQ(content[0], b);
 }
 
+// A list of one entry keeps it in the property's slot until a handle asks for the list or a second
+// entry comes, and goes back there when the last handle goes: every way in sees the same list.
+TEST(Properties, SingleEntryListsBehaveAsAnyList) {
+    Krel::Model m = newModel();
+    ClassObject a = make(m, "Node");
+    ClassObject c = make(m, "Node"), d = make(m, "Node"), t = make(m, "Node");
+    a.set("kids", c);
+    EXPECT_TRUE(a.isSet("kids"));
+    EXPECT_EQ(a.get("kids"), c);
+    EXPECT_EQ(c.getContainer(), a);
+    ASSERT_EQ(a.getContent().size(), 1u);
+    {
+        Krel::Sequence<Krel::Object> kids = a.getValues("kids");
+        ASSERT_EQ(kids.size(), 1u);
+        EXPECT_EQ(kids[0], c);
+        kids.append(d);  // through the handle: the property's own list
+        EXPECT_EQ(a.getValues("kids").size(), 2u);
+        EXPECT_EQ(kids.size(), 2u);
+    }
+    a.getValues("kids").removeAt(0);
+    EXPECT_TRUE(c.getContainer().isNull());
+    ASSERT_EQ(a.getValues("kids").size(), 1u);
+    EXPECT_EQ(a.getValues("kids")[0], d);
+    // Moving the lone child elsewhere empties the list.
+    c.set("kids", d);
+    EXPECT_FALSE(a.isSet("kids"));
+    EXPECT_TRUE(a.getValues("kids").empty());
+    EXPECT_EQ(d.getContainer(), c);
+
+    // A reference list of one: added once, emptied when its target goes, unset as a whole.
+    a.set("targets", t);
+    a.set("targets", t);
+    EXPECT_EQ(a.getValues("targets").size(), 1u);
+    ASSERT_EQ(t.getReferrers(prop("Node", "targets")).size(), 1u);
+    t.destroy();
+    EXPECT_TRUE(a.getValues("targets").empty());
+    a.set("targets", d);
+    a.unset("targets");
+    EXPECT_FALSE(a.isSet("targets"));
+    EXPECT_TRUE(d.getReferrers(prop("Node", "targets")).empty());
+    c.unset("kids");
+    EXPECT_TRUE(d.getContainer().isNull());
+}
+
 TEST(Properties, ContentFollowsPropertyThenSequenceOrder) {
     Krel::Model m = newModel();
     ClassObject both = make(m, "Both");
