@@ -128,6 +128,33 @@ String String::fromUtf8(std::string_view utf8) {
     return s;
 }
 
+namespace internal {
+String permanentText(std::string_view utf8) {
+    // Bounds on what one name and all of them may take: a document with endless made-up names then
+    // costs ordinary texts, not memory that is never given back.
+    constexpr std::size_t kMaxNameBytes = 256;
+    constexpr std::size_t kMaxTableBytes = std::size_t(1) << 20;
+    struct Table {
+        std::mutex lock;
+        std::unordered_map<std::string, String> texts;
+        std::size_t bytes = 0;
+    };
+    // Never destroyed: the texts it hands out live as long as the process.
+    static Table* const table = new Table;
+    if (utf8.empty() || utf8.size() > kMaxNameBytes) return String::fromUtf8(utf8);
+    std::string key(utf8);
+    const std::lock_guard<std::mutex> hold(table->lock);
+    const auto found = table->texts.find(key);
+    if (found != table->texts.end()) return found->second;
+    String text = String::fromUtf8(utf8);
+    if (table->bytes + key.size() > kMaxTableBytes) return text;
+    text.fRep->refs.store(kPermanentRefs, std::memory_order_relaxed);
+    table->bytes += key.size();
+    table->texts.emplace(std::move(key), text);
+    return text;
+}
+} // namespace internal
+
 const std::u16string& String::str() const {
     if (!fRep)
         return kEmpty;

@@ -29,17 +29,32 @@ static_assert(sizeof(StringRep) % alignof(char16_t) == 0, "the code units follow
 
 void destroyStringRep(StringRep* rep) noexcept;
 
-// Copying and dropping texts happens everywhere, and most texts are empty (no record) or held once:
-// both cases stay inline and need no atomic read-modify-write.
+// The count of a text that lives as long as the process (see permanentText): it is set once, before
+// the text is handed out, and never changes, so such a text is neither counted nor freed.
+constexpr std::int32_t kPermanentRefs = 0x40000000;
+
+// Copying and dropping texts happens everywhere, and most texts are empty (no record), held once or
+// permanent: these cases stay inline and need no atomic read-modify-write.
 inline void retainString(StringRep* rep) noexcept {
-    if (rep)
+    if (rep && rep->refs.load(std::memory_order_relaxed) < kPermanentRefs)
         rep->refs.fetch_add(1, std::memory_order_relaxed);
 }
 inline void releaseString(StringRep* rep) noexcept {
+    if (!rep) return;
+    const std::int32_t refs = rep->refs.load(std::memory_order_acquire);
+    if (refs >= kPermanentRefs) return;
     // A count of one is this handle's own: no other handle exists that could copy it meanwhile.
-    if (rep && (rep->refs.load(std::memory_order_acquire) == 1 || rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+    if (refs == 1 || rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
         destroyStringRep(rep);
 }
+} // namespace internal
+
+class String;
+namespace internal {
+// The one text of a name (an element or attribute name, a namespace URI) that the readers of the
+// process share and never free, so that handing it to every event costs no count. Documents use few
+// names; once the names interned so far pass a bound, further ones are ordinary texts.
+String permanentText(std::string_view utf8);
 } // namespace internal
 
 class String {
@@ -124,6 +139,7 @@ public:
     std::size_t hash() const noexcept { return std::hash<std::u16string_view>()(view()); }
 
 private:
+    friend String internal::permanentText(std::string_view utf8);
     // Appends the code units (which may be this string's own).
     void append(const char16_t* text, size_type n);
     internal::StringRep* fRep = nullptr;

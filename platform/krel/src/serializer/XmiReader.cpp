@@ -75,7 +75,7 @@ private:
             fNames.emplace_back();
             Name& n = fNames.back();
             n.utf8.assign(utf8.data(), utf8.size());
-            n.text = internal::textFromUtf8(utf8);
+            n.text = Krel::internal::permanentText(utf8);
             n.key = internal::hashText(n.text.view());
             it = fIndex.emplace(std::string_view(n.utf8), &n).first;
         }
