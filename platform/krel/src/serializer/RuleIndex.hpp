@@ -9,7 +9,6 @@
 // a list directly is noticed when it changes the list's length or storage, and the index is then
 // made again from the list.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "ContextInternal.hpp"
@@ -17,6 +16,69 @@
 namespace Krel {
 namespace Serializer {
 namespace internal {
+
+// The buckets of the tagged rules by their tag's key: an open-addressed table, since every event
+// looks its tag up here and the keys are hashes already.
+class TagBuckets {
+public:
+    using List = std::vector<std::uint32_t>;
+
+    const List* find(std::uint64_t key) const noexcept {
+        if (fSlots.empty()) return nullptr;
+        const std::size_t mask = fSlots.size() - 1;
+        for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
+            const Slot& s = fSlots[i];
+            if (!s.used) return nullptr;
+            if (s.key == key) return &s.rules;
+        }
+    }
+
+    // The key's list, made empty when the key is new.
+    List& at(std::uint64_t key) {
+        if (const List* found = find(key)) return const_cast<List&>(*found);
+        // At most half full, so a probe always ends at a free slot.
+        if ((fUsed + 1) * 2 > fSlots.size()) grow();
+        const std::size_t mask = fSlots.size() - 1;
+        for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
+            Slot& s = fSlots[i];
+            if (!s.used) {
+                s.used = true;
+                s.key = key;
+                ++fUsed;
+                return s.rules;
+            }
+            if (s.key == key) return s.rules;
+        }
+    }
+
+    void clear() {
+        fSlots.clear();
+        fUsed = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        bool used = false;
+        List rules;
+    };
+
+    static std::size_t slotOf(std::uint64_t key, std::size_t mask) noexcept {
+        return static_cast<std::size_t>(key ^ (key >> 29)) & mask;
+    }
+
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(fSlots);
+        fSlots.resize(old.empty() ? 64 : old.size() * 2);
+        fUsed = 0;
+        for (Slot& s : old)
+            if (s.used) at(s.key).swap(s.rules);
+    }
+
+    std::vector<Slot> fSlots;
+    std::size_t fUsed = 0;
+};
 
 class RuleIndex {
 public:
@@ -79,10 +141,9 @@ public:
     // The last rule whose pattern matches; -1 when none. `tested` counts the patterns looked at.
     long find(const RuleList& rules, const EventKey& e, std::uint64_t& tested) const noexcept {
         long best = -1;
-        const auto bucket = fByTag.find(e.roleKey);
-        if (bucket != fByTag.end())
-            for (std::size_t k = bucket->second.size(); k-- > 0;) {
-                const std::uint32_t i = bucket->second[k];
+        if (const TagBuckets::List* bucket = fByTag.find(e.roleKey))
+            for (std::size_t k = bucket->size(); k-- > 0;) {
+                const std::uint32_t i = (*bucket)[k];
                 ++tested;
                 if (patternMatches(ContextAccess::data(rules[i].first), e)) {
                     best = static_cast<long>(i);
@@ -108,9 +169,9 @@ private:
         std::uint64_t key = 0;
     };
 
-    std::vector<std::uint32_t>& listOf(const Slot& slot) { return slot.tagged ? fByTag[slot.key] : fOthers; }
+    std::vector<std::uint32_t>& listOf(const Slot& slot) { return slot.tagged ? fByTag.at(slot.key) : fOthers; }
 
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> fByTag;
+    TagBuckets fByTag;
     std::vector<std::uint32_t> fOthers;  // in list order
     std::vector<Slot> fRules;            // per rule of the list
     std::size_t fParentNamed = 0;        // untagged rules whose pattern names a parent
