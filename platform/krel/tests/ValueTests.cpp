@@ -75,6 +75,26 @@ TEST(Strings, AppendsInPlaceAndByGrowingKeepTextsAndCopiesApart) {
     EXPECT_EQ(self.view(), u"xyxyxyxy");
 }
 
+TEST(Strings, SharedNamesStayOneTextThatAChangeToACopyLeavesAlone) {
+    const String first = Krel::internal::permanentText("SHORT-NAME");
+    {
+        String copy = Krel::internal::permanentText("SHORT-NAME");
+        EXPECT_EQ(copy.view().data(), first.view().data());  // the one text of that name
+        copy += u"-X";                                         // changes a copy of its own
+        EXPECT_EQ(copy.view(), u"SHORT-NAME-X");
+        String dropped = first;  // dropping copies never frees the shared text
+    }
+    EXPECT_EQ(first.view(), u"SHORT-NAME");
+    EXPECT_EQ(Krel::internal::permanentText("SHORT-NAME").view().data(), first.view().data());
+    // Long and non-ASCII names are texts as any other.
+    const std::string longName(300, 'A');
+    EXPECT_EQ(Krel::internal::permanentText(longName).str(), std::u16string(300, u'A'));
+    EXPECT_NE(Krel::internal::permanentText(longName).view().data(),
+              Krel::internal::permanentText(longName).view().data());
+    EXPECT_EQ(Krel::internal::permanentText("\xc3\xa4-TAG").view(), u"\u00e4-TAG");
+    EXPECT_TRUE(Krel::internal::permanentText("").empty());
+}
+
 TEST(Numbers, RealFromStringAcceptsStrictDecimalTextOnly) {
     struct Case {
         const char* text;
