@@ -12,18 +12,45 @@ PathIndex::PathIndex() {
     fTop = piece(0, std::u16string_view());
 }
 
-PathIndex::Key::Key(Node parent_, std::u16string_view name_)
-    : parent(parent_), name(name_),
-      hash(std::hash<std::u16string_view>()(name_) ^ (static_cast<std::size_t>(parent_) * 0x9E3779B97F4A7C15ull)) {}
+std::uint32_t PathIndex::hashOf(Node parent, std::u16string_view name) {
+    const std::size_t hash =
+        std::hash<std::u16string_view>()(name) ^ (static_cast<std::size_t>(parent) * 0x9E3779B97F4A7C15ull);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+std::size_t PathIndex::slotOf(std::uint32_t hash, Node parent, std::u16string_view name) const {
+    const std::size_t mask = fSlots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = fSlots[i];
+        if (slot.node == kNone) return i;
+        if (slot.hash == hash) {
+            const Entry& entry = fNodes[slot.node];
+            if (entry.parent == parent && entry.name == name) return i;
+        }
+    }
+}
+
+void PathIndex::grow() {
+    std::vector<Slot> old(fSlots.empty() ? 64 : fSlots.size() * 2, Slot{0, kNone});
+    old.swap(fSlots);
+    const std::size_t mask = fSlots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.node == kNone) continue;
+        std::size_t i = slot.hash & mask;
+        while (fSlots[i].node != kNone) i = (i + 1) & mask;
+        fSlots[i] = slot;
+    }
+}
 
 PathIndex::Node PathIndex::piece(Node parent, std::u16string_view name) {
-    Key key(parent, name);
-    const auto found = fChildren.find(key);
-    if (found != fChildren.end()) return found->second;
+    const std::uint32_t hash = hashOf(parent, name);
+    if ((fChildCount + 1) * 2 > fSlots.size()) grow();
+    const std::size_t i = slotOf(hash, parent, name);
+    if (fSlots[i].node != kNone) return fSlots[i].node;
     const Node node = static_cast<Node>(fNodes.size());
     fNodes.push_back(Entry{parent, std::u16string(name), {}});
-    key.name = fNodes.back().name;  // the same text and hash, viewed in its entry
-    fChildren.emplace(key, node);
+    fSlots[i] = Slot{hash, node};
+    ++fChildCount;
     return node;
 }
 
@@ -42,9 +69,10 @@ PathIndex::Node PathIndex::find(std::u16string_view text) const {
     Node node = 0;
     for (;;) {
         const std::size_t slash = text.find(u'/');
-        const auto found = fChildren.find(Key{node, text.substr(0, slash)});
-        if (found == fChildren.end()) return kNone;
-        node = found->second;
+        const std::u16string_view name = text.substr(0, slash);
+        const Slot& slot = fSlots[slotOf(hashOf(node, name), node, name)];
+        if (slot.node == kNone) return kNone;
+        node = slot.node;
         if (slash == std::u16string_view::npos) return node;
         text.remove_prefix(slash + 1);
     }
@@ -106,9 +134,38 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
     return out;
 }
 
+std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::String& uuid, PathIndex::Node node) {
+    if ((fCount + 1) * 2 > fItems.size()) grow();
+    const std::size_t full = uuid.hash();
+    const std::uint32_t hash = static_cast<std::uint32_t>(full ^ (full >> 32));
+    const std::size_t mask = fItems.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Item& item = fItems[i];
+        if (item.first.empty()) {
+            item = Item{uuid, node, hash};
+            ++fCount;
+            return {&item, true};
+        }
+        if (item.hash == hash && item.first == uuid) return {&item, false};
+    }
+}
+
+void UuidPathTable::grow() {
+    std::vector<Item> old(fItems.empty() ? 64 : fItems.size() * 2);
+    old.swap(fItems);
+    const std::size_t mask = fItems.size() - 1;
+    for (Item& item : old) {
+        if (item.first.empty()) continue;
+        std::size_t i = item.hash & mask;
+        while (!fItems[i].first.empty()) i = (i + 1) & mask;
+        fItems[i] = std::move(item);
+    }
+}
+
 std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     std::map<std::u16string, std::u16string> result;
-    for (const auto& entry : fMap) result.emplace(std::u16string(entry.first.text.view()), fIndex.path(entry.second));
+    for (const Item& item : fItems)
+        if (!item.first.empty()) result.emplace(std::u16string(item.first.view()), fIndex.path(item.second));
     return result;
 }
 

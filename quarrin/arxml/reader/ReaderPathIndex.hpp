@@ -64,25 +64,23 @@ private:
         bool withoutUuid = false;
         bool listedWithUuid = false;
     };
-    // A key carries its hash: the table compares hashes before it reads the names, which lie
-    // elsewhere in memory, and grows without hashing every name again.
-    struct Key {
-        Key(Node parent_, std::u16string_view name_);
-        Node parent;
-        std::u16string_view name;
-        std::size_t hash;
-        bool operator==(const Key& other) const {
-            return hash == other.hash && parent == other.parent && name == other.name;
-        }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept { return key.hash; }
-    };
     Node piece(Node parent, std::u16string_view name);
+    static std::uint32_t hashOf(Node parent, std::u16string_view name);
+    // The slot of the child `name` of `parent`: the one that holds it, else the empty one where
+    // it belongs.
+    std::size_t slotOf(std::uint32_t hash, Node parent, std::u16string_view name) const;
+    void grow();
 
-    // A deque: the keys view the names in place, which must not move.
     std::deque<Entry> fNodes;
-    std::unordered_map<Key, Node, KeyHash> fChildren;
+    // The children by parent and name: an open-addressed table of node numbers, each with the hash
+    // of its parent and name, so that a look-up compares hashes in one array and reads an entry's
+    // name only when they agree, and growing moves the slots without reading any name.
+    struct Slot {
+        std::uint32_t hash;
+        Node node;  // kNone: empty
+    };
+    std::vector<Slot> fSlots;
+    std::size_t fChildCount = 0;
     std::vector<Node> fWithUuids;
     std::vector<Node> fWithoutUuid;
     Node fTop = kNone;
@@ -109,28 +107,28 @@ private:
 class UuidPathTable {
 public:
     explicit UuidPathTable(const PathIndex& index) : fIndex(index) {}
-    // A UUID with its hash, for the reason PathIndex's keys carry theirs.
-    struct Key {
-        explicit Key(const Krel::String& text_) : text(text_), hash(text_.hash()) {}
-        Krel::String text;
-        std::size_t hash;
-        bool operator==(const Key& other) const { return hash == other.hash && text == other.text; }
+    // A UUID and the node of its element. The table is open-addressed, as PathIndex's children,
+    // with each UUID's hash beside it.
+    struct Item {
+        Krel::String first;  // empty: a free slot
+        PathIndex::Node second;
+        std::uint32_t hash;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept { return key.hash; }
-    };
-    using Map = std::unordered_map<Key, PathIndex::Node, KeyHash>;
-    std::pair<Map::iterator, bool> try_emplace(const Krel::String& uuid, PathIndex::Node node) {
-        return fMap.try_emplace(Key(uuid), node);
-    }
-    Map::iterator end() { return fMap.end(); }
-    bool empty() const { return fMap.empty(); }
+    using iterator = Item*;
+    // The item of `uuid` (not empty), made with `node` when it is new; true when it was made. The
+    // pointer stays valid until the next call.
+    std::pair<iterator, bool> try_emplace(const Krel::String& uuid, PathIndex::Node node);
+    iterator end() { return nullptr; }
+    bool empty() const { return fCount == 0; }
     // The table as UUID and path pairs, sorted by UUID.
     std::map<std::u16string, std::u16string> entries() const;
 
 private:
+    void grow();
+
     const PathIndex& fIndex;
-    Map fMap;
+    std::vector<Item> fItems;
+    std::size_t fCount = 0;
 };
 
 // The paths of the elements read without a UUID of their own.

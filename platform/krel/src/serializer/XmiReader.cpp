@@ -245,8 +245,10 @@ private:
     NameTable fUris;  // namespaces
     internal::ShortTextCache fValues;  // short attribute values
     HookedObjects fHooked;
-    std::vector<Recorded> fProxies;
-    std::vector<Recorded> fReferences;
+    // Deques: they grow without moving what they hold, and a hook that records more while they are
+    // walked leaves the entry it was handed in place.
+    std::deque<Recorded> fProxies;
+    std::deque<Recorded> fReferences;
 };
 
 struct TransformingXmiReader::Impl {
