@@ -254,6 +254,9 @@ public:
     ContextSequence popShortNamePath();
     ContextSequence popShortNamePath2();
     std::u16string getQualifiedName(const std::u16string& extra) const;
+    // getQualifiedName(u"") in a text the reader keeps and refills on each call, for looking a
+    // table up without making a text per element; valid until the next call.
+    const std::u16string& currentQualifiedName() const;
     void pushIdentifiableCounters();
     void popIdentifiableCounters();
     std::u16string nextIdentifiableNumber();
@@ -446,6 +449,7 @@ public:
     Velmora::metamodel::foundation::Domain domain;
     std::deque<std::u16string> shortNamePath;
     std::deque<std::u16string> shortNamePath2;
+    mutable std::u16string qualifiedNameText;  // currentQualifiedName
     std::map<std::u16string, std::u16string> referenceAliases;
     // The qualified names read, as a tree of their parts (ReaderPathIndex.hpp), with the UUIDs read
     // under each, the element of each UUID and the elements read without one; and the node of each
@@ -1343,7 +1347,7 @@ private:
     std::u16string lookUpTypeUri(const std::u16string& typeName) const;
 
     // Type URIs by type name: the makers ask for the same few names again and again.
-    std::unordered_map<std::u16string, Krel::String> fTypeUris;
+    std::unordered_map<Krel::String, Krel::String> fTypeUris;
     // The last name asked for (kept alive so that its text's address stays its own).
     // The last type names asked for, held (so that the address of a held text names that text
     // alone) with their URIs: the makers pass a few shared constants in turn.

@@ -274,7 +274,7 @@ void Impl::recordIdentifiableText(const std::u16string& key, const Context& cont
     IdentifiableInfo info;
     info.language = getAttributeValue(tags::kAttrL, context);
     info.text = std::u16string(context.value().view());
-    identifiableInfos[getQualifiedName(std::u16string())][key].push_back(std::move(info));
+    identifiableInfos[currentQualifiedName()][key].push_back(std::move(info));
 }
 
 } // namespace Transforms

@@ -61,8 +61,10 @@ const Krel::String& Impl::typeUriOf(const Krel::String& typeName) {
     if (!typeName.empty())
         for (const TypeUriEntry& entry : fRecentTypeUris)
             if (entry.typeName.view().data() == text) return entry.typeUri;
-    auto cached = fTypeUris.find(typeName.str());
-    if (cached == fTypeUris.end()) cached = fTypeUris.emplace(typeName.str(), Krel::String(lookUpTypeUri(typeName.str()))).first;
+    // Looked up by the text itself: a copy per lookup would cost more than the lookup.
+    auto cached = fTypeUris.find(typeName);
+    if (cached == fTypeUris.end())
+        cached = fTypeUris.emplace(typeName, Krel::String(lookUpTypeUri(std::u16string(typeName.view())))).first;
     if (typeName.empty()) return cached->second;
     TypeUriEntry& entry = fRecentTypeUris[fNextTypeUriEntry];
     fNextTypeUriEntry = (fNextTypeUriEntry + 1) % kTypeUriEntries;

@@ -278,6 +278,15 @@ std::u16string Impl::getQualifiedName(const std::u16string& extra) const {
     return name;
 }
 
+const std::u16string& Impl::currentQualifiedName() const {
+    qualifiedNameText.clear();
+    for (const std::u16string& part : shortNamePath) {
+        qualifiedNameText += u'/';
+        qualifiedNameText += part;
+    }
+    return qualifiedNameText;
+}
+
 Krel::String qualifiedId(Impl& impl, const Krel::String& suffix, bool numbered) {
     std::u16string id;
     std::size_t size = suffix.size() + (numbered ? 20 : 0);

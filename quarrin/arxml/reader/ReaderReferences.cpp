@@ -50,6 +50,9 @@ Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Se
 } // namespace
 
 Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
+    // Most paths have no alias: they are looked up as they are, without a copy.
+    if (referenceAliases.empty() || referenceAliases.find(path) == referenceAliases.end())
+        return resolveUpdated(pathToUuid, *resolver, path, Krel::String(path));
     const std::u16string p = updateReference(path);
     return resolveUpdated(pathToUuid, *resolver, p, Krel::String(p));
 }

@@ -90,7 +90,7 @@ ContextSequence Impl::postProcessApplicationArrayElement(const Context& context)
 }
 
 Krel::ClassObject Impl::createApplicationType(const Reference& ref) {
-    const std::u16string name = ref.value.str();
+    const std::u16string name(ref.value.view());
     bool isFixedPoint = false;
     bool isEnum = false;
     bool hasMask = false;
@@ -111,7 +111,7 @@ Krel::ClassObject Impl::createApplicationType(const Reference& ref) {
 }
 
 Krel::ClassObject Impl::createPrimitiveApplicationType(const Reference& ref, const std::u16string& implementationTypePath) {
-    const std::u16string name = ref.value.str();
+    const std::u16string name(ref.value.view());
     const auto recorded = applicationTypes.find(name);
     if (recorded == applicationTypes.end()) noDefinition(name);
     // The application type takes the platform type of its implementation type.

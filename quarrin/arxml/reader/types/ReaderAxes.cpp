@@ -96,7 +96,7 @@ ContextSequence Impl::processSwAxisGrouped(const Context&) {
 
 ContextSequence Impl::postProcessSharedAxisTypeRef(const Context& context) {
     const Krel::String path = getAbsoluteReference(context);
-    const std::u16string& text = path.str();
+    const std::u16string text(path.view());
     const std::size_t slash = text.rfind(u'/');
     if (axisElementOpen)
         pendingSequence.addContext(createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName,

@@ -191,17 +191,17 @@ ContextSequence Impl::postProcessCompuScale(const Context& context) {
 }
 
 ContextSequence Impl::postProcessCompuScaleShortLabel(const Context& context) {
-    currentSemanticInfo.shortLabel = getValue(context).str();
+    currentSemanticInfo.shortLabel = std::u16string(getValue(context).view());
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessCompuScaleSymbol(const Context& context) {
-    currentSemanticInfo.symbol = getValue(context).str();
+    currentSemanticInfo.symbol = std::u16string(getValue(context).view());
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessCompuScaleMask(const Context& context) {
-    currentSemanticInfo.mask = getValue(context).str();
+    currentSemanticInfo.mask = std::u16string(getValue(context).view());
     return ContextSequence();
 }
 
@@ -224,7 +224,7 @@ ContextSequence Impl::processCompuConst(const Context&) {
 }
 
 ContextSequence Impl::postProcessVt(const Context& context) {
-    currentSemanticInfo.text = getValue(context).str();
+    currentSemanticInfo.text = std::u16string(getValue(context).view());
     return ContextSequence();
 }
 

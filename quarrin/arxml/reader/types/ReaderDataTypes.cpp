@@ -94,10 +94,10 @@ const ApplicationCategoryRow* findApplicationCategory(const std::u16string& cate
 
 } // namespace
 
-const std::u16string& Impl::currentTypeCategory() { return typeCategories[getQualifiedName(std::u16string())]; }
+const std::u16string& Impl::currentTypeCategory() { return typeCategories[currentQualifiedName()]; }
 
 ContextSequence Impl::postProcessImplementationCategory(const Context& context) {
-    typeCategories[getQualifiedName(std::u16string())] = std::u16string(getValue(context).view());
+    typeCategories[currentQualifiedName()] = std::u16string(getValue(context).view());
     removeLastPostTransform(context);
     return ContextSequence();
 }

@@ -123,10 +123,10 @@ ContextSequence Impl::processRecordElement(const Context& context) {
 
 ContextSequence Impl::postProcessSwSystemconstDependentFormula(const Context& context) {
     if (context.isTextNode()) {
-        appendEscaped(sysCondText, context.value().str());
+        appendEscaped(sysCondText, std::u16string(context.value().view()));
     } else {
         sysCondText += u"<SYSC-REF DEST=\"SW-SYSTEMCONST\">";
-        appendEscaped(sysCondText, getAbsoluteReference(context).str());
+        appendEscaped(sysCondText, std::u16string(getAbsoluteReference(context).view()));
         sysCondText += u"</SYSC-REF>";
     }
     return ContextSequence();
@@ -150,7 +150,7 @@ ContextSequence Impl::postProcessMaxNumberOfElements(const Context& context) {
         dims = Krel::String(u"1");
     }
     if (recording)
-        arraySizes[getQualifiedName(std::u16string())] = std::u16string(dims.view());
+        arraySizes[currentQualifiedName()] = std::u16string(dims.view());
     else
         result.addContext(createAttribute(valueNames::kInteger, kRoleDimensions, dims, lookAheadContext));
     removeLastPostTransform(context);

@@ -151,7 +151,7 @@ void Impl::createLookupTableDataTypes() {
             }
         }
 
-        if (isTableCategory(lut.category.str())) {
+        if (isTableCategory(std::u16string(lut.category.view()))) {
             const mt::LookupTableType table(resolveReference(name));
             if (layout.isValid()) table.setSwRecordLayout(layout);
             const Krel::Sequence<mt::Axis> axes = table.Axes();

@@ -81,18 +81,18 @@ ContextSequence Impl::postProcessCompuMethodRef(const Context& context) {
     const std::u16string& category = currentTypeCategory();
     const Krel::String path = getAbsoluteReference(context);
     if (isLookupTableCategory(category)) {
-        currentAxis.compuMethodRef = path.str();
+        currentAxis.compuMethodRef = std::u16string(path.view());
         return ContextSequence();
     }
     if ((inRecordElement || inArrayElement) && category == u"TYPE_REFERENCE") return ContextSequence();
-    typeCompuMethodRefs.emplace(currentTypeKey(), path.str());
+    typeCompuMethodRefs.emplace(currentTypeKey(), std::u16string(path.view()));
     return postProcessReferenceBaseGeneric(context, kCompuMethod, kRoleCompuMethod, path, true);
 }
 
 ContextSequence Impl::postProcessSwBaseTypeRef(const Context& context) {
     if (isLookupTableCategory(currentTypeCategory())) return ContextSequence();
     const Krel::String path = getAbsoluteReference(context);
-    typeBaseTypeRefs.emplace(currentTypeKey(), path.str());
+    typeBaseTypeRefs.emplace(currentTypeKey(), std::u16string(path.view()));
     return postProcessReferenceBaseGeneric(context, kSwBaseType, kRoleTypeSwBaseType, path, true);
 }
 
@@ -100,23 +100,23 @@ ContextSequence Impl::postProcessDataConstrRef(const Context& context) {
     const std::u16string& category = currentTypeCategory();
     const Krel::String path = getAbsoluteReference(context);
     if (isLookupTableCategory(category)) {
-        currentAxis.dataConstrRef = path.str();
+        currentAxis.dataConstrRef = std::u16string(path.view());
         return ContextSequence();
     }
     if (category == u"DATA_REFERENCE") return ContextSequence();
-    typeDataConstrRefs.emplace(currentTypeKey(), path.str());
+    typeDataConstrRefs.emplace(currentTypeKey(), std::u16string(path.view()));
     if ((inRecordElement || inArrayElement) && category == u"TYPE_REFERENCE") return ContextSequence();
     return postProcessReferenceBaseGeneric(context, kDataConstr, kRoleDataConstr, path, true);
 }
 
 ContextSequence Impl::postProcessSwRecordLayoutRef(const Context& context) {
-    recordLayoutRefs.emplace(getQualifiedName(std::u16string()), getAbsoluteReference(context).str());
+    recordLayoutRefs.emplace(getQualifiedName(std::u16string()), std::u16string(getAbsoluteReference(context).view()));
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessSwImplPolicy(const Context& context) {
     const Krel::String text = getValue(context);
-    swImplPolicyElements[getQualifiedName(std::u16string())] = text == "QUEUED";
+    swImplPolicyElements[currentQualifiedName()] = text == "QUEUED";
     // The pointer's own object keeps the policy, so that it is written back.
     if (inImplementationType && currentTypeCategory() == u"DATA_REFERENCE") {
         const Context attribute = createAttribute(valueNames::kString, kRoleSwImplPolicy, text, lookAheadContext);

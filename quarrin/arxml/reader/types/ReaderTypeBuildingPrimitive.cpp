@@ -166,7 +166,7 @@ Krel::String Impl::getPlatformType(const std::u16string& typePath, const Referen
 }
 
 Krel::ClassObject Impl::createTypeFromSwBaseType(const Reference& ref) {
-    const std::u16string target = ref.value.str();
+    const std::u16string target(ref.value.view());
     const std::u16string resolved = getTypeReferenceChainEnd(target);
     const auto definition = implementationTypeSequences.find(resolved);
     if (definition == implementationTypeSequences.end()) {

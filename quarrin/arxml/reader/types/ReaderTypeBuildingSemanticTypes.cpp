@@ -57,7 +57,7 @@ Krel::ClassObject Impl::withReferredBaseType(const Krel::ClassObject& object, co
 }
 
 Krel::ClassObject Impl::createTypeWithSemantics(const Reference& ref, bool isApplication, bool useApplicationSemantics) {
-    const std::u16string name = ref.value.str();
+    const std::u16string name(ref.value.view());
     std::u16string app, impl, resolved;
     const ContextSequence* definition = nullptr;
     bool mapped = false;
@@ -274,7 +274,7 @@ Krel::ClassObject Impl::createFixedPoint(const ContextSequence& definition, cons
     s.lowerLimit = dc.lowerLimit;
     s.upperLimit = dc.upperLimit;
     s.flag = false;
-    const std::u16string name = ref.value.str();
+    const std::u16string name(ref.value.view());
     typebuilding::DefinitionWalk walk;
     const std::u16string resolved = getTypeReferenceChainEnd(name);
     if (resolved != name) walk.valueOwner = name;

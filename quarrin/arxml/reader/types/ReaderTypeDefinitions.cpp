@@ -148,7 +148,8 @@ ContextSequence Impl::postProcessSwBaseType(const Context& context) {
 
 ContextSequence Impl::postProcessSwBaseTypeCategory(const Context& context) {
     // The base type's own CATEGORY, not one of an element inside it.
-    if (context.parentRoleName() == tags::kSwBaseType) currentSwBaseType.category = context.value().str();
+    if (context.parentRoleName() == tags::kSwBaseType)
+        currentSwBaseType.category = std::u16string(context.value().view());
     removeLastPostTransform(context);
     return ContextSequence();
 }
@@ -159,12 +160,12 @@ ContextSequence Impl::postProcessSwBaseTypeSize(const Context& context) {
 }
 
 ContextSequence Impl::postProcessSwBaseTypeEncoding(const Context& context) {
-    currentSwBaseType.encoding = getValue(context).str();
+    currentSwBaseType.encoding = std::u16string(getValue(context).view());
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessSwBaseTypeNativeDeclaration(const Context& context) {
-    currentSwBaseType.nativeDeclaration = context.value().str();
+    currentSwBaseType.nativeDeclaration = std::u16string(context.value().view());
     return ContextSequence();
 }
 
@@ -216,7 +217,7 @@ ContextSequence Impl::postProcessPhysOrInternalConstr(const Context&) {
     info.lowerLimitOpen = lowerLimitFlag;
     info.upperLimitOpen = upperLimitFlag;
     info.isInternal = internalConstraint;
-    dataConstraints[getQualifiedName(std::u16string())].push_back(info);
+    dataConstraints[currentQualifiedName()].push_back(info);
     lowerLimit = upperLimit = std::numeric_limits<double>::infinity();
     lowerLimitFlag = upperLimitFlag = internalConstraint = false;
     return ContextSequence();
@@ -225,9 +226,9 @@ ContextSequence Impl::postProcessPhysOrInternalConstr(const Context&) {
 ContextSequence Impl::postProcessUnitRef(const Context& context) {
     const Krel::String path = getAbsoluteReference(context);
     // A lookup table's unit belongs to the axis being read.
-    const auto category = typeCategories.find(getQualifiedName(std::u16string()));
+    const auto category = typeCategories.find(currentQualifiedName());
     if (category != typeCategories.end() && isLookupTableCategory(category->second)) {
-        currentAxis.unitRef = path.str();
+        currentAxis.unitRef = std::u16string(path.view());
         return ContextSequence();
     }
     return postProcessReferenceBaseGeneric(context, kUnit, kRoleUnit, path, true);

@@ -37,7 +37,7 @@ const MapReferenceRow kMapReferences[] = {
 
 ContextSequence Impl::postProcessTypeReference(const Context& context) {
     ContextSequence result;
-    const std::u16string category = currentTypeCategory();
+    const std::u16string& category = currentTypeCategory();
     // The target of a pointer type is not read.
     if (inImplementationType && category == u"DATA_REFERENCE") return result;
     const Krel::String path = getAbsoluteReference(context);
@@ -45,10 +45,11 @@ ContextSequence Impl::postProcessTypeReference(const Context& context) {
     const Krel::String& tag = context.roleName();
     const Krel::String& parentTag = context.parentRoleName();
     if (parentTag == tags::kParameterDataPrototype || parentTag == tags::kVariableDataPrototype)
-        referencedTypeNames.insert(path.str());
+        referencedTypeNames.insert(std::u16string(path.view()));
     const bool implementationRef = tag == tags::kImplementationDataTypeRef;
     // Inside an implementation type (not its elements) the reference names a TYPE_REFERENCE target.
-    if (implementationRef && inImplementationType && !inImplementationElement) implementationTypeRef = path.str();
+    if (implementationRef && inImplementationType && !inImplementationElement)
+        implementationTypeRef = std::u16string(path.view());
     if (!inArrayElement && !inRecordElement && category == u"TYPE_REFERENCE") return result;
     if (inTypeMap) {
         // A map pairs only the references that stand in it directly; one deeper inside (in an
@@ -61,7 +62,7 @@ ContextSequence Impl::postProcessTypeReference(const Context& context) {
             reportMisplacedElement(context);
             return result;
         }
-        this->*(row->slot) = path.str();
+        this->*(row->slot) = std::u16string(path.view());
         role = &row->role;
     } else if (inImplementationType && category == u"VALUE" && implementationRef) {
         const Tamsk::Location location = getLocation(context);
