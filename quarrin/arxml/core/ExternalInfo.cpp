@@ -85,15 +85,19 @@ void ExternalInfo_identifiable::SetData(const IdentifiableMap& map) {
     Tamsk::XmlWriter writer(Tamsk::XmlWriterSettings(true, "UTF-8", true));
     writer.writeStartDocument();
     writer.writeStartElement(u"ROOT");
-    const std::pair<const Krel::String*, const Krel::String*> groups[] = {{&tags::kL4, &tags::kLongName},
-                                                                         {&tags::kL2, &tags::kDesc}};
+    // The tags as the map and the writer take them, made once: the passes after reading write a
+    // document per identifiable.
+    static const std::pair<std::u16string, std::u16string> groups[] = {
+        {std::u16string(tags::kL4.view()), std::u16string(tags::kLongName.view())},
+        {std::u16string(tags::kL2.view()), std::u16string(tags::kDesc.view())}};
+    static const std::u16string attrL(tags::kAttrL.view());
     for (const auto& group : groups) {
-        auto it = map.find(group.first->str());
+        auto it = map.find(group.first);
         if (it == map.end()) continue;
-        writer.writeStartElement(group.second->str());
+        writer.writeStartElement(group.second);
         for (const IdentifiableInfo& info : it->second) {
-            writer.writeStartElement(group.first->str());
-            if (!info.language.empty()) writer.writeAttribute(tags::kAttrL, info.language);
+            writer.writeStartElement(group.first);
+            if (!info.language.empty()) writer.writeAttribute(attrL, info.language);
             writer.writeValue(info.text);
             writer.writeEndElement();
         }

@@ -36,6 +36,18 @@ boost::shared_ptr<ExternalInfo> make(InfoClass cls, const Krel::String& text) {
     return boost::shared_ptr<ExternalInfo>(new ExternalInfo(text));
 }
 
+// The tool-info name of a kind as the text an object keeps. The kinds that the passes after
+// reading store on one object after another share one text each, instead of a copy per object.
+Krel::String toolInfoName(const Krel::String& kind) {
+    static const Krel::String kShared[] = {Krel::String(u"ARXML_IDENTIFIABLE_INFO"),
+                                           Krel::String(u"ARXML_SwBaseTypeInfo"),
+                                           Krel::String(u"ARXML_CompuMethodInfo")};
+    constexpr std::size_t kPrefix = 6;  // "ARXML_"
+    for (const Krel::String& name : kShared)
+        if (kind.view() == name.view().substr(kPrefix)) return name;
+    return Krel::String(ToolInfoHelper::getToolInfoName(Krel::ClassObject(), std::u16string(kind.view())));
+}
+
 } // namespace
 
 std::u16string ToolInfoHelper::getToolInfoName(const Krel::ClassObject&, const std::u16string& kind) {
@@ -77,7 +89,7 @@ void ToolInfoHelper::storeExternalInfo(const Krel::ClassObject& object, const Kr
                                        const boost::shared_ptr<ExternalInfo>& info) {
     // The text goes to the object as the view gives it: the passes after reading store one per
     // identifiable, and a round through std::u16string would copy each twice.
-    object.setExternalToolInfo(Krel::ExternalToolInfo(getToolInfoName(object, kind), info->str()));
+    object.setExternalToolInfo(Krel::ExternalToolInfo(toolInfoName(kind), info->str()));
 }
 
 void ToolInfoHelper::setExternalInfoObject(const Krel::ClassObject& object, const Krel::String& kind,
