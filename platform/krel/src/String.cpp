@@ -18,9 +18,10 @@ const std::u16string kEmpty;
 using internal::StringRep;
 
 // A text of up to kSmallBlockLimit bytes is a small block (Krel/internal/Blocks.hpp), sized to the
-// 16-byte step of those; a longer one is a heap block, which comes in steps of 16 bytes, 8 of which
-// the allocator keeps. Either way the block is sized to use all of its step, so that the room left
-// over costs nothing, and its size follows from the text's capacity.
+// step of those; a longer one is a heap block, which comes in steps of 16 bytes, 8 of which the
+// allocator keeps. Either way the block is sized to use all of its step, so that the room left over
+// costs nothing, and its size follows from the text's capacity.
+constexpr std::size_t kSmallStep = internal::kSmallBlockGrain;
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kHeapOverhead = 8;
 
@@ -29,7 +30,7 @@ std::size_t repBytes(std::size_t capacity) { return sizeof(StringRep) + (capacit
 StringRep* allocateRep(std::size_t capacity) {
     std::size_t bytes = repBytes(capacity);
     if (bytes <= internal::kSmallBlockLimit)
-        bytes = (bytes + kStep - 1) / kStep * kStep;
+        bytes = (bytes + kSmallStep - 1) / kSmallStep * kSmallStep;
     else
         bytes = (bytes + kHeapOverhead + kStep - 1) / kStep * kStep - kHeapOverhead;
     capacity = (bytes - sizeof(StringRep)) / sizeof(char16_t) - 1;

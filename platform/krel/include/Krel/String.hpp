@@ -12,19 +12,20 @@
 namespace Krel {
 
 namespace internal {
-// One block per text: a 16-byte header, then the UTF-16 code units and a terminating zero. A text
+// One block per text: a 12-byte header, then the UTF-16 code units and a terminating zero. A text
 // of the model costs one allocation of its own size. The copies c_str() and str() make are rare
 // next to the texts, so they are kept apart (String.cpp), and the header only says whether a text
 // has them.
 struct StringRep {
     std::atomic<std::int32_t> refs{1};
-    std::uint32_t length = 0;    // code units
-    std::uint32_t capacity = 0;  // code units the block has room for, the terminator not counted
-    mutable std::uint32_t cached = 0;  // nonzero: a c_str() or str() copy is kept, dropped on change
+    std::uint32_t length = 0;        // code units
+    std::uint32_t capacity : 31;     // code units the block has room for, the terminator not counted
+    mutable std::uint32_t cached : 1;  // set: a c_str() or str() copy is kept, dropped on change
+    StringRep() noexcept : capacity(0), cached(0) {}
     char16_t* chars() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
     const char16_t* chars() const noexcept { return reinterpret_cast<const char16_t*>(this + 1); }
 };
-static_assert(sizeof(StringRep) == 16, "a text's header is sixteen bytes");
+static_assert(sizeof(StringRep) == 12, "a text's header is twelve bytes");
 static_assert(sizeof(StringRep) % alignof(char16_t) == 0, "the code units follow the header");
 
 void destroyStringRep(StringRep* rep) noexcept;

@@ -33,7 +33,7 @@ void freeContextBlock(void* block, std::size_t bytes) noexcept;
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+constexpr std::size_t kGrain = kSmallBlockGrain;
 constexpr std::size_t kClasses = kSmallBlockLimit / kGrain;
 constexpr std::size_t kKeepPerClass = std::size_t(1) << 14;
 
@@ -95,7 +95,7 @@ BlockCounts blockCounts() noexcept { return BlockCounts(); }
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+constexpr std::size_t kGrain = kSmallBlockGrain;
 constexpr std::size_t kClasses = kSmallBlockLimit / kGrain;
 // A thread's list keeps at most this many blocks of a size; more go to the shared lists, from which
 // a thread takes before it carves a new chunk. So blocks freed on one thread and asked for on

@@ -11,6 +11,8 @@ namespace Krel {
 namespace internal {
 
 constexpr std::size_t kSmallBlockLimit = 256;
+// Small blocks come in sizes of this step (and are aligned to it).
+constexpr std::size_t kSmallBlockGrain = 8;
 
 void* allocateBlock(std::size_t bytes);
 // `bytes` is the size the block was asked for with.
