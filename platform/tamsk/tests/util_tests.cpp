@@ -221,9 +221,10 @@ TEST(MessageDigest, EveryAlgorithmFedInPiecesAndAtOnce) {
         EXPECT_EQ(hexOf(out, n), c.abc);
     }
     std::uint8_t out[Tamsk::MessageDigest::kMaxSize];
-    EXPECT_THROW(Tamsk::MessageDigest::digestOf(static_cast<Tamsk::MessageDigest::Algorithm>(9), "abc", 3, out),
+    // No algorithm has the number 0 (a number the enumeration can hold, unlike a larger one).
+    EXPECT_THROW(Tamsk::MessageDigest::digestOf(static_cast<Tamsk::MessageDigest::Algorithm>(0), "abc", 3, out),
                  std::runtime_error);
-    EXPECT_THROW(Tamsk::MessageDigest(static_cast<Tamsk::MessageDigest::Algorithm>(9)), std::runtime_error);
+    EXPECT_THROW(Tamsk::MessageDigest(static_cast<Tamsk::MessageDigest::Algorithm>(0)), std::runtime_error);
 }
 
 } // namespace
