@@ -87,27 +87,9 @@ const std::u16string& slotMark(int slot) {
     return marks.text[slot];
 }
 
-} // namespace
-
-std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& sequence) {
-    const Context* slots[kKeySlotCount] = {};
-    fillKeySlots(sequence, slots);
-    std::string key;
-    key.reserve(512);
-    if (slots[0]) key += slots[0]->typeName().to_string();
-    for (int slot = 1; slot < kKeySlotCount; ++slot) {
-        key += kKeySeparator;
-        key += std::to_string(slot);
-        key += '=';
-        if (slots[slot]) key += slots[slot]->value().to_string();
-    }
-    return key;
-}
-
-// The key the pool looks blocks up by: the parts of getInstanceRefKey in the texts' own code
-// units (no conversion, no number made per slot), so that two blocks have one key exactly when
-// they have one getInstanceRefKey.
-std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) {
+// The key of a block in the texts' own code units: the first Context's type name, then per slot
+// its mark and the slot's value. Measured and made in one piece, with no conversion.
+std::u16string keyOf(const ContextSequence& sequence) {
     const Context* slots[kKeySlotCount] = {};
     fillKeySlots(sequence, slots);
     std::size_t size = slots[0] ? slots[0]->typeName().size() : 0;
@@ -122,6 +104,18 @@ std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) {
     }
     return key;
 }
+
+} // namespace
+
+// The same key in UTF-8: the marks are ASCII and stand between the texts, so converting the whole
+// gives the texts' conversions joined by the marks.
+std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& sequence) {
+    return Krel::String(keyOf(sequence)).to_string();
+}
+
+// The pool looks blocks up by the key in code units: two blocks have one key exactly when they
+// have one getInstanceRefKey.
+std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) { return keyOf(sequence); }
 
 std::u16string Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
     std::u16string key = instanceRefPoolKey(sequence);
