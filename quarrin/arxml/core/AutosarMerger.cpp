@@ -86,7 +86,7 @@ void AutosarMerger::IdsByIdentity::set(std::uint64_t identity, const Krel::Strin
         if (offset < fDense.size() + kDenseReach) {
             if (offset >= fDense.size()) {
                 if (id.empty()) return setHashed(identity, id);
-                fDense.resize(static_cast<std::size_t>(offset) + 1);
+                fDense.growTo(static_cast<std::size_t>(offset) + 1);
             }
             fDense[static_cast<std::size_t>(offset)] = id;
             // The table may have reached an identity kept in the hashed table before.
@@ -123,6 +123,11 @@ void AutosarMerger::IdsByIdentity::setHashed(std::uint64_t identity, const Krel:
     fSlots[i].identity = identity;
     fSlots[i].id = id;
     ++fUsed;
+}
+
+void AutosarMerger::IdsByIdentity::Dense::growTo(std::size_t n) {
+    while (fChunks.size() * kChunk < n) fChunks.emplace_back(new Krel::String[kChunk]);
+    fSize = n;
 }
 
 void AutosarMerger::IdsByIdentity::grow() {

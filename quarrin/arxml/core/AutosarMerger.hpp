@@ -4,6 +4,7 @@
 // onto the existing domain; every object the merger hands out remembers the id it was asked for.
 #include <functional>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Krel/Object.hpp"
@@ -64,8 +65,26 @@ private:
         Krel::String getHashed(std::uint64_t identity) const;
         void setHashed(std::uint64_t identity, const Krel::String& id);
         void grow();
+        // The dense table: fixed chunks that never move, so that growing it copies nothing and an
+        // import's last growth does not hold the old table and its copy at once.
+        class Dense {
+        public:
+            std::size_t size() const noexcept { return fSize; }
+            Krel::String& operator[](std::size_t i) noexcept { return fChunks[i >> kChunkBits][i & (kChunk - 1)]; }
+            const Krel::String& operator[](std::size_t i) const noexcept {
+                return fChunks[i >> kChunkBits][i & (kChunk - 1)];
+            }
+            // Grows to `n` entries, the new ones empty.
+            void growTo(std::size_t n);
+
+        private:
+            static constexpr unsigned kChunkBits = 12;
+            static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
+            std::vector<std::unique_ptr<Krel::String[]>> fChunks;
+            std::size_t fSize = 0;
+        };
         std::uint64_t fBase = 0;  // the identity of fDense[0]; 0 before the first id
-        std::vector<Krel::String> fDense;
+        Dense fDense;
         std::vector<Slot> fSlots;
         std::size_t fUsed = 0;
     };

@@ -4,16 +4,19 @@
 // - the entries sit in insertion order in chunks that never move (an insertion copies nothing, and
 //   dropping the index walks the ids and objects in about the order they were made, which is the
 //   order they lie in memory);
-// - a flat table of 8-byte slots (open addressing, linear probing, a power-of-two size at most 3/4
-//   full) holds each entry's number with 32 bits of its hash, so a lookup touches one slot line and
-//   the entry it names, and growing the table rehashes slots alone;
+// - a flat table of 4-byte slots (open addressing, linear probing, a power-of-two size 2^k at most
+//   3/4 full) holds each entry's number in its low k bits and the hash bits above the k that pick
+//   the slot in the others, so a lookup touches one slot line and, but for one in 2^(32-k) of the
+//   slots it passes, only the entry it names; growing the table hashes the entries' ids again, in
+//   the order they lie in memory;
 // - a large table is mapped fresh (its zero pages cost nothing until a slot on them is used) and,
 //   on Linux, asked for huge pages, since its slots are hit at random and each hit on a small
 //   page would also miss the address translation cache.
 //
-// The tag is an opaque pointer the caller chooses (the merger: the class); an untagged index (the
-// resolver's) keeps none in its entries, and its tag is always null. An entry whose object is null
-// or dead counts as absent for find; findOrInsert hands it out again.
+// The tag of a tagged index (the merger's) is the class of the objects it holds; an untagged index
+// (the resolver's) has none, and its tag is always null. Keys are hashed on the id alone. An entry
+// whose object is null or dead counts as absent for find; findOrInsert hands a dead one (and, in an
+// untagged index, a null one) out again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,25 +31,18 @@
 
 #include "Krel/Object.hpp"
 #include "Krel/String.hpp"
+#include "../Records.hpp"
 
 namespace Krel {
 namespace Serializer {
 namespace internal {
 
-template <bool Tagged>
+// An entry keeps no tag of its own: a tagged index's tag is the class of the entry's object (a
+// destroyed object keeps its class while a handle holds it), so an entry whose object is null has
+// no tag and matches none; the next findOrInsert of its key adds an entry in its place.
 struct ObjectIndexEntry {
-    const void* tag = nullptr;
     String id;
     ClassObject object;
-    bool hasTag(const void* t) const noexcept { return tag == t; }
-    void setTag(const void* t) noexcept { tag = t; }
-};
-template <>
-struct ObjectIndexEntry<false> {
-    String id;
-    ClassObject object;
-    bool hasTag(const void*) const noexcept { return true; }
-    void setTag(const void*) noexcept {}
 };
 
 template <bool Tagged>
@@ -55,13 +51,14 @@ public:
     // The live object under (tag, id); null when none.
     ClassObject find(const void* tag, const String& id) const noexcept {
         if (fSlots.size() == 0) return ClassObject();
-        const std::uint32_t h = hashOf(tag, id);
+        const std::uint64_t h = hashOf(id);
+        const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
-            const std::uint64_t s = fSlots[i];
+            const std::uint32_t s = fSlots[i];
             if (s == 0) return ClassObject();
-            if (hashIn(s) != h) continue;
+            if ((s >> fBits) != bits) continue;
             const Entry& e = entry(s);
-            if (e.hasTag(tag) && e.id == id) return e.object.isValid() ? e.object : ClassObject();
+            if (hasTag(e, tag) && e.id == id) return e.object.isValid() ? e.object : ClassObject();
         }
     }
 
@@ -69,33 +66,34 @@ public:
     // was added or held no live object. The slot stays where it is while the index lives.
     ClassObject& findOrInsert(const void* tag, const String& id, bool& fresh) {
         if ((fCount + 1) * 4 > fSlots.size() * 3) grow();
-        const std::uint32_t h = hashOf(tag, id);
+        const std::uint64_t h = hashOf(id);
+        const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
-            const std::uint64_t s = fSlots[i];
+            const std::uint32_t s = fSlots[i];
             if (s == 0) {
                 Entry& e = append();
-                e.setTag(tag);
                 e.id = id;
-                fSlots[i] = (static_cast<std::uint64_t>(h) << 32) | fCount;  // the entry's number + 1
+                fSlots[i] = slotFor(bits, fCount);  // the entry's number + 1
                 fresh = true;
                 return e.object;
             }
-            if (hashIn(s) != h) continue;
+            if ((s >> fBits) != bits) continue;
             Entry& e = entry(s);
-            if (e.hasTag(tag) && e.id == id) {
+            if (hasTag(e, tag) && e.id == id) {
                 fresh = !e.object.isValid();
                 return e.object;
             }
         }
     }
 
-    // The number of (tag, id) keys held.
+    // The number of entries held.
     std::size_t size() const noexcept { return fCount; }
 
     void clear() noexcept {
         SlotTable().swap(fSlots);
         std::vector<std::unique_ptr<Entry[]>>().swap(fChunks);
         fMask = 0;
+        fBits = 0;
         fCount = 0;
     }
 
@@ -105,7 +103,7 @@ private:
     public:
         SlotTable() noexcept = default;
         explicit SlotTable(std::size_t n) : fSize(n) {
-            const std::size_t bytes = n * sizeof(std::uint64_t);
+            const std::size_t bytes = n * sizeof(std::uint32_t);
 #if defined(__linux__)
             if (bytes >= kMappedFrom) {
                 void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -113,13 +111,13 @@ private:
 #if defined(MADV_HUGEPAGE)
                     ::madvise(p, bytes, MADV_HUGEPAGE);
 #endif
-                    fData = static_cast<std::uint64_t*>(p);
+                    fData = static_cast<std::uint32_t*>(p);
                     fMapped = true;
                     return;
                 }
             }
 #endif
-            fData = static_cast<std::uint64_t*>(std::calloc(n, sizeof(std::uint64_t)));
+            fData = static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t)));
             if (!fData) throw std::bad_alloc();
         }
         SlotTable(const SlotTable&) = delete;
@@ -127,7 +125,7 @@ private:
         ~SlotTable() {
 #if defined(__linux__)
             if (fMapped) {
-                ::munmap(fData, fSize * sizeof(std::uint64_t));
+                ::munmap(fData, fSize * sizeof(std::uint32_t));
                 return;
             }
 #endif
@@ -139,35 +137,47 @@ private:
             std::swap(fMapped, other.fMapped);
         }
         std::size_t size() const noexcept { return fSize; }
-        std::uint64_t& operator[](std::size_t i) noexcept { return fData[i]; }
-        std::uint64_t operator[](std::size_t i) const noexcept { return fData[i]; }
-        const std::uint64_t* begin() const noexcept { return fData; }
-        const std::uint64_t* end() const noexcept { return fData + fSize; }
+        std::uint32_t& operator[](std::size_t i) noexcept { return fData[i]; }
+        std::uint32_t operator[](std::size_t i) const noexcept { return fData[i]; }
 
     private:
         static constexpr std::size_t kMappedFrom = std::size_t(2) << 20;
-        std::uint64_t* fData = nullptr;
+        std::uint32_t* fData = nullptr;
         std::size_t fSize = 0;
         bool fMapped = false;
     };
 
-    using Entry = ObjectIndexEntry<Tagged>;
+    using Entry = ObjectIndexEntry;
     static constexpr unsigned kChunkBits = 8;
     static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
+    // 2^32 slots at most: an entry's number + 1 stays below the table's size.
+    static constexpr unsigned kMostBits = 32;
 
-    static std::uint32_t hashOf(const void* tag, const String& id) noexcept {
+    static bool hasTag(const Entry& e, const void* tag) noexcept {
+        if (!Tagged) return true;
+        const Interface* rep = e.object.getInterface();
+        return rep && rep->kind == Interface::ObjectKind &&
+               static_cast<const Krel::internal::ObjectRecord*>(rep)->cls == tag;
+    }
+
+    static std::uint64_t hashOf(const String& id) noexcept {
         std::uint64_t h = static_cast<std::uint64_t>(id.hash());
-        h ^= reinterpret_cast<std::uintptr_t>(tag) * 0x9E3779B97F4A7C15ull;
         // Mixed so that the low bits, which pick the slot, depend on every bit.
         h ^= h >> 31;
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 29;
-        return static_cast<std::uint32_t>(h);
+        return h;
     }
-    static std::uint32_t hashIn(std::uint64_t slot) noexcept { return static_cast<std::uint32_t>(slot >> 32); }
+    // The bits of the hash a slot keeps: those above the ones that pick it.
+    std::uint32_t hashBits(std::uint64_t h) const noexcept {
+        return static_cast<std::uint32_t>((h >> fBits) & ((std::uint64_t(1) << (kMostBits - fBits)) - 1));
+    }
+    std::uint32_t slotFor(std::uint32_t bits, std::size_t number) const noexcept {
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(bits) << fBits) | number);
+    }
 
-    Entry& entry(std::uint64_t slot) const noexcept {
-        const std::size_t n = static_cast<std::uint32_t>(slot) - 1;
+    Entry& entry(std::uint32_t slot) const noexcept {
+        const std::size_t n = static_cast<std::size_t>(slot & fMask) - 1;
         return fChunks[n >> kChunkBits][n & (kChunk - 1)];
     }
 
@@ -179,22 +189,27 @@ private:
     }
 
     void grow() {
-        SlotTable bigger(fSlots.size() == 0 ? 64 : fSlots.size() * 2);
-        SlotTable old;
-        old.swap(fSlots);
+        const unsigned bits = fSlots.size() == 0 ? 6 : fBits + 1;
+        if (bits > kMostBits) throw std::bad_alloc();
+        SlotTable bigger(std::size_t(1) << bits);
         fSlots.swap(bigger);
+        fBits = bits;
         fMask = fSlots.size() - 1;
-        for (const std::uint64_t s : old) {
-            if (s == 0) continue;
-            std::size_t i = hashIn(s) & fMask;
+        // An entry of a tagged index whose object is null matches nothing: it is left out.
+        for (std::size_t n = 0; n < fCount; ++n) {
+            const Entry& e = fChunks[n >> kChunkBits][n & (kChunk - 1)];
+            if (Tagged && e.object.getInterface() == nullptr) continue;
+            const std::uint64_t h = hashOf(e.id);
+            std::size_t i = h & fMask;
             while (fSlots[i] != 0) i = (i + 1) & fMask;
-            fSlots[i] = s;
+            fSlots[i] = slotFor(hashBits(h), n + 1);
         }
     }
 
-    SlotTable fSlots;  // 0: free; else hash << 32 | entry number + 1
+    SlotTable fSlots;  // 0: free; else the hash bits above fBits, then the entry number + 1
     std::vector<std::unique_ptr<Entry[]>> fChunks;
     std::size_t fMask = 0;
+    unsigned fBits = 0;  // the table holds 2^fBits slots
     std::size_t fCount = 0;
 };
 
