@@ -130,7 +130,8 @@ PropertyDesc* newProperty(ClassDesc* owner, const char* name, meta::PropertyKind
     p->identity = nextIdentity();
     p->name = name;
     p->nameU = String::fromUtf8(p->name);
-    p->qualifiedName = owner->qualifiedName + "." + p->name;
+    p->qualifiedName.reserve(owner->qualifiedName.size() + 1 + p->name.size());
+    p->qualifiedName.append(owner->qualifiedName).append(1, '.').append(p->name);
     p->qualifiedNameU = String::fromUtf8(p->qualifiedName);
     p->owner = owner;
     p->type = type;
@@ -339,24 +340,45 @@ void resolveRule(PropertyDesc* p, const ClassDesc* owner) {
 // Gives every new stored property one slot number, the same in every class that has it, never shared
 // with another property of a class that has both. Greedy colouring in declaration order.
 void colourSlots(const std::vector<ClassDesc*>& batch) {
-    std::unordered_map<const PropertyDesc*, std::vector<const ClassDesc*>> holders;
+    // The new stored properties in declaration order. Until it has its colour, the slot of the k-th
+    // holds -2 - k (negative, as an uncoloured slot, and it numbers the property for the table of
+    // its holders below).
     std::vector<PropertyDesc*> fresh;
     for (ClassDesc* c : batch) {
         c->stored.clear();
+        c->stored.reserve(c->all.size());
         for (const PropertyDesc* p : c->all)
             if (p->stored())
                 c->stored.push_back(p);
-        for (const PropertyDesc* p : c->stored)
-            holders[p].push_back(c);
         for (PropertyDesc* p : c->own)
-            if (p->stored() && p->slot < 0)
+            if (p->stored() && p->slot < 0) {
+                p->slot = -2 - static_cast<std::int32_t>(fresh.size());
                 fresh.push_back(p);
+            }
+    }
+    const auto freshIndex = [](const PropertyDesc* p) { return static_cast<std::size_t>(-2 - p->slot); };
+    // The classes of the batch that hold the k-th new property: holders[start[k]] to holders[start[k + 1]].
+    std::vector<std::uint32_t> start(fresh.size() + 1, 0);
+    for (ClassDesc* c : batch)
+        for (const PropertyDesc* p : c->stored)
+            if (p->slot < -1)
+                ++start[freshIndex(p) + 1];
+    for (std::size_t k = 0; k < fresh.size(); ++k)
+        start[k + 1] += start[k];
+    std::vector<const ClassDesc*> holders(start.back());
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (ClassDesc* c : batch)
+            for (const PropertyDesc* p : c->stored)
+                if (p->slot < -1)
+                    holders[next[freshIndex(p)]++] = c;
     }
     std::vector<char> used;
-    for (PropertyDesc* p : fresh) {
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+        PropertyDesc* p = fresh[k];
         used.assign(used.size(), 0);
-        for (const ClassDesc* c : holders[p])
-            for (const PropertyDesc* q : c->stored)
+        for (std::uint32_t h = start[k]; h < start[k + 1]; ++h)
+            for (const PropertyDesc* q : holders[h]->stored)
                 if (q != p && q->slot >= 0) {
                     if (used.size() <= static_cast<std::size_t>(q->slot))
                         used.resize(static_cast<std::size_t>(q->slot) + 1, 0);
@@ -461,11 +483,22 @@ void define(const ModelSpec& spec) {
         r.prefixes.push_back(prefix);
     for (std::size_t i = 0; i < spec.domainCount; ++i)
         r.domains[spec.domains[i].name] = spec.domains[i].uri;
+    const std::size_t typeCount = spec.valueTypeCount + spec.enumCount + spec.classCount;
+    r.types.reserve(r.types.size() + typeCount);
+    r.typesU.reserve(r.typesU.size() + typeCount);
+    // The types of one domain share one text of its URI.
+    std::vector<std::pair<std::string, String>> packageUris;
     auto registerType = [&](TypeDesc* t) {
         if (r.types.count(t->qualifiedName))
             definitionError("duplicate type " + t->qualifiedName);
-        auto d = r.domains.find(t->domain);
-        t->packageUri = String::fromUtf8(d == r.domains.end() ? std::string() : d->second);
+        auto known = std::find_if(packageUris.begin(), packageUris.end(),
+                                  [&](const std::pair<std::string, String>& u) { return u.first == t->domain; });
+        if (known == packageUris.end()) {
+            auto d = r.domains.find(t->domain);
+            packageUris.emplace_back(t->domain, String::fromUtf8(d == r.domains.end() ? std::string() : d->second));
+            known = packageUris.end() - 1;
+        }
+        t->packageUri = known->second;
         r.types[t->qualifiedName] = t;
         r.typesU[t->qualifiedNameU.view()] = t;
     };
@@ -494,7 +527,9 @@ void define(const ModelSpec& spec) {
     }
 
     std::vector<ClassDesc*> batch;
+    batch.reserve(spec.classCount);
     std::unordered_map<const ClassDesc*, const ClassSpec*> specOf;
+    specOf.reserve(spec.classCount);
     for (std::size_t i = 0; i < spec.classCount; ++i) {
         const ClassSpec& cs = spec.classes[i];
         auto* c = new ClassDesc;
@@ -519,7 +554,9 @@ void define(const ModelSpec& spec) {
     }
     // Bases before their classes; a cycle is an error.
     std::vector<ClassDesc*> ordered;
+    ordered.reserve(batch.size());
     std::unordered_map<const ClassDesc*, int> state;
+    state.reserve(batch.size());
     std::function<void(ClassDesc*)> visit = [&](ClassDesc* c) {
         int& s = state[c];
         if (s == 2)

@@ -110,7 +110,14 @@ String String::fromUtf8(std::string_view utf8) {
     String s;
     const std::size_t n = utf8.size();
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    // Eight bytes at a time while they are all ASCII, then byte by byte.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     std::size_t ascii = 0;
+    for (std::uint64_t word; ascii + 8 <= n; ascii += 8) {
+        std::memcpy(&word, in + ascii, 8);
+        if (word & kHighBits)
+            break;
+    }
     while (ascii < n && in[ascii] < 0x80)
         ++ascii;
     if (ascii == n) {
@@ -119,7 +126,14 @@ String String::fromUtf8(std::string_view utf8) {
             return s;
         s.fRep = allocateRep(n);
         char16_t* out = s.fRep->chars();
-        for (std::size_t i = 0; i < n; ++i)
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            out[i] = static_cast<char16_t>(in[i]);
+            out[i + 1] = static_cast<char16_t>(in[i + 1]);
+            out[i + 2] = static_cast<char16_t>(in[i + 2]);
+            out[i + 3] = static_cast<char16_t>(in[i + 3]);
+        }
+        for (; i < n; ++i)
             out[i] = static_cast<char16_t>(in[i]);
         out[n] = 0;
         s.fRep->length = static_cast<std::uint32_t>(n);
