@@ -15,6 +15,8 @@
 //
 // Exit status 0 on success, 1 when a file cannot be read or imported, 2 for a usage error.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -171,7 +173,10 @@ int usage() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+// The command given; main() then ends the process.
+int run(int argc, char** argv) {
     if (argc < 3) return usage();
     Arguments args;
     for (int i = 2; i < argc; ++i) {
@@ -216,4 +221,29 @@ int main(int argc, char** argv) {
         }
     }
     return usage();
+}
+
+// A build with the address sanitizer ends the program the ordinary way, so that its leak check runs.
+#if defined(__SANITIZE_ADDRESS__)
+#define ARXML_HOST_ORDINARY_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARXML_HOST_ORDINARY_EXIT 1
+#endif
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+#if !defined(ARXML_HOST_ORDINARY_EXIT)
+    // The command's model is gone and its files are closed; what is left are the libraries' static
+    // objects (metaclasses, tables, free lists), which the end of the process takes back at once.
+    // So the output is flushed and the process ends without destroying them one by one.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+    return status;
 }
