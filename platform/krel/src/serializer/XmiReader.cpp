@@ -5,6 +5,7 @@
 #include <ctime>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -136,7 +137,29 @@ struct PropertySlot {
 struct Recorded {
     Reference reference;
     std::size_t file;
-    Tamsk::Location eventLocation;
+    // The line of the parser's event when it was recorded (0: recorded outside a parse); its file is
+    // `file`. A location is made of them only for a message.
+    unsigned eventLine = 0;
+    bool inParse = false;
+};
+
+// The references recorded for the end of the read, in blocks of many records each: appending never
+// moves a record (a hook that records more while they are walked leaves the one it was handed in
+// place), and a block holds far more records than a deque's node, so appending seldom allocates.
+class RecordedList {
+public:
+    void push_back(Recorded&& r) {
+        if (fSize == fBlocks.size() * kBlock) fBlocks.emplace_back(new Recorded[kBlock]);
+        fBlocks[fSize / kBlock][fSize % kBlock] = std::move(r);
+        ++fSize;
+    }
+    std::size_t size() const noexcept { return fSize; }
+    const Recorded& operator[](std::size_t i) const noexcept { return fBlocks[i / kBlock][i % kBlock]; }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    std::vector<std::unique_ptr<Recorded[]>> fBlocks;
+    std::size_t fSize = 0;
 };
 
 // One open XML element of the parse.
@@ -245,10 +268,8 @@ private:
     NameTable fUris;  // namespaces
     internal::ShortTextCache fValues;  // short attribute values
     HookedObjects fHooked;
-    // Deques: they grow without moving what they hold, and a hook that records more while they are
-    // walked leaves the entry it was handed in place.
-    std::deque<Recorded> fProxies;
-    std::deque<Recorded> fReferences;
+    RecordedList fProxies;
+    RecordedList fReferences;
 };
 
 struct TransformingXmiReader::Impl {
@@ -597,7 +618,10 @@ void ReadSession::recordReference(const Context& c, const ClassObject& object, b
     r.reference.typeName = c.typeName();
     r.reference.location = c.location();
     r.file = fFile;
-    if (fXml) r.eventLocation = fXml->getLocation();
+    if (fXml) {
+        r.eventLine = fXml->getLineNumber();
+        r.inParse = true;
+    }
     (proxy ? fProxies : fReferences).push_back(std::move(r));
 }
 
@@ -624,7 +648,9 @@ void ReadSession::apply(const LinkedElement& link, const Recorded& r, bool proxy
     // The target found no object: the user should see what was dropped.
     UserMessage::MessageStream* stream = krelGetMessageStream();
     if (!stream) return;
-    const Tamsk::Location& where = ref.location.isEmpty() ? r.eventLocation : ref.location;
+    const Tamsk::Location where = !ref.location.isEmpty() ? ref.location
+                                  : r.inParse            ? Tamsk::Location(fFiles[r.file], r.eventLine)
+                                                         : Tamsk::Location();
     UserMessage message(UserMessage::Warning, "Krel serializer unresolvedReference", "Krel",
                         String(u"Unresolved reference '") + ref.value + u"' (" + ref.roleName + u")",
                         "Krel:serializer");

@@ -121,13 +121,19 @@ const AccessRow* classify(const Impl::PortAccess& access) {
     return &kFlowDataRow;
 }
 
+const Krel::String kImplicitRead = u"ImplicitRead";
+const Krel::String kImplicitWrite = u"ImplicitWrite";
+const Krel::String kExplicitReadByArg = u"ExplicitReadByArg";
+const Krel::String kExplicitReadByValue = u"ExplicitReadByValue";
+const Krel::String kExplicitWrite = u"ExplicitWrite";
+
 // The kind of a data access by its access kind and direction.
-const char* dataAccessKind(const Impl::PortAccess& access) {
+const Krel::String& dataAccessKind(const Impl::PortAccess& access) {
     const bool in = access.direction == u"In";
-    if (access.accessKind == u"implicit") return in ? "ImplicitRead" : "ImplicitWrite";
-    if (access.accessKind == u"explicit" && in) return "ExplicitReadByArg";
-    if (access.accessKind == u"explicitVal" && in) return "ExplicitReadByValue";
-    return "ExplicitWrite";
+    if (access.accessKind == u"implicit") return in ? kImplicitRead : kImplicitWrite;
+    if (access.accessKind == u"explicit" && in) return kExplicitReadByArg;
+    if (access.accessKind == u"explicitVal" && in) return kExplicitReadByValue;
+    return kExplicitWrite;
 }
 
 } // namespace
@@ -191,8 +197,8 @@ ContextSequence Impl::createPortAccesses(const Context&) {
 
         Krel::String value = row->named ? Krel::String(accessPath) : Krel::String();
         if (options.useUuid) {
-            const std::u16string uuid = getAttributeValue(tags::kAttrUuid, access.accessContext);
-            if (!uuid.empty()) value = Krel::String(uuid);
+            const Krel::String uuid = getAttributeText(tags::kAttrUuid, access.accessContext);
+            if (!uuid.empty()) value = uuid;
         }
         const Krel::String& role = row == &kIrvRow && access.direction == u"In" ? Runnable::kRoleIrvRead : *row->role;
         const Context element = createElement(*row->accessClass, role, value, Context());
@@ -211,7 +217,7 @@ ContextSequence Impl::createPortAccesses(const Context&) {
         if (row == &kFlowDataRow)
             result.addContext(createAttribute(behaviorNames::DataAccessKind::kClass,
                                               behaviorNames::FlowDataAccess::kRoleKind,
-                                              Krel::String(dataAccessKind(access)), element));
+                                              dataAccessKind(access), element));
         result.addContext(
             createReference(*row->instanceClass, *row->referenceRole, Krel::String(pooled), element, Tamsk::Location()));
         result.addContext(endOf(element));
@@ -248,8 +254,8 @@ void Impl::createInstanceRef(const PortAccess& access, const std::string& itemNa
                              const Krel::String& role, const std::u16string& basePath, const Context& parent,
                              ContextSequence& out) {
     std::u16string id = getUniqueIdentifier(basePath, kAccessIdWord);
-    const Tamsk::Location location = getLocation(access.accessContext);
     const auto missing = [&] {
+        const Tamsk::Location location = getLocation(access.accessContext);
         Utils::pushMsg(Krel::UserMessage::Warning,
                        qdk::autosar::xmlReaderMissingRef(kParameterAccessTag, itemName, location.getFileName(),
                                                          location.getLine()));

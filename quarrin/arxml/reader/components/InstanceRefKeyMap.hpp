@@ -2,6 +2,7 @@
 // The instance references of the component being read, by id and by key. Kept out of the reader's
 // main header: only the component reader, the instance-reference pool and the reader's construction
 // need it.
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -24,12 +25,20 @@ struct InstanceRefCtxSeqCompare {
     }
 };
 
+// Keys are equal when their code units are: compared as bytes in one go, as the keys of one
+// component share long path prefixes that a comparison unit by unit walks again on every hit.
+struct SameInstanceRefKey {
+    bool operator()(const std::u16string& a, const std::u16string& b) const noexcept {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
+};
+
 struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
     // The blocks by id, in id order, as the component's end emits them.
     std::map<std::u16string, Krel::Serializer::ContextSequence> blocks;
     // The id of each kept block by its key (instanceRefPoolKey): a lookup builds the new block's
     // key once.
-    std::unordered_map<std::u16string, std::u16string> ids;
+    std::unordered_map<std::u16string, std::u16string, std::hash<std::u16string>, SameInstanceRefKey> ids;
 };
 
 } // namespace Transforms
