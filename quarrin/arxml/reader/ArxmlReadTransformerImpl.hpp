@@ -294,6 +294,11 @@ public:
     Krel::String getAttributeText(const Krel::String& name, const Context& context) const;
     Tamsk::Location getLocation(const Context& context) const;
     std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName);
+    // The same in two steps: the running number is taken where the id is due, the id made only when
+    // it is kept (an instance reference that joins a pooled one needs none).
+    static std::uint64_t takeIdNumber();
+    static std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName,
+                                              std::uint64_t number);
     double realFromString(const Context& context);
     void getDecimalValueThrows(const Context& context, const Krel::String& text, double& value);
     // The value attribute of the LiteralReal `literal` (not yet in a sequence) for the value text of
@@ -1305,6 +1310,11 @@ public:
     // the id under which an equal block is kept, or the given one, with the block kept under it.
     std::u16string uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);
     static std::u16string instanceRefPoolKey(const ContextSequence& sequence);
+    // The same for a block whose first Context and its end (the block's last) have no id yet: a
+    // new block gets the id of `path`, `idWord` and `number`, the one an equal block was kept under
+    // is returned without making one.
+    std::u16string uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
+                                     const Krel::String& idWord, std::uint64_t number);
 
     // --- State of the behaviour ------------------------------------------------------------------
 

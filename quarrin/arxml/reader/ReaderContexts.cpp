@@ -118,10 +118,19 @@ Tamsk::Location Impl::getLocation(const Context& context) const {
     return handler->getLocation(context);
 }
 
-std::u16string Impl::getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName) {
+std::uint64_t Impl::takeIdNumber() {
     // One counter per process, so that two imports never make the same id.
     static std::atomic<std::uint64_t> fCounter{0};
-    const std::string number = std::to_string(fCounter.fetch_add(1));
+    return fCounter.fetch_add(1);
+}
+
+std::u16string Impl::getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName) {
+    return getUniqueIdentifier(path, typeName, takeIdNumber());
+}
+
+std::u16string Impl::getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName,
+                                         std::uint64_t idNumber) {
+    const std::string number = std::to_string(idNumber);
     std::u16string id = path;
     id += u'_';
     id += typeName.view();

@@ -161,7 +161,7 @@ ContextSequence Impl::createPortAccesses(const Context&) {
         std::u16string accessPath = runnablePath;
         accessPath += u'/';
         if (isSet(access.nameContext)) accessPath += access.nameContext.value().view();
-        const std::u16string id = getUniqueIdentifier(accessPath, kAccessIdWord);
+        const std::uint64_t idNumber = takeIdNumber();
         const AccessRow* row = classify(access);
         if (!row) {
             // A mode access point through a provided port without mode group: neither a mode access
@@ -175,9 +175,8 @@ ContextSequence Impl::createPortAccesses(const Context&) {
         if (!row->accessClass) continue;
 
         ContextSequence block;
-        const Context instance =
-            createElement(*row->instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id),
-                          Context());
+        const Context instance = createElement(*row->instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance,
+                                               Krel::String(), Context());
         block.addContext(instance);
         if (row->parts & ElementPart)
             addPart(*this, access, access.targetRef, commonNames::Data::kClass,
@@ -193,13 +192,10 @@ ContextSequence Impl::createPortAccesses(const Context&) {
                     instanceNames::OperationPortInstanceRef::kRoleOperations, kOperationTarget, instance, block);
         createAxisInstanceRefs(access, accessPath, instance, block);
         block.addContext(endOf(instance));
-        const std::u16string pooled = uniqueInstanceRef(block, id);
+        const std::u16string pooled = uniqueInstanceRef(block, accessPath, kAccessIdWord, idNumber);
 
-        Krel::String value = row->named ? Krel::String(accessPath) : Krel::String();
-        if (options.useUuid) {
-            const Krel::String uuid = getAttributeText(tags::kAttrUuid, access.accessContext);
-            if (!uuid.empty()) value = uuid;
-        }
+        Krel::String value = options.useUuid ? getAttributeText(tags::kAttrUuid, access.accessContext) : Krel::String();
+        if (value.empty() && row->named) value = Krel::String(accessPath);
         const Krel::String& role = row == &kIrvRow && access.direction == u"In" ? Runnable::kRoleIrvRead : *row->role;
         const Context element = createElement(*row->accessClass, role, value, Context());
         result.addContext(element);
@@ -253,7 +249,7 @@ void Impl::createInstanceRef(const PortAccess& access, const std::string& itemNa
                              const Krel::String& compInstanceRefClass, const Krel::String& portInstanceRefClass,
                              const Krel::String& role, const std::u16string& basePath, const Context& parent,
                              ContextSequence& out) {
-    std::u16string id = getUniqueIdentifier(basePath, kAccessIdWord);
+    const std::uint64_t idNumber = takeIdNumber();
     const auto missing = [&] {
         const Tamsk::Location location = getLocation(access.accessContext);
         Utils::pushMsg(Krel::UserMessage::Warning,
@@ -264,7 +260,7 @@ void Impl::createInstanceRef(const PortAccess& access, const std::string& itemNa
     const Krel::String& instanceClass = viaPort ? portInstanceRefClass : compInstanceRefClass;
     ContextSequence block;
     const Context instance =
-        createElement(instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id), Context());
+        createElement(instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(), Context());
     block.addContext(instance);
     if (isSet(data.elementRef) && !data.elementRef.value().empty())
         block.addContext(createReference(commonNames::Data::kClass, instanceNames::DataInstanceRef::kRoleDataElements,
@@ -279,7 +275,7 @@ void Impl::createInstanceRef(const PortAccess& access, const std::string& itemNa
             missing();
     }
     block.addContext(endOf(instance));
-    id = uniqueInstanceRef(block, id);
+    const std::u16string id = uniqueInstanceRef(block, basePath, kAccessIdWord, idNumber);
     out.addContext(createReference(instanceClass, role, Krel::String(id), parent, Tamsk::Location()));
 }
 
@@ -290,11 +286,11 @@ ContextSequence Impl::createInstantiationDataDefPropses(const Context&) {
     for (std::size_t index = first; index < portAccesses.size(); ++index) {
         const PortAccess& access = portAccesses[index];
         const std::u16string base = getUniqueIdentifier(behaviourPath, kDataDefPropsIdWord);
-        std::u16string id = getUniqueIdentifier(base, kSwcInstanceIdWord);
+        const std::uint64_t idNumber = takeIdNumber();
         const AccessRow& row = isSet(access.portRef) ? kPortParameterRow : kComponentParameterRow;
         ContextSequence block;
         const Context instance = createElement(*row.instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance,
-                                               Krel::String(id), Context());
+                                               Krel::String(), Context());
         block.addContext(instance);
         addPart(*this, access, access.targetRef, commonNames::Data::kClass,
                 instanceNames::DataInstanceRef::kRoleDataElements, row.targetText, instance, block);
@@ -303,7 +299,7 @@ ContextSequence Impl::createInstantiationDataDefPropses(const Context&) {
                     instanceNames::FlowDataPortInstanceRef::kRolePort, kPortTarget, instance, block);
         createAxisInstanceRefs(access, base, instance, block);
         block.addContext(endOf(instance));
-        id = uniqueInstanceRef(block, id);
+        const std::u16string id = uniqueInstanceRef(block, base, kSwcInstanceIdWord, idNumber);
         result.addContext(createReference(*row.instanceClass,
                                           behaviorNames::ApplicationComponentBehavior::kRoleInstantiationDataDefProps,
                                           Krel::String(id), Context(), Tamsk::Location()));

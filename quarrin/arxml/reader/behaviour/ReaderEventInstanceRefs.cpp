@@ -72,11 +72,10 @@ void Impl::recordEventLink(const Context& link) {
 
 void Impl::recordModeInstanceRef(const Context& context, const Krel::String& owner, const Krel::String& idWord,
                                  const Krel::String& linkRole) {
-    const std::u16string id = getUniqueIdentifier(getQualifiedName(std::u16string()), idWord);
+    const std::uint64_t number = takeIdNumber();
     ContextSequence block;
     const Context element = createElement(instanceNames::ModeDeclarationInstanceRef::kClass,
-                                          instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id),
-                                          Context());
+                                          instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(), Context());
     block.addContext(element);
     if (isSet(portRefContext))
         block.addContext(portRefContext);
@@ -91,7 +90,7 @@ void Impl::recordModeInstanceRef(const Context& context, const Krel::String& own
     else
         warnMissing(*this, owner, "TARGET-MODE-DECLARATION", context);
     block.addContext(endOf(element));
-    const std::u16string pooled = uniqueInstanceRef(block, id);
+    const std::u16string pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), idWord, number);
     recordEventLink(createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, Krel::String(pooled),
                                     lookAheadContext, Tamsk::Location()));
     portRefContext = Context();

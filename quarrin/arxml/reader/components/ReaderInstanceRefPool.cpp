@@ -117,6 +117,19 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
 // have one getInstanceRefKey.
 std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) { return keyOf(sequence); }
 
+std::u16string Impl::uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
+                                       const Krel::String& idWord, std::uint64_t number) {
+    std::u16string key = instanceRefPoolKey(sequence);
+    const auto found = instanceRefKeys->ids.find(key);
+    if (found != instanceRefKeys->ids.end()) return found->second;
+    const std::u16string id = getUniqueIdentifier(path, idWord, number);
+    const Krel::String value(id);
+    sequence[0].setValue(value);
+    sequence.back().setValue(value);
+    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), id);
+    return id;
+}
+
 std::u16string Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
     std::u16string key = instanceRefPoolKey(sequence);
     const auto found = instanceRefKeys->ids.find(key);
