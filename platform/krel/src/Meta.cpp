@@ -39,7 +39,7 @@ void RoleTable::build(const std::vector<const PropertyDesc*>& props) {
     fEntries.assign(size, Entry());
     // Later (more derived) names win the lookup.
     for (const PropertyDesc* p : props) {
-        const std::uint64_t h = fnv(p->nameU.view());
+        const std::uint64_t h = p->roleHash;
         for (std::size_t i = h & (size - 1);; i = (i + 1) & (size - 1)) {
             if (!fEntries[i].property || fEntries[i].property->name == p->name) {
                 fEntries[i] = {h, p};
@@ -130,6 +130,7 @@ PropertyDesc* newProperty(ClassDesc* owner, const char* name, meta::PropertyKind
     p->identity = nextIdentity();
     p->name = name;
     p->nameU = String::fromUtf8(p->name);
+    p->roleHash = fnv(p->nameU.view());
     p->qualifiedName.reserve(owner->qualifiedName.size() + 1 + p->name.size());
     p->qualifiedName.append(owner->qualifiedName).append(1, '.').append(p->name);
     p->qualifiedNameU = String::fromUtf8(p->qualifiedName);
@@ -397,6 +398,10 @@ void colourSlots(const std::vector<ClassDesc*>& batch) {
             n = std::max<std::uint32_t>(n, static_cast<std::uint32_t>(p->slot) + 1);
         c->slotCount = n;
         c->composite.clear();
+        std::size_t composites = 0;
+        for (const PropertyDesc* p : c->all)
+            composites += p->composite && p->stored();
+        c->composite.reserve(composites);
         for (const PropertyDesc* p : c->all)
             if (p->composite && p->stored())
                 c->composite.push_back(p);
@@ -519,7 +524,7 @@ void define(const ModelSpec& spec) {
         nameType(t, e.scriptName, domainOf(e.scriptName, spec.scriptPrefix));
         for (std::size_t k = 0; k < e.literalCount; ++k) {
             String name = String::fromUtf8(e.literals[k].name);
-            if (!t->byName.emplace(name.str(), e.literals[k].value).second)
+            if (!t->byName.emplace(std::u16string(name.view()), e.literals[k].value).second)
                 definitionError(t->qualifiedName + ": duplicate literal " + e.literals[k].name);
             t->literals.emplace_back(name, e.literals[k].value);
         }

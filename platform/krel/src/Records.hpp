@@ -73,6 +73,7 @@ struct PropertyDesc : Interface {
     String nameU;
     std::string qualifiedName;
     String qualifiedNameU;
+    std::uint64_t roleHash = 0;  // of nameU, made once for the role tables of every class that has it
     const ClassDesc* owner = nullptr;
     const TypeDesc* type = nullptr;
     meta::PropertyKind kind = meta::PropertyKind::Attribute;
