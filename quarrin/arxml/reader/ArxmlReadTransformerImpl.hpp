@@ -60,6 +60,7 @@
 #include "Velmora/metamodel/foundation/Names.hpp"
 #include "arxml/core/ExternalInfo.hpp"
 #include "arxml/reader/ReaderPathIndex.hpp"
+#include "arxml/reader/components/PortContents.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
 
@@ -141,13 +142,13 @@ public:
 
     // A port waiting for its interface kind: its id (UUID or qualified name), its short name, the
     // path and DEST of its interface reference, its port-info blocks followed by its variation
-    // point, and the element that declared it.
+    // point (kept compact: components/PortContents.hpp), and the element that declared it.
     struct PortProxy {
         std::u16string elementId;
         std::u16string name;
         std::u16string interfacePath;
         std::u16string interfaceDest;
-        ContextSequence contents;
+        PortContents contents;
         PortKind kind = PortKind::ProvidedPort;
     };
 
@@ -418,6 +419,8 @@ public:
                                         const PortProxy& proxy, const std::u16string& portPath);
     ContextSequence addMissingComSpecs(const PortProxy& proxy,
                                        const Velmora::metamodel::arplatform::interface::PortInterface& iface);
+    ContextSequence addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
+                                       const Velmora::metamodel::arplatform::interface::PortInterface& iface);
     Krel::ImmutableProperty getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port);
     Krel::ClassObject createPrimitiveImplementationType(const Krel::Serializer::Reference& ref);
     Krel::ClassObject createPrimitiveApplicationType(const Krel::Serializer::Reference& ref);
@@ -514,6 +517,8 @@ public:
     std::unordered_map<const ScopeRow*, CompiledScope> compiledScopes;
     const CompiledScope& compiledScope(ScopeTable table);
     std::map<std::u16string, PortProxy> portProxies;
+    // The shapes of the Contexts the port records keep (made with the first record).
+    std::shared_ptr<PortContextShapes> portContextShapes;
     ArxmlImporterOptions options;
     std::deque<int> identifiableDepthStack;
     std::deque<int> identifiableCounterStack;
@@ -1018,7 +1023,7 @@ public:
     ContextSequence processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
     ContextSequence postProcessPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
     ContextSequence joinPortInfoSequences(const std::map<std::u16string, ContextSequence>& blocks);
-    void fixPortInfos(PortProxy& proxy, const Context& interfaceRef);
+    void fixPortInfos(ContextSequence& contents, const Context& interfaceRef);
 
     // Com specs, port annotations and data filters (components/ReaderComSpecs.cpp).
     void registerComSpecs(PortKind kind);
@@ -1063,6 +1068,8 @@ public:
     // --- State of the components -----------------------------------------------------------------
 
     bool inComSpec = false;
+    // Com specs open: their made-up names, which no document can refer to, are on the name paths.
+    std::size_t openComSpecNames = 0;
     bool inModeGroupPrototype = false;
     // Open MODE-GROUP prototypes: one misplaced inside another must not clear the flag of the outer.
     std::size_t modeGroupPrototypeDepth = 0;

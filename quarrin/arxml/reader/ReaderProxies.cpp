@@ -192,10 +192,10 @@ struct PortBuilder {
 
 Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                        const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kSenderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
         builder.create(kSenderReceiverPorts, iface);
-        builder.sequence = addMissingComSpecs(proxy, ifc::PortInterface(iface));
+        builder.sequence = addMissingComSpecs(proxy, std::move(builder.sequence), ifc::PortInterface(iface));
     }
     if (proxy.interfaceDest == kNvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
     if (proxy.interfaceDest == kParameter && ifc::ParameterInterface(iface).isValid()) {
@@ -211,7 +211,7 @@ Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject i
 
 Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                                const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kClientServer) {
         checkPortKind(proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {
@@ -227,7 +227,7 @@ Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::Class
 
 Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                        const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kModeSwitch) {
         checkPortKind(proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {
@@ -245,7 +245,7 @@ Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject i
 
 Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
                                           const std::u16string& portPath) {
-    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents, {}, {}};
+    PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kTrigger) {
         checkPortKind(proxy.kind);
         // A provided trigger port is valid AUTOSAR that the model has no class for: reported, and
@@ -262,11 +262,16 @@ Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObjec
 }
 
 ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::PortInterface& iface) {
+    return addMissingComSpecs(proxy, proxy.contents.contexts(), iface);
+}
+
+ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
+                                         const ifc::PortInterface& iface) {
     // The data elements for which this port already has a port info with a com spec.
     std::unordered_set<std::u16string> described;
     std::u16string current;
     bool seen = false;
-    for (const Context& c : proxy.contents) {
+    for (const Context& c : contents) {
         const Krel::String& role = c.roleName();
         if (c.isReference() && role == portNames::DataPortInfo::kRoleDataElements) {
             current.assign(c.value().view());
@@ -279,7 +284,7 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
         }
     }
 
-    ContextSequence result = proxy.contents;
+    ContextSequence result = std::move(contents);
     const bool sender = proxy.kind == PortKind::ProvidedPort || proxy.kind == PortKind::ProvidedRequiredPort;
     const Krel::String &infoClass =
         sender ? portNames::DataSenderPortInfo::kClass : portNames::DataReceiverPortInfo::kClass;

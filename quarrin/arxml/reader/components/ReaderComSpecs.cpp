@@ -247,6 +247,7 @@ ContextSequence Impl::processComSpec(const Context& context) {
     const std::u16string name = Utils::createArIdentifier(u"ComSpec", 32, true);
     shortNamePath.push_back(name);
     shortNamePath2.push_back(name);
+    ++openComSpecNames;
     return ContextSequence();
 }
 
@@ -256,6 +257,7 @@ ContextSequence Impl::postProcessComSpec(const Context& context) {
     postProcessElement(context);
     popShortNamePath();
     popShortNamePath2();
+    if (openComSpecNames > 0) --openComSpecNames;
     return ContextSequence();
 }
 

@@ -143,10 +143,12 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
             inBlock = false;
         }
     }
-    proxy.contents = joinPortInfoSequences(blocks);
-    proxy.contents.append(variationPoint);
-    fixPortInfos(proxy, interfaceRef);
+    ContextSequence contents = joinPortInfoSequences(blocks);
+    contents.append(variationPoint);
+    fixPortInfos(contents, interfaceRef);
     if (!proxy.interfacePath.empty()) {
+        if (!portContextShapes) portContextShapes = std::make_shared<PortContextShapes>();
+        proxy.contents = PortContents(contents, portContextShapes);
         portProxies.emplace(portPath, std::move(proxy));
     } else {
         Utils::pushMsg(Krel::UserMessage::Error,
@@ -164,8 +166,8 @@ ContextSequence Impl::joinPortInfoSequences(const std::map<std::u16string, Conte
     return result;
 }
 
-void Impl::fixPortInfos(PortProxy& proxy, const Context& interfaceRef) {
-    if (!(interfaceRef.typeName() == tags::kParameterInterface) || proxy.contents.empty()) return;
+void Impl::fixPortInfos(ContextSequence& contents, const Context& interfaceRef) {
+    if (!(interfaceRef.typeName() == tags::kParameterInterface) || contents.empty()) return;
     std::u16string dataElement = kNotSpecified;
     const char* comSpecTag = nullptr;
     Context comSpec;
@@ -175,7 +177,7 @@ void Impl::fixPortInfos(PortProxy& proxy, const Context& interfaceRef) {
     int depth = 0;
     bool keeping = false;
     ContextSequence output;
-    for (const Context& c : proxy.contents) {
+    for (const Context& c : contents) {
         if (c.isReference() && c.roleName() == portNames::DataPortInfo::kRoleDataElements)
             dataElement = std::u16string(c.value().view());
         if (depth > 0) {
@@ -221,7 +223,7 @@ void Impl::fixPortInfos(PortProxy& proxy, const Context& interfaceRef) {
             comSpecTag = nullptr;
         }
     }
-    proxy.contents = std::move(output);
+    contents = std::move(output);
 }
 
 } // namespace Transforms

@@ -257,11 +257,15 @@ void Impl::closeValueSpecification(const Context& context, bool withName) {
     // ELEMENTS or FIELDS began).
     const std::u16string qualifiedName(lookAheadContext.value().view());
     pendingSequence.addContext(endOf(lookAheadContext));
-    // References to the value's path, or to its placeholder short name, find the value.
-    std::u16string path = getQualifiedNameAr(std::u16string());
-    std::u16string placeholder = path.substr(0, path.rfind(u'/') + 1) + valueSpecDummyShortName;
-    referenceAliases.insert_or_assign(std::move(path), qualifiedName);
-    referenceAliases.insert_or_assign(std::move(placeholder), qualifiedName);
+    // References to the value's path, or to its placeholder short name, find the value. The path of
+    // a value below a com spec holds the com spec's made-up name, which no reference can name: no
+    // alias is kept for it (an import's init values had about 1 KB of aliases each).
+    if (openComSpecNames == 0) {
+        std::u16string path = getQualifiedNameAr(std::u16string());
+        std::u16string placeholder = path.substr(0, path.rfind(u'/') + 1) + valueSpecDummyShortName;
+        referenceAliases.insert_or_assign(std::move(path), qualifiedName);
+        referenceAliases.insert_or_assign(std::move(placeholder), qualifiedName);
+    }
     postProcessElement(context);
     popConstantSpecMode();
     popShortNamePath();

@@ -1,0 +1,113 @@
+#include "arxml/reader/components/PortContents.hpp"
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+namespace {
+
+bool sameText(const Krel::String& a, const Krel::String& b) noexcept {
+    return a.view().data() == b.view().data() && a.size() == b.size();
+}
+
+std::size_t mix(std::size_t seed, std::size_t value) noexcept {
+    return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+
+} // namespace
+
+std::size_t PortContextShapes::ShapeKeyHash::operator()(const ShapeKey& key) const noexcept {
+    const std::hash<std::u16string_view> text;
+    std::size_t h = (std::size_t(key.kinds) << 32) ^ key.file;
+    h = mix(h, text(key.roleName));
+    h = mix(h, text(key.typeName));
+    return mix(h, text(key.typeUri));
+}
+
+std::uint32_t PortContextShapes::fileOf(const std::string& fileName) {
+    if (fileName.empty()) return 0;
+    if (fLastFile != 0 && *fFiles[fLastFile] == fileName) return fLastFile;
+    if (fFiles.empty()) fFiles.push_back(std::make_shared<const std::string>());
+    for (std::uint32_t i = 1; i < fFiles.size(); ++i)
+        if (*fFiles[i] == fileName) return fLastFile = i;
+    fFiles.push_back(std::make_shared<const std::string>(fileName));
+    return fLastFile = static_cast<std::uint32_t>(fFiles.size() - 1);
+}
+
+std::uint32_t PortContextShapes::shapeOf(const Context& context) {
+    const std::uint16_t kinds = context.kinds();
+    const std::uint32_t file = fileOf(context.location().getFileName());
+    const Krel::String& role = context.roleName();
+    const Krel::String& type = context.typeName();
+    const Krel::String& uri = context.typeUri();
+    const auto address = [](const Krel::String& s) { return reinterpret_cast<std::uintptr_t>(s.view().data()); };
+    RecentShape& recent =
+        fRecent[((address(role) >> 3) ^ (address(type) >> 5) ^ (address(uri) >> 7) ^ kinds) % kRecentShapes];
+    const Shape& seen = recent.texts;
+    if (recent.used && seen.kinds == kinds && seen.file == file && sameText(seen.roleName, role) &&
+        sameText(seen.typeName, type) && sameText(seen.typeUri, uri))
+        return recent.shape;
+    const ShapeKey key{kinds, file, role.view(), type.view(), uri.view()};
+    auto found = fIndex.find(key);
+    if (found == fIndex.end()) {
+        fShapes.push_back(Shape{kinds, file, role, type, uri});
+        const Shape& kept = fShapes.back();
+        // The key looks at the kept texts, which live as long as the table.
+        found = fIndex
+                    .emplace(ShapeKey{kinds, file, kept.roleName.view(), kept.typeName.view(), kept.typeUri.view()},
+                             static_cast<std::uint32_t>(fShapes.size() - 1))
+                    .first;
+    }
+    recent.used = true;
+    recent.texts = fShapes[found->second];
+    recent.shape = found->second;
+    return found->second;
+}
+
+Context PortContextShapes::makeContext(std::uint32_t number, const Krel::String& value, unsigned line,
+                                       unsigned column) const {
+    const Shape& shape = fShapes[number];
+    Context context;
+    if (shape.kinds == 0 && shape.file == 0 && line == 0 && column == 0 && value.empty() && shape.roleName.empty() &&
+        shape.typeName.empty() && shape.typeUri.empty())
+        return context;
+    if (!shape.typeUri.empty()) context.setTypeUri(shape.typeUri);
+    if (!shape.typeName.empty()) context.setTypeName(shape.typeName);
+    if (!shape.roleName.empty()) context.setRoleName(shape.roleName);
+    context.setValue(value);
+    context.setKinds(shape.kinds);
+    if (shape.file != 0 || line != 0 || column != 0)
+        context.setLocation(Tamsk::Location(shape.file != 0 ? fFiles[shape.file] : std::shared_ptr<const std::string>(),
+                                            line, column));
+    return context;
+}
+
+PortContents::PortContents(const ContextSequence& sequence, std::shared_ptr<PortContextShapes> shapes) {
+    fEntries.reserve(sequence.size());
+    for (const Context& c : sequence)
+        fEntries.push_back(Entry{c.value(), shapes->shapeOf(c), c.location().getLine(), c.location().getColumn()});
+    fShapes = std::move(shapes);
+}
+
+void PortContents::addContext(const Context& context) {
+    if (!fShapes) fShapes = std::make_shared<PortContextShapes>();
+    fEntries.push_back(
+        Entry{context.value(), fShapes->shapeOf(context), context.location().getLine(), context.location().getColumn()});
+}
+
+ContextSequence PortContents::contexts() const {
+    ContextSequence sequence;
+    sequence.reserve(fEntries.size());
+    for (const Entry& entry : fEntries)
+        sequence.addContext(fShapes->makeContext(entry.shape, entry.value, entry.line, entry.column));
+    return sequence;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
