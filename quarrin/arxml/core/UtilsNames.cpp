@@ -135,24 +135,53 @@ std::u16string Utils::makeShort(const std::u16string& name, unsigned int maxLeng
     return createArIdentifier(name, maxLength, false);
 }
 
+namespace {
+
+// Appends the first `digits` lowercase hex digits of the MD5 digest of the bytes to `out`.
+template <class Text>
+void appendDigestHex(const char* bytes, std::size_t size, std::size_t digits, Text& out) {
+    static const char kHex[] = "0123456789abcdef";
+    std::uint8_t digest[Tamsk::MessageDigest::kMaxSize];
+    const std::size_t length = Tamsk::MessageDigest::digestOf(Tamsk::MessageDigest::MD5, bytes, size, digest);
+    digits = std::min(digits, 2 * length);
+    for (std::size_t i = 0; i < digits; ++i)
+        out += static_cast<typename Text::value_type>(kHex[i % 2 == 0 ? digest[i / 2] >> 4 : digest[i / 2] & 0xF]);
+}
+
+// The digest of a text's UTF-8 form: an ASCII text is its own UTF-8, narrowed without a conversion.
+template <class Text>
+void appendTextDigestHex(const std::u16string& text, std::size_t digits, Text& out) {
+    constexpr std::size_t kShort = 256;
+    if (text.size() <= kShort && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        char bytes[kShort];
+        std::copy(text.begin(), text.end(), bytes);
+        appendDigestHex(bytes, text.size(), digits, out);
+        return;
+    }
+    const std::string bytes = bx::i18n::to_string(text);
+    appendDigestHex(bytes.data(), bytes.size(), digits, out);
+}
+
+} // namespace
+
 std::u16string Utils::createArIdentifier(const std::u16string& name, unsigned int maxLength, bool randomPart) {
+    // Each generated name takes one or two digests; they are made from the texts in place, without
+    // the UTF-8 and UTF-16 copies between them.
     std::u16string text = name;
     if (randomPart) {
         char number[64];
-        std::snprintf(number, sizeof number, "%.32f", random(0.0, 1.0));
-        std::string checksum;
-        i_checksum(bx::i18n::to_ustring(number), checksum);
-        text += bx::i18n::to_ustring(checksum);
+        const int length = std::snprintf(number, sizeof number, "%.32f", random(0.0, 1.0));
+        appendDigestHex(number, static_cast<std::size_t>(std::clamp(length, 0, int(sizeof number) - 1)), 32, text);
     }
     std::u16string converted;
     i_convertToValidChars(text, converted);
     if (converted.size() > maxLength) {
-        std::string checksum;
-        i_checksum(converted, checksum);
+        std::u16string digits;
+        appendTextDigestHex(converted, 16, digits);
         // Room for "_" and 16 checksum digits; a limit below 17 keeps only those.
         converted.resize(std::max(maxLength, 17u) - 17u);
         converted += u'_';
-        converted += bx::i18n::to_ustring(checksum.substr(0, 16));
+        converted += digits;
     }
     collapseUnderscores(converted);
     return converted;
@@ -160,16 +189,9 @@ std::u16string Utils::createArIdentifier(const std::u16string& name, unsigned in
 
 void Utils::i_checksum(const std::u16string& text, std::string& out) {
     // Generated names take one digest each: the reused context of digestOf allocates nothing.
-    static const char kHex[] = "0123456789abcdef";
-    const std::string bytes = bx::i18n::to_string(text);
-    std::uint8_t digest[Tamsk::MessageDigest::kMaxSize];
-    const std::size_t size = Tamsk::MessageDigest::digestOf(Tamsk::MessageDigest::MD5, bytes.data(), bytes.size(), digest);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    out.reserve(out.size() + 2 * size);
-    for (std::size_t i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xF];
-    }
+    out.reserve(out.size() + 2 * Tamsk::MessageDigest::kMaxSize);
+    appendTextDigestHex(text, 2 * Tamsk::MessageDigest::kMaxSize, out);
 }
 
 double Utils::random(double low, double high) {
