@@ -389,6 +389,11 @@ void colourSlots(const std::vector<ClassDesc*>& batch) {
         while (colour < used.size() && used[colour])
             ++colour;
         p->slot = static_cast<std::int32_t>(colour);
+        std::vector<const PropertyDesc*>& numbered = registry().storedProperties;
+        if (numbered.size() > UINT16_MAX)
+            definitionError("more than " + std::to_string(UINT16_MAX) + " stored properties");
+        p->number = static_cast<std::uint16_t>(numbered.size());
+        numbered.push_back(p);
         if (used.size() <= colour)
             used.resize(colour + 1, 0);
     }
@@ -421,6 +426,10 @@ std::string domainOf(const std::string& scriptName, const char* prefix) {
 Registry& registry() {
     static Registry* r = buildRegistry();
     return *r;
+}
+
+const PropertyDesc* storedProperty(std::uint16_t number) noexcept {
+    return number == 0 ? nullptr : registry().storedProperties[number];
 }
 
 const TypeDesc* findTypeDesc(std::string_view scriptName) {

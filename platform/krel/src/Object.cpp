@@ -137,7 +137,7 @@ void detachFromContainer(ObjectRecord* child) {
     ObjectRecord* c = child->container;
     if (!c)
         return;
-    const PropertyDesc* p = child->containingProp;
+    const PropertyDesc* p = child->containingProp();
     Value& slot = c->slot(p);
     if (p->multi()) {
         if (SeqRep* s = seqInSlot(slot)) {
@@ -156,7 +156,7 @@ void detachFromContainer(ObjectRecord* child) {
         slot.setSetFlag(false);
     }
     child->container = nullptr;
-    child->containingProp = nullptr;
+    child->containing = 0;
     bumpEpoch(c->model);
     if (crossModel(c, child)) {
         bumpEpoch(child->model);
@@ -166,7 +166,7 @@ void detachFromContainer(ObjectRecord* child) {
 
 void attachToContainer(ObjectRecord* c, const PropertyDesc* p, ObjectRecord* child) {
     child->container = c;
-    child->containingProp = p;
+    child->setContainingProp(p);
     bumpEpoch(c->model);
     if (crossModel(c, child)) {
         bumpEpoch(child->model);
@@ -184,7 +184,7 @@ void dropTarget(ObjectRecord* rec, const PropertyDesc* p, ObjectRecord* target, 
     if (p->composite) {
         if (target->container == rec) {
             target->container = nullptr;
-            target->containingProp = nullptr;
+            target->containing = 0;
             bumpEpoch(target->model);
         }
     } else {
@@ -316,7 +316,7 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
         if (crossModel(rec, child))
             deferred.push_back(child);  // the container's strong link
         child->container = nullptr;
-        child->containingProp = nullptr;
+        child->containing = 0;
         destroyTree(child, deferred);
     }
     // References held by others become unset / lose the entry.
@@ -675,7 +675,7 @@ Value getSingle(ObjectRecord* rec, const PropertyDesc* p) {
         return first;
     }
     if (p->containerOf)
-        return rec->containingProp == p->containerOf ? Value::object(rec->container) : Value();
+        return rec->heldBy(p->containerOf) ? Value::object(rec->container) : Value();
     const Value& v = rec->slot(p);
     if (const SeqRep* s = seqInSlot(v))
         return s->items.empty() ? Value() : s->items.front();
@@ -710,7 +710,7 @@ bool isSetProp(ObjectRecord* rec, const PropertyDesc* p) {
         return set;
     }
     if (p->containerOf)
-        return rec->containingProp == p->containerOf;
+        return rec->heldBy(p->containerOf);
     const Value& v = rec->slot(p);
     if (const SeqRep* s = seqInSlot(v))
         return !s->items.empty();
@@ -724,7 +724,7 @@ namespace {
 void setContainerView(ObjectRecord* rec, const PropertyDesc* p, ObjectRecord* target) {
     const PropertyDesc* cont = p->containerOf;
     if (!target) {
-        if (rec->containingProp == cont)
+        if (rec->heldBy(cont))
             detachFromContainer(rec);
         return;
     }
@@ -770,11 +770,11 @@ void setSingle(ObjectRecord* rec, const PropertyDesc* p, Value value) {
         if (p->composite) {
             if (target)
                 checkNoCycle(rec, target);
-            if (old && old->container == rec && old->containingProp == p) {
+            if (old && old->container == rec && old->heldBy(p)) {
                 slot.clear();
                 slot.setSetFlag(false);
                 old->container = nullptr;
-                old->containingProp = nullptr;
+                old->containing = 0;
                 bumpEpoch(rec->model);
                 if (crossModel(rec, old)) {
                     bumpEpoch(old->model);
@@ -853,7 +853,7 @@ void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& value) {
             nullRefFailure(__PRETTY_FUNCTION__);
         checkClassType(p, target);
         if (p->composite) {
-            if (target->container == rec && target->containingProp == p)
+            if (target->container == rec && target->heldBy(p))
                 return;
             checkNoCycle(rec, target);
             detachFromContainer(target);
@@ -890,7 +890,7 @@ void removeFromPropertySeq(SeqRep* s, std::size_t i) {
         if (p->composite) {
             if (t->container == rec) {
                 t->container = nullptr;
-                t->containingProp = nullptr;
+                t->containing = 0;
                 bumpEpoch(rec->model);
             }
         } else {
@@ -907,7 +907,7 @@ void unsetProp(ObjectRecord* rec, const PropertyDesc* p) {
     if (p->derived)
         return;
     if (p->containerOf) {
-        if (rec->containingProp == p->containerOf)
+        if (rec->heldBy(p->containerOf))
             detachFromContainer(rec);
         return;
     }
@@ -1234,7 +1234,7 @@ ClassObject ClassObject::getContainer() const {
 
 ImmutableProperty ClassObject::getContainingProperty() const {
     KREL_SELF();
-    return ImmutableProperty(rec->containingProp);
+    return ImmutableProperty(rec->containingProp());
 }
 
 Sequence<ClassObject> ClassObject::getContent() const {

@@ -87,6 +87,7 @@ struct PropertyDesc : Interface {
     std::vector<const PropertyDesc*> redefines;
     std::vector<std::string> extensions;
     std::int32_t slot = -1;
+    std::uint16_t number = 0;  // a stored property's place in the list of all stored ones, from 1
     // Derivation.
     Derivation derivation = Derivation::None;
     std::string rule;
@@ -200,12 +201,17 @@ struct RecordExtras {
     std::vector<BackLink> backLinks;
 };
 
+// The stored property of a number (PropertyDesc::number); null for 0.
+const PropertyDesc* storedProperty(std::uint16_t number) noexcept;
+
 struct ObjectRecord : Interface {
     ObjectRecord() : Interface(Interface::ObjectKind) {}
+    // The number of the container's property that holds the record (0: none). A number and not the
+    // property itself, so that it fits in the room the base leaves at its end.
+    std::uint16_t containing = 0;
     const ClassDesc* cls = nullptr;
     ModelRep* model = nullptr;  // null once the record is out of its model (destroyed, or the model freed)
     ObjectRecord* container = nullptr;
-    const PropertyDesc* containingProp = nullptr;
     // The model list, in creation order. Once the record is out of its model, `prev` holds the pool
     // its memory goes back to (while in the model, that is the model's pool).
     union {
@@ -219,6 +225,12 @@ struct ObjectRecord : Interface {
     std::uint32_t preorder = 0;  // within one model: far fewer than 2^32 objects fit in memory
     std::uint32_t siblingIndex = 0;
 
+    const PropertyDesc* containingProp() const noexcept { return storedProperty(containing); }
+    void setContainingProp(const PropertyDesc* p) noexcept { containing = p ? p->number : 0; }
+    // Whether the record is held by `p` (by nothing, for null).
+    bool heldBy(const PropertyDesc* p) const noexcept {
+        return p ? p->number != 0 && containing == p->number : containing == 0;
+    }
     Value* slots() noexcept { return reinterpret_cast<Value*>(this + 1); }
     Value& slot(const PropertyDesc* p) noexcept { return slots()[p->slot]; }
     std::vector<ToolInfoEntry>* toolInfo() noexcept { return extras ? &extras->toolInfo : nullptr; }
@@ -230,7 +242,7 @@ struct ObjectRecord : Interface {
     }
 };
 static_assert(sizeof(ObjectRecord) % alignof(Value) == 0, "slots follow the header");
-static_assert(sizeof(ObjectRecord) <= 80, "an object's header stays small: every object of a model has one");
+static_assert(sizeof(ObjectRecord) <= 72, "an object's header stays small: every object of a model has one");
 
 struct ValueRep : Interface {
     ValueRep() : Interface(Interface::ValueKind) {}
@@ -381,6 +393,7 @@ struct Registry {
     std::unordered_map<std::string_view, TypeDesc*> types;     // keys: the types' own qualifiedName
     std::unordered_map<std::u16string_view, TypeDesc*> typesU;  // keys: the types' own qualifiedNameU
     std::vector<ClassDesc*> classes;
+    std::vector<const PropertyDesc*> storedProperties{nullptr};  // by number
     std::vector<std::pair<std::string, void (*)()>> loaders;
     std::vector<bool> loaded;
     std::unordered_map<std::string, std::string> domains;

@@ -46,7 +46,7 @@ std::string getUuidKey(const ImmutableClassObject& object, const String& seed) {
         }
         if (!key.empty())
             key += '/';
-        key += step->containingProp->name;
+        key += step->containingProp()->name;
         key += '[';
         appendNumber(key, step->siblingIndex);
         key += ']';
