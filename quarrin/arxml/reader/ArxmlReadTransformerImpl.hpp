@@ -399,6 +399,9 @@ public:
     // a copy.
     Krel::ClassObject resolveReferenceText(const Krel::String& path);
     std::u16string updateReference(const std::u16string& path) const;
+    // The object this import made for `path` (through its aliases and the UUIDs read under it),
+    // without looking among the objects of earlier imports.
+    Krel::ClassObject resolveReadElement(const std::u16string& path);
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
     // --- Proxy objects --------------------------------------------------------------------------
@@ -468,7 +471,13 @@ public:
     PathFlagTable pathsWithoutUuid{paths};
     std::vector<PathIndex::Node> shortNameNodes;
     PathIndex::Node currentPathNode();
-    std::map<std::u16string, IdentifiableMap> identifiableInfos;
+    // The texts read under each path. An array's element is part of its matrix and no object of
+    // its own, so its texts are matched only with the objects this import made
+    // (resolveReadElement), not looked up among the objects of earlier imports.
+    struct RecordedTexts : IdentifiableMap {
+        bool ofArrayElement = false;
+    };
+    std::map<std::u16string, RecordedTexts> identifiableInfos;
     std::map<std::u16string, std::int32_t> integerTypeNames;
     std::vector<PackageReferenceBases> referenceBaseStack;
     // A REFERENCE-BASE is being read: how deep inside it the input stands, and how deep inside an

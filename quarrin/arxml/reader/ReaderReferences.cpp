@@ -57,6 +57,16 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     return resolveUpdated(pathToUuid, *resolver, p, Krel::String(p));
 }
 
+Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
+    const std::u16string updated =
+        referenceAliases.empty() || referenceAliases.find(path) == referenceAliases.end() ? path : updateReference(path);
+    for (const Krel::String& uuid : pathToUuid.uuidsOf(updated)) {
+        const Krel::ClassObject object = resolver->findRegistered(uuid);
+        if (object.isValid()) return object;
+    }
+    return resolver->findRegistered(Krel::String(updated));
+}
+
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
     if (referenceAliases.empty()) return resolveUpdated(pathToUuid, *resolver, path.view(), path);
     return resolveReference(std::u16string(path.view()));

@@ -295,6 +295,8 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
         pendingSequence.append(contribution);
         pendingSequence.addContext(endOf(structElement));
     } else if (parentCategory == u"ARRAY") {
+        const auto texts = identifiableInfos.find(elementPath);
+        if (texts != identifiableInfos.end()) texts->second.ofArrayElement = true;
         ContextSequence contribution;
         if (category == u"TYPE_REFERENCE") {
             validateArrayElement(context);

@@ -97,7 +97,8 @@ void Impl::SetIdentifiableToolInfo() {
     setTypeAttribute();
 
     for (const auto& entry : identifiableInfos) {
-        const Krel::ClassObject object = resolveReference(entry.first);
+        const Krel::ClassObject object =
+            entry.second.ofArrayElement ? resolveReadElement(entry.first) : resolveReference(entry.first);
         if (!object.isValid()) continue;
         const auto info = boost::dynamic_pointer_cast<ExternalInfo_identifiable>(
             ToolInfoHelper::getExternalInfo(kIdentifiableInfo));
