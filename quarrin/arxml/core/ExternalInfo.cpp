@@ -1,8 +1,8 @@
 #include "arxml/core/ExternalInfo.hpp"
 
 #include "Krel/Log.hpp"
+#include "Tamsk/XmlEscape.hpp"
 #include "Tamsk/XmlReader.hpp"
-#include "Tamsk/XmlWriter.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "bx/i18n.hpp"
 
@@ -82,30 +82,54 @@ ExternalInfo_identifiable::~ExternalInfo_identifiable() = default;
 Krel::String ExternalInfo_identifiable::str() const { return data; }
 
 void ExternalInfo_identifiable::SetData(const IdentifiableMap& map) {
-    Tamsk::XmlWriter writer(Tamsk::XmlWriterSettings(true, "UTF-8", true));
-    writer.writeStartDocument();
-    writer.writeStartElement(u"ROOT");
-    // The tags as the map and the writer take them, made once: the passes after reading write a
-    // document per identifiable.
+    // The document as Tamsk::XmlWriter writes it with its default settings (the declaration, no
+    // blanks between elements, an empty element closed in its start tag), built straight into one
+    // buffer: the passes after reading write a document per identifiable.
     static const std::pair<std::u16string, std::u16string> groups[] = {
         {std::u16string(tags::kL4.view()), std::u16string(tags::kLongName.view())},
         {std::u16string(tags::kL2.view()), std::u16string(tags::kDesc.view())}};
     static const std::u16string attrL(tags::kAttrL.view());
+    static thread_local std::u16string out;
+    out.assign(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT");
+    bool rootOpen = true;  // "<ROOT" written, its ">" not yet
     for (const auto& group : groups) {
         auto it = map.find(group.first);
         if (it == map.end()) continue;
-        writer.writeStartElement(group.second);
-        for (const IdentifiableInfo& info : it->second) {
-            writer.writeStartElement(group.first);
-            if (!info.language.empty()) writer.writeAttribute(attrL, info.language);
-            writer.writeValue(info.text);
-            writer.writeEndElement();
+        if (rootOpen) out.push_back(u'>');
+        rootOpen = false;
+        out.push_back(u'<');
+        out += group.second;
+        if (it->second.empty()) {
+            out += u"/>";
+            continue;
         }
-        writer.writeEndElement();
+        out.push_back(u'>');
+        for (const IdentifiableInfo& info : it->second) {
+            out.push_back(u'<');
+            out += group.first;
+            if (!info.language.empty()) {
+                out.push_back(u' ');
+                out += attrL;
+                out += u"=\"";
+                Tamsk::xml::appendEscapedAttribute(out, info.language);
+                out.push_back(u'"');
+            }
+            if (info.text.empty()) {
+                out += u"/>";
+                continue;
+            }
+            out.push_back(u'>');
+            Tamsk::xml::appendEscapedText(out, info.text);
+            out += u"</";
+            out += group.first;
+            out.push_back(u'>');
+        }
+        out += u"</";
+        out += group.second;
+        out.push_back(u'>');
     }
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    data = writer.getContentAsString();
+    out += rootOpen ? u"/>" : u"</ROOT>";
+    data = Krel::String(out);
 }
 
 void ExternalInfo_identifiable::GetData(IdentifiableMap& map) const {

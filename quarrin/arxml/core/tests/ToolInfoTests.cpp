@@ -208,6 +208,11 @@ TEST(ToolInfo, IdentifiableDocumentWriting) {
          u"<DESC><L-2>a &lt; b &amp; c</L-2></DESC></ROOT>"},
         {"other keys ignored", {{u"L-10", {{u"EN", u"x"}}}}, u"<ROOT/>"},
         {"empty vector", {{u"L-4", {}}}, u"<ROOT><LONG-NAME/></ROOT>"},
+        {"empty text, with and without a language",
+         {{u"L-2", {{u"EN", u""}, {u"", u""}}}},
+         u"<ROOT><DESC><L-2 L=\"EN\"/><L-2/></DESC></ROOT>"},
+        {"language and text escaped", {{u"L-4", {{u"a\"<&", u"x > \"y\""}}}},
+         u"<ROOT><LONG-NAME><L-4 L=\"a&quot;&lt;&amp;\">x &gt; \"y\"</L-4></LONG-NAME></ROOT>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +221,7 @@ TEST(ToolInfo, IdentifiableDocumentWriting) {
         const std::u16string text = info.str().str();
         const std::size_t root = text.find(u"<ROOT");
         ASSERT_NE(root, std::u16string::npos);
+        EXPECT_EQ(text.substr(0, root), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         EXPECT_EQ(text.substr(root), c.body);
         IdentifiableMap back;
         info.GetData(back);
