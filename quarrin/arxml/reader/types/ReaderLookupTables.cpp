@@ -295,15 +295,18 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     const mt::PrimitiveType type(object);
     if (!type.isValid()) return Krel::ClassObject();
     type.setName(Krel::String(shortName));
-    // A reference that resolves to nothing leaves the property unset.
-    const mt::CompuMethod method(resolveReference(axis.compuMethodRef));
-    if (!axis.compuMethodRef.empty() && method.isValid()) type.setCompuMethod(method);
-    const mt::DataConstr constraint(resolveReference(axis.dataConstrRef));
-    if (!axis.dataConstrRef.empty() && constraint.isValid()) type.setDataConstr(constraint);
-    const mt::Unit unit(resolveReference(axis.unitRef));
-    if (!axis.unitRef.empty() && unit.isValid()) type.setUnit(unit);
-    const mt::SwBaseType swBaseType(resolveReference(axis.baseTypeRef));
-    if (!axis.baseTypeRef.empty() && swBaseType.isValid()) type.setSwBaseType(swBaseType);
+    // A reference that resolves to nothing leaves the property unset; an absent one is not looked up.
+    const auto target = [this](const std::u16string& ref) {
+        return ref.empty() ? Krel::ClassObject() : resolveReference(ref);
+    };
+    const mt::CompuMethod method(target(axis.compuMethodRef));
+    if (method.isValid()) type.setCompuMethod(method);
+    const mt::DataConstr constraint(target(axis.dataConstrRef));
+    if (constraint.isValid()) type.setDataConstr(constraint);
+    const mt::Unit unit(target(axis.unitRef));
+    if (unit.isValid()) type.setUnit(unit);
+    const mt::SwBaseType swBaseType(target(axis.baseTypeRef));
+    if (swBaseType.isValid()) type.setSwBaseType(swBaseType);
     return object;
 }
 
