@@ -241,7 +241,7 @@ void freeRecordMemory(ObjectRecord* rec) {
     Value* s = rec->slots();
     for (std::uint32_t i = 0; i < rec->cls->slotCount; ++i)
         s[i].~Value();
-    delete rec->extras;
+    RecordExtras::dispose(rec->extras);
     RecordPool* pool = poolOf(rec);
     const std::size_t bytes = recordBytes(rec->cls->slotCount);
     rec->~ObjectRecord();
@@ -374,7 +374,7 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
         v.setSetFlag(false);
     }
     if (rec->extras)
-        std::vector<ToolInfoEntry>().swap(rec->extras->toolInfo);
+        rec->extras->toolInfo.clear();
     ModelRep* m = rec->model;
     bumpEpoch(m);
     unlinkFromModel(rec);
@@ -1351,7 +1351,7 @@ void ClassObject::setExternalToolInfo(const ExternalToolInfo& info) const {
     KREL_SELF();
     if (rec->model && rec->model->transactionDepth > 0)
         journalToolInfo(rec, info.getToolName());
-    std::vector<ToolInfoEntry>& infos = rec->ensureExtras().toolInfo;
+    ToolInfoList& infos = rec->ensureExtras().toolInfo;
     for (ToolInfoEntry& e : infos)
         if (e.tool == info.getToolName()) {
             e.id = info.getExternalId();

@@ -195,10 +195,81 @@ struct BackLink {
     const PropertyDesc* property;
 };
 
-// What few objects have: tool information, and the references other objects hold on them.
+// The tool information of one record. A record that has any mostly has one entry: the list is a
+// pointer and two counts, its entries in a small block (no heap header of their own).
+class ToolInfoList {
+public:
+    ToolInfoList() noexcept = default;
+    ToolInfoList(const ToolInfoList&) = delete;
+    ToolInfoList& operator=(const ToolInfoList&) = delete;
+    ~ToolInfoList() { clear(); }
+
+    std::size_t size() const noexcept { return fSize; }
+    bool empty() const noexcept { return fSize == 0; }
+    ToolInfoEntry* begin() noexcept { return fData; }
+    ToolInfoEntry* end() noexcept { return fData + fSize; }
+    const ToolInfoEntry* begin() const noexcept { return fData; }
+    const ToolInfoEntry* end() const noexcept { return fData + fSize; }
+    ToolInfoEntry& operator[](std::size_t i) noexcept { return fData[i]; }
+
+    void push_back(ToolInfoEntry&& e) {
+        if (fSize == fCapacity) {
+            ToolInfoEntry moved(std::move(e));
+            grow();
+            new (fData + fSize) ToolInfoEntry(std::move(moved));
+        } else {
+            new (fData + fSize) ToolInfoEntry(std::move(e));
+        }
+        ++fSize;
+    }
+    ToolInfoEntry* erase(ToolInfoEntry* pos) noexcept {
+        for (ToolInfoEntry* q = pos; q + 1 != end(); ++q)
+            *q = std::move(q[1]);
+        fData[--fSize].~ToolInfoEntry();
+        return pos;
+    }
+    // Drops the entries and their block.
+    void clear() noexcept {
+        for (std::uint32_t i = 0; i < fSize; ++i)
+            fData[i].~ToolInfoEntry();
+        if (fData)
+            freeBlock(fData, fCapacity * sizeof(ToolInfoEntry));
+        fData = nullptr;
+        fSize = fCapacity = 0;
+    }
+
+private:
+    void grow() {
+        const std::uint32_t capacity = fCapacity == 0 ? 1 : fCapacity * 2;
+        auto* data = static_cast<ToolInfoEntry*>(allocateBlock(capacity * sizeof(ToolInfoEntry)));
+        for (std::uint32_t i = 0; i < fSize; ++i) {
+            new (data + i) ToolInfoEntry(std::move(fData[i]));
+            fData[i].~ToolInfoEntry();
+        }
+        if (fData)
+            freeBlock(fData, fCapacity * sizeof(ToolInfoEntry));
+        fData = data;
+        fCapacity = capacity;
+    }
+
+    ToolInfoEntry* fData = nullptr;
+    std::uint32_t fSize = 0;
+    std::uint32_t fCapacity = 0;
+};
+
+// What few objects have: tool information, and the references other objects hold on them. Made
+// in a small block.
 struct RecordExtras {
-    std::vector<ToolInfoEntry> toolInfo;
+    ToolInfoList toolInfo;
     std::vector<BackLink> backLinks;
+
+    static RecordExtras* make() { return new (allocateBlock(sizeof(RecordExtras))) RecordExtras; }
+    static void dispose(RecordExtras* extras) noexcept {
+        if (!extras)
+            return;
+        extras->~RecordExtras();
+        freeBlock(extras, sizeof(RecordExtras));
+    }
 };
 
 // The stored property of a number (PropertyDesc::number); null for 0.
@@ -233,11 +304,11 @@ struct ObjectRecord : Interface {
     }
     Value* slots() noexcept { return reinterpret_cast<Value*>(this + 1); }
     Value& slot(const PropertyDesc* p) noexcept { return slots()[p->slot]; }
-    std::vector<ToolInfoEntry>* toolInfo() noexcept { return extras ? &extras->toolInfo : nullptr; }
+    ToolInfoList* toolInfo() noexcept { return extras ? &extras->toolInfo : nullptr; }
     std::vector<BackLink>* backLinks() noexcept { return extras ? &extras->backLinks : nullptr; }
     RecordExtras& ensureExtras() {
         if (!extras)
-            extras = new RecordExtras;
+            extras = RecordExtras::make();
         return *extras;
     }
 };

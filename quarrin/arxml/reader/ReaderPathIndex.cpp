@@ -44,7 +44,7 @@ void PathIndex::grow() {
 
 PathIndex::Node PathIndex::piece(Node parent, std::u16string_view name) {
     const std::uint32_t hash = hashOf(parent, name);
-    if ((fChildCount + 1) * 2 > fSlots.size()) grow();
+    if ((fChildCount + 1) * 4 > fSlots.size() * 3) grow();  // at most 3/4 full
     const std::size_t i = slotOf(hash, parent, name);
     if (fSlots[i].node != kNone) return fSlots[i].node;
     const Node node = static_cast<Node>(fNodes.size());
@@ -135,7 +135,7 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
 }
 
 std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::String& uuid, PathIndex::Node node) {
-    if ((fCount + 1) * 2 > fItems.size()) grow();
+    if ((fCount + 1) * 4 > fItems.size() * 3) grow();  // at most 3/4 full
     const std::size_t full = uuid.hash();
     const std::uint32_t hash = static_cast<std::uint32_t>(full ^ (full >> 32));
     const std::size_t mask = fItems.size() - 1;
