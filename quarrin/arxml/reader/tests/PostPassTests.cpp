@@ -112,6 +112,33 @@ TEST(ToolInfo, BaseTypesKeepAllFourTextsAndIdentifiablesTheirTexts) {
     EXPECT_NE(texts.find(u"<L-4 L=\"EN\">Signed</L-4>"), std::u16string::npos) << Krel::String(texts).to_string();
 }
 
+// An array's element is part of its matrix and no object of its own: its texts stay off an object
+// that an earlier import made at the same path.
+TEST(ToolInfo, TextsOfAnArrayElementStayOffAnEarlierObjectOfItsPath) {
+    const auto typeOf = [](const std::string& category, const std::string& desc) {
+        return "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME><CATEGORY>" + category +
+               "</CATEGORY><SUB-ELEMENTS><IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>item</SHORT-NAME>"
+               "<DESC><L-2 L=\"EN\">" + desc + "</L-2></DESC><CATEGORY>TYPE_REFERENCE</CATEGORY>"
+               "<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>"
+               "<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/U</IMPLEMENTATION-DATA-TYPE-REF>"
+               "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
+               "</IMPLEMENTATION-DATA-TYPE-ELEMENT></SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>";
+    };
+    const std::string base = std::string(kBaseType16) + typeWith("U", "C") + compuMethod("C", "IDENTICAL", "");
+    // The first import makes /P/T a structure, whose element "item" is an object; the second reads
+    // /P/T as an array, whose element "item" is none.
+    TempFile first(readertest::inPackage(base + typeOf("STRUCTURE", "Of the structure")));
+    TempFile second(readertest::inPackage(base + typeOf("ARRAY", "Of the array")));
+    const readertest::Import structure = importFiles({first.path()});
+    importFiles({second.path()}, true, structure.domain);
+    const Krel::ClassObject item = findByPath(structure.domain, "/P/T/item");
+    ASSERT_TRUE(item.isValid());
+    const auto info = mmArplatform::ToolInfoHelper::getExternalInfo(item, Krel::String(u"IDENTIFIABLE_INFO"));
+    const std::string texts = info ? Krel::String(info->str().str()).to_string() : std::string();
+    EXPECT_NE(texts.find("Of the structure"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("Of the array"), std::string::npos) << texts;
+}
+
 // Two files that each define /P/U, with the UUID given (none when empty).
 struct UuidCase {
     const char* name;
