@@ -374,7 +374,7 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
         v.setSetFlag(false);
     }
     if (rec->extras)
-        rec->extras->toolInfo.clear();
+        rec->extras->toolInfo.release();
     ModelRep* m = rec->model;
     bumpEpoch(m);
     unlinkFromModel(rec);

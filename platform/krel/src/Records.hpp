@@ -195,67 +195,102 @@ struct BackLink {
     const PropertyDesc* property;
 };
 
-// The tool information of one record. A record that has any mostly has one entry: the list is a
-// pointer and two counts, its entries in a small block (no heap header of their own).
-class ToolInfoList {
+// Room for the first entry inside the list itself, or none.
+template <class T, bool InlineFirst>
+struct BlockListRoom {
+    T* inlineEntry() noexcept { return nullptr; }
+    static constexpr std::uint32_t kInlineCapacity = 0;
+};
+template <class T>
+struct BlockListRoom<T, true> {
+    T* inlineEntry() noexcept { return reinterpret_cast<T*>(fInline); }
+    static constexpr std::uint32_t kInlineCapacity = 1;
+    alignas(T) unsigned char fInline[sizeof(T)];
+};
+
+// A vector whose entries lie in small blocks (no heap header of their own) and double as they grow,
+// with room for its first entry inside when InlineFirst. Not movable: that entry lives inside.
+template <class T, bool InlineFirst>
+class BlockList : BlockListRoom<T, InlineFirst> {
+    using Room = BlockListRoom<T, InlineFirst>;
+    using Room::inlineEntry;
+
 public:
-    ToolInfoList() noexcept = default;
-    ToolInfoList(const ToolInfoList&) = delete;
-    ToolInfoList& operator=(const ToolInfoList&) = delete;
-    ~ToolInfoList() { clear(); }
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    BlockList() noexcept : fData(inlineEntry()) {}
+    BlockList(const BlockList&) = delete;
+    BlockList& operator=(const BlockList&) = delete;
+    ~BlockList() { release(); }
 
     std::size_t size() const noexcept { return fSize; }
     bool empty() const noexcept { return fSize == 0; }
-    ToolInfoEntry* begin() noexcept { return fData; }
-    ToolInfoEntry* end() noexcept { return fData + fSize; }
-    const ToolInfoEntry* begin() const noexcept { return fData; }
-    const ToolInfoEntry* end() const noexcept { return fData + fSize; }
-    ToolInfoEntry& operator[](std::size_t i) noexcept { return fData[i]; }
+    T* begin() noexcept { return fData; }
+    T* end() noexcept { return fData + fSize; }
+    const T* begin() const noexcept { return fData; }
+    const T* end() const noexcept { return fData + fSize; }
+    T& operator[](std::size_t i) noexcept { return fData[i]; }
+    const T& operator[](std::size_t i) const noexcept { return fData[i]; }
+    T& front() noexcept { return fData[0]; }
+    const T& front() const noexcept { return fData[0]; }
 
-    void push_back(ToolInfoEntry&& e) {
+    // The copy is made first: v may be one of the entries, which grow() moves.
+    void push_back(const T& v) { push_back(T(v)); }
+    void push_back(T&& v) {
         if (fSize == fCapacity) {
-            ToolInfoEntry moved(std::move(e));
+            T moved(std::move(v));
             grow();
-            new (fData + fSize) ToolInfoEntry(std::move(moved));
+            new (fData + fSize) T(std::move(moved));
         } else {
-            new (fData + fSize) ToolInfoEntry(std::move(e));
+            new (fData + fSize) T(std::move(v));
         }
         ++fSize;
     }
-    ToolInfoEntry* erase(ToolInfoEntry* pos) noexcept {
-        for (ToolInfoEntry* q = pos; q + 1 != end(); ++q)
+    T* erase(T* pos) noexcept {
+        for (T* q = pos; q + 1 != end(); ++q)
             *q = std::move(q[1]);
-        fData[--fSize].~ToolInfoEntry();
+        fData[--fSize].~T();
         return pos;
     }
-    // Drops the entries and their block.
+    // Drops the entries; the list keeps its block.
     void clear() noexcept {
         for (std::uint32_t i = 0; i < fSize; ++i)
-            fData[i].~ToolInfoEntry();
-        if (fData)
-            freeBlock(fData, fCapacity * sizeof(ToolInfoEntry));
-        fData = nullptr;
-        fSize = fCapacity = 0;
+            fData[i].~T();
+        fSize = 0;
+    }
+    // Drops the entries and gives their block back.
+    void release() noexcept {
+        clear();
+        if (fData != inlineEntry())
+            freeBlock(fData, fCapacity * sizeof(T));
+        fData = inlineEntry();
+        fCapacity = Room::kInlineCapacity;
     }
 
 private:
     void grow() {
         const std::uint32_t capacity = fCapacity == 0 ? 1 : fCapacity * 2;
-        auto* data = static_cast<ToolInfoEntry*>(allocateBlock(capacity * sizeof(ToolInfoEntry)));
+        auto* data = static_cast<T*>(allocateBlock(capacity * sizeof(T)));
         for (std::uint32_t i = 0; i < fSize; ++i) {
-            new (data + i) ToolInfoEntry(std::move(fData[i]));
-            fData[i].~ToolInfoEntry();
+            new (data + i) T(std::move(fData[i]));
+            fData[i].~T();
         }
-        if (fData)
-            freeBlock(fData, fCapacity * sizeof(ToolInfoEntry));
+        if (fData != inlineEntry())
+            freeBlock(fData, fCapacity * sizeof(T));
         fData = data;
         fCapacity = capacity;
     }
 
-    ToolInfoEntry* fData = nullptr;
+    T* fData;
     std::uint32_t fSize = 0;
-    std::uint32_t fCapacity = 0;
+    std::uint32_t fCapacity = Room::kInlineCapacity;
 };
+
+// The tool information of one record. A record that has any mostly has one entry: the list is a
+// pointer and two counts, its entries in a small block.
+using ToolInfoList = BlockList<ToolInfoEntry, false>;
 
 // What few objects have: tool information, and the references other objects hold on them. Made
 // in a small block.
@@ -355,79 +390,10 @@ struct ValueEq {
     bool operator()(const Value& a, const Value& b) const noexcept { return valuesEqual(a, b); }
 };
 
-// The entries of a sequence: a vector with room for one entry in place. Most property lists hold a
-// single object (one long name, one admin data, ...), which then needs no allocation of its own;
-// longer ones double as they grow, in small blocks while they are short. Not movable: the first entry lives inside.
-class ValueList {
-public:
-    using value_type = Value;
-    using iterator = Value*;
-    using const_iterator = const Value*;
-
-    ValueList() noexcept : fData(inlineEntry()) {}
-    ValueList(const ValueList&) = delete;
-    ValueList& operator=(const ValueList&) = delete;
-    ~ValueList() {
-        clear();
-        if (fData != inlineEntry())
-            freeBlock(fData, fCapacity * sizeof(Value));
-    }
-
-    std::size_t size() const noexcept { return fSize; }
-    bool empty() const noexcept { return fSize == 0; }
-    Value* begin() noexcept { return fData; }
-    Value* end() noexcept { return fData + fSize; }
-    const Value* begin() const noexcept { return fData; }
-    const Value* end() const noexcept { return fData + fSize; }
-    Value& operator[](std::size_t i) noexcept { return fData[i]; }
-    const Value& operator[](std::size_t i) const noexcept { return fData[i]; }
-    Value& front() noexcept { return fData[0]; }
-    const Value& front() const noexcept { return fData[0]; }
-
-    // The copy is made first: v may be one of the entries, which grow() moves.
-    void push_back(const Value& v) { push_back(Value(v)); }
-    void push_back(Value&& v) {
-        if (fSize == fCapacity) {
-            Value moved(std::move(v));
-            grow();
-            new (fData + fSize) Value(std::move(moved));
-        } else {
-            new (fData + fSize) Value(std::move(v));
-        }
-        ++fSize;
-    }
-    Value* erase(Value* pos) noexcept {
-        for (Value* q = pos; q + 1 != end(); ++q)
-            *q = std::move(q[1]);
-        fData[--fSize].~Value();
-        return pos;
-    }
-    void clear() noexcept {
-        for (std::uint32_t i = 0; i < fSize; ++i)
-            fData[i].~Value();
-        fSize = 0;
-    }
-
-private:
-    Value* inlineEntry() noexcept { return reinterpret_cast<Value*>(fInline); }
-    void grow() {
-        const std::uint32_t capacity = fCapacity * 2;
-        auto* data = static_cast<Value*>(allocateBlock(capacity * sizeof(Value)));
-        for (std::uint32_t i = 0; i < fSize; ++i) {
-            new (data + i) Value(std::move(fData[i]));
-            fData[i].~Value();
-        }
-        if (fData != inlineEntry())
-            freeBlock(fData, fCapacity * sizeof(Value));
-        fData = data;
-        fCapacity = capacity;
-    }
-
-    Value* fData;
-    std::uint32_t fSize = 0;
-    std::uint32_t fCapacity = 1;
-    alignas(Value) unsigned char fInline[sizeof(Value)];
-};
+// The entries of a sequence, with room for one entry in place. Most property lists hold a single
+// object (one long name, one admin data, ...), which then needs no allocation of its own; longer
+// ones double as they grow, in small blocks while they are short.
+using ValueList = BlockList<Value, true>;
 
 // What only a filtered view needs.
 struct FilterState {
