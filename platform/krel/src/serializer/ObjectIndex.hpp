@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "Krel/Object.hpp"
 #include "Krel/String.hpp"
 #include "../Records.hpp"
+#include "ChunkedList.hpp"
 
 namespace Krel {
 namespace Serializer {
@@ -65,15 +65,15 @@ public:
     // The object slot of (tag, id), added empty when there is none. `fresh` is true when the slot
     // was added or held no live object. The slot stays where it is while the index lives.
     ClassObject& findOrInsert(const void* tag, const String& id, bool& fresh) {
-        if ((fCount + 1) * 4 > fSlots.size() * 3) grow();
+        if ((fEntries.size() + 1) * 4 > fSlots.size() * 3) grow();
         const std::uint64_t h = hashOf(id);
         const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
             const std::uint32_t s = fSlots[i];
             if (s == 0) {
-                Entry& e = append();
+                Entry& e = fEntries.append();
                 e.id = id;
-                fSlots[i] = slotFor(bits, fCount);  // the entry's number + 1
+                fSlots[i] = slotFor(bits, fEntries.size());  // the entry's number + 1
                 fresh = true;
                 return e.object;
             }
@@ -87,14 +87,13 @@ public:
     }
 
     // The number of entries held.
-    std::size_t size() const noexcept { return fCount; }
+    std::size_t size() const noexcept { return fEntries.size(); }
 
     void clear() noexcept {
         SlotTable().swap(fSlots);
-        std::vector<std::unique_ptr<Entry[]>>().swap(fChunks);
+        fEntries.clear();
         fMask = 0;
         fBits = 0;
-        fCount = 0;
     }
 
 private:
@@ -148,8 +147,6 @@ private:
     };
 
     using Entry = ObjectIndexEntry;
-    static constexpr unsigned kChunkBits = 8;
-    static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
     // 2^32 slots at most: an entry's number + 1 stays below the table's size.
     static constexpr unsigned kMostBits = 32;
 
@@ -176,17 +173,11 @@ private:
         return static_cast<std::uint32_t>((static_cast<std::uint64_t>(bits) << fBits) | number);
     }
 
-    Entry& entry(std::uint32_t slot) const noexcept {
-        const std::size_t n = static_cast<std::size_t>(slot & fMask) - 1;
-        return fChunks[n >> kChunkBits][n & (kChunk - 1)];
+    static std::size_t numberIn(std::uint32_t slot, std::size_t mask) noexcept {
+        return static_cast<std::size_t>(slot & mask) - 1;
     }
-
-    Entry& append() {
-        if ((fCount & (kChunk - 1)) == 0) fChunks.emplace_back(new Entry[kChunk]);
-        Entry& e = fChunks.back()[fCount & (kChunk - 1)];
-        ++fCount;
-        return e;
-    }
+    Entry& entry(std::uint32_t slot) noexcept { return fEntries[numberIn(slot, fMask)]; }
+    const Entry& entry(std::uint32_t slot) const noexcept { return fEntries[numberIn(slot, fMask)]; }
 
     void grow() {
         const unsigned bits = fSlots.size() == 0 ? 6 : fBits + 1;
@@ -196,8 +187,8 @@ private:
         fBits = bits;
         fMask = fSlots.size() - 1;
         // An entry of a tagged index whose object is null matches nothing: it is left out.
-        for (std::size_t n = 0; n < fCount; ++n) {
-            const Entry& e = fChunks[n >> kChunkBits][n & (kChunk - 1)];
+        for (std::size_t n = 0; n < fEntries.size(); ++n) {
+            const Entry& e = fEntries[n];
             if (Tagged && e.object.getInterface() == nullptr) continue;
             const std::uint64_t h = hashOf(e.id);
             std::size_t i = h & fMask;
@@ -207,10 +198,9 @@ private:
     }
 
     SlotTable fSlots;  // 0: free; else the hash bits above fBits, then the entry number + 1
-    std::vector<std::unique_ptr<Entry[]>> fChunks;
+    ChunkedList<Entry, 8> fEntries;  // in insertion order
     std::size_t fMask = 0;
     unsigned fBits = 0;  // the table holds 2^fBits slots
-    std::size_t fCount = 0;
 };
 
 using ObjectIndex = BasicObjectIndex<true>;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChunkedList.hpp"
 #include "ContextInternal.hpp"
 #include "RuleIndex.hpp"
 #include "Krel/Exception.hpp"
@@ -143,24 +144,9 @@ struct Recorded {
     bool inParse = false;
 };
 
-// The references recorded for the end of the read, in blocks of many records each: appending never
-// moves a record (a hook that records more while they are walked leaves the one it was handed in
-// place), and a block holds far more records than a deque's node, so appending seldom allocates.
-class RecordedList {
-public:
-    void push_back(Recorded&& r) {
-        if (fSize == fBlocks.size() * kBlock) fBlocks.emplace_back(new Recorded[kBlock]);
-        fBlocks[fSize / kBlock][fSize % kBlock] = std::move(r);
-        ++fSize;
-    }
-    std::size_t size() const noexcept { return fSize; }
-    const Recorded& operator[](std::size_t i) const noexcept { return fBlocks[i / kBlock][i % kBlock]; }
-
-private:
-    static constexpr std::size_t kBlock = 256;
-    std::vector<std::unique_ptr<Recorded[]>> fBlocks;
-    std::size_t fSize = 0;
-};
+// The references recorded for the end of the read. A hook that records more while they are walked
+// leaves the one it was handed in place.
+using RecordedList = internal::ChunkedList<Recorded, 8>;
 
 // One open XML element of the parse.
 struct Level {
@@ -622,7 +608,7 @@ void ReadSession::recordReference(const Context& c, const ClassObject& object, b
         r.eventLine = fXml->getLineNumber();
         r.inParse = true;
     }
-    (proxy ? fProxies : fReferences).push_back(std::move(r));
+    (proxy ? fProxies : fReferences).append() = std::move(r);
 }
 
 void ReadSession::closeRemaining() {
