@@ -88,15 +88,18 @@ Context PortContextShapes::makeContext(std::uint32_t number, const Krel::String&
     return context;
 }
 
-PortContents::PortContents(const ContextSequence& sequence, std::shared_ptr<PortContextShapes> shapes) {
+PortContents::PortContents(const ContextSequence& sequence, std::shared_ptr<PortContextShapes> shapes)
+    : fShapes(std::move(shapes)) {
     fEntries.reserve(sequence.size());
-    for (const Context& c : sequence)
-        fEntries.push_back(Entry{c.value(), shapes->shapeOf(c), c.location().getLine(), c.location().getColumn()});
-    fShapes = std::move(shapes);
+    for (const Context& c : sequence) append(c);
 }
 
 void PortContents::addContext(const Context& context) {
     if (!fShapes) fShapes = std::make_shared<PortContextShapes>();
+    append(context);
+}
+
+void PortContents::append(const Context& context) {
     fEntries.push_back(
         Entry{context.value(), fShapes->shapeOf(context), context.location().getLine(), context.location().getColumn()});
 }

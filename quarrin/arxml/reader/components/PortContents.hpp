@@ -86,6 +86,9 @@ public:
     operator Krel::Serializer::ContextSequence() const { return contexts(); }
 
 private:
+    // Appends the entry of `context` (fShapes is set).
+    void append(const Krel::Serializer::Context& context);
+
     struct Entry {
         Krel::String value;
         std::uint32_t shape;
