@@ -106,7 +106,7 @@ ContextSequence Impl::processAdminData(const Context&) {
     openScope(kAdminDataScope);
     const Krel::String id = qualifiedId(*this, kAdminDataSuffix);
     return handleContext(
-        createElement(commonNames::AdminData::kClass, commonNames::Identifiable::kRoleAdminData, id, Context()), 0);
+        createLocalIdElement(*this, commonNames::AdminData::kClass, commonNames::Identifiable::kRoleAdminData, id), 0);
 }
 
 ContextSequence Impl::postProcessAdminData(const Context& context) {
@@ -118,8 +118,8 @@ ContextSequence Impl::postProcessAdminData(const Context& context) {
 ContextSequence Impl::processUsedLanguages(const Context&) {
     openScope(kUsedLanguagesScope);
     const Krel::String id = qualifiedId(*this, kUsedLanguageSuffix);
-    return handleContext(createElement(docNames::MultiLanguagePlainText::kClass,
-                                       commonNames::AdminData::kRoleUsedLanguage, id, Context()),
+    return handleContext(createLocalIdElement(*this, docNames::MultiLanguagePlainText::kClass,
+                                              commonNames::AdminData::kRoleUsedLanguage, id),
                          0);
 }
 
@@ -152,7 +152,7 @@ ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, con
         text.append(place.begin(), place.end());
         id = Krel::String(std::u16string_view(text));
     }
-    const Context element = createElement(className, role, id, Context());
+    const Context element = createLocalIdElement(*this, className, role, id);
     return handleContext(
         element, createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleLanguage, language, element),
         createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleBody, context.value(), element), 1);
@@ -215,7 +215,7 @@ ContextSequence Impl::processSdg(const Context& context) {
         context.parentRoleName() == tags::kSdgs ? commonNames::AdminData::kRoleSdg : commonNames::Sdg::kRoleSdgContents;
     openScope(kSdgScope);
     const Krel::String id = qualifiedId(*this, kSdgSuffix, true);
-    const Context element = createElement(commonNames::Sdg::kClass, role, id, Context());
+    const Context element = createLocalIdElement(*this, commonNames::Sdg::kClass, role, id);
     const Krel::String gid = getAttributeText(tags::kAttrGid, context);
     return handleContext(element, createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element), 0);
 }
@@ -254,7 +254,7 @@ ContextSequence Impl::postProcessSd(const Context& context) {
 
 ContextSequence Impl::postProcessSdx(const Context& context) {
     const Krel::String id = qualifiedId(*this, kSdxSuffix, true);
-    const Context element = createElement(commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id, Context());
+    const Context element = createLocalIdElement(*this, commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id);
     const Krel::String idClass = getAttributeText(tags::kAttrIdClass, context);
     return handleContext(
         element, createReference(idClass, commonNames::Sdx::kRoleSdx, context.value(), element, Tamsk::Location()), 1);

@@ -305,6 +305,13 @@ Krel::String qualifiedId(Impl& impl, const Krel::String& suffix, bool numbered) 
     return Krel::String(std::u16string_view(id));
 }
 
+Context createLocalIdElement(Impl& impl, const Krel::String& className, const Krel::String& role,
+                             const Krel::String& id) {
+    Context element = impl.createElement(className, role, id, Context());
+    if (!id.empty()) element.setIsLocalId(true);
+    return element;
+}
+
 void Impl::pushIdentifiableCounters() {
     identifiableDepthStack.push_back(identifiableDepth);
     identifiableCounterStack.push_back(identifiableCounter);

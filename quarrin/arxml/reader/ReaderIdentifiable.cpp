@@ -167,7 +167,7 @@ ContextSequence openParagraph(Impl& impl, Impl::ScopeTable scope, const Krel::St
     const Krel::String id = qualifiedId(impl, suffix);
     impl.paragraphId = id;
     impl.paragraphLanguages.clear();
-    return impl.handleContext(impl.createElement(className, role, id, Context()), 0);
+    return impl.handleContext(createLocalIdElement(impl, className, role, id), 0);
 }
 
 ContextSequence closeParagraph(Impl& impl, const Context& context) {

@@ -11,5 +11,12 @@ namespace Transforms {
 Krel::String qualifiedId(ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl, const Krel::String& suffix,
                          bool numbered = false);
 
+// An element whose id (one made by qualifiedId, or a text's id made from its paragraph's) only
+// finds the element again when it is read twice; no reference names it, so it is kept from the
+// resolver (and from taking the place of an element of that path there).
+Krel::Serializer::Context createLocalIdElement(ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl,
+                                               const Krel::String& className, const Krel::String& role,
+                                               const Krel::String& id);
+
 } // namespace Transforms
 } // namespace mmArplatform

@@ -550,7 +550,8 @@ void ReadSession::openElement(const Context& c) {
         fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
         return;
     }
-    if (!c.value().empty()) fCurrent.resolver->registerElement(c.value(), object);
+    // An id that only matches the element read again names nothing a reference could reach.
+    if (!c.value().empty() && !c.isLocalId()) fCurrent.resolver->registerElement(c.value(), object);
     if (parent) {
         if (parent->object.isValid())
             fCurrent.merger->setProperty(parent->object, property, object);

@@ -115,6 +115,9 @@ public:
         CommentKind = 1u << 8,
         MixedContentKind = 1u << 9,
         TextNodeKind = 1u << 10,
+        // On an element: its value matches the element when it is read again (the merger's key),
+        // but is no name by which other elements refer to it, so the resolver does not keep it.
+        LocalIdKind = 1u << 11,
     };
 
     Context() noexcept = default;
@@ -171,6 +174,7 @@ public:
     bool isComment() const noexcept { return has(CommentKind); }
     bool isMixedContent() const noexcept { return has(MixedContentKind); }
     bool isTextNode() const noexcept { return has(TextNodeKind); }
+    bool isLocalId() const noexcept { return has(LocalIdKind); }
     void setIsElement(bool on) { setKind(ElementKind, on); }
     void setIsEndElement(bool on) { setKind(EndElementKind, on); }
     void setIsAttribute(bool on) { setKind(AttributeKind, on); }
@@ -182,6 +186,7 @@ public:
     void setIsComment(bool on) { setKind(CommentKind, on); }
     void setIsMixedContent(bool on) { setKind(MixedContentKind, on); }
     void setIsTextNode(bool on) { setKind(TextNodeKind, on); }
+    void setIsLocalId(bool on) { setKind(LocalIdKind, on); }
     void setKinds(std::uint16_t kinds);
     void clearKinds();
 
