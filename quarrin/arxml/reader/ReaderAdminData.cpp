@@ -19,10 +19,11 @@ namespace {
 
 
 
-const Krel::String kAdminDataSuffix = u"/AdminData";
-const Krel::String kUsedLanguageSuffix = u"/UsedLanguage";
-const Krel::String kSdgSuffix = u"/Sdg";
-const Krel::String kSdxSuffix = u"/Sdx";
+// The letters of the ids of the elements below (qualifiedId).
+const Krel::String kAdminDataSuffix = u"A";
+const Krel::String kUsedLanguageSuffix = u"U";
+const Krel::String kSdgSuffix = u"S";
+const Krel::String kSdxSuffix = u"X";
 const std::u16string kKeyL4 = tags::kL4;
 const std::u16string kKeyL2 = tags::kL2;
 

@@ -288,21 +288,13 @@ const std::u16string& Impl::currentQualifiedName() const {
 }
 
 Krel::String qualifiedId(Impl& impl, const Krel::String& suffix, bool numbered) {
-    std::u16string id;
-    std::size_t size = suffix.size() + (numbered ? 20 : 0);
-    for (const std::u16string& part : impl.shortNamePath) size += part.size() + 1;
-    id.reserve(size);
-    for (const std::u16string& part : impl.shortNamePath) {
-        id += u'/';
-        id += part;
-    }
-    id += suffix.view();
-    if (numbered) {
-        char digits[24];
-        const int n = std::snprintf(digits, sizeof digits, "%d", impl.identifiableCounter++);
-        id.append(digits, digits + n);
-    }
-    return Krel::String(std::u16string_view(id));
+    char digits[48];
+    const unsigned node = impl.currentPathNode();
+    const int n = numbered ? std::snprintf(digits, sizeof digits, "/%u%s%d", node, suffix.c_str(), impl.identifiableCounter++)
+                           : std::snprintf(digits, sizeof digits, "/%u%s", node, suffix.c_str());
+    char16_t id[sizeof digits];
+    for (int i = 0; i < n; ++i) id[i] = static_cast<unsigned char>(digits[i]);
+    return Krel::String(std::u16string_view(id, static_cast<std::size_t>(n)));
 }
 
 Context createLocalIdElement(Impl& impl, const Krel::String& className, const Krel::String& role,

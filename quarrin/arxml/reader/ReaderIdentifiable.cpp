@@ -21,8 +21,9 @@ namespace {
 // The value becomes the id; the Context is an element Context again, whatever it was.
 void setElementValue(Context& element, const Krel::String& value) { element.setElement(value); }
 
-const Krel::String kLongNameSuffix = u"/LongName";
-const Krel::String kDescSuffix = u"/Desc";
+// The letters of the ids of an identifiable's long name and description (qualifiedId).
+const Krel::String kLongNameSuffix = u"L";
+const Krel::String kDescSuffix = u"D";
 
 // The identifiable content after the SHORT-NAME start rule, which each element gives its own handler.
 const Impl::ScopeRow kIdentifiableScope[] = {

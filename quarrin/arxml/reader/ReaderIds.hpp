@@ -5,9 +5,12 @@
 namespace mmArplatform {
 namespace Transforms {
 
-// The identifiable's qualified name, then `suffix`, then (when `numbered`) the identifiable's next
-// number (nextIdentifiableNumber()); made in one piece, without the copies and regrowths of
-// appending to a Krel::String.
+// The id of an element that the identifiable being read holds and that has no UUID of its own:
+// "/", the number of the identifiable's path in the reader's PathIndex, then `suffix` (a letter for
+// the kind of element), then (when `numbered`) the identifiable's next number. A path and its node
+// go one to one while a read lasts, so two such ids are equal exactly when path, suffix and number
+// are; the node's number stands for the path's text, which would cost a copy of the whole path per
+// element and its hashing. The id is only the merger's key (see createLocalIdElement).
 Krel::String qualifiedId(ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl, const Krel::String& suffix,
                          bool numbered = false);
 

@@ -36,12 +36,11 @@ Krel::ImmutableClass classOf(const Context& context) {
     return lastClass;
 }
 
-// Whether the object an element Context opens can stand in the property: a role of the same name
+// Whether the object of class `cls` an element Context opens can stand in the property: a role of the same name
 // can hold another class in another container (the MODE-GROUP of an interface holds a group
 // prototype, the one of a prototype names its group).
-bool holdsClassOf(const Krel::ImmutableProperty& property, const Context& context) {
+bool holdsClass(const Krel::ImmutableProperty& property, const Krel::ImmutableClass& cls) {
     if (Krel::isDataType(property.getType())) return true;
-    const Krel::ImmutableClass cls = classOf(context);
     return !cls.isValid() || cls.conformsTo(Krel::ImmutableClass(property.getType()));
 }
 
@@ -107,10 +106,11 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
                 placedClasses.pop_back();
         } else if (opens || sets) {
             const Krel::ImmutableClass parent = placedClasses.empty() ? Krel::ImmutableClass() : placedClasses.back();
+            const Krel::ImmutableClass opened = opens ? classOf(c) : Krel::ImmutableClass();
             Krel::ImmutableProperty property;
             if (parent.isValid()) {
                 property = parent.getProperty(c.roleName());
-                if (!property.isValid() || (opens && !holdsClassOf(property, c))) placement = Placement::Misplaced;
+                if (!property.isValid() || (opens && !holdsClass(property, opened))) placement = Placement::Misplaced;
             }
             // Values the leaves did not check yet, reported at the event.
             if (placement == Placement::Fits && sets && !opens && property.isValid() &&
@@ -118,7 +118,7 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
                 placement = Placement::Skipped;
             if (placement == Placement::Fits && opens) {
                 const bool value = property.isValid() && Krel::isDataType(property.getType());
-                placedClasses.push_back(value ? Krel::ImmutableClass() : classOf(c));
+                placedClasses.push_back(value ? Krel::ImmutableClass() : opened);
             } else if (placement == Placement::Misplaced && opens) {
                 skippedDepth = 1;
             }
