@@ -321,8 +321,8 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
     }
     // References held by others become unset / lose the entry.
     if (rec->extras) {
-        std::vector<BackLink> links;
-        links.swap(rec->extras->backLinks);
+        const std::vector<BackLink> links(rec->extras->backLinks.begin(), rec->extras->backLinks.end());
+        rec->extras->backLinks.release();
         for (const BackLink& bl : links) {
             ObjectRecord* referrer = bl.referrer;
             Value& slot = referrer->slot(bl.property);

@@ -235,6 +235,8 @@ public:
     const T& operator[](std::size_t i) const noexcept { return fData[i]; }
     T& front() noexcept { return fData[0]; }
     const T& front() const noexcept { return fData[0]; }
+    T& back() noexcept { return fData[fSize - 1]; }
+    void pop_back() noexcept { fData[--fSize].~T(); }
 
     // The copy is made first: v may be one of the entries, which grow() moves.
     void push_back(const T& v) { push_back(T(v)); }
@@ -292,11 +294,15 @@ private:
 // pointer and two counts, its entries in a small block.
 using ToolInfoList = BlockList<ToolInfoEntry, false>;
 
+// The references other objects hold on a record: most targets have a few, so the list sits in
+// small blocks, not in a heap block of its own.
+using BackLinkList = BlockList<BackLink, false>;
+
 // What few objects have: tool information, and the references other objects hold on them. Made
 // in a small block.
 struct RecordExtras {
     ToolInfoList toolInfo;
-    std::vector<BackLink> backLinks;
+    BackLinkList backLinks;
 
     static RecordExtras* make() { return new (allocateBlock(sizeof(RecordExtras))) RecordExtras; }
     static void dispose(RecordExtras* extras) noexcept {
@@ -340,7 +346,7 @@ struct ObjectRecord : Interface {
     Value* slots() noexcept { return reinterpret_cast<Value*>(this + 1); }
     Value& slot(const PropertyDesc* p) noexcept { return slots()[p->slot]; }
     ToolInfoList* toolInfo() noexcept { return extras ? &extras->toolInfo : nullptr; }
-    std::vector<BackLink>* backLinks() noexcept { return extras ? &extras->backLinks : nullptr; }
+    BackLinkList* backLinks() noexcept { return extras ? &extras->backLinks : nullptr; }
     RecordExtras& ensureExtras() {
         if (!extras)
             extras = RecordExtras::make();
