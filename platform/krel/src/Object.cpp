@@ -1,11 +1,8 @@
 // Model objects: records, lifetime, property slots, containment, references and reverse lookups.
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
@@ -415,26 +412,83 @@ void unpoison(void* p, std::size_t bytes) noexcept {
 } // namespace
 
 namespace {
-// Blocks double up to this size. Blocks of this size are aligned to it and, on Linux, asked for huge
-// pages: a large model's records then cost one page fault and one address translation entry per
-// block instead of one per small page.
-constexpr std::size_t kLargestBlock = std::size_t(2) << 20;
+// Blocks double from 2 KiB up to the size of a chunk (Krel/internal/Blocks.hpp). The smaller ones,
+// the first blocks of every model, are carved from chunks all models share and recycled by size, so
+// that a model's first records also sit on huge pages and a small model costs no chunk of its own;
+// they are never given back to the system. Blocks of a chunk's size are chunks.
+constexpr std::size_t kFirstBlock = std::size_t(2) << 10;
+constexpr std::size_t kLargestBlock = kChunkBytes;
 
-void* newBlock(std::size_t size) {
-    if (size != kLargestBlock) return ::operator new(size);
-    void* p = std::aligned_alloc(kLargestBlock, size);
-    if (!p) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    ::madvise(p, size, MADV_HUGEPAGE);
-#endif
-    return p;
+#if defined(KREL_ADDRESS_SANITIZER)
+// With the address sanitizer the smaller blocks are operator new's, so that a use of a block a
+// model gave back is still seen.
+void* newSmallerBlock(std::size_t size) { return ::operator new(size); }
+void deleteSmallerBlock(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+// By size class c: blocks of kFirstBlock << c bytes.
+constexpr std::size_t kSmallerClasses = 10;
+static_assert((kFirstBlock << kSmallerClasses) == kLargestBlock, "the classes end below a chunk");
+
+struct SmallerBlocks {
+    std::mutex lock;
+    void* heads[kSmallerClasses] = {};
+    char* cursor = nullptr;
+    char* end = nullptr;
+
+    void push(std::size_t c, void* block) noexcept {
+        *static_cast<void**>(block) = heads[c];
+        heads[c] = block;
+    }
+};
+// Never destroyed: a pool may go after it would have.
+SmallerBlocks& smallerBlocks() {
+    static SmallerBlocks* blocks = new SmallerBlocks;
+    return *blocks;
+}
+std::size_t smallerClassOf(std::size_t size) noexcept {
+    std::size_t c = 0;
+    while ((kFirstBlock << c) < size)
+        ++c;
+    return c;
 }
 
+void* newSmallerBlock(std::size_t size) {
+    const std::size_t c = smallerClassOf(size);
+    SmallerBlocks& b = smallerBlocks();
+    const std::lock_guard<std::mutex> hold(b.lock);
+    if (void* block = b.heads[c]) {
+        b.heads[c] = *static_cast<void**>(block);
+        return block;
+    }
+    const std::size_t bytes = kFirstBlock << c;
+    if (static_cast<std::size_t>(b.end - b.cursor) < bytes) {
+        // What is left of the chunk goes to the lists, in the largest blocks that fit.
+        for (std::size_t k = kSmallerClasses; k-- > 0;)
+            while (static_cast<std::size_t>(b.end - b.cursor) >= (kFirstBlock << k)) {
+                b.push(k, b.cursor);
+                b.cursor += kFirstBlock << k;
+            }
+        b.cursor = static_cast<char*>(takeChunk());
+        b.end = b.cursor + kChunkBytes;
+    }
+    void* block = b.cursor;
+    b.cursor += bytes;
+    return block;
+}
+void deleteSmallerBlock(void* p, std::size_t size) noexcept {
+    SmallerBlocks& b = smallerBlocks();
+    const std::lock_guard<std::mutex> hold(b.lock);
+    b.push(smallerClassOf(size), p);
+}
+#endif
+
+void* newBlock(std::size_t size) { return size == kLargestBlock ? takeChunk() : newSmallerBlock(size); }
+
 void deleteBlock(void* p, std::size_t size) noexcept {
-    if (size != kLargestBlock)
-        ::operator delete(p);
+    if (size == kLargestBlock)
+        giveChunk(p);
     else
-        std::free(p);
+        deleteSmallerBlock(p, size);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,6 +132,43 @@ TEST(Handles, ObjectsMadeAndDestroyedOverAndOverReuseTheirMemory) {
         round(false);
     EXPECT_EQ(Krel::internal::blockCounts().chunks, chunks);
     EXPECT_EQ(m.objectCount(), 1u);
+}
+
+// A large model's records sit in chunks; once it is freed, the next model of the session is built
+// in those chunks (memory already touched) rather than in fresh ones, and only a bounded number of
+// chunks is kept for it.
+TEST(Handles, TheNextModelReusesTheChunksOfAFreedOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "with the address sanitizer no chunk is kept";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "with the address sanitizer no chunk is kept";
+#endif
+#endif
+    const auto chunkOf = [](const ClassObject& o) {
+        return reinterpret_cast<std::uintptr_t>(o.getInterface()) & ~(Krel::internal::kChunkBytes - 1);
+    };
+    // Enough leaves for several chunks of records.
+    const auto build = [&](std::set<std::uintptr_t>& chunks) {
+        Krel::Model m = newModel();
+        const ClassObject parent = make(m, "Node");
+        for (int i = 0; i < 100000; ++i) {
+            ClassObject leaf = make(m, "Leaf");
+            parent.set("kids", leaf);
+            chunks.insert(chunkOf(leaf));
+        }
+    };
+    std::set<std::uintptr_t> first;
+    build(first);
+    ASSERT_GT(first.size(), 3u);
+    EXPECT_GT(Krel::internal::keptChunks(), 0u);
+    EXPECT_LE(Krel::internal::keptChunks(), Krel::internal::kKeptChunks);
+    std::set<std::uintptr_t> second;
+    build(second);
+    std::size_t shared = 0;
+    for (std::uintptr_t c : second)
+        shared += first.count(c);
+    EXPECT_GE(shared, first.size() - 1);
 }
 
 TEST(Handles, IdentityIsACreationSerialSharedByCopies) {

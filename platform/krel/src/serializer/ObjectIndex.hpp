@@ -9,9 +9,9 @@
 //   the slot in the others, so a lookup touches one slot line and, but for one in 2^(32-k) of the
 //   slots it passes, only the entry it names; growing the table hashes the entries' ids again, in
 //   the order they lie in memory;
-// - a large table is mapped fresh (its zero pages cost nothing until a slot on them is used) and,
-//   on Linux, asked for huge pages, since its slots are hit at random and each hit on a small
-//   page would also miss the address translation cache.
+// - a large table is mapped fresh in chunks (Krel/internal/Blocks.hpp: its zero pages cost nothing
+//   until a slot on them is used, and they are huge pages), since its slots are hit at random and
+//   each hit on a small page would also miss the address translation cache.
 //
 // The tag of a tagged index (the merger's) is the class of the objects it holds; an untagged index
 // (the resolver's) has none, and its tag is always null. Keys are hashed on the id alone. An entry
@@ -24,12 +24,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "Krel/Object.hpp"
 #include "Krel/String.hpp"
+#include "Krel/internal/Blocks.hpp"
 #include "../Records.hpp"
 #include "ChunkedList.hpp"
 
@@ -103,32 +100,23 @@ private:
         SlotTable() noexcept = default;
         explicit SlotTable(std::size_t n) : fSize(n) {
             const std::size_t bytes = n * sizeof(std::uint32_t);
-#if defined(__linux__)
-            if (bytes >= kMappedFrom) {
-                void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                if (p != MAP_FAILED) {
-#if defined(MADV_HUGEPAGE)
-                    ::madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-                    fData = static_cast<std::uint32_t*>(p);
+            if (bytes >= Krel::internal::kChunkBytes) {
+                fData = static_cast<std::uint32_t*>(Krel::internal::mapChunks(bytes));
+                if (fData) {
                     fMapped = true;
                     return;
                 }
             }
-#endif
             fData = static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t)));
             if (!fData) throw std::bad_alloc();
         }
         SlotTable(const SlotTable&) = delete;
         SlotTable& operator=(const SlotTable&) = delete;
         ~SlotTable() {
-#if defined(__linux__)
-            if (fMapped) {
-                ::munmap(fData, fSize * sizeof(std::uint32_t));
-                return;
-            }
-#endif
-            std::free(fData);
+            if (fMapped)
+                Krel::internal::unmapChunks(fData, fSize * sizeof(std::uint32_t));
+            else
+                std::free(fData);
         }
         void swap(SlotTable& other) noexcept {
             std::swap(fData, other.fData);
@@ -140,7 +128,6 @@ private:
         std::uint32_t operator[](std::size_t i) const noexcept { return fData[i]; }
 
     private:
-        static constexpr std::size_t kMappedFrom = std::size_t(2) << 20;
         std::uint32_t* fData = nullptr;
         std::size_t fSize = 0;
         bool fMapped = false;

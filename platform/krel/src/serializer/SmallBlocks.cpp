@@ -6,10 +6,6 @@
 #include <mutex>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 // With the address sanitizer the blocks are operator new's, so that a use after free is seen (gcc
 // says it builds with the sanitizer by __SANITIZE_ADDRESS__, clang by __has_feature).
 #if defined(__SANITIZE_ADDRESS__)
@@ -101,10 +97,8 @@ constexpr std::size_t kClasses = kSmallBlockLimit / kGrain;
 // a thread takes before it carves a new chunk. So blocks freed on one thread and asked for on
 // another are reused, and memory stays bounded by what is live at the peak.
 constexpr std::size_t kKeepPerClass = std::size_t(1) << 16;
-// Chunks are aligned to their size and, on Linux, asked for huge pages: a chunk then costs one page
-// fault and one address translation entry instead of 512. Chunks are never given back; their
-// blocks are reused.
-constexpr std::size_t kChunk = std::size_t(2) << 20;
+// Chunks (Krel/internal/Blocks.hpp) are never given back; their blocks are reused.
+constexpr std::size_t kChunk = kChunkBytes;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -117,24 +111,7 @@ std::atomic<std::uint64_t> gChunks{0};
 
 char* newChunk() {
     gChunks.fetch_add(1, std::memory_order_relaxed);
-#if defined(__linux__)
-    // Twice the size is mapped, and what lies outside the aligned chunk is given back at once.
-    void* p = ::mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    char* start = static_cast<char*>(p);
-    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kChunk - 1) & ~(kChunk - 1));
-    if (aligned != start) ::munmap(start, static_cast<std::size_t>(aligned - start));
-    if (aligned + kChunk != start + 2 * kChunk)
-        ::munmap(aligned + kChunk, static_cast<std::size_t>(start + 2 * kChunk - (aligned + kChunk)));
-#if defined(MADV_HUGEPAGE)
-    ::madvise(aligned, kChunk, MADV_HUGEPAGE);
-#endif
-    return aligned;
-#else
-    void* p = std::aligned_alloc(kChunk, kChunk);
-    if (!p) throw std::bad_alloc();
-    return static_cast<char*>(p);
-#endif
+    return static_cast<char*>(takeChunk());
 }
 
 // Free lists by size and the rest of a chunk to carve.

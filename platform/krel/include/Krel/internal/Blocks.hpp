@@ -31,5 +31,25 @@ struct BlockCounts {
 };
 BlockCounts blockCounts() noexcept;
 
+// Chunks: the large pieces of memory that small blocks, a model's records and the large tables of
+// an import are carved from. A chunk is kChunkBytes, aligned to its size and, on Linux, asked for
+// huge pages, so that it costs one page fault and one address translation entry instead of 512.
+constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
+
+// A chunk, not zeroed: one given back before if any waits, else fresh. Throws std::bad_alloc.
+void* takeChunk();
+// Gives a chunk back. Up to kKeptChunks wait, already touched, for the next takeChunk (the next
+// model of a session is then built in memory that costs no page faults); the rest go back to the
+// system at once.
+void giveChunk(void* chunk) noexcept;
+constexpr std::size_t kKeptChunks = 32;
+// The chunks waiting, for tests.
+std::size_t keptChunks() noexcept;
+
+// Fresh zeroed memory of `bytes` (a multiple of kChunkBytes), aligned to kChunkBytes and asked for
+// huge pages; its pages cost nothing until first used. Null when it cannot be had.
+void* mapChunks(std::size_t bytes) noexcept;
+void unmapChunks(void* start, std::size_t bytes) noexcept;
+
 } // namespace internal
 } // namespace Krel
