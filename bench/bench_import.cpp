@@ -52,8 +52,9 @@ ImportRun importOnce(const std::string& path) {
 }
 
 // The import in a child process; the fastest of `repeats` runs, with the peak RSS of that child, and
-// the least CPU time of all runs.
-ImportRun importInChild(const std::string& path, int repeats) {
+// the least CPU time of all runs. With `again`, each child imports the file twice, dropping the
+// first model, and the second import is measured: the next import of a host session.
+ImportRun importInChild(const std::string& path, int repeats, bool again = false) {
     ImportRun best;
     best.seconds = 1e300;
     for (int i = 0; i < repeats; ++i) {
@@ -67,6 +68,7 @@ ImportRun importInChild(const std::string& path, int repeats) {
             ::close(fds[0]);
             ImportRun run;
             try {
+                if (again) importOnce(path);
                 run = importOnce(path);
             } catch (const std::exception& e) {
                 std::cerr << path << ": " << e.what() << "\n";
@@ -113,6 +115,11 @@ int main(int argc, char** argv) {
                     run.peakRssMiB * 1024.0 * 1024.0 / static_cast<double>(bytes), run.objects,
                     bench::elementCount(path));
         std::printf("  %-28s %9.2fx the baseline's time\n", "ratio", run.seconds / baseline);
+        // The same import once more in the same process, after the first model was dropped.
+        const ImportRun second = importInChild(path, repeats, true);
+        std::printf("  %-28s %9.1f MB/s  %8.3f s  peak RSS %7.1f MiB  %.2fx the baseline's time, CPU %.3f s (%.2fx)\n",
+                    "import again, same process", bench::mbPerSecond(bytes, second.seconds), second.seconds,
+                    second.peakRssMiB, second.seconds / baseline, second.cpuSeconds, second.cpuSeconds / baselineCpu);
         std::printf("  %-28s import %.3f s, expat baseline %.3f s: %.2fx\n", "CPU time", run.cpuSeconds, baselineCpu,
                     run.cpuSeconds / baselineCpu);
         const Krel::Serializer::ReadPhaseTimes& p = run.phases;
