@@ -319,7 +319,8 @@ struct XmlReader::Impl {
         out = &e;
         const OpenStart& open = openStarts[static_cast<std::size_t>(depth)];
         if (open.batchSerial != batchSerial) return false;
-        const XmlEvent& start = fill->events[open.index];
+        XmlEvent& start = fill->events[open.index];
+        start.end = static_cast<std::uint32_t>(fill->events.size() - 1);
         e.uri = start.uri;
         e.local = start.local;
         e.prefix = start.prefix;
@@ -849,7 +850,8 @@ XmlReader::EventType XmlReader::nextSlow() {
     r.cur = 1 - r.cur;
     r.otherReady = false;
     const Batch& b = r.batches[r.cur];
-    fEvent = b.events.data();
+    fEvent = fFirst = b.events.data();
+    fRefused = nullptr;
     fEnd = fEvent + b.served;
     fArena = b.arena.data();
     fAttrs = b.attrs.data();

@@ -724,4 +724,55 @@ TEST(XmlReaderEvents, LocationBeforeFirstEventNamesTheFile) {
     EXPECT_EQ(r.getLocation(), Tamsk::Location(path, 1, 0));
 }
 
+// Passing over an element: the start elements inside it are offered with their parent's mark; one
+// refused (or an end not parsed yet) leaves the reader where it was, and the events after a passed
+// element are the ones a plain read gives.
+TEST(XmlReaderEvents, SkipElementPassesOverWholeElementsOnly) {
+    std::string doc = "<r><a x='1'><b>t</b><c><d/></c></a><a><e/></a>";
+    // The document element ends in a later batch: it is never passed over.
+    for (int i = 0; i < 30000; ++i) doc += "<w>" + std::to_string(i) + "</w>";
+    doc += "</r>";
+    TempFile file("skip.xml", doc);
+    struct Case {
+        const char* refused;               // the local name refused wherever it stands
+        std::vector<std::string> seen;     // the starts not passed over, up to the first <w>
+        std::vector<std::string> offered;  // "parent>child" as offered
+    };
+    // The element read is the caller's to judge; only what is inside it is offered.
+    const std::vector<std::string> offers = {"a>b", "a>c", "c>d", "a>e"};
+    const std::vector<Case> cases = {
+        {"", {"r"}, offers},
+        // Refused inside the first <a>: its <b> and <d> are passed over, its <c> holds the refused one.
+        {"d", {"r", "a", "c"}, offers},
+        {"c", {"r", "a"}, offers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        XmlReader r(file.path());
+        std::vector<std::string> seen, offered;
+        while (r.hasNext()) {
+            if (r.next() != XmlReader::StartElement) continue;
+            const std::string name = r.getLocalName().toString();
+            if (name == "w") break;
+            const bool skipped = r.skipElement(name, [&](Tamsk::XmlStringRef local, Tamsk::XmlStringRef uri,
+                                                         const std::string& parent, std::string& mark) {
+                EXPECT_TRUE(uri.empty());
+                offered.push_back(parent + ">" + local.toString());
+                mark = local.toString();
+                return local.view() != c.refused;
+            });
+            EXPECT_EQ(r.getEventType(), skipped ? XmlReader::EndElement : XmlReader::StartElement);
+            EXPECT_EQ(r.getLocalName().toString(), name);
+            if (!skipped) seen.push_back(name);
+        }
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(offered, c.offered);
+        // Every element after the first batch is still read.
+        int ws = 1;
+        while (r.hasNext())
+            if (r.next() == XmlReader::StartElement) ++ws;
+        EXPECT_EQ(ws, 30000);
+    }
+}
+
 } // namespace

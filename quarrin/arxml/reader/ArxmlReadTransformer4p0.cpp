@@ -59,6 +59,10 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
     // The empty Context matches every element: these count the depth of elements no rule takes.
     addPreTransform(Krel::Serializer::Context(), RootRule{i, &Impl::enterContext});
     addPostTransform(Krel::Serializer::Context(), RootRule{i, &Impl::leaveContext});
+    // Over a whole element and its content they count up and down again (the open tags of the
+    // placement check and the depths inside a REFERENCE-BASE too), so the framework may pass over
+    // an element that reaches only them.
+    passOverCatchAlls = true;
     const Krel::Serializer::Context root =
         i->createAutosarContext(tags::kAutosar, tags::kAutosarNamespace, Krel::String(), Krel::String());
     addPreTransform(root, RootRule{i, &Impl::processAutosar});

@@ -181,6 +181,9 @@ private:
 
 // The rule of the event in the transformer's enter (or leave) rules, through the index.
 long findIndexedRule(Transformer& t, bool enter, const EventKey& e);
+// The same, not counted in the transformer's look-ups: for the reader's test of an element it may
+// pass over.
+long findIndexedRuleQuietly(Transformer& t, bool enter, const EventKey& e);
 // Whether a text node can reach a leave rule that names a parent; when not, none is looked up.
 bool offersTextNodes(Transformer& t);
 

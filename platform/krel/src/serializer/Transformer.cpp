@@ -23,6 +23,15 @@ long findIndexedRule(Transformer& t, bool enter, const EventKey& e) {
     return index->find(rules, e, counts.patternsTested);
 }
 
+long findIndexedRuleQuietly(Transformer& t, bool enter, const EventKey& e) {
+    const Transformer::RuleList& rules = enter ? t.preTransforms : t.postTransforms;
+    std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, enter);
+    if (!index) index.reset(new RuleIndex);
+    if (!index->describes(rules)) index->rebuild(rules);
+    std::uint64_t tested = 0;
+    return index->find(rules, e, tested);
+}
+
 bool offersTextNodes(Transformer& t) {
     std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, false);
     if (!index) index.reset(new RuleIndex);

@@ -90,6 +90,12 @@ private:
     const Name* fCache[kCacheSlots] = {};
 };
 
+// The names of an element passed over.
+struct NamePair {
+    const Name* role = nullptr;
+    const Name* ns = nullptr;
+};
+
 // Remembers the objects whose creator hook ran in this read: a bitmap over the creation serials of
 // objects made during the read, a set for older ones.
 class HookedObjects {
@@ -208,6 +214,9 @@ public:
 private:
     // Parse events.
     void onStart(Tamsk::XmlReader& xr);
+    bool passOver(Tamsk::XmlReader& xr);
+    bool reachesOnlyCatchAlls(const Name* role, const Name* ns, const Name* parentRole, const Name* parentNs,
+                              bool texts);
     void onEnd(Tamsk::XmlReader& xr);
     void onCharacters(Tamsk::XmlReader& xr);
     void endTextRun(Level& level);
@@ -362,7 +371,7 @@ void ReadSession::parseFile(std::size_t index) {
     while (xr.hasNext()) {
         switch (xr.next()) {
         case Tamsk::XmlReader::StartElement:
-            onStart(xr);
+            if (!passOver(xr)) onStart(xr);
             break;
         case Tamsk::XmlReader::EndElement:
             onEnd(xr);
@@ -389,6 +398,56 @@ void ReadSession::run(bool enter, long i, const Context& event) {
     if (!handler) return;
     const ContextSequence result = handler(event);
     materialise(result);
+}
+
+// Whether the start, the end and the text of an element with these names would reach the first rule
+// of each list (or, for its text, no rule that takes text).
+bool ReadSession::reachesOnlyCatchAlls(const Name* role, const Name* ns, const Name* parentRole, const Name* parentNs,
+                                       bool texts) {
+    Transformer& t = *fTransformer;
+    const EventKey key{&role->text, &ns->text, &parentRole->text, &parentNs->text, role->key, parentRole->key};
+    if (internal::findIndexedRuleQuietly(t, true, key) != 0 || internal::findIndexedRuleQuietly(t, false, key) != 0)
+        return false;
+    if (!texts) return true;
+    // As endTextRun finds the rule of a text node.
+    const EventKey text{&kEmptyText, &ns->text, &role->text, &ns->text, kEmptyKey, role->key};
+    const long i = internal::findIndexedRuleQuietly(t, false, text);
+    return i < 0 || t.postTransforms[static_cast<std::size_t>(i)].first.parentRoleName().empty();
+}
+
+// An element whose events would all reach the transformer's pass-over catch-alls (see
+// Transformer::passOverCatchAlls) is passed over as a whole when the reader holds all of it
+// already: no event record, rule or text of it is made. Its start still ends its parent's text run.
+bool ReadSession::passOver(Tamsk::XmlReader& xr) {
+    Transformer& t = *fTransformer;
+    if (!t.passOverCatchAlls || t.preTransforms.empty() || t.postTransforms.empty()) return false;
+    const ContextData* enterAll = ContextAccess::data(t.preTransforms.front().first);
+    const ContextData* leaveAll = ContextAccess::data(t.postTransforms.front().first);
+    if (enterAll) internal::ensureMatchKeys(*enterAll);
+    if (leaveAll) internal::ensureMatchKeys(*leaveAll);
+    if ((enterAll && enterAll->matchMask != 0) || (leaveAll && leaveAll->matchMask != 0)) return false;
+    Level* parent = fDepth > 0 ? &fLevels[fDepth - 1] : nullptr;
+    if (parent) endTextRun(*parent);
+    // No rule runs until the element's end, so the rules stay as they are now.
+    const bool texts = internal::offersTextNodes(t);
+    const NamePair root{fTags.get(xr.getLocalName()), fUris.get(xr.getNamespaceUri())};
+    if (!reachesOnlyCatchAlls(root.role, root.ns, parent ? parent->role : fTags.empty(),
+                              parent ? parent->ns : fUris.empty(), texts))
+        return false;
+    // The reader's names stay where they are while it is looked at: elements of one namespace
+    // share the bytes of its URI.
+    Tamsk::XmlStringRef lastUri = xr.getNamespaceUri();
+    const Name* lastNs = root.ns;
+    return xr.skipElement(root, [&](Tamsk::XmlStringRef local, Tamsk::XmlStringRef uri, const NamePair& in,
+                                    NamePair& element) {
+        if (uri.data() != lastUri.data() || uri.size() != lastUri.size()) {
+            lastUri = uri;
+            lastNs = fUris.get(uri);
+        }
+        element.role = fTags.get(local);
+        element.ns = lastNs;
+        return reachesOnlyCatchAlls(element.role, element.ns, in.role, in.ns, texts);
+    });
 }
 
 void ReadSession::onStart(Tamsk::XmlReader& xr) {

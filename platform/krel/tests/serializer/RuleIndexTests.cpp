@@ -107,6 +107,23 @@ TEST(RuleIndex, TextNodesAreLookedUpOnlyWhenARuleNamesAParent) {
 
 std::u16string uriOf(const std::string& file) { return String(Tamsk::Uri::fromLocalFileOrUri(file).toString()).str(); }
 
+// Reads the file into the model with the transformer, which the reader takes over.
+void readWith(Transformer* t, const std::string& file, Krel::Model& model) {
+    Krel::Serializer::XmiReaderFactory factory;
+    factory.addResolver(uriOf(file), boost::shared_ptr<Krel::Serializer::Resolver>(new Krel::Serializer::Resolver));
+    factory.addMerger(uriOf(file), boost::shared_ptr<RootMerger>(new RootMerger(model)));
+    factory.appendTransformer(t);
+    factory.setReaderCreator([&model](const Krel::Serializer::XmiReaderSettings& s) {
+        auto* r = new Krel::Serializer::TransformingXmiReader(s);
+        r->setInitialModel(model);
+        return r;
+    });
+    std::unique_ptr<Krel::Serializer::XmiReader> reader(factory.createXmiReader(Krel::Serializer::XmiReaderSettings()));
+    Krel::Sequence<String> files = Krel::MakeSequence<String>(Krel::Model(), Krel::SequenceKind::Indexed, false);
+    files.append(String(file));
+    reader->read(files);
+}
+
 // A read with a catch-all and 80 tag rules on either side, as the readers' scopes stack them: one
 // pattern or two are tested per event, not every rule.
 TEST(RuleIndex, ALookUpTestsAboutOnePatternHoweverManyRules) {
@@ -127,23 +144,60 @@ TEST(RuleIndex, ALookUpTestsAboutOnePatternHoweverManyRules) {
     }
     Transformer::LookupCounts counts;
     t->setPostModelTransform([t, &counts](Krel::Model) { counts = t->lookupCounts(); });
-    Krel::Serializer::XmiReaderFactory factory;
-    factory.addResolver(uriOf(file), boost::shared_ptr<Krel::Serializer::Resolver>(new Krel::Serializer::Resolver));
-    factory.addMerger(uriOf(file), boost::shared_ptr<RootMerger>(new RootMerger(model)));
-    factory.appendTransformer(t);
-    factory.setReaderCreator([&model](const Krel::Serializer::XmiReaderSettings& s) {
-        auto* r = new Krel::Serializer::TransformingXmiReader(s);
-        r->setInitialModel(model);
-        return r;
-    });
-    std::unique_ptr<Krel::Serializer::XmiReader> reader(factory.createXmiReader(Krel::Serializer::XmiReaderSettings()));
-    Krel::Sequence<String> files = Krel::MakeSequence<String>(Krel::Model(), Krel::SequenceKind::Indexed, false);
-    files.append(String(file));
-    reader->read(files);
+    readWith(t, file, model);
 
     // A start and an end per element; text runs find no rule naming a parent and are not looked up.
     EXPECT_EQ(counts.lookups, 2u * 501u);
     EXPECT_LE(counts.patternsTested, 2u * counts.lookups);
+}
+
+// The pass-over catch-alls: an element whose start, end, text and content reach only them is passed
+// over without running them; everything that reaches another rule runs as before, in the same order,
+// with the same text nodes.
+TEST(RuleIndex, AnElementReachingOnlyPassOverCatchAllsIsPassedOver) {
+    TempDir dir;
+    const std::string file =
+        dir.file("pass.xml", "<root><x a='1'><y>t</y></x><x><keep/></x><p>one<z><q/>in</z>two</p></root>");
+    struct Log {
+        std::vector<std::string> enters, leaves, kept, texts;
+    };
+    auto read = [&](bool passOver) {
+        Log log;
+        Krel::Model model = newModel();
+        auto* t = new Transformer;
+        t->passOverCatchAlls = passOver;
+        t->addPreTransform(Context(), [&log](const Context& c) {
+            log.enters.push_back(c.roleName().to_string());
+            return ContextSequence();
+        });
+        t->addPostTransform(Context(), [&log](const Context& c) {
+            log.leaves.push_back(c.roleName().to_string());
+            return ContextSequence();
+        });
+        t->addPreTransform(pattern("keep"), [&log](const Context& c) {
+            log.kept.push_back(c.parentRoleName().to_string());
+            return ContextSequence();
+        });
+        t->addPostTransform(pattern("", "p"), [&log](const Context& c) {
+            log.texts.push_back(c.value().to_string());
+            return ContextSequence();
+        });
+        readWith(t, file, model);
+        return log;
+    };
+    using V = std::vector<std::string>;
+    const Log all = read(false);
+    EXPECT_EQ(all.enters, (V{"root", "x", "y", "x", "p", "z", "q"}));
+    // The end of <z> is the child of <p> the text rule takes.
+    EXPECT_EQ(all.leaves, (V{"y", "x", "keep", "x", "q", "p", "root"}));
+    const Log passed = read(true);
+    // The first <x> and the <q> inside <z> reach only the catch-alls.
+    EXPECT_EQ(passed.enters, (V{"root", "x", "p", "z"}));
+    EXPECT_EQ(passed.leaves, (V{"keep", "x", "p", "root"}));
+    for (const Log* log : {&all, &passed}) {
+        EXPECT_EQ(log->kept, (V{"x"}));
+        EXPECT_EQ(log->texts, (V{"one", "in", "two"}));
+    }
 }
 
 } // namespace

@@ -65,6 +65,8 @@ struct XmlEvent {
     XmlStr uri, local, prefix, text;
     std::uint32_t attrBegin = 0, attrCount = 0;
     std::uint32_t nsBegin = 0, nsCount = 0;
+    // A start element: the index of its end in the same batch; 0 when the end is not there.
+    std::uint32_t end = 0;
 };
 struct XmlAttr {
     XmlStr uri, local, prefix, value;
@@ -144,6 +146,40 @@ public:
     // text directly inside it, 0 outside it.
     int getDepth() const { return fEvent->depth; }
 
+    // Passes over the current start element with all its content, when the element's end is among
+    // the events parsed so far and `enter` accepts every element start inside it: it is called as
+    // enter(local, uri, parentMark, mark) with the names of that element and the mark its parent
+    // was given (`rootMark` for the current element), sets `mark` and returns whether the element
+    // may be passed over. The element's end then becomes the current event and true is returned;
+    // otherwise nothing changes. Nothing is parsed, so a pending error stays where it was.
+    template <class Mark, class Enter>
+    bool skipElement(const Mark& rootMark, Enter&& enter) {
+        if (fEvent->type != StartElement || fEvent->end == 0) return false;
+        const detail::XmlEvent* const end = fFirst + fEvent->end;
+        if (end >= fEnd) return false;
+        // An element refused before stays refused within an element that holds it, so the content of
+        // an element is looked at about once however deep it nests.
+        if (fRefused > fEvent && fRefused < end) return false;
+        // The marks of the open elements; content nested deeper is left to the caller.
+        constexpr int kMaxOpen = 32;
+        Mark open[kMaxOpen];
+        int depth = 0;
+        open[depth++] = rootMark;
+        for (const detail::XmlEvent* e = fEvent + 1; e < end; ++e) {
+            if (e->type == StartElement) {
+                if (depth == kMaxOpen || !enter(ref(e->local), ref(e->uri), open[depth - 1], open[depth])) {
+                    fRefused = e;
+                    return false;
+                }
+                ++depth;
+            } else if (e->type == EndElement) {
+                --depth;
+            }
+        }
+        fEvent = end;
+        return true;
+    }
+
 private:
     struct Impl;
 
@@ -166,6 +202,9 @@ private:
     // The current event and the end of the events that may be read in its batch.
     const detail::XmlEvent* fEvent = nullptr;
     const detail::XmlEvent* fEnd = nullptr;
+    // The first event of the batch, and the element start skipElement last refused in it.
+    const detail::XmlEvent* fFirst = nullptr;
+    const detail::XmlEvent* fRefused = nullptr;
     const char* fArena = "";
     const detail::XmlAttr* fAttrs = nullptr;
     const detail::XmlNsDecl* fNss = nullptr;

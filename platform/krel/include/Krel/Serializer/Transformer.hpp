@@ -57,6 +57,13 @@ public:
     RuleList preTransforms;
     RuleList postTransforms;
 
+    // Set by a transformer whose first rule of each list has an empty pattern and a handler that,
+    // run for the start and the end of an element and of everything inside it, leaves nothing as it
+    // changed it (such as a depth count up at the start and down at the end). The reader then passes
+    // over an element whose start, end, text and content would all reach those two rules, without
+    // running them.
+    bool passOverCatchAlls = false;
+
     // The hooks of a read (unset: the creator and post-model hooks do nothing, the linker resolves the
     // reference's value with the file's resolver, proxies are dropped).
     // Creator: once per object an element Context created or matched, when its entry is closed.
