@@ -402,6 +402,9 @@ public:
     // The object this import made for `path` (through its aliases and the UUIDs read under it),
     // without looking among the objects of earlier imports.
     Krel::ClassObject resolveReadElement(const std::u16string& path);
+    // resolveReference(path) for a path whose node is known (kNone: not known), without looking
+    // the path up in the index again.
+    Krel::ClassObject resolveReference(const std::u16string& path, PathIndex::Node node);
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
     // --- Proxy objects --------------------------------------------------------------------------
@@ -476,6 +479,7 @@ public:
     // (resolveReadElement), not looked up among the objects of earlier imports.
     struct RecordedTexts : IdentifiableMap {
         bool ofArrayElement = false;
+        PathIndex::Node node = PathIndex::kNone;  // of the path the texts were read under
     };
     std::map<std::u16string, RecordedTexts> identifiableInfos;
     std::map<std::u16string, std::int32_t> integerTypeNames;

@@ -47,14 +47,34 @@ Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Se
     return resolver.resolveReference(text);
 }
 
+// The same for a path held as a plain text: its Krel::String is made only when no UUID answers.
+Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Serializer::Resolver& resolver,
+                                 std::u16string_view path) {
+    for (const Krel::String& uuid : pathToUuid.uuidsOf(path)) {
+        const Krel::ClassObject object = resolver.resolveReference(uuid);
+        if (object.isValid()) return object;
+    }
+    return resolver.resolveReference(Krel::String(path));
+}
+
 } // namespace
 
 Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     // Most paths have no alias: they are looked up as they are, without a copy.
     if (referenceAliases.empty() || referenceAliases.find(path) == referenceAliases.end())
-        return resolveUpdated(pathToUuid, *resolver, path, Krel::String(path));
-    const std::u16string p = updateReference(path);
-    return resolveUpdated(pathToUuid, *resolver, p, Krel::String(p));
+        return resolveUpdated(pathToUuid, *resolver, path);
+    return resolveUpdated(pathToUuid, *resolver, updateReference(path));
+}
+
+Krel::ClassObject Impl::resolveReference(const std::u16string& path, PathIndex::Node node) {
+    if (node == PathIndex::kNone || (!referenceAliases.empty() && referenceAliases.find(path) != referenceAliases.end()))
+        return resolveReference(path);
+    // The node is the one the index has for the path: its UUIDs are those the path look-up finds.
+    for (const Krel::String& uuid : paths.uuids(node)) {
+        const Krel::ClassObject object = resolver->resolveReference(uuid);
+        if (object.isValid()) return object;
+    }
+    return resolver->resolveReference(Krel::String(path));
 }
 
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {

@@ -103,7 +103,7 @@ Krel::ClassObject Impl::createApplicationType(const Reference& ref) {
     }
     const auto recorded = applicationTypes.find(name);
     if (recorded == applicationTypes.end()) noDefinition(name);
-    const bool isBoolean = recorded->second.second == Krel::String(u"BOOLEAN");
+    const bool isBoolean = recorded->second.second == u"BOOLEAN";
     if (isEnum && !isBoolean && !hasMask) return createTypeWithSemantics(ref, true, true);
     if (isFixedPoint && !isBoolean) return createTypeWithSemantics(ref, true, true);
     const ContextSequence definition = recorded->second.first;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Merger.hpp"
@@ -52,7 +53,7 @@ bool linkSameKind(const Krel::ClassObject& referring, const Krel::ClassObject& t
 }
 
 bool isSharedAxis(const Krel::String& category) {
-    return category == Krel::String(u"COM_AXIS") || category == Krel::String(u"VAL_BLK");
+    return category == u"COM_AXIS" || category == u"VAL_BLK";
 }
 
 // The innermost matrix below a matrix; an array type that names itself (or a cycle of them) ends
@@ -69,7 +70,7 @@ mt::Matrix innermostMatrix(mt::Matrix matrix) {
 
 // The suffix of a base data type's name by the axis it is made for.
 const char16_t* axisSuffix(const Impl::AxisData& axis) {
-    if (axis.category != Krel::String(u"STD_AXIS")) return u"DT";
+    if (axis.category != u"STD_AXIS") return u"DT";
     static const char16_t* const kByIndex[] = {u"V_DT", u"X_DT", u"Y_DT", u"Z_DT"};
     return axis.index >= 0 && axis.index < 4 ? kByIndex[axis.index] : u"";
 }
@@ -88,16 +89,25 @@ void Impl::setTypeAttribute() {
 }
 
 void Impl::createLookupTableDataTypes() {
+    // The qualified names of the objects the tables lead to, each made once: many tables share
+    // their element types and base types. The pass renames only axes and the types it makes, which
+    // are no containers of these objects, so a name once made stays right.
+    std::unordered_map<Krel::ClassObject, std::u16string> qualifiedNames;
+    const auto qualifiedName = [&qualifiedNames](const Krel::ClassObject& object) -> const std::u16string& {
+        auto found = qualifiedNames.find(object);
+        if (found == qualifiedNames.end())
+            found = qualifiedNames.emplace(object, Utils::getAutosarQualifiedName(object)).first;
+        return found->second;
+    };
     // The SW base type of the primitive type a matrix holds, innermost first ("" without one).
-    const auto matrixBaseType = [this](const mt::Matrix& matrix) -> std::u16string {
+    const auto matrixBaseType = [this, &qualifiedName](const mt::Matrix& matrix) -> std::u16string {
         const mt::Matrix inner = innermostMatrix(matrix);
         if (!inner.hasBaseType()) return std::u16string();
         const Krel::ClassObject element = inner.BaseType();
         if (!element.isValid()) return std::u16string();
-        const mt::PrimitiveType p(
-            resolveReference(getTypeReferenceChainEnd(Utils::getAutosarQualifiedName(element))));
+        const mt::PrimitiveType p(resolveReference(getTypeReferenceChainEnd(qualifiedName(element))));
         if (!p.isValid() || !p.hasSwBaseType()) return std::u16string();
-        return Utils::getAutosarQualifiedName(p.SwBaseType());
+        return qualifiedName(p.SwBaseType());
     };
     for (auto& entry : lookupTables) {
         const std::u16string& name = entry.first;
@@ -146,7 +156,7 @@ void Impl::createLookupTableDataTypes() {
                     }
                 }
             } else if (primitive.isValid() && primitive.hasSwBaseType()) {
-                const std::u16string base = Utils::getAutosarQualifiedName(primitive.SwBaseType());
+                const std::u16string& base = qualifiedName(primitive.SwBaseType());
                 for (AxisData& axis : lut.axes) axis.baseTypeRef = base;
             }
         }
@@ -197,7 +207,7 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
 
     const auto baseEntry = swBaseTypes.find(axis.baseTypeRef);
     if (baseEntry == swBaseTypes.end()) return Krel::ClassObject();
-    const SwBaseTypeInfo info = baseEntry->second;
+    const SwBaseTypeInfo& info = baseEntry->second;
     const std::size_t baseSlash = axis.baseTypeRef.rfind(u'/');
     const Krel::String base(baseSlash == std::u16string::npos ? axis.baseTypeRef : axis.baseTypeRef.substr(baseSlash + 1));
     const Krel::String platform = !info.nativeDeclaration.empty() && isPlatformType(Krel::String(info.nativeDeclaration))

@@ -86,7 +86,7 @@ bool storesCompuMethodInfo(const Krel::String& category) {
     static const char16_t* const kCategories[] = {u"IDENTICAL", u"LINEAR", u"TEXTTABLE", u"BITFIELD_TEXTTABLE",
                                                   u"SCALE_LINEAR_AND_TEXTTABLE"};
     for (const char16_t* c : kCategories)
-        if (category == Krel::String(c)) return true;
+        if (category == c) return true;
     return false;
 }
 
@@ -98,7 +98,7 @@ void Impl::SetIdentifiableToolInfo() {
 
     for (const auto& entry : identifiableInfos) {
         const Krel::ClassObject object =
-            entry.second.ofArrayElement ? resolveReadElement(entry.first) : resolveReference(entry.first);
+            entry.second.ofArrayElement ? resolveReadElement(entry.first) : resolveReference(entry.first, entry.second.node);
         if (!object.isValid()) continue;
         const auto info = boost::dynamic_pointer_cast<ExternalInfo_identifiable>(
             ToolInfoHelper::getExternalInfo(kIdentifiableInfo));
@@ -139,7 +139,7 @@ void Impl::SetIdentifiableToolInfo() {
         const Krel::String category = scales.front().category;
         if (!storesCompuMethodInfo(category)) continue;
         ExternalInfo_Generic::Pairs pairs;
-        const bool bitfield = category == Krel::String(u"BITFIELD_TEXTTABLE");
+        const bool bitfield = category == u"BITFIELD_TEXTTABLE";
         for (const std::size_t i : text) {
             const SemanticInfo& s = scales[i];
             if (bitfield) {

@@ -85,13 +85,13 @@ const PlatformRow kPlatformClasses[] = {
 
 const std::u16string kUndefinedBaseType = u"UNDEFINED TYPE2";
 
-bool isRole(const Krel::String& role, const char16_t* name) { return role == Krel::String(name); }
+bool isRole(const Krel::String& role, const char16_t* name) { return role == name; }
 
 } // namespace
 
 bool Impl::isPlatformType(const Krel::String& name) {
     for (const char16_t* platform : kPlatformTypes)
-        if (name == Krel::String(platform)) return true;
+        if (name == platform) return true;
     return false;
 }
 
@@ -99,7 +99,7 @@ namespace typebuilding {
 
 const PlatformClass* platformClass(const Krel::String& name) {
     for (const PlatformClass& candidate : kPlatformClasses)
-        if (name == Krel::String(candidate.name)) return &candidate;
+        if (name == candidate.name) return &candidate;
     return nullptr;
 }
 

@@ -31,7 +31,7 @@ namespace mt = Velmora::metamodel::types;
 
 namespace {
 
-bool isRole(const Krel::String& role, const char16_t* name) { return role == Krel::String(name); }
+bool isRole(const Krel::String& role, const char16_t* name) { return role == name; }
 
 // A literal's value: the lower limit truncated toward zero; a limit that is no finite number in
 // the 32-bit range gives 0.

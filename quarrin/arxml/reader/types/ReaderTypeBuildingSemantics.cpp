@@ -102,7 +102,7 @@ bool Impl::isImpTypeIsEnum(const std::u16string& typePath, const Reference& ref,
     if (typeCompuMethodRefs.count(typePath) != 0) result = isEnumSemantics(getSemantics(typePath, ref));
     if (typeBaseTypeRefs.count(typePath) != 0) {
         hasBaseType = true;
-        if (getPlatformType(typePath, ref) == Krel::String(u"boolean")) result = false;
+        if (getPlatformType(typePath, ref) == u"boolean") result = false;
     }
     return result;
 }
