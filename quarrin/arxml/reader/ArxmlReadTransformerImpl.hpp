@@ -402,9 +402,8 @@ public:
     // The object this import made for `path` (through its aliases and the UUIDs read under it),
     // without looking among the objects of earlier imports.
     Krel::ClassObject resolveReadElement(const std::u16string& path);
-    // resolveReference(path) for a path whose node is known (kNone: not known), without looking
-    // the path up in the index again.
-    Krel::ClassObject resolveReference(const std::u16string& path, PathIndex::Node node);
+    // resolveReference(path) for the path of a node, without looking the path up in the index again.
+    Krel::ClassObject resolveReference(PathIndex::Node node);
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
     // --- Proxy objects --------------------------------------------------------------------------
@@ -481,7 +480,37 @@ public:
         bool ofArrayElement = false;
         PathIndex::Node node = PathIndex::kNone;  // of the path the texts were read under
     };
-    std::map<std::u16string, RecordedTexts> identifiableInfos;
+    // The texts by the node of their path, in the order their paths were first read: recording a
+    // text costs no look-up of its path's text.
+    class RecordedTextTable {
+    public:
+        explicit RecordedTextTable(PathIndex& index) : fIndex(index) {}
+        // The entry of `node`, made when new.
+        RecordedTexts& at(PathIndex::Node node) {
+            if (node >= fSlots.size()) fSlots.resize(node + 1, kNoEntry);
+            if (fSlots[node] == kNoEntry) {
+                fSlots[node] = static_cast<std::uint32_t>(fEntries.size());
+                fEntries.emplace_back().node = node;
+            }
+            return fEntries[fSlots[node]];
+        }
+        RecordedTexts& operator[](std::u16string_view path) { return at(fIndex.add(path)); }
+        // The entry of `path`, null when no text was read under it.
+        RecordedTexts* find(std::u16string_view path) {
+            const PathIndex::Node node = fIndex.find(path);
+            if (node == PathIndex::kNone || node >= fSlots.size() || fSlots[node] == kNoEntry) return nullptr;
+            return &fEntries[fSlots[node]];
+        }
+        std::size_t size() const { return fEntries.size(); }
+        const std::deque<RecordedTexts>& entries() const { return fEntries; }
+
+    private:
+        static constexpr std::uint32_t kNoEntry = UINT32_MAX;
+        PathIndex& fIndex;
+        std::vector<std::uint32_t> fSlots;  // by node: its entry, kNoEntry when none
+        std::deque<RecordedTexts> fEntries;
+    };
+    RecordedTextTable identifiableInfos{paths};
     std::map<std::u16string, std::int32_t> integerTypeNames;
     std::vector<PackageReferenceBases> referenceBaseStack;
     // A REFERENCE-BASE is being read: how deep inside it the input stands, and how deep inside an

@@ -275,9 +275,7 @@ void Impl::recordIdentifiableText(const std::u16string& key, const Context& cont
     IdentifiableInfo info;
     info.language = getAttributeValue(tags::kAttrL, context);
     info.text = std::u16string(context.value().view());
-    RecordedTexts& texts = identifiableInfos[currentQualifiedName()];
-    texts.node = currentPathNode();
-    texts[key].push_back(std::move(info));
+    identifiableInfos.at(currentPathNode())[key].push_back(std::move(info));
 }
 
 } // namespace Transforms

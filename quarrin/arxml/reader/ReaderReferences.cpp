@@ -66,15 +66,15 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     return resolveUpdated(pathToUuid, *resolver, updateReference(path));
 }
 
-Krel::ClassObject Impl::resolveReference(const std::u16string& path, PathIndex::Node node) {
-    if (node == PathIndex::kNone || (!referenceAliases.empty() && referenceAliases.find(path) != referenceAliases.end()))
-        return resolveReference(path);
+Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
+    // Aliases are looked up by text: with any, the path goes the way of every other.
+    if (!referenceAliases.empty()) return resolveReference(paths.path(node));
     // The node is the one the index has for the path: its UUIDs are those the path look-up finds.
     for (const Krel::String& uuid : paths.uuids(node)) {
         const Krel::ClassObject object = resolver->resolveReference(uuid);
         if (object.isValid()) return object;
     }
-    return resolver->resolveReference(Krel::String(path));
+    return resolver->resolveReference(Krel::String(paths.path(node)));
 }
 
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {

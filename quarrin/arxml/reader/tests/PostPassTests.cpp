@@ -139,6 +139,35 @@ TEST(ToolInfo, TextsOfAnArrayElementStayOffAnEarlierObjectOfItsPath) {
     EXPECT_EQ(texts.find("Of the array"), std::string::npos) << texts;
 }
 
+// Texts read under two paths that lead to one object (here /B through an alias, and /A, read
+// first, that is resolved to /C too): the object keeps the texts of the path last by its text,
+// whichever was read first; an object reached by one path keeps its own.
+TEST(ToolInfo, TextsOfTwoPathsOfOneObjectAreThoseOfTheLastPathByText) {
+    for (const bool bFirst : {false, true}) {
+        readertest::Reader r;
+        const Krel::ClassObject c = r.make("Velmora.metamodel.arplatform.common.Package", "/C");
+        const Krel::ClassObject d = r.make("Velmora.metamodel.arplatform.common.Package", "/D");
+        r.impl.referenceAliases = {{u"/A", u"/C"}, {u"/B", u"/C"}};
+        const auto record = [&](const char16_t* path, const char16_t* text) {
+            r.impl.identifiableInfos[path][u"L-2"].push_back({u"EN", text});
+        };
+        if (bFirst) record(u"/B", u"of B");
+        record(u"/A", u"of A");
+        record(u"/D", u"of D");
+        if (!bFirst) record(u"/B", u"of B");
+        r.impl.SetIdentifiableToolInfo();
+        const auto texts = [](const Krel::ClassObject& object) {
+            return Krel::String(mmArplatform::ToolInfoHelper::getExternalInfo(object, Krel::String(u"IDENTIFIABLE_INFO"))
+                                    ->str()
+                                    .str())
+                .to_string();
+        };
+        EXPECT_NE(texts(c).find("of B"), std::string::npos) << texts(c);
+        EXPECT_EQ(texts(c).find("of A"), std::string::npos) << texts(c);
+        EXPECT_NE(texts(d).find("of D"), std::string::npos) << texts(d);
+    }
+}
+
 // Two files that each define /P/U, with the UUID given (none when empty).
 struct UuidCase {
     const char* name;

@@ -295,8 +295,7 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
         pendingSequence.append(contribution);
         pendingSequence.addContext(endOf(structElement));
     } else if (parentCategory == u"ARRAY") {
-        const auto texts = identifiableInfos.find(elementPath);
-        if (texts != identifiableInfos.end()) texts->second.ofArrayElement = true;
+        if (RecordedTexts* texts = identifiableInfos.find(elementPath)) texts->ofArrayElement = true;
         ContextSequence contribution;
         if (category == u"TYPE_REFERENCE") {
             validateArrayElement(context);

@@ -9,6 +9,7 @@
 //                            on their data elements.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -96,16 +97,42 @@ void Impl::SetIdentifiableToolInfo() {
     createLookupTableDataTypes();
     setTypeAttribute();
 
-    for (const auto& entry : identifiableInfos) {
+    // The objects of the recorded texts, in the order their paths were read. When two paths lead
+    // to one object, the texts of the path that comes last by its text are the ones it keeps.
+    struct Target {
+        Krel::ClassObject object;
+        const RecordedTexts* texts;
+    };
+    std::vector<Target> targets;
+    targets.reserve(identifiableInfos.size());
+    std::vector<std::uint64_t> objects;
+    objects.reserve(identifiableInfos.size());
+    for (const RecordedTexts& texts : identifiableInfos.entries()) {
         const Krel::ClassObject object =
-            entry.second.ofArrayElement ? resolveReadElement(entry.first) : resolveReference(entry.first, entry.second.node);
+            texts.ofArrayElement ? resolveReadElement(paths.path(texts.node)) : resolveReference(texts.node);
         if (!object.isValid()) continue;
-        const auto info = boost::dynamic_pointer_cast<ExternalInfo_identifiable>(
-            ToolInfoHelper::getExternalInfo(kIdentifiableInfo));
-        if (!info) continue;
-        info->SetData(entry.second);
-        ToolInfoHelper::setExternalInfoObject(object, kIdentifiableInfo, info);
+        objects.push_back(object.identity());
+        targets.push_back({object, &texts});
     }
+    std::sort(objects.begin(), objects.end());
+    if (std::adjacent_find(objects.begin(), objects.end()) != objects.end()) {
+        std::vector<std::pair<std::u16string, std::size_t>> byPath;
+        byPath.reserve(targets.size());
+        for (std::size_t i = 0; i < targets.size(); ++i) byPath.emplace_back(paths.path(targets[i].texts->node), i);
+        std::sort(byPath.begin(), byPath.end());
+        std::vector<Target> sorted;
+        sorted.reserve(targets.size());
+        for (const auto& entry : byPath) sorted.push_back(targets[entry.second]);
+        targets.swap(sorted);
+    }
+    // One view writes every object's text: an object keeps the text, not the view.
+    const auto info =
+        boost::dynamic_pointer_cast<ExternalInfo_identifiable>(ToolInfoHelper::getExternalInfo(kIdentifiableInfo));
+    if (info)
+        for (const Target& target : targets) {
+            info->SetData(*target.texts);
+            ToolInfoHelper::setExternalInfoObject(target.object, kIdentifiableInfo, info);
+        }
 
     for (const auto& entry : swBaseTypes) {
         const mt::SwBaseType base(resolveReference(entry.first));
