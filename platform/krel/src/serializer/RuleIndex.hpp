@@ -89,6 +89,7 @@ public:
     }
 
     void rebuild(const RuleList& rules) {
+        fPlainDirty = true;
         fByTag.clear();
         fOthers.clear();
         fRules.clear();
@@ -99,6 +100,7 @@ public:
 
     // The rules from `first` on were appended to a list the index described before.
     void appended(const RuleList& rules, std::size_t first) {
+        fPlainDirty = true;
         for (std::size_t i = first; i < rules.size(); ++i) {
             const ContextData* p = ContextAccess::data(rules[i].first);
             Slot slot;
@@ -117,6 +119,7 @@ public:
 
     // Rule `i` was erased from a list the index described before.
     void erased(const RuleList& rules, std::size_t i) {
+        fPlainDirty = true;
         const Slot gone = fRules[i];
         std::vector<std::uint32_t>& list = listOf(gone);
         for (std::size_t k = list.size(); k-- > 0;)
@@ -162,6 +165,23 @@ public:
     // Whether a text node can reach a rule that names a parent (only such rules are offered text).
     bool offersTextNodes() const noexcept { return fParentNamed > 0; }
 
+    // Whether an event of the tag `roleKey` under the parent `parentKey` is sure to reach the first
+    // rule of the list, an empty pattern, and no other: every rule of its tag names another parent,
+    // and no untagged rule names its parent. False whenever the list has an untagged rule that names
+    // no parent besides the first. Judged by the keys alone, so a false may be wrong, a true not.
+    bool reachesOnlyFirst(const RuleList& rules, std::uint64_t roleKey, std::uint64_t parentKey) {
+        if (fPlainDirty) findPlainness(rules);
+        if (!fPlain) return false;
+        if (const TagBuckets::List* bucket = fByTag.find(roleKey))
+            for (const std::uint32_t i : *bucket) {
+                const ContextData* p = ContextAccess::data(rules[i].first);
+                if (!(p->matchMask & MatchParentRole) || p->parentKey == parentKey) return false;
+            }
+        for (const std::uint64_t k : fParentKeys)
+            if (k == parentKey) return false;
+        return true;
+    }
+
 private:
     struct Slot {
         bool tagged = false;
@@ -171,19 +191,41 @@ private:
 
     std::vector<std::uint32_t>& listOf(const Slot& slot) { return slot.tagged ? fByTag.at(slot.key) : fOthers; }
 
+    // For reachesOnlyFirst: whether the untagged rules are the first rule (an empty pattern) and
+    // rules that name a parent, and the keys of those parents.
+    void findPlainness(const RuleList& rules) {
+        fPlainDirty = false;
+        fParentKeys.clear();
+        fPlain = !rules.empty();
+        if (const ContextData* first = fPlain ? ContextAccess::data(rules.front().first) : nullptr) {
+            ensureMatchKeys(*first);
+            fPlain = first->matchMask == 0;
+        }
+        for (const std::uint32_t i : fOthers) {
+            if (!fPlain) return;
+            if (i == 0) continue;
+            const ContextData* p = ContextAccess::data(rules[i].first);
+            fPlain = p && (p->matchMask & MatchParentRole) != 0;
+            if (fPlain) fParentKeys.push_back(p->parentKey);
+        }
+    }
+
     TagBuckets fByTag;
     std::vector<std::uint32_t> fOthers;  // in list order
     std::vector<Slot> fRules;            // per rule of the list
     std::size_t fParentNamed = 0;        // untagged rules whose pattern names a parent
     const void* fData = nullptr;
     bool fBuilt = false;
+    bool fPlainDirty = true;
+    bool fPlain = false;
+    std::vector<std::uint64_t> fParentKeys;
 };
 
 // The rule of the event in the transformer's enter (or leave) rules, through the index.
 long findIndexedRule(Transformer& t, bool enter, const EventKey& e);
-// The same, not counted in the transformer's look-ups: for the reader's test of an element it may
-// pass over.
-long findIndexedRuleQuietly(Transformer& t, bool enter, const EventKey& e);
+// RuleIndex::reachesOnlyFirst of the transformer's enter (or leave) rules: for the reader's test of
+// an element it may pass over, not counted in the look-ups.
+bool reachesOnlyFirstRule(Transformer& t, bool enter, std::uint64_t roleKey, std::uint64_t parentKey);
 // Whether a text node can reach a leave rule that names a parent; when not, none is looked up.
 bool offersTextNodes(Transformer& t);
 

@@ -23,13 +23,12 @@ long findIndexedRule(Transformer& t, bool enter, const EventKey& e) {
     return index->find(rules, e, counts.patternsTested);
 }
 
-long findIndexedRuleQuietly(Transformer& t, bool enter, const EventKey& e) {
+bool reachesOnlyFirstRule(Transformer& t, bool enter, std::uint64_t roleKey, std::uint64_t parentKey) {
     const Transformer::RuleList& rules = enter ? t.preTransforms : t.postTransforms;
     std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, enter);
     if (!index) index.reset(new RuleIndex);
     if (!index->describes(rules)) index->rebuild(rules);
-    std::uint64_t tested = 0;
-    return index->find(rules, e, tested);
+    return index->reachesOnlyFirst(rules, roleKey, parentKey);
 }
 
 bool offersTextNodes(Transformer& t) {

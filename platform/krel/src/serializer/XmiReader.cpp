@@ -90,12 +90,6 @@ private:
     const Name* fCache[kCacheSlots] = {};
 };
 
-// The names of an element passed over.
-struct NamePair {
-    const Name* role = nullptr;
-    const Name* ns = nullptr;
-};
-
 // Remembers the objects whose creator hook ran in this read: a bitmap over the creation serials of
 // objects made during the read, a set for older ones.
 class HookedObjects {
@@ -213,10 +207,16 @@ public:
 
 private:
     // Parse events.
-    void onStart(Tamsk::XmlReader& xr);
-    bool passOver(Tamsk::XmlReader& xr);
-    bool reachesOnlyCatchAlls(const Name* role, const Name* ns, const Name* parentRole, const Name* parentNs,
-                              bool texts);
+    // The names of an element start and, once looked up, its enter rule.
+    struct StartNames {
+        const Name* role;
+        const Name* ns;
+        long enterRule = kRuleUnknown;
+    };
+    static constexpr long kRuleUnknown = -2;
+    void onStart(Tamsk::XmlReader& xr, StartNames& names);
+    bool passOver(Tamsk::XmlReader& xr, StartNames& names);
+    bool reachesOnlyCatchAlls(const Name* role, const Name* parentRole, bool texts);
     void onEnd(Tamsk::XmlReader& xr);
     void onCharacters(Tamsk::XmlReader& xr);
     void endTextRun(Level& level);
@@ -371,7 +371,10 @@ void ReadSession::parseFile(std::size_t index) {
     while (xr.hasNext()) {
         switch (xr.next()) {
         case Tamsk::XmlReader::StartElement:
-            if (!passOver(xr)) onStart(xr);
+        {
+            StartNames names{fTags.get(xr.getLocalName()), fUris.get(xr.getNamespaceUri())};
+            if (!passOver(xr, names)) onStart(xr, names);
+        }
             break;
         case Tamsk::XmlReader::EndElement:
             onEnd(xr);
@@ -400,63 +403,48 @@ void ReadSession::run(bool enter, long i, const Context& event) {
     materialise(result);
 }
 
-// Whether the start, the end and the text of an element with these names would reach the first rule
-// of each list (or, for its text, no rule that takes text).
-bool ReadSession::reachesOnlyCatchAlls(const Name* role, const Name* ns, const Name* parentRole, const Name* parentNs,
-                                       bool texts) {
+// Whether the start, the end and the text of an element of this tag under this parent are sure to
+// reach the first rule of each list (for its text: no rule that takes text), whatever the namespaces.
+bool ReadSession::reachesOnlyCatchAlls(const Name* role, const Name* parentRole, bool texts) {
     Transformer& t = *fTransformer;
-    const EventKey key{&role->text, &ns->text, &parentRole->text, &parentNs->text, role->key, parentRole->key};
-    if (internal::findIndexedRuleQuietly(t, true, key) != 0 || internal::findIndexedRuleQuietly(t, false, key) != 0)
+    if (!internal::reachesOnlyFirstRule(t, true, role->key, parentRole->key) ||
+        !internal::reachesOnlyFirstRule(t, false, role->key, parentRole->key))
         return false;
-    if (!texts) return true;
-    // As endTextRun finds the rule of a text node.
-    const EventKey text{&kEmptyText, &ns->text, &role->text, &ns->text, kEmptyKey, role->key};
-    const long i = internal::findIndexedRuleQuietly(t, false, text);
-    return i < 0 || t.postTransforms[static_cast<std::size_t>(i)].first.parentRoleName().empty();
+    // A text node inside it has no tag and the element as its parent.
+    return !texts || internal::reachesOnlyFirstRule(t, false, kEmptyKey, role->key);
 }
 
 // An element whose events would all reach the transformer's pass-over catch-alls (see
 // Transformer::passOverCatchAlls) is passed over as a whole when the reader holds all of it
 // already: no event record, rule or text of it is made. Its start still ends its parent's text run.
-bool ReadSession::passOver(Tamsk::XmlReader& xr) {
+bool ReadSession::passOver(Tamsk::XmlReader& xr, StartNames& names) {
     Transformer& t = *fTransformer;
-    if (!t.passOverCatchAlls || t.preTransforms.empty() || t.postTransforms.empty()) return false;
-    const ContextData* enterAll = ContextAccess::data(t.preTransforms.front().first);
-    const ContextData* leaveAll = ContextAccess::data(t.postTransforms.front().first);
-    if (enterAll) internal::ensureMatchKeys(*enterAll);
-    if (leaveAll) internal::ensureMatchKeys(*leaveAll);
-    if ((enterAll && enterAll->matchMask != 0) || (leaveAll && leaveAll->matchMask != 0)) return false;
+    if (!t.passOverCatchAlls) return false;
     Level* parent = fDepth > 0 ? &fLevels[fDepth - 1] : nullptr;
     if (parent) endTextRun(*parent);
+    const Name* parentRole = parent ? parent->role : fTags.empty();
+    // The element's own enter rule is the one its start runs when it is not passed over.
+    const EventKey key{&names.role->text, &names.ns->text, &parentRole->text,
+                       parent ? &parent->ns->text : &kEmptyText, names.role->key, parentRole->key};
+    names.enterRule = internal::findIndexedRule(t, true, key);
+    if (names.enterRule != 0) return false;
     // No rule runs until the element's end, so the rules stay as they are now.
     const bool texts = internal::offersTextNodes(t);
-    const NamePair root{fTags.get(xr.getLocalName()), fUris.get(xr.getNamespaceUri())};
-    if (!reachesOnlyCatchAlls(root.role, root.ns, parent ? parent->role : fTags.empty(),
-                              parent ? parent->ns : fUris.empty(), texts))
-        return false;
-    // The reader's names stay where they are while it is looked at: elements of one namespace
-    // share the bytes of its URI.
-    Tamsk::XmlStringRef lastUri = xr.getNamespaceUri();
-    const Name* lastNs = root.ns;
-    return xr.skipElement(root, [&](Tamsk::XmlStringRef local, Tamsk::XmlStringRef uri, const NamePair& in,
-                                    NamePair& element) {
-        if (uri.data() != lastUri.data() || uri.size() != lastUri.size()) {
-            lastUri = uri;
-            lastNs = fUris.get(uri);
-        }
-        element.role = fTags.get(local);
-        element.ns = lastNs;
-        return reachesOnlyCatchAlls(element.role, element.ns, in.role, in.ns, texts);
+    if (!reachesOnlyCatchAlls(names.role, parentRole, texts)) return false;
+    return xr.skipElement(names.role, [&](Tamsk::XmlStringRef local, Tamsk::XmlStringRef, const Name* in,
+                                          const Name*& element) {
+        element = fTags.get(local);
+        return reachesOnlyCatchAlls(element, in, texts);
     });
 }
 
-void ReadSession::onStart(Tamsk::XmlReader& xr) {
+void ReadSession::onStart(Tamsk::XmlReader& xr, StartNames& names) {
     if (fDepth > 0) endTextRun(fLevels[fDepth - 1]);
     if (fDepth == fLevels.size()) fLevels.emplace_back();
     const Level* parent = fDepth > 0 ? &fLevels[fDepth - 1] : nullptr;
     Level& level = fLevels[fDepth++];
-    level.role = fTags.get(xr.getLocalName());
-    level.ns = fUris.get(xr.getNamespaceUri());
+    level.role = names.role;
+    level.ns = names.ns;
     level.text.clear();
     level.runOpen = false;
 
@@ -479,7 +467,11 @@ void ReadSession::onStart(Tamsk::XmlReader& xr) {
     setEventLocation(d.location, xr);
 
     const EventKey key{&d.roleName, &d.uri, &d.parentRoleName, &d.parentUri, level.role->key, parentRole->key};
-    dispatch(true, key, level.event);
+    // No handler ran since passOver looked the rule up.
+    if (names.enterRule != kRuleUnknown)
+        run(true, names.enterRule, level.event);
+    else
+        dispatch(true, key, level.event);
 }
 
 void ReadSession::onEnd(Tamsk::XmlReader& xr) {

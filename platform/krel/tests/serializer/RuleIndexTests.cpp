@@ -91,6 +91,36 @@ TEST(RuleIndex, FindsWhatTheWalkFromTheBackFindsThroughEveryKindOfEdit) {
     }
 }
 
+// The claim the reader passes elements over by: where the index says only the first rule (the
+// catch-all) can match, the walk from the back finds just that one, through adds and removes.
+TEST(RuleIndex, OnlyTheFirstRuleIsClaimedWhereOnlyItMatches) {
+    const std::vector<Context> ps = patterns();
+    const std::vector<Context> es = events();
+    std::mt19937 random(20261218);
+    int claimed = 0;
+    for (const bool enter : {true, false}) {
+        Transformer t;
+        enter ? t.addPreTransform(Context(), none) : t.addPostTransform(Context(), none);
+        const Transformer::RuleList& list = enter ? t.preTransforms : t.postTransforms;
+        for (int step = 0; step < 2000; ++step) {
+            const Context& p = ps[random() % ps.size()];
+            if (random() % 3 == 0)
+                enter ? t.removeLastPreTransform(p) : t.removeLastPostTransform(p);
+            else if (list.size() < 10)
+                enter ? t.addPreTransform(p, none) : t.addPostTransform(p, none);
+            for (const Context& e : es) {
+                const in::ContextData* d = in::ContextAccess::data(e);
+                const in::EventKey key = in::eventKey(d ? *d : in::emptyContextData());
+                if (!in::reachesOnlyFirstRule(t, enter, key.roleKey, key.parentKey)) continue;
+                ++claimed;
+                ASSERT_EQ(Transformer::findRule(list, e), 0) << "step " << step << " event " << e.roleName().to_string()
+                                                              << "/" << e.parentRoleName().to_string();
+            }
+        }
+    }
+    EXPECT_GT(claimed, 100);
+}
+
 TEST(RuleIndex, TextNodesAreLookedUpOnlyWhenARuleNamesAParent) {
     Transformer t;
     t.addPostTransform(Context(), none);
