@@ -1357,13 +1357,14 @@ public:
 
     // The instance-reference pool of the component being read (components/ReaderInstanceRefPool.cpp):
     // the id under which an equal block is kept, or the given one, with the block kept under it.
-    std::u16string uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);
+    // The pool keeps each id as one text that every reference to its block shares.
+    Krel::String uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);
     static std::u16string instanceRefPoolKey(const ContextSequence& sequence);
     // The same for a block whose first Context and its end (the block's last) have no id yet: a
     // new block gets the id of `path`, `idWord` and `number`, the one an equal block was kept under
     // is returned without making one.
-    std::u16string uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
-                                     const Krel::String& idWord, std::uint64_t number);
+    Krel::String uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
+                                   const Krel::String& idWord, std::uint64_t number);
 
     // --- State of the behaviour ------------------------------------------------------------------
 

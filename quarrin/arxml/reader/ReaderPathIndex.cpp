@@ -141,7 +141,7 @@ std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::
     const std::size_t mask = fItems.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Item& item = fItems[i];
-        if (item.first.empty()) {
+        if (item.free()) {
             item = Item{uuid, node, hash};
             ++fCount;
             return {&item, true};
@@ -155,9 +155,9 @@ void UuidPathTable::grow() {
     old.swap(fItems);
     const std::size_t mask = fItems.size() - 1;
     for (Item& item : old) {
-        if (item.first.empty()) continue;
+        if (item.free()) continue;
         std::size_t i = item.hash & mask;
-        while (!fItems[i].first.empty()) i = (i + 1) & mask;
+        while (!fItems[i].free()) i = (i + 1) & mask;
         fItems[i] = std::move(item);
     }
 }
@@ -165,7 +165,7 @@ void UuidPathTable::grow() {
 std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     std::map<std::u16string, std::u16string> result;
     for (const Item& item : fItems)
-        if (!item.first.empty()) result.emplace(std::u16string(item.first.view()), fIndex.path(item.second));
+        if (!item.free()) result.emplace(std::u16string(item.first.view()), fIndex.path(item.second));
     return result;
 }
 

@@ -108,11 +108,13 @@ class UuidPathTable {
 public:
     explicit UuidPathTable(const PathIndex& index) : fIndex(index) {}
     // A UUID and the node of its element. The table is open-addressed, as PathIndex's children,
-    // with each UUID's hash beside it.
+    // with each UUID's hash beside it. A free slot has no node, so that a probe tells it from a
+    // taken one without reading the UUID's text.
     struct Item {
-        Krel::String first;  // empty: a free slot
-        PathIndex::Node second;
-        std::uint32_t hash;
+        Krel::String first;
+        PathIndex::Node second = PathIndex::kNone;  // kNone: a free slot
+        std::uint32_t hash = 0;
+        bool free() const { return second == PathIndex::kNone; }
     };
     using iterator = Item*;
     // The item of `uuid` (not empty), made with `node` when it is new; true when it was made. The

@@ -30,6 +30,8 @@ const Krel::String kSwcInstanceIdWord = u"SWCInstanceRef";
 const char* const kPortTarget = "PORT-PROTOTYPE";
 const char* const kOperationTarget = "OPERATION-PROTOTYPE";
 const char* const kParameterAccessTag = "PARAMETER-ACCESS";
+// The Contexts of an access's instance reference without axes: its element, up to three parts, its end.
+constexpr std::size_t kInstanceRefContexts = 5;
 
 using Runnable = behaviorNames::Runnable;
 using ParameterPortRef = instanceNames::ParameterDataPortInstanceRef;
@@ -156,6 +158,11 @@ ContextSequence Impl::createPortAccesses(const Context&) {
     ContextSequence result;
     const std::size_t first = portAccessStarts.empty() ? 0 : portAccessStarts.back();
     const std::u16string runnablePath = getQualifiedName(std::u16string());
+    // At most six Contexts of an access's own and its identifiable contents: the result is sized once.
+    std::size_t most = 0;
+    for (std::size_t index = first; index < portAccesses.size(); ++index)
+        most += 6 + portAccesses[index].identifiableContexts.size();
+    result.reserve(most);
     for (std::size_t index = first; index < portAccesses.size(); ++index) {
         const PortAccess& access = portAccesses[index];
         std::u16string accessPath = runnablePath;
@@ -175,6 +182,7 @@ ContextSequence Impl::createPortAccesses(const Context&) {
         if (!row->accessClass) continue;
 
         ContextSequence block;
+        block.reserve(kInstanceRefContexts);
         const Context instance = createElement(*row->instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance,
                                                Krel::String(), Context());
         block.addContext(instance);
@@ -192,7 +200,7 @@ ContextSequence Impl::createPortAccesses(const Context&) {
                     instanceNames::OperationPortInstanceRef::kRoleOperations, kOperationTarget, instance, block);
         createAxisInstanceRefs(access, accessPath, instance, block);
         block.addContext(endOf(instance));
-        const std::u16string pooled = uniqueInstanceRef(block, accessPath, kAccessIdWord, idNumber);
+        const Krel::String pooled = uniqueInstanceRef(block, accessPath, kAccessIdWord, idNumber);
 
         Krel::String value = options.useUuid ? getAttributeText(tags::kAttrUuid, access.accessContext) : Krel::String();
         if (value.empty() && row->named) value = Krel::String(accessPath);
@@ -215,7 +223,7 @@ ContextSequence Impl::createPortAccesses(const Context&) {
                                               behaviorNames::FlowDataAccess::kRoleKind,
                                               dataAccessKind(access), element));
         result.addContext(
-            createReference(*row->instanceClass, *row->referenceRole, Krel::String(pooled), element, Tamsk::Location()));
+            createReference(*row->instanceClass, *row->referenceRole, pooled, element, Tamsk::Location()));
         result.addContext(endOf(element));
     }
     return result;
@@ -275,8 +283,8 @@ void Impl::createInstanceRef(const PortAccess& access, const std::string& itemNa
             missing();
     }
     block.addContext(endOf(instance));
-    const std::u16string id = uniqueInstanceRef(block, basePath, kAccessIdWord, idNumber);
-    out.addContext(createReference(instanceClass, role, Krel::String(id), parent, Tamsk::Location()));
+    const Krel::String id = uniqueInstanceRef(block, basePath, kAccessIdWord, idNumber);
+    out.addContext(createReference(instanceClass, role, id, parent, Tamsk::Location()));
 }
 
 ContextSequence Impl::createInstantiationDataDefPropses(const Context&) {
@@ -299,10 +307,10 @@ ContextSequence Impl::createInstantiationDataDefPropses(const Context&) {
                     instanceNames::FlowDataPortInstanceRef::kRolePort, kPortTarget, instance, block);
         createAxisInstanceRefs(access, base, instance, block);
         block.addContext(endOf(instance));
-        const std::u16string id = uniqueInstanceRef(block, base, kSwcInstanceIdWord, idNumber);
+        const Krel::String id = uniqueInstanceRef(block, base, kSwcInstanceIdWord, idNumber);
         result.addContext(createReference(*row.instanceClass,
                                           behaviorNames::ApplicationComponentBehavior::kRoleInstantiationDataDefProps,
-                                          Krel::String(id), Context(), Tamsk::Location()));
+                                          id, Context(), Tamsk::Location()));
     }
     return result;
 }

@@ -90,8 +90,8 @@ void Impl::recordModeInstanceRef(const Context& context, const Krel::String& own
     else
         warnMissing(*this, owner, "TARGET-MODE-DECLARATION", context);
     block.addContext(endOf(element));
-    const std::u16string pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), idWord, number);
-    recordEventLink(createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, Krel::String(pooled),
+    const Krel::String pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), idWord, number);
+    recordEventLink(createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, pooled,
                                     lookAheadContext, Tamsk::Location()));
     portRefContext = Context();
     modeGroupRefContext = Context();
@@ -168,9 +168,9 @@ ContextSequence Impl::postProcessTriggerIref(const Context& context) {
         warnMissing(*this, tags::kExternalTriggerOccurredEvent, "CONTEXT-R-PORT-REF", context);
     if (isSet(triggerRefContext)) block.addContext(triggerRefContext);
     block.addContext(endOf(element));
-    const std::u16string pooled = uniqueInstanceRef(block, id);
+    const Krel::String pooled = uniqueInstanceRef(block, id);
     recordEventLink(createReference(instanceNames::TriggerInstanceRef::kClass,
-                                    behaviorNames::ExternalTriggerOccurredEvent::kRoleInstanceRef, Krel::String(pooled),
+                                    behaviorNames::ExternalTriggerOccurredEvent::kRoleInstanceRef, pooled,
                                     lookAheadContext, Tamsk::Location()));
     portRefContext = Context();
     triggerRefContext = Context();

@@ -276,10 +276,10 @@ ContextSequence Impl::postProcessInstanceRefEvent(const Context& context) {
                                qdk::autosar::xmlReaderMissingRef(event->tag.to_string(), kPortTarget,
                                                                  location.getFileName(), location.getLine()));
             instance.addContext(endOf(element));
-            const std::u16string pooled = uniqueInstanceRef(instance, id);
+            const Krel::String pooled = uniqueInstanceRef(instance, id);
             block = eventBlock(*this, createReference(event->instanceClass,
                                                       behaviorNames::OperationInvokedEvent::kRoleInstanceRef,
-                                                      Krel::String(pooled), lookAheadContext, Tamsk::Location()));
+                                                      pooled, lookAheadContext, Tamsk::Location()));
         }
     }
     inEvent = false;

@@ -120,10 +120,12 @@ ContextSequence Impl::postProcessSymbol(const Context& context) {
 ContextSequence Impl::postProcessRunnableEntity(const Context& context) {
     ContextSequence block;
     if (lookAheadContext.kinds() != 0 && !isUnnamedIdentifiable()) {
-        block.reserve(pendingSequence.size() + 2);
+        // The accesses first, so that the block is sized once.
+        const ContextSequence accesses = createPortAccesses(lookAheadContext);
+        block.reserve(pendingSequence.size() + accesses.size() + 2);
         block.addContext(lookAheadContext);
         block.append(pendingSequence);
-        block.append(createPortAccesses(lookAheadContext));
+        block.append(accesses);
         block.addContext(endOf(lookAheadContext));
     }
     dropRecordedAccesses();

@@ -37,8 +37,8 @@ struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
     // The blocks by id, in id order, as the component's end emits them.
     std::map<std::u16string, Krel::Serializer::ContextSequence> blocks;
     // The id of each kept block by its key (instanceRefPoolKey): a lookup builds the new block's
-    // key once.
-    std::unordered_map<std::u16string, std::u16string, std::hash<std::u16string>, SameInstanceRefKey> ids;
+    // key once. The id is the text its block's first Context holds, shared by every reference.
+    std::unordered_map<std::u16string, Krel::String, std::hash<std::u16string>, SameInstanceRefKey> ids;
 };
 
 } // namespace Transforms

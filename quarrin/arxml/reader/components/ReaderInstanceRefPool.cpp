@@ -117,8 +117,8 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
 // have one getInstanceRefKey.
 std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) { return keyOf(sequence); }
 
-std::u16string Impl::uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
-                                       const Krel::String& idWord, std::uint64_t number) {
+Krel::String Impl::uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
+                                     const Krel::String& idWord, std::uint64_t number) {
     std::u16string key = instanceRefPoolKey(sequence);
     const auto found = instanceRefKeys->ids.find(key);
     if (found != instanceRefKeys->ids.end()) return found->second;
@@ -126,17 +126,18 @@ std::u16string Impl::uniqueInstanceRef(ContextSequence& sequence, const std::u16
     const Krel::String value(id);
     sequence[0].setValue(value);
     sequence.back().setValue(value);
-    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), id);
-    return id;
+    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), value);
+    return value;
 }
 
-std::u16string Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
+Krel::String Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
     std::u16string key = instanceRefPoolKey(sequence);
     const auto found = instanceRefKeys->ids.find(key);
     if (found != instanceRefKeys->ids.end()) return found->second;
+    const Krel::String value(id);
     // An id kept already keeps its block (the running numbers of generated ids never repeat).
-    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), id);
-    return id;
+    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), value);
+    return value;
 }
 
 } // namespace Transforms
