@@ -1309,8 +1309,10 @@ public:
     Context accessReference(const Context& context, const Krel::String& path);
 
     // Access creation (behaviour/ReaderAccessCreation.cpp): the objects of the recorded accesses
-    // and their pooled instance references.
-    ContextSequence createPortAccesses(const Context& context);
+    // and their pooled instance references, appended to `out`; the Contexts they take at most, so
+    // that `out` can be sized once.
+    void createPortAccesses(ContextSequence& out);
+    std::size_t portAccessContextsAtMost() const;
     void createInstanceRef(const PortAccess& access, const std::string& itemName, const PortAccessData& data,
                            const Krel::String& compInstanceRefClass, const Krel::String& portInstanceRefClass,
                            const Krel::String& role, const std::u16string& basePath, const Context& parent,

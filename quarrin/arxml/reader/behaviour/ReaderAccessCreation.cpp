@@ -154,15 +154,18 @@ static void addPart(Impl& impl, const Impl::PortAccess& access, const Context& r
                                                      location.getFileName(), location.getLine()));
 }
 
-ContextSequence Impl::createPortAccesses(const Context&) {
-    ContextSequence result;
+// At most six Contexts of an access's own and its identifiable contents.
+std::size_t Impl::portAccessContextsAtMost() const {
+    std::size_t most = 0;
+    for (std::size_t index = portAccessStarts.empty() ? 0 : portAccessStarts.back(); index < portAccesses.size();
+         ++index)
+        most += 6 + portAccesses[index].identifiableContexts.size();
+    return most;
+}
+
+void Impl::createPortAccesses(ContextSequence& result) {
     const std::size_t first = portAccessStarts.empty() ? 0 : portAccessStarts.back();
     const std::u16string runnablePath = getQualifiedName(std::u16string());
-    // At most six Contexts of an access's own and its identifiable contents: the result is sized once.
-    std::size_t most = 0;
-    for (std::size_t index = first; index < portAccesses.size(); ++index)
-        most += 6 + portAccesses[index].identifiableContexts.size();
-    result.reserve(most);
     for (std::size_t index = first; index < portAccesses.size(); ++index) {
         const PortAccess& access = portAccesses[index];
         std::u16string accessPath = runnablePath;
@@ -226,7 +229,6 @@ ContextSequence Impl::createPortAccesses(const Context&) {
             createReference(*row->instanceClass, *row->referenceRole, pooled, element, Tamsk::Location()));
         result.addContext(endOf(element));
     }
-    return result;
 }
 
 void Impl::createAxisInstanceRefs(const PortAccess& access, const std::u16string& basePath, const Context& parent,

@@ -120,12 +120,10 @@ ContextSequence Impl::postProcessSymbol(const Context& context) {
 ContextSequence Impl::postProcessRunnableEntity(const Context& context) {
     ContextSequence block;
     if (lookAheadContext.kinds() != 0 && !isUnnamedIdentifiable()) {
-        // The accesses first, so that the block is sized once.
-        const ContextSequence accesses = createPortAccesses(lookAheadContext);
-        block.reserve(pendingSequence.size() + accesses.size() + 2);
+        block.reserve(pendingSequence.size() + portAccessContextsAtMost() + 2);
         block.addContext(lookAheadContext);
         block.append(pendingSequence);
-        block.append(accesses);
+        createPortAccesses(block);
         block.addContext(endOf(lookAheadContext));
     }
     dropRecordedAccesses();
