@@ -108,6 +108,77 @@ void giveChunk(void* chunk) noexcept {
     unmapChunks(chunk, kChunkBytes);
 }
 
+#if defined(KREL_CHUNKS_UNKEPT)
+
+void* takePiece(std::size_t bytes) { return ::operator new(bytes); }
+void givePiece(void* piece, std::size_t) noexcept { ::operator delete(piece); }
+
+#else
+
+namespace {
+
+// By size class c: pieces of kSmallestPiece << c bytes.
+constexpr std::size_t kPieceClasses = 10;
+static_assert((kSmallestPiece << (kPieceClasses - 1)) == kLargestPiece, "the classes end at the largest piece");
+
+struct Pieces {
+    std::mutex lock;
+    void* heads[kPieceClasses] = {};
+    char* cursor = nullptr;
+    char* end = nullptr;
+
+    void push(std::size_t c, void* piece) noexcept {
+        *static_cast<void**>(piece) = heads[c];
+        heads[c] = piece;
+    }
+};
+// Never destroyed: pieces may be given back by static objects that go after it would have.
+Pieces& pieces() {
+    static Pieces* p = new Pieces;
+    return *p;
+}
+std::size_t pieceClassOf(std::size_t bytes) noexcept {
+    std::size_t c = 0;
+    while ((kSmallestPiece << c) < bytes)
+        ++c;
+    return c;
+}
+
+} // namespace
+
+void* takePiece(std::size_t bytes) {
+    const std::size_t c = pieceClassOf(bytes);
+    Pieces& p = pieces();
+    const std::lock_guard<std::mutex> hold(p.lock);
+    if (void* piece = p.heads[c]) {
+        p.heads[c] = *static_cast<void**>(piece);
+        return piece;
+    }
+    const std::size_t size = kSmallestPiece << c;
+    if (static_cast<std::size_t>(p.end - p.cursor) < size) {
+        // What is left of the chunk goes to the lists, in the largest pieces that fit.
+        for (std::size_t k = kPieceClasses; k-- > 0;)
+            while (static_cast<std::size_t>(p.end - p.cursor) >= (kSmallestPiece << k)) {
+                p.push(k, p.cursor);
+                p.cursor += kSmallestPiece << k;
+            }
+        p.cursor = static_cast<char*>(takeChunk());
+        p.end = p.cursor + kChunkBytes;
+    }
+    void* piece = p.cursor;
+    p.cursor += size;
+    return piece;
+}
+
+void givePiece(void* piece, std::size_t bytes) noexcept {
+    if (!piece) return;
+    Pieces& p = pieces();
+    const std::lock_guard<std::mutex> hold(p.lock);
+    p.push(pieceClassOf(bytes), piece);
+}
+
+#endif
+
 std::size_t keptChunks() noexcept {
     KeptChunks& kept = keptList();
     const std::lock_guard<std::mutex> hold(kept.lock);

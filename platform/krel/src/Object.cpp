@@ -1,7 +1,6 @@
 // Model objects: records, lifetime, property slots, containment, references and reverse lookups.
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 
 #include "Krel/Exception.hpp"
@@ -412,83 +411,19 @@ void unpoison(void* p, std::size_t bytes) noexcept {
 } // namespace
 
 namespace {
-// Blocks double from 2 KiB up to the size of a chunk (Krel/internal/Blocks.hpp). The smaller ones,
-// the first blocks of every model, are carved from chunks all models share and recycled by size, so
-// that a model's first records also sit on huge pages and a small model costs no chunk of its own;
-// they are never given back to the system. Blocks of a chunk's size are chunks.
-constexpr std::size_t kFirstBlock = std::size_t(2) << 10;
+// Blocks double from 2 KiB up to the size of a chunk (Krel/internal/Blocks.hpp): the smaller ones,
+// the first blocks of every model, are pieces of chunks all models share, so that a model's first
+// records also sit on huge pages and a small model costs no chunk of its own; the largest are chunks.
 constexpr std::size_t kLargestBlock = kChunkBytes;
+static_assert(kLargestPiece * 2 == kLargestBlock, "a block is a piece or a chunk");
 
-#if defined(KREL_ADDRESS_SANITIZER)
-// With the address sanitizer the smaller blocks are operator new's, so that a use of a block a
-// model gave back is still seen.
-void* newSmallerBlock(std::size_t size) { return ::operator new(size); }
-void deleteSmallerBlock(void* p, std::size_t) noexcept { ::operator delete(p); }
-#else
-// By size class c: blocks of kFirstBlock << c bytes.
-constexpr std::size_t kSmallerClasses = 10;
-static_assert((kFirstBlock << kSmallerClasses) == kLargestBlock, "the classes end below a chunk");
-
-struct SmallerBlocks {
-    std::mutex lock;
-    void* heads[kSmallerClasses] = {};
-    char* cursor = nullptr;
-    char* end = nullptr;
-
-    void push(std::size_t c, void* block) noexcept {
-        *static_cast<void**>(block) = heads[c];
-        heads[c] = block;
-    }
-};
-// Never destroyed: a pool may go after it would have.
-SmallerBlocks& smallerBlocks() {
-    static SmallerBlocks* blocks = new SmallerBlocks;
-    return *blocks;
-}
-std::size_t smallerClassOf(std::size_t size) noexcept {
-    std::size_t c = 0;
-    while ((kFirstBlock << c) < size)
-        ++c;
-    return c;
-}
-
-void* newSmallerBlock(std::size_t size) {
-    const std::size_t c = smallerClassOf(size);
-    SmallerBlocks& b = smallerBlocks();
-    const std::lock_guard<std::mutex> hold(b.lock);
-    if (void* block = b.heads[c]) {
-        b.heads[c] = *static_cast<void**>(block);
-        return block;
-    }
-    const std::size_t bytes = kFirstBlock << c;
-    if (static_cast<std::size_t>(b.end - b.cursor) < bytes) {
-        // What is left of the chunk goes to the lists, in the largest blocks that fit.
-        for (std::size_t k = kSmallerClasses; k-- > 0;)
-            while (static_cast<std::size_t>(b.end - b.cursor) >= (kFirstBlock << k)) {
-                b.push(k, b.cursor);
-                b.cursor += kFirstBlock << k;
-            }
-        b.cursor = static_cast<char*>(takeChunk());
-        b.end = b.cursor + kChunkBytes;
-    }
-    void* block = b.cursor;
-    b.cursor += bytes;
-    return block;
-}
-void deleteSmallerBlock(void* p, std::size_t size) noexcept {
-    SmallerBlocks& b = smallerBlocks();
-    const std::lock_guard<std::mutex> hold(b.lock);
-    b.push(smallerClassOf(size), p);
-}
-#endif
-
-void* newBlock(std::size_t size) { return size == kLargestBlock ? takeChunk() : newSmallerBlock(size); }
+void* newBlock(std::size_t size) { return size == kLargestBlock ? takeChunk() : takePiece(size); }
 
 void deleteBlock(void* p, std::size_t size) noexcept {
     if (size == kLargestBlock)
         giveChunk(p);
     else
-        deleteSmallerBlock(p, size);
+        givePiece(p, size);
 }
 } // namespace
 

@@ -3,10 +3,13 @@
 // records an import adds one per element or reference. Appending copies nothing and leaves every
 // entry where it is (a caller may hold one while more are added), a chunk holds many entries, so
 // appending seldom allocates, and dropping the list walks the entries in about the order they lie
-// in memory.
+// in memory. The chunks are pieces of huge-page chunks (Krel/internal/Blocks.hpp) while they fit
+// in one.
 #include <cstddef>
-#include <memory>
+#include <new>
 #include <vector>
+
+#include "Krel/internal/Blocks.hpp"
 
 namespace Krel {
 namespace Serializer {
@@ -15,22 +18,68 @@ namespace internal {
 template <class T, unsigned ChunkBits>
 class ChunkedList {
 public:
+    ChunkedList() = default;
+    ChunkedList(const ChunkedList&) = delete;
+    ChunkedList& operator=(const ChunkedList&) = delete;
+    ~ChunkedList() { clear(); }
+
     // A default-made entry added at the end.
     T& append() {
-        if ((fSize & (kChunk - 1)) == 0) fChunks.emplace_back(new T[kChunk]);
-        return fChunks.back()[fSize++ & (kChunk - 1)];
+        if (fSize % kChunk == 0) addChunk();
+        return fChunks.back()[fSize++ % kChunk];
     }
     std::size_t size() const noexcept { return fSize; }
-    T& operator[](std::size_t i) noexcept { return fChunks[i >> ChunkBits][i & (kChunk - 1)]; }
-    const T& operator[](std::size_t i) const noexcept { return fChunks[i >> ChunkBits][i & (kChunk - 1)]; }
+    T& operator[](std::size_t i) noexcept { return fChunks[i / kChunk][i % kChunk]; }
+    const T& operator[](std::size_t i) const noexcept { return fChunks[i / kChunk][i % kChunk]; }
     void clear() noexcept {
-        std::vector<std::unique_ptr<T[]>>().swap(fChunks);
+        for (T* chunk : fChunks) {
+            for (std::size_t i = 0; i < kChunk; ++i)
+                chunk[i].~T();
+            freeChunk(chunk);
+        }
+        std::vector<T*>().swap(fChunks);
         fSize = 0;
     }
 
 private:
-    static constexpr std::size_t kChunk = std::size_t(1) << ChunkBits;
-    std::vector<std::unique_ptr<T[]>> fChunks;
+    // At least 2^ChunkBits entries a chunk; a piece is a power of two bytes, so as many entries as
+    // fill it.
+    static constexpr std::size_t kWanted = (std::size_t(1) << ChunkBits) * sizeof(T);
+    static constexpr std::size_t powerOfTwoFrom(std::size_t bytes) {
+        std::size_t p = Krel::internal::kSmallestPiece;
+        while (p < bytes)
+            p *= 2;
+        return p;
+    }
+    static constexpr bool kPiece = kWanted <= Krel::internal::kLargestPiece;
+    static constexpr std::size_t kChunkBytes = kPiece ? powerOfTwoFrom(kWanted) : kWanted;
+    static constexpr std::size_t kChunk = kChunkBytes / sizeof(T);
+
+    // Every entry of a chunk is made when the chunk is.
+    void addChunk() {
+        fChunks.reserve(fChunks.size() + 1);
+        void* memory = kPiece ? Krel::internal::takePiece(kChunkBytes) : ::operator new(kChunkBytes);
+        T* chunk = static_cast<T*>(memory);
+        std::size_t made = 0;
+        try {
+            for (; made < kChunk; ++made)
+                new (chunk + made) T();
+        } catch (...) {
+            while (made > 0)
+                chunk[--made].~T();
+            freeChunk(chunk);
+            throw;
+        }
+        fChunks.push_back(chunk);
+    }
+    static void freeChunk(T* chunk) noexcept {
+        if (kPiece)
+            Krel::internal::givePiece(chunk, kChunkBytes);
+        else
+            ::operator delete(chunk);
+    }
+
+    std::vector<T*> fChunks;
     std::size_t fSize = 0;
 };
 
