@@ -109,6 +109,13 @@ std::size_t sizeOf(std::size_t c) noexcept { return (c + 1) * kGrain; }
 
 std::atomic<std::uint64_t> gChunks{0};
 
+// A larger block of a piece's size (the doubling arrays of long lists) is a piece: the array then
+// grows on huge pages instead of in fresh heap pages at every doubling. Pieces are not counted in
+// blockCounts().
+bool isPiece(std::size_t bytes) noexcept {
+    return bytes >= kSmallestPiece && bytes <= kLargestPiece && (bytes & (bytes - 1)) == 0;
+}
+
 char* newChunk() {
     gChunks.fetch_add(1, std::memory_order_relaxed);
     return static_cast<char*>(takeChunk());
@@ -192,7 +199,7 @@ ThreadLists& threadLists() {
 } // namespace
 
 void* takeBlock(std::size_t bytes, bool counted) {
-    if (bytes == 0 || bytes > kSmallBlockLimit) return ::operator new(bytes);
+    if (bytes == 0 || bytes > kSmallBlockLimit) return isPiece(bytes) ? takePiece(bytes) : ::operator new(bytes);
     const std::size_t c = classOf(bytes);
     if (tListsGone) {
         Shared& s = shared();
@@ -226,7 +233,10 @@ void* allocateBlock(std::size_t bytes) { return takeBlock(bytes, true); }
 void freeBlock(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     if (bytes == 0 || bytes > kSmallBlockLimit) {
-        ::operator delete(block);
+        if (isPiece(bytes))
+            givePiece(block, bytes);
+        else
+            ::operator delete(block);
         return;
     }
     const std::size_t c = classOf(bytes);
