@@ -94,7 +94,12 @@ const ApplicationCategoryRow* findApplicationCategory(const std::u16string& cate
 
 } // namespace
 
-const std::u16string& Impl::currentTypeCategory() { return typeCategories[currentQualifiedName()]; }
+// A type or element without a CATEGORY reads as the empty category; asking adds no entry.
+const std::u16string& Impl::currentTypeCategory() {
+    static const std::u16string none;
+    const auto entry = typeCategories.find(currentQualifiedName());
+    return entry == typeCategories.end() ? none : entry->second;
+}
 
 ContextSequence Impl::postProcessImplementationCategory(const Context& context) {
     typeCategories[currentQualifiedName()] = std::u16string(getValue(context).view());
