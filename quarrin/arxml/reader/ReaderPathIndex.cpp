@@ -1,10 +1,47 @@
 #include "arxml/reader/ReaderPathIndex.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <new>
+
+#include "Krel/internal/Blocks.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
+
+static_assert(sizeof(Krel::String) == sizeof(void*), "an empty Krel::String must be one null pointer");
+
+ZeroedSlots::ZeroedSlots(std::size_t count, std::size_t slotBytes) : fCount(count), fBytes(count * slotBytes) {
+    // From a megabyte on, the array takes whole huge-page chunks; below, zeroed heap memory.
+    constexpr std::size_t kMappedFrom = std::size_t(1) << 20;
+    if (fBytes >= kMappedFrom) {
+        const std::size_t chunk = Krel::internal::kChunkBytes;
+        const std::size_t mapped = (fBytes + chunk - 1) / chunk * chunk;
+        fData = Krel::internal::mapChunks(mapped);
+        if (fData) {
+            fBytes = mapped;
+            fMapped = true;
+            return;
+        }
+    }
+    fData = std::calloc(count, slotBytes);
+    if (!fData) throw std::bad_alloc();
+}
+
+ZeroedSlots::~ZeroedSlots() {
+    if (fMapped)
+        Krel::internal::unmapChunks(fData, fBytes);
+    else
+        std::free(fData);
+}
+
+void ZeroedSlots::swap(ZeroedSlots& other) noexcept {
+    std::swap(fData, other.fData);
+    std::swap(fCount, other.fCount);
+    std::swap(fBytes, other.fBytes);
+    std::swap(fMapped, other.fMapped);
+}
 
 PathIndex::PathIndex() {
     // Node 0 stands for no text at all; the empty text is its one piece "".
@@ -19,26 +56,30 @@ std::uint32_t PathIndex::hashOf(Node parent, std::u16string_view name) {
 }
 
 std::size_t PathIndex::slotOf(std::uint32_t hash, Node parent, std::u16string_view name) const {
+    const Slot* table = slots();
     const std::size_t mask = fSlots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = fSlots[i];
-        if (slot.node == kNone) return i;
+        const Slot& slot = table[i];
+        if (slot.number == 0) return i;
         if (slot.hash == hash) {
-            const Entry& entry = fNodes[slot.node];
+            const Entry& entry = fNodes[slot.number - 1];
             if (entry.parent == parent && entry.name == name) return i;
         }
     }
 }
 
 void PathIndex::grow() {
-    std::vector<Slot> old(fSlots.empty() ? 64 : fSlots.size() * 2, Slot{0, kNone});
+    ZeroedSlots old(fSlots.size() == 0 ? 64 : fSlots.size() * 2, sizeof(Slot));
     old.swap(fSlots);
+    Slot* table = slots();
     const std::size_t mask = fSlots.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.node == kNone) continue;
+    const Slot* before = old.as<Slot>();
+    for (std::size_t k = 0; k < old.size(); ++k) {
+        const Slot& slot = before[k];
+        if (slot.number == 0) continue;
         std::size_t i = slot.hash & mask;
-        while (fSlots[i].node != kNone) i = (i + 1) & mask;
-        fSlots[i] = slot;
+        while (table[i].number != 0) i = (i + 1) & mask;
+        table[i] = slot;
     }
 }
 
@@ -46,10 +87,11 @@ PathIndex::Node PathIndex::piece(Node parent, std::u16string_view name) {
     const std::uint32_t hash = hashOf(parent, name);
     if ((fChildCount + 1) * 4 > fSlots.size() * 3) grow();  // at most 3/4 full
     const std::size_t i = slotOf(hash, parent, name);
-    if (fSlots[i].node != kNone) return fSlots[i].node;
+    Slot& slot = slots()[i];
+    if (slot.number != 0) return slot.number - 1;
     const Node node = static_cast<Node>(fNodes.size());
     fNodes.push_back(Entry{parent, std::u16string(name), {}});
-    fSlots[i] = Slot{hash, node};
+    slot = Slot{hash, node + 1};
     ++fChildCount;
     return node;
 }
@@ -70,9 +112,9 @@ PathIndex::Node PathIndex::find(std::u16string_view text) const {
     for (;;) {
         const std::size_t slash = text.find(u'/');
         const std::u16string_view name = text.substr(0, slash);
-        const Slot& slot = fSlots[slotOf(hashOf(node, name), node, name)];
-        if (slot.node == kNone) return kNone;
-        node = slot.node;
+        const Slot& slot = slots()[slotOf(hashOf(node, name), node, name)];
+        if (slot.number == 0) return kNone;
+        node = slot.number - 1;
         if (slash == std::u16string_view::npos) return node;
         text.remove_prefix(slash + 1);
     }
@@ -134,13 +176,22 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
     return out;
 }
 
+UuidPathTable::~UuidPathTable() {
+    // The slots hold no destructors: the taken ones' texts are let go here.
+    Item* table = items();
+    for (std::size_t i = 0; i < fItems.size(); ++i)
+        if (!table[i].free()) table[i].first = Krel::String();
+}
+
 std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::String& uuid, PathIndex::Node node) {
     if ((fCount + 1) * 4 > fItems.size() * 3) grow();  // at most 3/4 full
     const std::size_t full = uuid.hash();
-    const std::uint32_t hash = static_cast<std::uint32_t>(full ^ (full >> 32));
+    std::uint32_t hash = static_cast<std::uint32_t>(full ^ (full >> 32));
+    if (hash == 0) hash = 1;  // 0 marks a free slot
+    Item* table = items();
     const std::size_t mask = fItems.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        Item& item = fItems[i];
+        Item& item = table[i];
         if (item.free()) {
             item = Item{uuid, node, hash};
             ++fCount;
@@ -151,21 +202,27 @@ std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::
 }
 
 void UuidPathTable::grow() {
-    std::vector<Item> old(fItems.empty() ? 64 : fItems.size() * 2);
+    ZeroedSlots old(fItems.size() == 0 ? 64 : fItems.size() * 2, sizeof(Item));
     old.swap(fItems);
+    Item* table = items();
     const std::size_t mask = fItems.size() - 1;
-    for (Item& item : old) {
+    Item* before = old.as<Item>();
+    for (std::size_t k = 0; k < old.size(); ++k) {
+        Item& item = before[k];
         if (item.free()) continue;
         std::size_t i = item.hash & mask;
-        while (!fItems[i].free()) i = (i + 1) & mask;
-        fItems[i] = std::move(item);
+        while (!table[i].free()) i = (i + 1) & mask;
+        // Moved: the old slot's text is left empty, so the old array goes without a release.
+        table[i] = std::move(item);
     }
 }
 
 std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     std::map<std::u16string, std::u16string> result;
-    for (const Item& item : fItems)
-        if (!item.free()) result.emplace(std::u16string(item.first.view()), fIndex.path(item.second));
+    const Item* table = items();
+    for (std::size_t i = 0; i < fItems.size(); ++i)
+        if (!table[i].free())
+            result.emplace(std::u16string(table[i].first.view()), fIndex.path(table[i].second));
     return result;
 }
 

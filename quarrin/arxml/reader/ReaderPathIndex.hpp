@@ -22,6 +22,32 @@
 namespace mmArplatform {
 namespace Transforms {
 
+// The slot array of an open-addressed table whose free slot is all zero bytes: the memory comes
+// zeroed and is never written over, so a page of it costs nothing until a slot on it is used, and a
+// large array lies on huge pages (its slots are hit at random, and each hit on a small page would
+// also miss the address translation cache). Holds no constructor or destructor calls: a slot type
+// whose members are zero bytes when empty (numbers, Krel::String) and that its table empties itself.
+class ZeroedSlots {
+public:
+    ZeroedSlots() noexcept = default;
+    ZeroedSlots(std::size_t count, std::size_t slotBytes);
+    ZeroedSlots(const ZeroedSlots&) = delete;
+    ZeroedSlots& operator=(const ZeroedSlots&) = delete;
+    ~ZeroedSlots();
+    void swap(ZeroedSlots& other) noexcept;
+    std::size_t size() const noexcept { return fCount; }
+    template <class T>
+    T* as() const noexcept {
+        return static_cast<T*>(fData);
+    }
+
+private:
+    void* fData = nullptr;
+    std::size_t fCount = 0;
+    std::size_t fBytes = 0;
+    bool fMapped = false;
+};
+
 class PathIndex {
 public:
     using Node = std::uint32_t;
@@ -77,9 +103,10 @@ private:
     // name only when they agree, and growing moves the slots without reading any name.
     struct Slot {
         std::uint32_t hash;
-        Node node;  // kNone: empty
+        Node number;  // the node + 1; 0: empty
     };
-    std::vector<Slot> fSlots;
+    Slot* slots() const noexcept { return fSlots.as<Slot>(); }
+    ZeroedSlots fSlots;
     std::size_t fChildCount = 0;
     std::vector<Node> fWithUuids;
     std::vector<Node> fWithoutUuid;
@@ -107,14 +134,17 @@ private:
 class UuidPathTable {
 public:
     explicit UuidPathTable(const PathIndex& index) : fIndex(index) {}
+    UuidPathTable(const UuidPathTable&) = delete;
+    UuidPathTable& operator=(const UuidPathTable&) = delete;
+    ~UuidPathTable();
     // A UUID and the node of its element. The table is open-addressed, as PathIndex's children,
-    // with each UUID's hash beside it. A free slot has no node, so that a probe tells it from a
-    // taken one without reading the UUID's text.
+    // with each UUID's hash beside it, never 0: a free slot has hash 0 (and is all zero bytes), so
+    // that a probe tells it from a taken one without reading the UUID's text.
     struct Item {
         Krel::String first;
-        PathIndex::Node second = PathIndex::kNone;  // kNone: a free slot
-        std::uint32_t hash = 0;
-        bool free() const { return second == PathIndex::kNone; }
+        PathIndex::Node second;
+        std::uint32_t hash;
+        bool free() const { return hash == 0; }
     };
     using iterator = Item*;
     // The item of `uuid` (not empty), made with `node` when it is new; true when it was made. The
@@ -127,9 +157,10 @@ public:
 
 private:
     void grow();
+    Item* items() const noexcept { return fItems.as<Item>(); }
 
     const PathIndex& fIndex;
-    std::vector<Item> fItems;
+    ZeroedSlots fItems;
     std::size_t fCount = 0;
 };
 
