@@ -1064,7 +1064,10 @@ public:
     ContextSequence postProcessPRPortPrototype(const Context& context);
     ContextSequence processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
     ContextSequence postProcessPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
-    ContextSequence joinPortInfoSequences(const std::map<std::u16string, ContextSequence>& blocks);
+    // A port's port-info blocks, each with its data element or operation; a key holds one block.
+    using PortInfoBlocks = std::vector<std::pair<std::u16string, ContextSequence>>;
+    // The blocks joined in the order of their keys.
+    ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks);
     void fixPortInfos(ContextSequence& contents, const Context& interfaceRef);
 
     // Com specs, port annotations and data filters (components/ReaderComSpecs.cpp).

@@ -22,17 +22,28 @@ using Krel::Serializer::Context;
 using Krel::Serializer::LinkedElement;
 using Krel::Serializer::Reference;
 
-std::u16string Impl::updateReference(const std::u16string& path) const {
+namespace {
+
+using Aliases = std::map<std::u16string, std::u16string>;
+
+// The path that `path` leads to through its aliases, `alias` being its own entry (or end()).
+std::u16string followAliases(const Aliases& aliases, Aliases::const_iterator alias, const std::u16string& path) {
     std::u16string current = path;
     // A cycle of aliases ends at the last path before the first repeat.
     std::unordered_set<std::u16string> seen;
     for (;;) {
-        const auto alias = referenceAliases.find(current);
-        if (alias == referenceAliases.end() || alias->second.empty() || alias->second == current) return current;
+        if (alias == aliases.end() || alias->second.empty() || alias->second == current) return current;
         seen.insert(current);
         if (seen.count(alias->second) != 0) return current;
         current = alias->second;
+        alias = aliases.find(current);
     }
+}
+
+} // namespace
+
+std::u16string Impl::updateReference(const std::u16string& path) const {
+    return followAliases(referenceAliases, referenceAliases.find(path), path);
 }
 
 namespace {
@@ -61,9 +72,9 @@ Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Se
 
 Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     // Most paths have no alias: they are looked up as they are, without a copy.
-    if (referenceAliases.empty() || referenceAliases.find(path) == referenceAliases.end())
-        return resolveUpdated(pathToUuid, *resolver, path);
-    return resolveUpdated(pathToUuid, *resolver, updateReference(path));
+    const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
+    if (alias == referenceAliases.end()) return resolveUpdated(pathToUuid, *resolver, path);
+    return resolveUpdated(pathToUuid, *resolver, followAliases(referenceAliases, alias, path));
 }
 
 Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
@@ -78,8 +89,8 @@ Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
 }
 
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
-    const std::u16string updated =
-        referenceAliases.empty() || referenceAliases.find(path) == referenceAliases.end() ? path : updateReference(path);
+    const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
+    const std::u16string updated = alias == referenceAliases.end() ? path : followAliases(referenceAliases, alias, path);
     for (const Krel::String& uuid : pathToUuid.uuidsOf(updated)) {
         const Krel::ClassObject object = resolver->findRegistered(uuid);
         if (object.isValid()) return object;

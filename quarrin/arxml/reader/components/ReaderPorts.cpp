@@ -4,6 +4,8 @@
 // proxy reference that the proxy resolution turns into the port (ReaderProxies.cpp).
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <algorithm>
+
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
@@ -99,7 +101,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     Context interfaceRef;
     ContextSequence block;
     ContextSequence variationPoint;
-    std::map<std::u16string, ContextSequence> blocks;
+    PortInfoBlocks blocks;
     std::u16string blockKey;
     bool inBlock = false;
     bool inVariationPoint = false;
@@ -136,7 +138,14 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
                                qdk::autosar::xmlReaderDiscardingPortInfo(u"comSpec or annotation", portPath,
                                                                          location.getFileName(), location.getLine()));
             } else {
-                blocks[blockKey].append(block);
+                // A port has few blocks: a later one of a key joins the first.
+                auto same = std::find_if(blocks.begin(), blocks.end(),
+                                         [&](const PortInfoBlocks::value_type& b) { return b.first == blockKey; });
+                if (same == blocks.end()) {
+                    blocks.emplace_back(std::move(blockKey), std::move(block));
+                } else {
+                    same->second.append(block);
+                }
             }
             block.clear();
             blockKey.clear();
@@ -160,8 +169,13 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     return result;
 }
 
-ContextSequence Impl::joinPortInfoSequences(const std::map<std::u16string, ContextSequence>& blocks) {
+ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks) {
+    std::sort(blocks.begin(), blocks.end(),
+              [](const PortInfoBlocks::value_type& a, const PortInfoBlocks::value_type& b) { return a.first < b.first; });
+    std::size_t size = 0;
+    for (const auto& entry : blocks) size += entry.second.size();
     ContextSequence result;
+    result.reserve(size);
     for (const auto& entry : blocks) result.append(entry.second);
     return result;
 }
