@@ -97,7 +97,29 @@ private:
     std::size_t slotOf(std::uint32_t hash, Node parent, std::u16string_view name) const;
     void grow();
 
-    std::deque<Entry> fNodes;
+    // The entries by node, in blocks of 512 that never move: one allocation per block instead of
+    // one per few entries, and an entry stays where it is while the index lives.
+    class Entries {
+    public:
+        Entry& operator[](Node node) { return fBlocks[node >> kShift][node & kMask]; }
+        const Entry& operator[](Node node) const { return fBlocks[node >> kShift][node & kMask]; }
+        std::size_t size() const { return fSize; }
+        void push_back(Entry&& entry) {
+            if ((fSize & kMask) == 0) {
+                fBlocks.emplace_back();
+                fBlocks.back().reserve(kMask + 1);
+            }
+            fBlocks.back().push_back(std::move(entry));
+            ++fSize;
+        }
+
+    private:
+        static constexpr unsigned kShift = 9;
+        static constexpr std::size_t kMask = (std::size_t(1) << kShift) - 1;
+        std::vector<std::vector<Entry>> fBlocks;
+        std::size_t fSize = 0;
+    };
+    Entries fNodes;
     // The children by parent and name: an open-addressed table of node numbers, each with the hash
     // of its parent and name, so that a look-up compares hashes in one array and reads an entry's
     // name only when they agree, and growing moves the slots without reading any name.
