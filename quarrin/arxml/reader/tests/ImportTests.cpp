@@ -438,6 +438,40 @@ TEST(ImportIds, UuidOfAnIdentifiableWithoutShortNameIsNotTakenByTheNext) {
                                                             "    packagedElement: arplatform.common.Package \"B\"\n");
 }
 
+// The ids of a package's LONG-NAME, DESC and ADMIN-DATA only find those elements again when the
+// package is read twice; no reference names them. A compu method read in an earlier file under
+// the path such an id once spelled stays the one a later file's reference finds.
+TEST(ImportIds, ReferenceToAnElementNamedLikeAPackageTextFindsTheElement) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"LongName", "<LONG-NAME><L-4 L=\"EN\">Package</L-4></LONG-NAME>"},
+        {"Desc", "<DESC><L-2 L=\"EN\">Package</L-2></DESC>"},
+        {"AdminData", "<ADMIN-DATA><LANGUAGE>EN</LANGUAGE></ADMIN-DATA>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        readertest::TempFile first(arxml("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><COMPU-METHOD><SHORT-NAME>" +
+                                         name + "</SHORT-NAME><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>"
+                                                "<SW-BASE-TYPE><SHORT-NAME>s16</SHORT-NAME></SW-BASE-TYPE>"
+                                                "</ELEMENTS></AR-PACKAGE>"));
+        readertest::TempFile second(arxml(
+            "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME>" + std::string(c.text) +
+            "<ELEMENTS><IMPLEMENTATION-DATA-TYPE><SHORT-NAME>U</SHORT-NAME><CATEGORY>VALUE</CATEGORY>"
+            "<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>"
+            "<BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/P/s16</BASE-TYPE-REF>"
+            "<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/P/" + name + "</COMPU-METHOD-REF>"
+            "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
+            "</IMPLEMENTATION-DATA-TYPE></ELEMENTS></AR-PACKAGE>"));
+        readertest::Import import;
+        ASSERT_NO_THROW(import = importFiles({first.path(), second.path()}));
+        const std::string dump = import.dump();
+        EXPECT_TRUE(dumpHas(dump, "\"U\" IsApplication=false CompuMethod->/P/" + name + " ")) << dump;
+    }
+}
+
 TEST(ImportEntry, EmptyFileListStillRunsTheRead) {
     Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
     Krel::Serializer::XmiReaderFactory factory;
