@@ -110,71 +110,71 @@ void giveChunk(void* chunk) noexcept {
 
 #if defined(KREL_CHUNKS_UNKEPT)
 
-void* takePiece(std::size_t bytes) { return ::operator new(bytes); }
-void givePiece(void* piece, std::size_t) noexcept { ::operator delete(piece); }
+void* takeSlab(std::size_t bytes) { return ::operator new(bytes); }
+void giveSlab(void* slab, std::size_t) noexcept { ::operator delete(slab); }
 
 #else
 
 namespace {
 
-// By size class c: pieces of kSmallestPiece << c bytes.
-constexpr std::size_t kPieceClasses = 10;
-static_assert((kSmallestPiece << (kPieceClasses - 1)) == kLargestPiece, "the classes end at the largest piece");
+// By size class c: slabs of kSmallestSlab << c bytes.
+constexpr std::size_t kSlabClasses = 10;
+static_assert((kSmallestSlab << (kSlabClasses - 1)) == kLargestSlab, "the classes end at the largest slab");
 
-struct Pieces {
+struct Slabs {
     std::mutex lock;
-    void* heads[kPieceClasses] = {};
+    void* heads[kSlabClasses] = {};
     char* cursor = nullptr;
     char* end = nullptr;
 
-    void push(std::size_t c, void* piece) noexcept {
-        *static_cast<void**>(piece) = heads[c];
-        heads[c] = piece;
+    void push(std::size_t c, void* slab) noexcept {
+        *static_cast<void**>(slab) = heads[c];
+        heads[c] = slab;
     }
 };
-// Never destroyed: pieces may be given back by static objects that go after it would have.
-Pieces& pieces() {
-    static Pieces* p = new Pieces;
+// Never destroyed: slabs may be given back by static objects that go after it would have.
+Slabs& slabs() {
+    static Slabs* p = new Slabs;
     return *p;
 }
-std::size_t pieceClassOf(std::size_t bytes) noexcept {
+std::size_t slabClassOf(std::size_t bytes) noexcept {
     std::size_t c = 0;
-    while ((kSmallestPiece << c) < bytes)
+    while ((kSmallestSlab << c) < bytes)
         ++c;
     return c;
 }
 
 } // namespace
 
-void* takePiece(std::size_t bytes) {
-    const std::size_t c = pieceClassOf(bytes);
-    Pieces& p = pieces();
+void* takeSlab(std::size_t bytes) {
+    const std::size_t c = slabClassOf(bytes);
+    Slabs& p = slabs();
     const std::lock_guard<std::mutex> hold(p.lock);
-    if (void* piece = p.heads[c]) {
-        p.heads[c] = *static_cast<void**>(piece);
-        return piece;
+    if (void* slab = p.heads[c]) {
+        p.heads[c] = *static_cast<void**>(slab);
+        return slab;
     }
-    const std::size_t size = kSmallestPiece << c;
+    const std::size_t size = kSmallestSlab << c;
     if (static_cast<std::size_t>(p.end - p.cursor) < size) {
-        // What is left of the chunk goes to the lists, in the largest pieces that fit.
-        for (std::size_t k = kPieceClasses; k-- > 0;)
-            while (static_cast<std::size_t>(p.end - p.cursor) >= (kSmallestPiece << k)) {
+        // What is left of the chunk goes to the lists, in the largest slabs that fit.
+        for (std::size_t k = kSlabClasses; k-- > 0;)
+            while (static_cast<std::size_t>(p.end - p.cursor) >= (kSmallestSlab << k)) {
                 p.push(k, p.cursor);
-                p.cursor += kSmallestPiece << k;
+                p.cursor += kSmallestSlab << k;
             }
         p.cursor = static_cast<char*>(takeChunk());
         p.end = p.cursor + kChunkBytes;
     }
-    void* piece = p.cursor;
+    void* slab = p.cursor;
     p.cursor += size;
-    return piece;
+    return slab;
 }
 
-void givePiece(void* piece, std::size_t bytes) noexcept {
-    if (!piece) return;
-    Pieces& p = pieces();
+void giveSlab(void* slab, std::size_t bytes) noexcept {
+    if (!slab) return;
+    Slabs& p = slabs();
     const std::lock_guard<std::mutex> hold(p.lock);
-    p.push(pieceClassOf(bytes), piece);
+    p.push(slabClassOf(bytes), slab);
 }
 
 #endif

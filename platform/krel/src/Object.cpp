@@ -412,18 +412,18 @@ void unpoison(void* p, std::size_t bytes) noexcept {
 
 namespace {
 // Blocks double from 2 KiB up to the size of a chunk (Krel/internal/Blocks.hpp): the smaller ones,
-// the first blocks of every model, are pieces of chunks all models share, so that a model's first
+// the first blocks of every model, are slabs of chunks all models share, so that a model's first
 // records also sit on huge pages and a small model costs no chunk of its own; the largest are chunks.
 constexpr std::size_t kLargestBlock = kChunkBytes;
-static_assert(kLargestPiece * 2 == kLargestBlock, "a block is a piece or a chunk");
+static_assert(kLargestSlab * 2 == kLargestBlock, "a block is a slab or a chunk");
 
-void* newBlock(std::size_t size) { return size == kLargestBlock ? takeChunk() : takePiece(size); }
+void* newBlock(std::size_t size) { return size == kLargestBlock ? takeChunk() : takeSlab(size); }
 
 void deleteBlock(void* p, std::size_t size) noexcept {
     if (size == kLargestBlock)
         giveChunk(p);
     else
-        givePiece(p, size);
+        giveSlab(p, size);
 }
 } // namespace
 

@@ -180,7 +180,7 @@ private:
     std::vector<Block> fBlocks;
     char* fCursor = nullptr;
     char* fEnd = nullptr;
-    std::size_t fNextBlockSize = kSmallestPiece;
+    std::size_t fNextBlockSize = kSmallestSlab;
     std::size_t fUsers = 1;  // the model, and every record carved and not yet given back
     bool fRecycle = true;
 };

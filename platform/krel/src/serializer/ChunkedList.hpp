@@ -3,7 +3,7 @@
 // records an import adds one per element or reference. Appending copies nothing and leaves every
 // entry where it is (a caller may hold one while more are added), a chunk holds many entries, so
 // appending seldom allocates, and dropping the list walks the entries in about the order they lie
-// in memory. The chunks are pieces of huge-page chunks (Krel/internal/Blocks.hpp) while they fit
+// in memory. The chunks are slabs of huge-page chunks (Krel/internal/Blocks.hpp) while they fit
 // in one.
 #include <cstddef>
 #include <new>
@@ -42,23 +42,23 @@ public:
     }
 
 private:
-    // At least 2^ChunkBits entries a chunk; a piece is a power of two bytes, so as many entries as
+    // At least 2^ChunkBits entries a chunk; a slab is a power of two bytes, so as many entries as
     // fill it.
     static constexpr std::size_t kWanted = (std::size_t(1) << ChunkBits) * sizeof(T);
     static constexpr std::size_t powerOfTwoFrom(std::size_t bytes) {
-        std::size_t p = Krel::internal::kSmallestPiece;
+        std::size_t p = Krel::internal::kSmallestSlab;
         while (p < bytes)
             p *= 2;
         return p;
     }
-    static constexpr bool kPiece = kWanted <= Krel::internal::kLargestPiece;
-    static constexpr std::size_t kChunkBytes = kPiece ? powerOfTwoFrom(kWanted) : kWanted;
+    static constexpr bool kSlab = kWanted <= Krel::internal::kLargestSlab;
+    static constexpr std::size_t kChunkBytes = kSlab ? powerOfTwoFrom(kWanted) : kWanted;
     static constexpr std::size_t kChunk = kChunkBytes / sizeof(T);
 
     // Every entry of a chunk is made when the chunk is.
     void addChunk() {
         fChunks.reserve(fChunks.size() + 1);
-        void* memory = kPiece ? Krel::internal::takePiece(kChunkBytes) : ::operator new(kChunkBytes);
+        void* memory = kSlab ? Krel::internal::takeSlab(kChunkBytes) : ::operator new(kChunkBytes);
         T* chunk = static_cast<T*>(memory);
         std::size_t made = 0;
         try {
@@ -73,8 +73,8 @@ private:
         fChunks.push_back(chunk);
     }
     static void freeChunk(T* chunk) noexcept {
-        if (kPiece)
-            Krel::internal::givePiece(chunk, kChunkBytes);
+        if (kSlab)
+            Krel::internal::giveSlab(chunk, kChunkBytes);
         else
             ::operator delete(chunk);
     }

@@ -109,11 +109,11 @@ std::size_t sizeOf(std::size_t c) noexcept { return (c + 1) * kGrain; }
 
 std::atomic<std::uint64_t> gChunks{0};
 
-// A larger block of a piece's size (the doubling arrays of long lists) is a piece: the array then
-// grows on huge pages instead of in fresh heap pages at every doubling. Pieces are not counted in
+// A larger block of a slab's size (the doubling arrays of long lists) is a slab: the array then
+// grows on huge pages instead of in fresh heap pages at every doubling. Slabs are not counted in
 // blockCounts().
-bool isPiece(std::size_t bytes) noexcept {
-    return bytes >= kSmallestPiece && bytes <= kLargestPiece && (bytes & (bytes - 1)) == 0;
+bool isSlab(std::size_t bytes) noexcept {
+    return bytes >= kSmallestSlab && bytes <= kLargestSlab && (bytes & (bytes - 1)) == 0;
 }
 
 char* newChunk() {
@@ -199,7 +199,7 @@ ThreadLists& threadLists() {
 } // namespace
 
 void* takeBlock(std::size_t bytes, bool counted) {
-    if (bytes == 0 || bytes > kSmallBlockLimit) return isPiece(bytes) ? takePiece(bytes) : ::operator new(bytes);
+    if (bytes == 0 || bytes > kSmallBlockLimit) return isSlab(bytes) ? takeSlab(bytes) : ::operator new(bytes);
     const std::size_t c = classOf(bytes);
     if (tListsGone) {
         Shared& s = shared();
@@ -233,8 +233,8 @@ void* allocateBlock(std::size_t bytes) { return takeBlock(bytes, true); }
 void freeBlock(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     if (bytes == 0 || bytes > kSmallBlockLimit) {
-        if (isPiece(bytes))
-            givePiece(block, bytes);
+        if (isSlab(bytes))
+            giveSlab(block, bytes);
         else
             ::operator delete(block);
         return;

@@ -31,7 +31,7 @@ struct BlockCounts {
 };
 BlockCounts blockCounts() noexcept;
 
-// Chunks: the large pieces of memory that small blocks, a model's records and the large tables of
+// Chunks: the large slabs of memory that small blocks, a model's records and the large tables of
 // an import are carved from. A chunk is kChunkBytes, aligned to its size and, on Linux, asked for
 // huge pages, so that it costs one page fault and one address translation entry instead of 512.
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
@@ -46,15 +46,15 @@ constexpr std::size_t kKeptChunks = 32;
 // The chunks waiting, for tests.
 std::size_t keptChunks() noexcept;
 
-// Pieces of chunks: blocks of a power of two bytes from kSmallestPiece to kLargestPiece, carved
+// Slabs of chunks: blocks of a power of two bytes from kSmallestSlab to kLargestSlab, carved
 // from chunks all threads share and recycled by size, for what grows in blocks of such sizes (a
 // model's first records, the chunks of the serializer's long lists), so that it sits on huge pages
-// without a chunk of its own. Pieces are never given back to the system; with the address sanitizer
+// without a chunk of its own. Slabs are never given back to the system; with the address sanitizer
 // they are operator new's. `bytes` is rounded up to a power of two.
-constexpr std::size_t kSmallestPiece = std::size_t(2) << 10;
-constexpr std::size_t kLargestPiece = kChunkBytes / 2;
-void* takePiece(std::size_t bytes);
-void givePiece(void* piece, std::size_t bytes) noexcept;
+constexpr std::size_t kSmallestSlab = std::size_t(2) << 10;
+constexpr std::size_t kLargestSlab = kChunkBytes / 2;
+void* takeSlab(std::size_t bytes);
+void giveSlab(void* slab, std::size_t bytes) noexcept;
 
 // Fresh zeroed memory of `bytes` (a multiple of kChunkBytes), aligned to kChunkBytes and asked for
 // huge pages; its pages cost nothing until first used. Null when it cannot be had.
