@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -56,6 +57,35 @@ void unmapChunks(void* start, std::size_t bytes) noexcept {
     (void)bytes;
     std::free(start);
 #endif
+}
+
+ZeroedSlots::ZeroedSlots(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom)
+    : fCount(count), fBytes(count * slotBytes) {
+    if (fBytes >= mappedFrom) {
+        const std::size_t mapped = (fBytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
+        fData = mapChunks(mapped);
+        if (fData) {
+            fBytes = mapped;
+            fMapped = true;
+            return;
+        }
+    }
+    fData = std::calloc(count, slotBytes);
+    if (!fData) throw std::bad_alloc();
+}
+
+ZeroedSlots::~ZeroedSlots() {
+    if (fMapped)
+        unmapChunks(fData, fBytes);
+    else
+        std::free(fData);
+}
+
+void ZeroedSlots::swap(ZeroedSlots& other) noexcept {
+    std::swap(fData, other.fData);
+    std::swap(fCount, other.fCount);
+    std::swap(fBytes, other.fBytes);
+    std::swap(fMapped, other.fMapped);
 }
 
 namespace {

@@ -12,36 +12,8 @@ namespace Transforms {
 
 static_assert(sizeof(Krel::String) == sizeof(void*), "an empty Krel::String must be one null pointer");
 
-ZeroedSlots::ZeroedSlots(std::size_t count, std::size_t slotBytes) : fCount(count), fBytes(count * slotBytes) {
-    // From a megabyte on, the array takes whole huge-page chunks; below, zeroed heap memory.
-    constexpr std::size_t kMappedFrom = std::size_t(1) << 20;
-    if (fBytes >= kMappedFrom) {
-        const std::size_t chunk = Krel::internal::kChunkBytes;
-        const std::size_t mapped = (fBytes + chunk - 1) / chunk * chunk;
-        fData = Krel::internal::mapChunks(mapped);
-        if (fData) {
-            fBytes = mapped;
-            fMapped = true;
-            return;
-        }
-    }
-    fData = std::calloc(count, slotBytes);
-    if (!fData) throw std::bad_alloc();
-}
-
-ZeroedSlots::~ZeroedSlots() {
-    if (fMapped)
-        Krel::internal::unmapChunks(fData, fBytes);
-    else
-        std::free(fData);
-}
-
-void ZeroedSlots::swap(ZeroedSlots& other) noexcept {
-    std::swap(fData, other.fData);
-    std::swap(fCount, other.fCount);
-    std::swap(fBytes, other.fBytes);
-    std::swap(fMapped, other.fMapped);
-}
+// From a megabyte on, a slot array takes whole huge-page chunks; below, zeroed heap memory.
+constexpr std::size_t kMappedFrom = std::size_t(1) << 20;
 
 PathIndex::PathIndex() {
     // Node 0 stands for no text at all; the empty text is its one piece "".
@@ -69,7 +41,7 @@ std::size_t PathIndex::slotOf(std::uint32_t hash, Node parent, std::u16string_vi
 }
 
 void PathIndex::grow() {
-    ZeroedSlots old(fSlots.size() == 0 ? 64 : fSlots.size() * 2, sizeof(Slot));
+    ZeroedSlots old(fSlots.size() == 0 ? 64 : fSlots.size() * 2, sizeof(Slot), kMappedFrom);
     old.swap(fSlots);
     Slot* table = slots();
     const std::size_t mask = fSlots.size() - 1;
@@ -202,7 +174,7 @@ std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::
 }
 
 void UuidPathTable::grow() {
-    ZeroedSlots old(fItems.size() == 0 ? 64 : fItems.size() * 2, sizeof(Item));
+    ZeroedSlots old(fItems.size() == 0 ? 64 : fItems.size() * 2, sizeof(Item), kMappedFrom);
     old.swap(fItems);
     Item* table = items();
     const std::size_t mask = fItems.size() - 1;

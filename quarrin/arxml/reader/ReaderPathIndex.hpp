@@ -18,35 +18,12 @@
 #include <vector>
 
 #include "Krel/String.hpp"
+#include "Krel/internal/Blocks.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
 
-// The slot array of an open-addressed table whose free slot is all zero bytes: the memory comes
-// zeroed and is never written over, so a page of it costs nothing until a slot on it is used, and a
-// large array lies on huge pages (its slots are hit at random, and each hit on a small page would
-// also miss the address translation cache). Holds no constructor or destructor calls: a slot type
-// whose members are zero bytes when empty (numbers, Krel::String) and that its table empties itself.
-class ZeroedSlots {
-public:
-    ZeroedSlots() noexcept = default;
-    ZeroedSlots(std::size_t count, std::size_t slotBytes);
-    ZeroedSlots(const ZeroedSlots&) = delete;
-    ZeroedSlots& operator=(const ZeroedSlots&) = delete;
-    ~ZeroedSlots();
-    void swap(ZeroedSlots& other) noexcept;
-    std::size_t size() const noexcept { return fCount; }
-    template <class T>
-    T* as() const noexcept {
-        return static_cast<T*>(fData);
-    }
-
-private:
-    void* fData = nullptr;
-    std::size_t fCount = 0;
-    std::size_t fBytes = 0;
-    bool fMapped = false;
-};
+using Krel::internal::ZeroedSlots;
 
 class PathIndex {
 public:

@@ -51,7 +51,7 @@ public:
         const std::uint64_t h = hashOf(id);
         const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
-            const std::uint32_t s = fSlots[i];
+            const std::uint32_t s = slots()[i];
             if (s == 0) return ClassObject();
             if ((s >> fBits) != bits) continue;
             const Entry& e = entry(s);
@@ -66,11 +66,11 @@ public:
         const std::uint64_t h = hashOf(id);
         const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
-            const std::uint32_t s = fSlots[i];
+            const std::uint32_t s = slots()[i];
             if (s == 0) {
                 Entry& e = fEntries.append();
                 e.id = id;
-                fSlots[i] = slotFor(bits, fEntries.size());  // the entry's number + 1
+                slots()[i] = slotFor(bits, fEntries.size());  // the entry's number + 1
                 fresh = true;
                 return e.object;
             }
@@ -87,52 +87,13 @@ public:
     std::size_t size() const noexcept { return fEntries.size(); }
 
     void clear() noexcept {
-        SlotTable().swap(fSlots);
+        Krel::internal::ZeroedSlots().swap(fSlots);
         fEntries.clear();
         fMask = 0;
         fBits = 0;
     }
 
 private:
-    // Zeroed slots: small tables from the heap, large ones mapped.
-    class SlotTable {
-    public:
-        SlotTable() noexcept = default;
-        explicit SlotTable(std::size_t n) : fSize(n) {
-            const std::size_t bytes = n * sizeof(std::uint32_t);
-            if (bytes >= Krel::internal::kChunkBytes) {
-                fData = static_cast<std::uint32_t*>(Krel::internal::mapChunks(bytes));
-                if (fData) {
-                    fMapped = true;
-                    return;
-                }
-            }
-            fData = static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t)));
-            if (!fData) throw std::bad_alloc();
-        }
-        SlotTable(const SlotTable&) = delete;
-        SlotTable& operator=(const SlotTable&) = delete;
-        ~SlotTable() {
-            if (fMapped)
-                Krel::internal::unmapChunks(fData, fSize * sizeof(std::uint32_t));
-            else
-                std::free(fData);
-        }
-        void swap(SlotTable& other) noexcept {
-            std::swap(fData, other.fData);
-            std::swap(fSize, other.fSize);
-            std::swap(fMapped, other.fMapped);
-        }
-        std::size_t size() const noexcept { return fSize; }
-        std::uint32_t& operator[](std::size_t i) noexcept { return fData[i]; }
-        std::uint32_t operator[](std::size_t i) const noexcept { return fData[i]; }
-
-    private:
-        std::uint32_t* fData = nullptr;
-        std::size_t fSize = 0;
-        bool fMapped = false;
-    };
-
     using Entry = ObjectIndexEntry;
     // 2^32 slots at most: an entry's number + 1 stays below the table's size.
     static constexpr unsigned kMostBits = 32;
@@ -163,13 +124,15 @@ private:
     static std::size_t numberIn(std::uint32_t slot, std::size_t mask) noexcept {
         return static_cast<std::size_t>(slot & mask) - 1;
     }
+    std::uint32_t* slots() const noexcept { return fSlots.as<std::uint32_t>(); }
     Entry& entry(std::uint32_t slot) noexcept { return fEntries[numberIn(slot, fMask)]; }
     const Entry& entry(std::uint32_t slot) const noexcept { return fEntries[numberIn(slot, fMask)]; }
 
     void grow() {
         const unsigned bits = fSlots.size() == 0 ? 6 : fBits + 1;
         if (bits > kMostBits) throw std::bad_alloc();
-        SlotTable bigger(std::size_t(1) << bits);
+        // Large tables lie on whole huge-page chunks, small ones in zeroed heap memory.
+        Krel::internal::ZeroedSlots bigger(std::size_t(1) << bits, sizeof(std::uint32_t), Krel::internal::kChunkBytes);
         fSlots.swap(bigger);
         fBits = bits;
         fMask = fSlots.size() - 1;
@@ -179,12 +142,12 @@ private:
             if (Tagged && e.object.getInterface() == nullptr) continue;
             const std::uint64_t h = hashOf(e.id);
             std::size_t i = h & fMask;
-            while (fSlots[i] != 0) i = (i + 1) & fMask;
-            fSlots[i] = slotFor(hashBits(h), n + 1);
+            while (slots()[i] != 0) i = (i + 1) & fMask;
+            slots()[i] = slotFor(hashBits(h), n + 1);
         }
     }
 
-    SlotTable fSlots;  // 0: free; else the hash bits above fBits, then the entry number + 1
+    Krel::internal::ZeroedSlots fSlots;  // 0: free; else the hash bits above fBits, then the entry number + 1
     ChunkedList<Entry, 8> fEntries;  // in insertion order
     std::size_t fMask = 0;
     unsigned fBits = 0;  // the table holds 2^fBits slots

@@ -31,7 +31,7 @@ struct BlockCounts {
 };
 BlockCounts blockCounts() noexcept;
 
-// Chunks: the large slabs of memory that small blocks, a model's records and the large tables of
+// Chunks: the large blocks of memory that small blocks, a model's records and the large tables of
 // an import are carved from. A chunk is kChunkBytes, aligned to its size and, on Linux, asked for
 // huge pages, so that it costs one page fault and one address translation entry instead of 512.
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
@@ -60,6 +60,33 @@ void giveSlab(void* slab, std::size_t bytes) noexcept;
 // huge pages; its pages cost nothing until first used. Null when it cannot be had.
 void* mapChunks(std::size_t bytes) noexcept;
 void unmapChunks(void* start, std::size_t bytes) noexcept;
+
+// The slot array of an open-addressed table whose free slot is all zero bytes: the memory comes
+// zeroed and is never written over, so a page of it costs nothing until a slot on it is used, and
+// an array of `mappedFrom` bytes or more lies on whole huge-page chunks (its slots are hit at
+// random, and each hit on a small page would also miss the address translation cache); a smaller
+// one is zeroed heap memory. Holds no constructor or destructor calls: a slot type whose members
+// are zero bytes when empty (numbers, Krel::String) and that its table empties itself.
+class ZeroedSlots {
+public:
+    ZeroedSlots() noexcept = default;
+    ZeroedSlots(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom);
+    ZeroedSlots(const ZeroedSlots&) = delete;
+    ZeroedSlots& operator=(const ZeroedSlots&) = delete;
+    ~ZeroedSlots();
+    void swap(ZeroedSlots& other) noexcept;
+    std::size_t size() const noexcept { return fCount; }
+    template <class T>
+    T* as() const noexcept {
+        return static_cast<T*>(fData);
+    }
+
+private:
+    void* fData = nullptr;
+    std::size_t fCount = 0;
+    std::size_t fBytes = 0;
+    bool fMapped = false;
+};
 
 } // namespace internal
 } // namespace Krel
