@@ -48,24 +48,16 @@ std::u16string Impl::updateReference(const std::u16string& path) const {
 
 namespace {
 
-// The object of the UUIDs read under `path`, else of `path` itself.
-Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Serializer::Resolver& resolver,
-                                 std::u16string_view path, const Krel::String& text) {
-    for (const Krel::String& uuid : pathToUuid.uuidsOf(path)) {
+// The object of the first of `uuids` (those read under a path) that names one, else of the path
+// itself, whose Krel::String `pathText` gives only when no UUID answers.
+template <class PathText>
+Krel::ClassObject resolveUpdated(const Krel::Serializer::Resolver& resolver, const std::vector<Krel::String>& uuids,
+                                 PathText&& pathText) {
+    for (const Krel::String& uuid : uuids) {
         const Krel::ClassObject object = resolver.resolveReference(uuid);
         if (object.isValid()) return object;
     }
-    return resolver.resolveReference(text);
-}
-
-// The same for a path held as a plain text: its Krel::String is made only when no UUID answers.
-Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Serializer::Resolver& resolver,
-                                 std::u16string_view path) {
-    for (const Krel::String& uuid : pathToUuid.uuidsOf(path)) {
-        const Krel::ClassObject object = resolver.resolveReference(uuid);
-        if (object.isValid()) return object;
-    }
-    return resolver.resolveReference(Krel::String(path));
+    return resolver.resolveReference(pathText());
 }
 
 } // namespace
@@ -73,19 +65,17 @@ Krel::ClassObject resolveUpdated(const PathUuidTable& pathToUuid, const Krel::Se
 Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     // Most paths have no alias: they are looked up as they are, without a copy.
     const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
-    if (alias == referenceAliases.end()) return resolveUpdated(pathToUuid, *resolver, path);
-    return resolveUpdated(pathToUuid, *resolver, followAliases(referenceAliases, alias, path));
+    const bool aliased = alias != referenceAliases.end();
+    const std::u16string updated = aliased ? followAliases(referenceAliases, alias, path) : std::u16string();
+    const std::u16string& p = aliased ? updated : path;
+    return resolveUpdated(*resolver, pathToUuid.uuidsOf(p), [&] { return Krel::String(p); });
 }
 
 Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
     // Aliases are looked up by text: with any, the path goes the way of every other.
     if (!referenceAliases.empty()) return resolveReference(paths.path(node));
     // The node is the one the index has for the path: its UUIDs are those the path look-up finds.
-    for (const Krel::String& uuid : paths.uuids(node)) {
-        const Krel::ClassObject object = resolver->resolveReference(uuid);
-        if (object.isValid()) return object;
-    }
-    return resolver->resolveReference(Krel::String(paths.path(node)));
+    return resolveUpdated(*resolver, paths.uuids(node), [&] { return Krel::String(paths.path(node)); });
 }
 
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
@@ -99,7 +89,8 @@ Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
 }
 
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
-    if (referenceAliases.empty()) return resolveUpdated(pathToUuid, *resolver, path.view(), path);
+    if (referenceAliases.empty())
+        return resolveUpdated(*resolver, pathToUuid.uuidsOf(path.view()), [&]() -> const Krel::String& { return path; });
     return resolveReference(std::u16string(path.view()));
 }
 
