@@ -55,9 +55,12 @@ private:
     static constexpr std::size_t kChunkBytes = kSlab ? powerOfTwoFrom(kWanted) : kWanted;
     static constexpr std::size_t kChunk = kChunkBytes / sizeof(T);
 
-    // Every entry of a chunk is made when the chunk is.
+    // Every entry of a chunk is made when the chunk is. The table of chunks doubles when full (a
+    // reserve of one more each time would move it at every chunk), before the chunk is taken, so
+    // that the push_back that ends this cannot throw.
     void addChunk() {
-        fChunks.reserve(fChunks.size() + 1);
+        if (fChunks.size() == fChunks.capacity())
+            fChunks.reserve(fChunks.empty() ? 16 : fChunks.size() * 2);
         void* memory = kSlab ? Krel::internal::takeSlab(kChunkBytes) : ::operator new(kChunkBytes);
         T* chunk = static_cast<T*>(memory);
         std::size_t made = 0;
