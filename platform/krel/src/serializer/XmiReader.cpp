@@ -135,18 +135,32 @@ struct PropertySlot {
     bool dataType = false;  // a value property
 };
 
+// A reference recorded for the end of the read: the fields of its Reference, but for a location,
+// which most reference Contexts do not give and which is kept apart (56 bytes instead of 80 for
+// each of the hundreds of thousands of references an import records). The Reference handed to a
+// hook is made of it when it is resolved.
 struct Recorded {
-    Reference reference;
-    std::size_t file;
-    // The line of the parser's event when it was recorded (0: recorded outside a parse); its file is
-    // `file`. A location is made of them only for a message.
-    unsigned eventLine = 0;
-    bool inParse = false;
+    ClassObject object;
+    ImmutableProperty property;
+    String roleName;
+    String value;
+    String typeName;
+    std::uint32_t file : 31;
+    // Recorded in a parse: eventLine is the line of the parser's event, in `file`. A location is
+    // made of them only for a message.
+    std::uint32_t inParse : 1;
+    unsigned eventLine;
+    // The Context's location, from 1 in the session's list of them; 0: the Context gave none.
+    std::uint32_t location;
+
+    Recorded() : file(0), inParse(0), eventLine(0), location(0) {}
 };
+static_assert(sizeof(Recorded) <= 56, "a recorded reference stays small: an import records hundreds of thousands");
 
 // The references recorded for the end of the read. A hook that records more while they are walked
 // leaves the one it was handed in place.
 using RecordedList = internal::ChunkedList<Recorded, 8>;
+using LocationList = internal::ChunkedList<Tamsk::Location, 6>;
 
 // One open XML element of the parse.
 struct Level {
@@ -233,7 +247,9 @@ private:
     void closeRemaining();
     const PropertySlot& propertyOf(const ImmutableClass& cls, const String& role);
 
-    void apply(const LinkedElement& link, const Recorded& r, bool proxy);
+    // The Reference of a recorded one, its texts and handle moved out of it: each is resolved once.
+    Reference takeReference(Recorded& r);
+    void apply(const LinkedElement& link, const Recorded& r, const Reference& ref, bool proxy);
 
     TransformingXmiReader::Impl& fReader;
     Transformer* fTransformer;
@@ -265,6 +281,7 @@ private:
     HookedObjects fHooked;
     RecordedList fProxies;
     RecordedList fReferences;
+    LocationList fLocations;  // of the recorded references that have one
 };
 
 struct TransformingXmiReader::Impl {
@@ -645,22 +662,24 @@ void ReadSession::recordReference(const Context& c, const ClassObject& object, b
         krelLogDebug("Reference %s without an open object dropped", c.value().c_str());
         return;
     }
-    Recorded r;
-    r.reference.object = object;
+    Recorded& r = (proxy ? fProxies : fReferences).append();
+    r.object = object;
     if (object.isValid()) {
         const ImmutableClass cls = object.getMetaClass();
-        r.reference.property = cls.getProperty(c.roleName());
+        r.property = cls.getProperty(c.roleName());
     }
-    r.reference.roleName = c.roleName();
-    r.reference.value = c.value();
-    r.reference.typeName = c.typeName();
-    r.reference.location = c.location();
-    r.file = fFile;
+    r.roleName = c.roleName();
+    r.value = c.value();
+    r.typeName = c.typeName();
+    if (!c.location().isEmpty()) {
+        fLocations.append() = c.location();
+        r.location = static_cast<std::uint32_t>(fLocations.size());
+    }
+    r.file = static_cast<std::uint32_t>(fFile);
     if (fXml) {
         r.eventLine = fXml->getLineNumber();
-        r.inParse = true;
+        r.inParse = 1;
     }
-    (proxy ? fProxies : fReferences).append() = std::move(r);
 }
 
 void ReadSession::closeRemaining() {
@@ -673,12 +692,22 @@ void ReadSession::closeRemaining() {
 // ---------------------------------------------------------------------------------------------------
 // After all files.
 
-void ReadSession::apply(const LinkedElement& link, const Recorded& r, bool proxy) {
+Reference ReadSession::takeReference(Recorded& r) {
+    Reference ref;
+    ref.object = std::move(r.object);
+    ref.property = r.property;
+    ref.roleName = std::move(r.roleName);
+    ref.value = std::move(r.value);
+    ref.typeName = std::move(r.typeName);
+    if (r.location != 0) ref.location = std::move(fLocations[r.location - 1]);
+    return ref;
+}
+
+void ReadSession::apply(const LinkedElement& link, const Recorded& r, const Reference& ref, bool proxy) {
     if (link.isComplete()) {
         fWiring[r.file].merger->setProperty(link.object, link.property, link.target);
         return;
     }
-    const Reference& ref = r.reference;
     if (proxy || link.target.isValid() || ref.value.empty()) {
         krelLogDebug("Unresolved reference %s", ref.value.c_str());
         return;
@@ -702,20 +731,22 @@ void ReadSession::resolveProxies() {
     for (std::size_t i = 0; i < fProxies.size(); ++i) {
         if (!fTransformer->proxyReferenceHandler) break;
         const Transformer::LinkerHook hook = fTransformer->proxyReferenceHandler;
-        const Recorded& r = fProxies[i];
-        apply(hook(r.reference.value, r.reference), r, true);
+        Recorded& r = fProxies[i];
+        const Reference ref = takeReference(r);
+        apply(hook(ref.value, ref), r, ref, true);
     }
 }
 
 void ReadSession::resolveReferences() {
     for (std::size_t i = 0; i < fReferences.size(); ++i) {
-        const Recorded& r = fReferences[i];
+        Recorded& r = fReferences[i];
+        const Reference ref = takeReference(r);
         if (fTransformer->referenceHandler) {
             const Transformer::LinkerHook hook = fTransformer->referenceHandler;
-            apply(hook(r.reference.value, r.reference), r, false);
+            apply(hook(ref.value, ref), r, ref, false);
         } else {
-            const ClassObject target = fWiring[r.file].resolver->resolveReference(r.reference.value);
-            apply(LinkedElement(r.reference.object, r.reference.property, target), r, false);
+            const ClassObject target = fWiring[r.file].resolver->resolveReference(ref.value);
+            apply(LinkedElement(ref.object, ref.property, target), r, ref, false);
         }
     }
 }
