@@ -54,7 +54,7 @@ void removeBackLink(ObjectRecord* target, ObjectRecord* referrer, const Property
         return;
     auto& v = target->extras->backLinks;
     for (std::size_t i = 0; i < v.size(); ++i)
-        if (v[i].referrer == referrer && v[i].property == p) {
+        if (v[i].is(referrer, p)) {
             v[i] = v.back();
             v.pop_back();
             return;
@@ -320,8 +320,8 @@ void destroyTree(ObjectRecord* rec, std::vector<Interface*>& deferred) {
         const std::vector<BackLink> links(rec->extras->backLinks.begin(), rec->extras->backLinks.end());
         rec->extras->backLinks.release();
         for (const BackLink& bl : links) {
-            ObjectRecord* referrer = bl.referrer;
-            Value& slot = referrer->slot(bl.property);
+            ObjectRecord* referrer = bl.referrer();
+            Value& slot = referrer->slot(bl.property());
             if (SeqRep* s = seqInSlot(slot)) {
                 for (std::size_t i = 0; i < s->items.size(); ++i)
                     if (s->items[i].obj() == rec) {
@@ -1004,8 +1004,8 @@ std::vector<ObjectRecord*> referrersOf(ObjectRecord* target, const PropertyDesc*
     std::vector<ObjectRecord*> out;
     if (target->extras)
         for (const BackLink& bl : target->extras->backLinks)
-            if (bl.property == p && bl.referrer->alive)
-                out.push_back(bl.referrer);
+            if (bl.heldBy(p) && bl.referrer()->alive)
+                out.push_back(bl.referrer());
     if (out.size() < 2)
         return out;
     for (ObjectRecord* r : out)

@@ -11,6 +11,7 @@
 // - a model carves its objects and their property lists from blocks of its own (RecordPool), so
 //   creating one costs no malloc and freeing the model frees a few blocks.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -190,10 +191,39 @@ struct ToolInfoEntry {
     String id;
 };
 
-struct BackLink {
-    struct ObjectRecord* referrer;
-    const PropertyDesc* property;
+// The stored property of a number (PropertyDesc::number); null for 0.
+const PropertyDesc* storedProperty(std::uint16_t number) noexcept;
+
+struct ObjectRecord;
+
+// A reference another object holds on a record: the referrer's address and the number of the
+// stored property that holds it, in one word, so that the lists of the targets many objects refer
+// to take half the memory (an import makes one per reference). Addresses of user memory fit in 48
+// bits on the 64-bit systems the library is built for; one that would not stops the program rather
+// than lose its high bits.
+class BackLink {
+public:
+    BackLink(ObjectRecord* referrer, const PropertyDesc* property) noexcept : fBits(pack(referrer, property)) {}
+    ObjectRecord* referrer() const noexcept { return reinterpret_cast<ObjectRecord*>(fBits & kAddressMask); }
+    const PropertyDesc* property() const noexcept { return storedProperty(static_cast<std::uint16_t>(fBits >> 48)); }
+    bool is(const ObjectRecord* referrer, const PropertyDesc* property) const noexcept {
+        return fBits == pack(referrer, property);
+    }
+    bool heldBy(const PropertyDesc* property) const noexcept {
+        return property && static_cast<std::uint16_t>(fBits >> 48) == property->number;
+    }
+
+private:
+    static constexpr std::uint64_t kAddressMask = (std::uint64_t(1) << 48) - 1;
+    static std::uint64_t pack(const ObjectRecord* referrer, const PropertyDesc* property) noexcept {
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(referrer));
+        if ((address & ~kAddressMask) != 0)
+            std::abort();
+        return address | std::uint64_t(property->number) << 48;
+    }
+    std::uint64_t fBits;
 };
+static_assert(sizeof(void*) == 8 && sizeof(BackLink) == 8, "a back link is one word");
 
 // Room for the first entry inside the list itself, or none.
 template <class T, bool InlineFirst>
@@ -312,9 +342,6 @@ struct RecordExtras {
         freeBlock(extras, sizeof(RecordExtras));
     }
 };
-
-// The stored property of a number (PropertyDesc::number); null for 0.
-const PropertyDesc* storedProperty(std::uint16_t number) noexcept;
 
 struct ObjectRecord : Interface {
     ObjectRecord() : Interface(Interface::ObjectKind) {}
