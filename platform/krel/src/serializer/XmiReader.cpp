@@ -135,14 +135,20 @@ struct PropertySlot {
     bool dataType = false;  // a value property
 };
 
-// A reference recorded for the end of the read: the fields of its Reference, but for a location,
-// which most reference Contexts do not give and which is kept apart (56 bytes instead of 80 for
-// each of the hundreds of thousands of references an import records). The Reference handed to a
-// hook is made of it when it is resolved.
+// What few recorded references need: the Context's location, which most reference Contexts do not
+// give, and the role name of one whose object's class has no property of that name (for the others
+// it is the property's name).
+struct RecordedExtra {
+    Tamsk::Location location;
+    String roleName;
+};
+
+// A reference recorded for the end of the read: the fields of its Reference, but for those kept
+// apart (48 bytes instead of 80 for each of the hundreds of thousands of references an import
+// records). The Reference handed to a hook is made of it when it is resolved.
 struct Recorded {
     ClassObject object;
     ImmutableProperty property;
-    String roleName;
     String value;
     String typeName;
     std::uint32_t file : 31;
@@ -150,17 +156,17 @@ struct Recorded {
     // made of them only for a message.
     std::uint32_t inParse : 1;
     unsigned eventLine;
-    // The Context's location, from 1 in the session's list of them; 0: the Context gave none.
-    std::uint32_t location;
+    // Its extra, from 1 in the session's list of them; 0: none (no location, and a property).
+    std::uint32_t extra;
 
-    Recorded() : file(0), inParse(0), eventLine(0), location(0) {}
+    Recorded() : file(0), inParse(0), eventLine(0), extra(0) {}
 };
-static_assert(sizeof(Recorded) <= 56, "a recorded reference stays small: an import records hundreds of thousands");
+static_assert(sizeof(Recorded) <= 48, "a recorded reference stays small: an import records hundreds of thousands");
 
 // The references recorded for the end of the read. A hook that records more while they are walked
 // leaves the one it was handed in place.
 using RecordedList = internal::ChunkedList<Recorded, 8>;
-using LocationList = internal::ChunkedList<Tamsk::Location, 6>;
+using RecordedExtraList = internal::ChunkedList<RecordedExtra, 6>;
 
 // One open XML element of the parse.
 struct Level {
@@ -281,7 +287,7 @@ private:
     HookedObjects fHooked;
     RecordedList fProxies;
     RecordedList fReferences;
-    LocationList fLocations;  // of the recorded references that have one
+    RecordedExtraList fExtras;  // of the recorded references that need one
 };
 
 struct TransformingXmiReader::Impl {
@@ -668,12 +674,15 @@ void ReadSession::recordReference(const Context& c, const ClassObject& object, b
         const ImmutableClass cls = object.getMetaClass();
         r.property = cls.getProperty(c.roleName());
     }
-    r.roleName = c.roleName();
     r.value = c.value();
     r.typeName = c.typeName();
-    if (!c.location().isEmpty()) {
-        fLocations.append() = c.location();
-        r.location = static_cast<std::uint32_t>(fLocations.size());
+    // A property found by the role name has that name.
+    const bool named = r.property.isValid();
+    if (!named || !c.location().isEmpty()) {
+        RecordedExtra& extra = fExtras.append();
+        extra.location = c.location();
+        if (!named) extra.roleName = c.roleName();
+        r.extra = static_cast<std::uint32_t>(fExtras.size());
     }
     r.file = static_cast<std::uint32_t>(fFile);
     if (fXml) {
@@ -696,10 +705,14 @@ Reference ReadSession::takeReference(Recorded& r) {
     Reference ref;
     ref.object = std::move(r.object);
     ref.property = r.property;
-    ref.roleName = std::move(r.roleName);
+    if (r.property.isValid()) ref.roleName = r.property.getName();
     ref.value = std::move(r.value);
     ref.typeName = std::move(r.typeName);
-    if (r.location != 0) ref.location = std::move(fLocations[r.location - 1]);
+    if (r.extra != 0) {
+        RecordedExtra& extra = fExtras[r.extra - 1];
+        ref.location = std::move(extra.location);
+        if (!r.property.isValid()) ref.roleName = std::move(extra.roleName);
+    }
     return ref;
 }
 
