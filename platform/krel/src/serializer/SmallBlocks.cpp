@@ -178,10 +178,18 @@ Shared& shared() {
 // Set once the calling thread's lists are destroyed (at its exit).
 thread_local bool tListsGone = false;
 
+struct ThreadLists;
+// The calling thread's lists while they live, else null: a plain pointer, so that a block taken or
+// given back looks its thread's storage up once, not once for the flag and again for the lists and
+// their guard.
+thread_local ThreadLists* tLists = nullptr;
+
 struct ThreadLists : Lists {
     BlockCounts taken;
+    ThreadLists() noexcept { tLists = this; }
     ~ThreadLists() {
         tListsGone = true;
+        tLists = nullptr;
         retireChunk();
         Shared& s = shared();
         const std::lock_guard<std::mutex> hold(s.lock);
@@ -191,9 +199,16 @@ struct ThreadLists : Lists {
     }
 };
 
-ThreadLists& threadLists() {
+// Made on first use; null once they are destroyed.
+ThreadLists* makeThreadLists() {
+    if (tListsGone) return nullptr;
     thread_local ThreadLists lists;
-    return lists;
+    return &lists;
+}
+
+inline ThreadLists* threadLists() {
+    ThreadLists* lists = tLists;
+    return lists ? lists : makeThreadLists();
 }
 
 } // namespace
@@ -201,13 +216,14 @@ ThreadLists& threadLists() {
 void* takeBlock(std::size_t bytes, bool counted) {
     if (bytes == 0 || bytes > kSmallBlockLimit) return isSlab(bytes) ? takeSlab(bytes) : ::operator new(bytes);
     const std::size_t c = classOf(bytes);
-    if (tListsGone) {
+    ThreadLists* const own = threadLists();
+    if (!own) {
         Shared& s = shared();
         const std::lock_guard<std::mutex> hold(s.lock);
         if (void* b = s.lists.pop(c)) return b;
         return s.lists.carve(c);
     }
-    ThreadLists& lists = threadLists();
+    ThreadLists& lists = *own;
     if (counted) {
         ++lists.taken.blocks;
         lists.taken.bytes += bytes;
@@ -240,10 +256,9 @@ void freeBlock(void* block, std::size_t bytes) noexcept {
         return;
     }
     const std::size_t c = classOf(bytes);
-    if (!tListsGone) {
-        ThreadLists& lists = threadLists();
-        if (lists.counts[c] < kKeepPerClass) {
-            lists.push(c, block);
+    if (ThreadLists* lists = threadLists()) {
+        if (lists->counts[c] < kKeepPerClass) {
+            lists->push(c, block);
             return;
         }
     }
@@ -255,7 +270,8 @@ void freeBlock(void* block, std::size_t bytes) noexcept {
 void freeContextBlock(void* block, std::size_t bytes) noexcept { freeBlock(block, bytes); }
 
 BlockCounts blockCounts() noexcept {
-    BlockCounts counts = tListsGone ? BlockCounts() : threadLists().taken;
+    const ThreadLists* lists = threadLists();
+    BlockCounts counts = lists ? lists->taken : BlockCounts();
     counts.chunks = gChunks.load(std::memory_order_relaxed);
     return counts;
 }
