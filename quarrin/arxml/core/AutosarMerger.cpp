@@ -7,7 +7,16 @@
 #include "Krel/Log.hpp"
 #include "Tamsk/Exception.hpp"
 
+#include <string_view>
+
 namespace mmArplatform {
+
+namespace {
+// The classes whose objects the merger does not make, compared with the class name of every object
+// it makes: as UTF-16 views, so that most names differ by their length alone.
+constexpr std::u16string_view kDomainClass = u"Velmora.metamodel.foundation.Domain";
+constexpr std::u16string_view kAutosarClass = u"Velmora.metamodel.arplatform.common.AUTOSAR";
+} // namespace
 
 AutosarMerger::AutosarMerger(Krel::Model model, Krel::ClassObject root, const Krel::String& toolId)
     : Krel::Merger(model, root, toolId), model(model) {}
@@ -45,9 +54,9 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
     if (krelLogEnabled(Krel::LogInfo))
         krelLogInfo("createObjectImpl: type = '%s', externalId = '%s'", elementTypeName.c_str(), externalId.c_str());
     Krel::ClassObject result;
-    if (elementTypeName == "Velmora.metamodel.foundation.Domain" && externalId == "AUTOSAR")
+    if (elementTypeName.view() == kDomainClass && externalId == "AUTOSAR")
         result = this->model.getTopObject(); // the ARXML root is the domain the import goes into
-    else if (elementTypeName == "Velmora.metamodel.arplatform.common.AUTOSAR")
+    else if (elementTypeName.view() == kAutosarClass)
         result = existingAutosarRoot(); // the domain keeps one AUTOSAR root across imports
     if (!result.isValid())
         result = Krel::Merger::createObjectImpl(model, elementTypeNsUri, elementTypeName, externalId);
