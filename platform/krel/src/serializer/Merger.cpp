@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,6 +13,21 @@
 namespace Krel {
 
 namespace {
+// Whether an id holds a '/', that is, is a path: a byte search for the unit's low byte, each byte
+// found checked as a unit, instead of a scan unit by unit; most ids are UUIDs, which hold none.
+bool hasSlash(std::u16string_view id) noexcept {
+    const char* const bytes = reinterpret_cast<const char*>(id.data());
+    const std::size_t size = id.size() * sizeof(char16_t);
+    for (std::size_t at = 0; at < size;) {
+        const void* hit = std::memchr(bytes + at, '/', size - at);
+        if (!hit) return false;
+        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+        if (id[k / 2] == u'/') return true;
+        at = k + 1;
+    }
+    return false;
+}
+
 constexpr const char* kVelmoraPrefix = "Velmora.metamodel.";
 bool isAlwaysEligibleClass(const std::string& scriptName) {
     return scriptName == "Velmora.metamodel.arplatform.common.AUTOSAR" ||
@@ -152,7 +168,7 @@ ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsU
     // Store the id as the object's external id when it looks like one: not a path, not generated.
     // A new object stores none yet.
     const String& toolId = fImpl->toolId;
-    if (!toolId.empty() && externalId.find(u'/') == String::npos && externalId[0] != u'_' &&
+    if (!toolId.empty() && !hasSlash(externalId.view()) && externalId[0] != u'_' &&
         (fresh || object.getExternalToolInfo(toolId).getExternalId().empty()))
         object.setExternalToolInfo(ExternalToolInfo(toolId, externalId));
     return object;
