@@ -586,6 +586,16 @@ TEST(Merger, BaseMatchesByExactClassAndIdAndStoresUuidLikeIds) {
     EXPECT_EQ(a.getExternalToolInfo("T").getExternalId(), "u1");
     EXPECT_EQ(merger.getExternalId(a), "u1");
     EXPECT_TRUE(merger.createObject(model, "", kItemType, "/A/B").getExternalToolInfo("T").getExternalId().empty());
+    // A path is an id with a '/' anywhere; a unit that only has the byte of '/' in it is no '/'.
+    const struct {
+        const char16_t* id;
+        bool stored;
+    } kIds[] = {{u"A/B", false}, {u"u-9/", false}, {u"\u012F\u2F41/", false}, {u"u\u012F", true}, {u"\u2F41u", true}};
+    for (const auto& c : kIds) {
+        const String id(c.id);
+        EXPECT_EQ(merger.createObject(model, "", kItemType, id).getExternalToolInfo("T").getExternalId() == id, c.stored)
+            << id.to_string();
+    }
     const ClassObject generated = merger.createObject(model, "", kItemType, "_A_B_Info3");
     EXPECT_TRUE(generated.getExternalToolInfo("T").getExternalId().empty());
     EXPECT_TRUE(merger.createObject(model, "", kItemType, "_A_B_Info3") == generated);
