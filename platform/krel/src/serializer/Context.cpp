@@ -92,7 +92,9 @@ bool Context::isEmpty() const noexcept {
 
 bool Context::matches(const Context& event) const noexcept {
     if (!fData) return true;
-    return internal::patternMatches(fData, internal::eventKey(event.data()));
+    const internal::ContextData& e = event.data();
+    if (!e.matchReady) return internal::patternMatchesText(*fData, e);
+    return internal::patternMatches(fData, internal::eventKey(e));
 }
 
 std::string Context::toString() const {
@@ -124,6 +126,9 @@ bool Context::operator==(const Context& o) const noexcept {
     if (fData == o.fData) return true;
     const internal::ContextData& a = data();
     const internal::ContextData& b = o.data();
+    // Each form of equality below wants the role names equal where both have one (a pattern's empty
+    // name matches any): two different names answer at once, without the keys a match would hash.
+    if (!a.roleName.empty() && !b.roleName.empty() && !internal::sameText(a.roleName, b.roleName)) return false;
     const bool patternA = a.kinds == 0, patternB = b.kinds == 0;
     if (patternA && patternB)
         return a.roleName == b.roleName && a.uri == b.uri && a.parentRoleName == b.parentRoleName &&

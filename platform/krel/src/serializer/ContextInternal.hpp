@@ -90,6 +90,14 @@ inline bool patternMatches(const ContextData* p, const EventKey& e) noexcept {
     return true;
 }
 
+// patternMatches by the texts alone: the same answer (equal texts have equal keys), for an event
+// whose keys were never made, which a single match would hash both names of for nothing.
+inline bool patternMatchesText(const ContextData& p, const ContextData& e) noexcept {
+    return (p.roleName.empty() || sameText(p.roleName, e.roleName)) &&
+           (p.parentRoleName.empty() || sameText(p.parentRoleName, e.parentRoleName)) &&
+           (p.uri.empty() || sameText(p.uri, e.uri)) && (p.parentUri.empty() || sameText(p.parentUri, e.parentUri));
+}
+
 // The slot of a non-empty text in a small direct-mapped cache: from its length and three bytes.
 inline std::size_t textCacheSlot(std::string_view utf8, std::size_t slots) noexcept {
     const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
