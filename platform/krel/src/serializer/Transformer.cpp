@@ -57,8 +57,10 @@ void append(Transformer::RuleList& rules, RuleIndex* index, const Context& patte
 }
 
 bool removeLast(Transformer::RuleList& rules, RuleIndex* index, const Context& pattern) {
+    const internal::ContextData* const wanted = internal::ContextAccess::data(pattern);
     for (std::size_t i = rules.size(); i-- > 0;)
-        if (rules[i].first == pattern) {
+        // The reader removes the very pattern it added, most often: the same record needs no compare.
+        if (internal::ContextAccess::data(rules[i].first) == wanted || rules[i].first == pattern) {
             const bool inStep = index && index->describes(rules);
             rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(i));
             if (inStep) index->erased(rules, i);
