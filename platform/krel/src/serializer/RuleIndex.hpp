@@ -17,38 +17,26 @@ namespace Krel {
 namespace Serializer {
 namespace internal {
 
-// The buckets of the tagged rules by their tag's key: an open-addressed table, since every event
-// looks its tag up here and the keys are hashes already.
+// The numbers of the tagged rules' lists by their tag's key: an open-addressed table, since every
+// event looks its tag up here and the keys are hashes already.
 class TagBuckets {
 public:
-    using List = std::vector<std::uint32_t>;
-
-    const List* find(std::uint64_t key) const noexcept {
+    // The list number of the key; null when the key has none.
+    const std::uint32_t* find(std::uint64_t key) const noexcept {
         if (fSlots.empty()) return nullptr;
         const std::size_t mask = fSlots.size() - 1;
         for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
             const Slot& s = fSlots[i];
             if (!s.used) return nullptr;
-            if (s.key == key) return &s.rules;
+            if (s.key == key) return &s.list;
         }
     }
 
-    // The key's list, made empty when the key is new.
-    List& at(std::uint64_t key) {
-        if (const List* found = find(key)) return const_cast<List&>(*found);
+    // Gives the key, which has no number yet, the list number `list`.
+    void insert(std::uint64_t key, std::uint32_t list) {
         // At most half full, so a probe always ends at a free slot.
         if ((fUsed + 1) * 2 > fSlots.size()) grow();
-        const std::size_t mask = fSlots.size() - 1;
-        for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
-            Slot& s = fSlots[i];
-            if (!s.used) {
-                s.used = true;
-                s.key = key;
-                ++fUsed;
-                return s.rules;
-            }
-            if (s.key == key) return s.rules;
-        }
+        place(key, list);
     }
 
     void clear() {
@@ -59,12 +47,20 @@ public:
 private:
     struct Slot {
         std::uint64_t key = 0;
+        std::uint32_t list = 0;
         bool used = false;
-        List rules;
     };
 
     static std::size_t slotOf(std::uint64_t key, std::size_t mask) noexcept {
         return static_cast<std::size_t>(key ^ (key >> 29)) & mask;
+    }
+
+    void place(std::uint64_t key, std::uint32_t list) {
+        const std::size_t mask = fSlots.size() - 1;
+        std::size_t i = slotOf(key, mask);
+        while (fSlots[i].used) i = (i + 1) & mask;
+        fSlots[i] = Slot{key, list, true};
+        ++fUsed;
     }
 
     void grow() {
@@ -72,8 +68,8 @@ private:
         old.swap(fSlots);
         fSlots.resize(old.empty() ? 64 : old.size() * 2);
         fUsed = 0;
-        for (Slot& s : old)
-            if (s.used) at(s.key).swap(s.rules);
+        for (const Slot& s : old)
+            if (s.used) place(s.key, s.list);
     }
 
     std::vector<Slot> fSlots;
@@ -83,6 +79,7 @@ private:
 class RuleIndex {
 public:
     using RuleList = Transformer::RuleList;
+    using List = std::vector<std::uint32_t>;
 
     bool describes(const RuleList& rules) const noexcept {
         return fBuilt && fRules.size() == rules.size() && fData == rules.data();
@@ -91,7 +88,8 @@ public:
     void rebuild(const RuleList& rules) {
         fPlainDirty = true;
         fByTag.clear();
-        fOthers.clear();
+        fLists.clear();
+        fLists.emplace_back();  // the untagged rules
         fRules.clear();
         fParentNamed = 0;
         fBuilt = true;
@@ -107,11 +105,11 @@ public:
             if (p) {
                 ensureMatchKeys(*p);
                 slot.tagged = (p->matchMask & MatchRole) != 0;
-                slot.key = p->roleKey;
                 slot.parentNamed = (p->matchMask & MatchParentRole) != 0;
+                if (slot.tagged) slot.list = listOfTag(p->roleKey);
             }
             if (!slot.tagged && slot.parentNamed) ++fParentNamed;
-            listOf(slot).push_back(static_cast<std::uint32_t>(i));
+            fLists[slot.list].push_back(static_cast<std::uint32_t>(i));
             fRules.push_back(slot);
         }
         fData = rules.data();
@@ -121,16 +119,17 @@ public:
     void erased(const RuleList& rules, std::size_t i) {
         fPlainDirty = true;
         const Slot gone = fRules[i];
-        std::vector<std::uint32_t>& list = listOf(gone);
+        List& list = fLists[gone.list];
         for (std::size_t k = list.size(); k-- > 0;)
             if (list[k] == i) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
                 break;
             }
         if (!gone.tagged && gone.parentNamed) --fParentNamed;
-        // The rules after it move up by one; they sit at the ends of their lists.
+        // The rules after it move up by one; they sit at the ends of their lists, which each rule's
+        // slot names without a look-up of its tag.
         for (std::size_t j = i + 1; j < fRules.size(); ++j) {
-            std::vector<std::uint32_t>& other = listOf(fRules[j]);
+            List& other = fLists[fRules[j].list];
             for (std::size_t k = other.size(); k-- > 0;)
                 if (other[k] == j) {
                     --other[k];
@@ -144,17 +143,20 @@ public:
     // The last rule whose pattern matches; -1 when none. `tested` counts the patterns looked at.
     long find(const RuleList& rules, const EventKey& e, std::uint64_t& tested) const noexcept {
         long best = -1;
-        if (const TagBuckets::List* bucket = fByTag.find(e.roleKey))
-            for (std::size_t k = bucket->size(); k-- > 0;) {
-                const std::uint32_t i = (*bucket)[k];
+        if (const std::uint32_t* tag = fByTag.find(e.roleKey)) {
+            const List& bucket = fLists[*tag];
+            for (std::size_t k = bucket.size(); k-- > 0;) {
+                const std::uint32_t i = bucket[k];
                 ++tested;
                 if (patternMatches(ContextAccess::data(rules[i].first), e)) {
                     best = static_cast<long>(i);
                     break;
                 }
             }
-        for (std::size_t k = fOthers.size(); k-- > 0;) {
-            const std::uint32_t i = fOthers[k];
+        }
+        const List& others = fLists[0];
+        for (std::size_t k = others.size(); k-- > 0;) {
+            const std::uint32_t i = others[k];
             if (static_cast<long>(i) <= best) break;
             ++tested;
             if (patternMatches(ContextAccess::data(rules[i].first), e)) return static_cast<long>(i);
@@ -172,8 +174,8 @@ public:
     bool reachesOnlyFirst(const RuleList& rules, std::uint64_t roleKey, std::uint64_t parentKey) {
         if (fPlainDirty) findPlainness(rules);
         if (!fPlain) return false;
-        if (const TagBuckets::List* bucket = fByTag.find(roleKey))
-            for (const std::uint32_t i : *bucket) {
+        if (const std::uint32_t* tag = fByTag.find(roleKey))
+            for (const std::uint32_t i : fLists[*tag]) {
                 const ContextData* p = ContextAccess::data(rules[i].first);
                 if (!(p->matchMask & MatchParentRole) || p->parentKey == parentKey) return false;
             }
@@ -184,12 +186,19 @@ public:
 
 private:
     struct Slot {
+        std::uint32_t list = 0;  // the number of the list that holds the rule: 0 for the untagged
         bool tagged = false;
         bool parentNamed = false;
-        std::uint64_t key = 0;
     };
 
-    std::vector<std::uint32_t>& listOf(const Slot& slot) { return slot.tagged ? fByTag.at(slot.key) : fOthers; }
+    // The number of the tag's list, a new empty one when the tag has none yet.
+    std::uint32_t listOfTag(std::uint64_t key) {
+        if (const std::uint32_t* found = fByTag.find(key)) return *found;
+        const auto list = static_cast<std::uint32_t>(fLists.size());
+        fLists.emplace_back();
+        fByTag.insert(key, list);
+        return list;
+    }
 
     // For reachesOnlyFirst: whether the untagged rules are the first rule (an empty pattern) and
     // rules that name a parent, and the keys of those parents.
@@ -201,7 +210,7 @@ private:
             ensureMatchKeys(*first);
             fPlain = first->matchMask == 0;
         }
-        for (const std::uint32_t i : fOthers) {
+        for (const std::uint32_t i : fLists[0]) {
             if (!fPlain) return;
             if (i == 0) continue;
             const ContextData* p = ContextAccess::data(rules[i].first);
@@ -211,7 +220,7 @@ private:
     }
 
     TagBuckets fByTag;
-    std::vector<std::uint32_t> fOthers;  // in list order
+    std::vector<List> fLists;            // the untagged rules (number 0), then one per tag; in list order
     std::vector<Slot> fRules;            // per rule of the list
     std::size_t fParentNamed = 0;        // untagged rules whose pattern names a parent
     const void* fData = nullptr;
