@@ -57,15 +57,25 @@ void append(Transformer::RuleList& rules, RuleIndex* index, const Context& patte
 }
 
 bool removeLast(Transformer::RuleList& rules, RuleIndex* index, const Context& pattern) {
-    const internal::ContextData* const wanted = internal::ContextAccess::data(pattern);
-    for (std::size_t i = rules.size(); i-- > 0;)
+    using internal::ContextData;
+    const ContextData* const wanted = internal::ContextAccess::data(pattern);
+    if (wanted) internal::ensureMatchKeys(*wanted);
+    // Contexts whose role names both are set are equal only with equal names, so with equal keys.
+    const auto namesDiffer = [wanted](const ContextData* d) {
+        if (!wanted || !d) return false;
+        internal::ensureMatchKeys(*d);
+        return (wanted->matchMask & d->matchMask & internal::MatchRole) && wanted->roleKey != d->roleKey;
+    };
+    for (std::size_t i = rules.size(); i-- > 0;) {
+        const ContextData* const d = internal::ContextAccess::data(rules[i].first);
         // The reader removes the very pattern it added, most often: the same record needs no compare.
-        if (internal::ContextAccess::data(rules[i].first) == wanted || rules[i].first == pattern) {
+        if (d == wanted || (!namesDiffer(d) && rules[i].first == pattern)) {
             const bool inStep = index && index->describes(rules);
             rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(i));
             if (inStep) index->erased(rules, i);
             return true;
         }
+    }
     return false;
 }
 } // namespace

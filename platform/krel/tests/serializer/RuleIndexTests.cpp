@@ -91,6 +91,76 @@ TEST(RuleIndex, FindsWhatTheWalkFromTheBackFindsThroughEveryKindOfEdit) {
     }
 }
 
+// Scopes as the reader opens them: a rule of its own before a table of rules of many tags, taken off
+// mid-list before the scope ends, the table then newest first; and removals by equal patterns that
+// are other records. The list keeps what the plain walk from the back removes, the index finds what
+// that walk finds, while the tag table grows past its first size.
+TEST(RuleIndex, ScopesOfManyTagsEditTheListAsTheWalkFromTheBackDoes) {
+    std::vector<std::string> tags;
+    for (int i = 0; i < 300; ++i) tags.push_back("T" + std::to_string(i));
+    std::mt19937 random(20261219);
+    Transformer t;
+    t.addPostTransform(Context(), none);
+    std::vector<Context> model{Context()};  // the patterns the list must hold, in order
+    const auto removeFromModel = [&model](const Context& p) {
+        for (std::size_t i = model.size(); i-- > 0;)
+            if (model[i] == p) {
+                model.erase(model.begin() + static_cast<long>(i));
+                return;
+            }
+    };
+    struct Scope {
+        Context own;
+        std::vector<Context> table;
+    };
+    std::vector<Scope> open;
+    for (int step = 0; step < 1500; ++step) {
+        const unsigned what = random() % 6;
+        if (what < 2 || open.empty()) {
+            Scope scope;
+            scope.own = pattern(tags[random() % 8].c_str());
+            t.addPostTransform(scope.own, none);
+            model.push_back(scope.own);
+            Transformer::RuleList table;
+            for (unsigned n = 1 + random() % 12; n-- > 0;) {
+                const std::string& tag = tags[random() % tags.size()];
+                scope.table.push_back(random() % 4 ? pattern(tag.c_str()) : pattern(tag.c_str(), "P"));
+                table.emplace_back(scope.table.back(), none);
+                model.push_back(scope.table.back());
+            }
+            t.addPostTransforms(table);
+            open.push_back(scope);
+        } else if (what == 2 && !open.back().own.roleName().empty()) {
+            t.removeLastPostTransform(open.back().own);
+            removeFromModel(open.back().own);
+            open.back().own = Context();
+        } else if (what == 3) {
+            // An equal pattern of a record of its own, of a tag that may be anywhere in the list.
+            const Context p = pattern(tags[random() % tags.size()].c_str());
+            t.removeLastPostTransform(p);
+            removeFromModel(p);
+        } else {
+            const Scope& scope = open.back();
+            for (auto it = scope.table.rbegin(); it != scope.table.rend(); ++it) {
+                t.removeLastPostTransform(*it);
+                removeFromModel(*it);
+            }
+            if (!scope.own.roleName().empty()) {
+                t.removeLastPostTransform(scope.own);
+                removeFromModel(scope.own);
+            }
+            open.pop_back();
+        }
+        const Transformer::RuleList& list = t.postTransforms;
+        ASSERT_EQ(list.size(), model.size()) << "step " << step;
+        for (std::size_t i = 0; i < list.size(); ++i) ASSERT_TRUE(list[i].first == model[i]) << "step " << step;
+        for (int n = 0; n < 8; ++n) {
+            const Context e = event(tags[random() % tags.size()].c_str(), random() % 2 ? "P" : "Q");
+            ASSERT_EQ(indexed(t, false, e), Transformer::findRule(list, e)) << "step " << step;
+        }
+    }
+}
+
 // The claim the reader passes elements over by: where the index says only the first rule (the
 // catch-all) can match, the walk from the back finds just that one, through adds and removes.
 TEST(RuleIndex, OnlyTheFirstRuleIsClaimedWhereOnlyItMatches) {
