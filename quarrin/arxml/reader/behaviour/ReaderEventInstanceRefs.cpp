@@ -73,23 +73,27 @@ void Impl::recordEventLink(const Context& link) {
 void Impl::recordModeInstanceRef(const Context& context, const Krel::String& owner, const Krel::String& idWord,
                                  const Krel::String& linkRole) {
     const std::uint64_t number = takeIdNumber();
+    // The element, its three references and its end: sized once, the references moved in (they
+    // are cleared below).
     ContextSequence block;
-    const Context element = createElement(instanceNames::ModeDeclarationInstanceRef::kClass,
-                                          instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(), Context());
-    block.addContext(element);
+    block.reserve(5);
+    Context element = createElement(instanceNames::ModeDeclarationInstanceRef::kClass,
+                                    instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(), Context());
+    Context end = endOf(element);
+    block.addContext(std::move(element));
     if (isSet(portRefContext))
-        block.addContext(portRefContext);
+        block.addContext(std::move(portRefContext));
     else
         warnMissing(*this, owner, "CONTEXT-PORT", context);
     if (isSet(modeGroupRefContext))
-        block.addContext(modeGroupRefContext);
+        block.addContext(std::move(modeGroupRefContext));
     else
         warnMissing(*this, owner, "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE", context);
     if (isSet(modeRefContext))
-        block.addContext(modeRefContext);
+        block.addContext(std::move(modeRefContext));
     else
         warnMissing(*this, owner, "TARGET-MODE-DECLARATION", context);
-    block.addContext(endOf(element));
+    block.addContext(std::move(end));
     const Krel::String pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), idWord, number);
     recordEventLink(createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, pooled,
                                     lookAheadContext, Tamsk::Location()));
@@ -158,16 +162,17 @@ ContextSequence Impl::postProcessTriggerIref(const Context& context) {
     }
     const std::u16string id = getUniqueIdentifier(getQualifiedName(std::u16string()), kTriggerIdWord);
     ContextSequence block;
-    const Context element = createElement(instanceNames::TriggerInstanceRef::kClass,
-                                          instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id),
-                                          Context());
-    block.addContext(element);
+    block.reserve(4);
+    Context element = createElement(instanceNames::TriggerInstanceRef::kClass,
+                                    instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(id), Context());
+    Context end = endOf(element);
+    block.addContext(std::move(element));
     if (isSet(portRefContext))
-        block.addContext(portRefContext);
+        block.addContext(std::move(portRefContext));
     else
         warnMissing(*this, tags::kExternalTriggerOccurredEvent, "CONTEXT-R-PORT-REF", context);
-    if (isSet(triggerRefContext)) block.addContext(triggerRefContext);
-    block.addContext(endOf(element));
+    if (isSet(triggerRefContext)) block.addContext(std::move(triggerRefContext));
+    block.addContext(std::move(end));
     const Krel::String pooled = uniqueInstanceRef(block, id);
     recordEventLink(createReference(instanceNames::TriggerInstanceRef::kClass,
                                     behaviorNames::ExternalTriggerOccurredEvent::kRoleInstanceRef, pooled,
