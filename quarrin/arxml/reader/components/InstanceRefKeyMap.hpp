@@ -38,7 +38,8 @@ struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
     std::map<std::u16string, Krel::Serializer::ContextSequence> blocks;
     // The id of each kept block by its key (instanceRefPoolKey): a lookup builds the new block's
     // key once. The id is the text its block's first Context holds, shared by every reference.
-    std::unordered_map<std::u16string, Krel::String, std::hash<std::u16string>, SameInstanceRefKey> ids;
+    using Ids = std::unordered_map<std::u16string, Krel::String, std::hash<std::u16string>, SameInstanceRefKey>;
+    Ids ids;
 };
 
 } // namespace Transforms

@@ -71,8 +71,8 @@ void fillKeySlots(const ContextSequence& sequence, const Context* (&slots)[kKeyS
     }
 }
 
-// The marks of the slots, "<separator><slot>=", made once.
-const std::u16string& slotMark(int slot) {
+// The marks of the slots by slot, "<separator><slot>=", made once.
+const std::u16string* slotMarks() {
     static const struct Marks {
         std::u16string text[kKeySlotCount];
         Marks() {
@@ -84,7 +84,7 @@ const std::u16string& slotMark(int slot) {
             }
         }
     } marks;
-    return marks.text[slot];
+    return marks.text;
 }
 
 // The key of a block in the texts' own code units: the first Context's type name, then per slot
@@ -92,14 +92,15 @@ const std::u16string& slotMark(int slot) {
 std::u16string keyOf(const ContextSequence& sequence) {
     const Context* slots[kKeySlotCount] = {};
     fillKeySlots(sequence, slots);
+    const std::u16string* const marks = slotMarks();
     std::size_t size = slots[0] ? slots[0]->typeName().size() : 0;
     for (int slot = 1; slot < kKeySlotCount; ++slot)
-        size += slotMark(slot).size() + (slots[slot] ? slots[slot]->value().size() : 0);
+        size += marks[slot].size() + (slots[slot] ? slots[slot]->value().size() : 0);
     std::u16string key;
     key.reserve(size);
     if (slots[0]) key += slots[0]->typeName().view();
     for (int slot = 1; slot < kKeySlotCount; ++slot) {
-        key += slotMark(slot);
+        key += marks[slot];
         if (slots[slot]) key += slots[slot]->value().view();
     }
     return key;
@@ -117,26 +118,55 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
 // have one getInstanceRefKey.
 std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) { return keyOf(sequence); }
 
+namespace {
+
+// The id entry of `key`, made (empty) when new: a new block's key is hashed and looked up once.
+// The caller fills a new entry with the block's id, or erases it when the id keeps another block.
+std::pair<Impl::InstanceRefKeyMap::Ids::iterator, bool> idEntry(Impl::InstanceRefKeyMap& keys,
+                                                                std::u16string&& key) {
+    return keys.ids.try_emplace(std::move(key));
+}
+
+} // namespace
+
 Krel::String Impl::uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
                                      const Krel::String& idWord, std::uint64_t number) {
-    std::u16string key = instanceRefPoolKey(sequence);
-    const auto found = instanceRefKeys->ids.find(key);
-    if (found != instanceRefKeys->ids.end()) return found->second;
-    const std::u16string id = getUniqueIdentifier(path, idWord, number);
-    const Krel::String value(id);
-    sequence[0].setValue(value);
-    sequence.back().setValue(value);
-    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), value);
+    const auto entry = idEntry(*instanceRefKeys, instanceRefPoolKey(sequence));
+    if (!entry.second) return entry.first->second;
+    Krel::String value;
+    try {
+        const std::u16string id = getUniqueIdentifier(path, idWord, number);
+        value = Krel::String(id);
+        sequence[0].setValue(value);
+        sequence.back().setValue(value);
+        if (!instanceRefKeys->blocks.emplace(id, sequence).second) {
+            instanceRefKeys->ids.erase(entry.first);
+            return value;
+        }
+    } catch (...) {
+        instanceRefKeys->ids.erase(entry.first);
+        throw;
+    }
+    entry.first->second = value;
     return value;
 }
 
 Krel::String Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
-    std::u16string key = instanceRefPoolKey(sequence);
-    const auto found = instanceRefKeys->ids.find(key);
-    if (found != instanceRefKeys->ids.end()) return found->second;
+    const auto entry = idEntry(*instanceRefKeys, instanceRefPoolKey(sequence));
+    if (!entry.second) return entry.first->second;
     const Krel::String value(id);
     // An id kept already keeps its block (the running numbers of generated ids never repeat).
-    if (instanceRefKeys->blocks.emplace(id, sequence).second) instanceRefKeys->ids.emplace(std::move(key), value);
+    bool kept = false;
+    try {
+        kept = instanceRefKeys->blocks.emplace(id, sequence).second;
+    } catch (...) {
+        instanceRefKeys->ids.erase(entry.first);
+        throw;
+    }
+    if (kept)
+        entry.first->second = value;
+    else
+        instanceRefKeys->ids.erase(entry.first);
     return value;
 }
 
