@@ -1370,6 +1370,17 @@ public:
     // is returned without making one.
     Krel::String uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
                                    const Krel::String& idWord, std::uint64_t number);
+    // A reference of an instance-reference block by its role and value, as the pool's key reads it.
+    struct InstanceRefPart {
+        const Krel::String* role;
+        const Krel::String* value;
+    };
+    // The id the pool keeps for a block whose first Context has the type `typeName` and whose
+    // references are `parts` (in block order), null when it keeps none: a block pooled already is
+    // found without being made. Null also when a role is not one of the key's, so that the caller
+    // makes the block and the pool judges it.
+    const Krel::String* pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
+                                          std::size_t count) const;
 
     // --- State of the behaviour ------------------------------------------------------------------
 

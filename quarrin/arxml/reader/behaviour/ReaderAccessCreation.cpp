@@ -142,16 +142,51 @@ const Krel::String& dataAccessKind(const Impl::PortAccess& access) {
 
 // A reference of an instance reference to the given part, or the missing-reference warning with the
 // access's tag and position in its place.
-static void addPart(Impl& impl, const Impl::PortAccess& access, const Context& reference, const Krel::String& className,
-                    const Krel::String& role, const char* missing, const Context& instance, ContextSequence& block) {
-    if (isSet(reference) && !reference.value().empty()) {
-        block.addContext(impl.createReference(className, role, reference.value(), instance, impl.getLocation(reference)));
-        return;
-    }
+static bool hasPart(const Context& reference) { return isSet(reference) && !reference.value().empty(); }
+
+static void warnMissingPart(Impl& impl, const Impl::PortAccess& access, const char* missing) {
     const Tamsk::Location location = impl.getLocation(access.accessContext);
     Utils::pushMsg(Krel::UserMessage::Warning,
                    qdk::autosar::xmlReaderMissingRef(access.accessContext.roleName().str(), missing,
                                                      location.getFileName(), location.getLine()));
+}
+
+static void addPart(Impl& impl, const Impl::PortAccess& access, const Context& reference, const Krel::String& className,
+                    const Krel::String& role, const char* missing, const Context& instance, ContextSequence& block) {
+    if (hasPart(reference)) {
+        block.addContext(impl.createReference(className, role, reference.value(), instance, impl.getLocation(reference)));
+        return;
+    }
+    warnMissingPart(impl, access, missing);
+}
+
+// The id the component's pool keeps for the instance reference of an access without axes and
+// comparison variables, with the missing-reference warnings addPart gives, in its order; null
+// (and no warning) when the block is to be made.
+static const Krel::String* pooledAccessInstanceRef(Impl& impl, const Impl::PortAccess& access, const AccessRow& row) {
+    if (!access.axes.empty() || !access.comparisonVariables.empty()) return nullptr;
+    struct PartRow {
+        unsigned part;
+        const Context& reference;
+        const Krel::String& role;
+        const char* missing;
+    };
+    const PartRow rows[] = {
+        {ElementPart, access.targetRef, instanceNames::DataInstanceRef::kRoleDataElements, row.targetText},
+        {ModeGroupPart, access.targetRef, instanceNames::ModeDeclarationInstanceRef::kRoleGroupElement, row.targetText},
+        {PortPart, access.portRef, instanceNames::FlowDataPortInstanceRef::kRolePort, kPortTarget},
+        {OperationPart, access.operationRef, instanceNames::OperationPortInstanceRef::kRoleOperations, kOperationTarget},
+    };
+    Impl::InstanceRefPart parts[4];
+    std::size_t count = 0;
+    for (const PartRow& part : rows)
+        if ((row.parts & part.part) && hasPart(part.reference))
+            parts[count++] = Impl::InstanceRefPart{&part.role, &part.reference.value()};
+    const Krel::String* const found = impl.pooledInstanceRef(*row.instanceClass, parts, count);
+    if (!found) return nullptr;
+    for (const PartRow& part : rows)
+        if ((row.parts & part.part) && !hasPart(part.reference)) warnMissingPart(impl, access, part.missing);
+    return found;
 }
 
 // At most six Contexts of an access's own and its identifiable contents.
@@ -184,26 +219,34 @@ void Impl::createPortAccesses(ContextSequence& result) {
         }
         if (!row->accessClass) continue;
 
-        ContextSequence block;
-        block.reserve(kInstanceRefContexts);
-        const Context instance = createElement(*row->instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance,
-                                               Krel::String(), Context());
-        block.addContext(instance);
-        if (row->parts & ElementPart)
-            addPart(*this, access, access.targetRef, commonNames::Data::kClass,
-                    instanceNames::DataInstanceRef::kRoleDataElements, row->targetText, instance, block);
-        if (row->parts & ModeGroupPart)
-            addPart(*this, access, access.targetRef, interfaceNames::ModeDeclarationGroupElement::kClass,
-                    instanceNames::ModeDeclarationInstanceRef::kRoleGroupElement, row->targetText, instance, block);
-        if (row->parts & PortPart)
-            addPart(*this, access, access.portRef, portNames::Port::kClass,
-                    instanceNames::FlowDataPortInstanceRef::kRolePort, kPortTarget, instance, block);
-        if (row->parts & OperationPart)
-            addPart(*this, access, access.operationRef, interfaceNames::Operation::kClass,
-                    instanceNames::OperationPortInstanceRef::kRoleOperations, kOperationTarget, instance, block);
-        createAxisInstanceRefs(access, accessPath, instance, block);
-        block.addContext(endOf(instance));
-        const Krel::String pooled = uniqueInstanceRef(block, accessPath, kAccessIdWord, idNumber);
+        // An instance reference the component pooled already is not made again.
+        const Krel::String* const found = pooledAccessInstanceRef(*this, access, *row);
+        Krel::String pooled;
+        if (found) {
+            pooled = *found;
+        } else {
+            ContextSequence block;
+            block.reserve(kInstanceRefContexts);
+            const Context instance = createElement(
+                *row->instanceClass, instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(), Context());
+            block.addContext(instance);
+            if (row->parts & ElementPart)
+                addPart(*this, access, access.targetRef, commonNames::Data::kClass,
+                        instanceNames::DataInstanceRef::kRoleDataElements, row->targetText, instance, block);
+            if (row->parts & ModeGroupPart)
+                addPart(*this, access, access.targetRef, interfaceNames::ModeDeclarationGroupElement::kClass,
+                        instanceNames::ModeDeclarationInstanceRef::kRoleGroupElement, row->targetText, instance,
+                        block);
+            if (row->parts & PortPart)
+                addPart(*this, access, access.portRef, portNames::Port::kClass,
+                        instanceNames::FlowDataPortInstanceRef::kRolePort, kPortTarget, instance, block);
+            if (row->parts & OperationPart)
+                addPart(*this, access, access.operationRef, interfaceNames::Operation::kClass,
+                        instanceNames::OperationPortInstanceRef::kRoleOperations, kOperationTarget, instance, block);
+            createAxisInstanceRefs(access, accessPath, instance, block);
+            block.addContext(endOf(instance));
+            pooled = uniqueInstanceRef(block, accessPath, kAccessIdWord, idNumber);
+        }
 
         Krel::String value = options.useUuid ? getAttributeText(tags::kAttrUuid, access.accessContext) : Krel::String();
         if (value.empty() && row->named) value = Krel::String(accessPath);

@@ -73,28 +73,37 @@ void Impl::recordEventLink(const Context& link) {
 void Impl::recordModeInstanceRef(const Context& context, const Krel::String& owner, const Krel::String& idWord,
                                  const Krel::String& linkRole) {
     const std::uint64_t number = takeIdNumber();
-    // The element, its three references and its end: sized once, the references moved in (they
-    // are cleared below).
-    ContextSequence block;
-    block.reserve(5);
-    Context element = createElement(instanceNames::ModeDeclarationInstanceRef::kClass,
-                                    instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(), Context());
-    Context end = endOf(element);
-    block.addContext(std::move(element));
-    if (isSet(portRefContext))
-        block.addContext(std::move(portRefContext));
-    else
-        warnMissing(*this, owner, "CONTEXT-PORT", context);
-    if (isSet(modeGroupRefContext))
-        block.addContext(std::move(modeGroupRefContext));
-    else
-        warnMissing(*this, owner, "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE", context);
-    if (isSet(modeRefContext))
-        block.addContext(std::move(modeRefContext));
-    else
-        warnMissing(*this, owner, "TARGET-MODE-DECLARATION", context);
-    block.addContext(std::move(end));
-    const Krel::String pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), idWord, number);
+    Context* const references[] = {&portRefContext, &modeGroupRefContext, &modeRefContext};
+    const char* const missing[] = {"CONTEXT-PORT", "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE",
+                                   "TARGET-MODE-DECLARATION"};
+    InstanceRefPart parts[3];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (isSet(*references[i]))
+            parts[count++] = InstanceRefPart{&references[i]->roleName(), &references[i]->value()};
+        else
+            warnMissing(*this, owner, missing[i], context);
+    }
+    // A block the component pooled already is not made again.
+    const Krel::String* const found =
+        pooledInstanceRef(instanceNames::ModeDeclarationInstanceRef::kClass, parts, count);
+    Krel::String pooled;
+    if (found) {
+        pooled = *found;
+    } else {
+        // The element, its references and its end: sized once, the references moved in (they are
+        // cleared below).
+        ContextSequence block;
+        block.reserve(count + 2);
+        Context element = createElement(instanceNames::ModeDeclarationInstanceRef::kClass,
+                                        instanceNames::ComponentInstanceRef::kRoleInstance, Krel::String(), Context());
+        Context end = endOf(element);
+        block.addContext(std::move(element));
+        for (Context* reference : references)
+            if (isSet(*reference)) block.addContext(std::move(*reference));
+        block.addContext(std::move(end));
+        pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), idWord, number);
+    }
     recordEventLink(createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, pooled,
                                     lookAheadContext, Tamsk::Location()));
     portRefContext = Context();

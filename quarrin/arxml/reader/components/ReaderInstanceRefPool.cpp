@@ -46,25 +46,28 @@ constexpr int kKeySlotCount = 12;
 // Between the parts of a key: a character no path or class name holds.
 constexpr char kKeySeparator = '\x1f';
 
-// The Contexts of a block by slot (slot 0: the block's first Context).
-void fillKeySlots(const ContextSequence& sequence, const Context* (&slots)[kKeySlotCount]) {
+// The slot of a reference's role; 0 for a role the key leaves out (comparison variables), -1 for
+// one it does not know.
+int slotOfRole(const Krel::String& role) {
+    for (const KeySlotRow& candidate : kKeySlots)
+        if (role == candidate.role) return candidate.slot;
+    if (role == instanceNames::ParameterDataPortInstanceRef::kRoleSwDataDefPropsSwComparisonVariableInstanceRef)
+        return 0;
+    return -1;
+}
+
+// The values of a block by slot (slot 0: the type name of the block's first Context).
+void fillKeySlots(const ContextSequence& sequence, const Krel::String* (&slots)[kKeySlotCount]) {
     for (std::size_t i = 0, n = sequence.size(); i < n; ++i) {
         const Context& c = sequence[i];
         if (i == 0) {
-            slots[0] = &c;
+            slots[0] = &c.typeName();
             continue;
         }
-        const KeySlotRow* row = nullptr;
-        for (const KeySlotRow& candidate : kKeySlots)
-            if (c.roleName() == candidate.role) {
-                row = &candidate;
-                break;
-            }
-        if (row) {
-            slots[row->slot] = &c;
-        } else if (c.roleName() != instanceNames::ParameterDataPortInstanceRef::
-                                       kRoleSwDataDefPropsSwComparisonVariableInstanceRef &&
-                   !c.isEndElement()) {
+        const int slot = slotOfRole(c.roleName());
+        if (slot > 0) {
+            slots[slot] = &c.value();
+        } else if (slot < 0 && !c.isEndElement()) {
             Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
                                   "Unexpected context encountered in instanceRef context sequence");
         }
@@ -89,21 +92,25 @@ const std::u16string* slotMarks() {
 
 // The key of a block in the texts' own code units: the first Context's type name, then per slot
 // its mark and the slot's value. Measured and made in one piece, with no conversion.
-std::u16string keyOf(const ContextSequence& sequence) {
-    const Context* slots[kKeySlotCount] = {};
-    fillKeySlots(sequence, slots);
+std::u16string keyOfSlots(const Krel::String* const (&slots)[kKeySlotCount]) {
     const std::u16string* const marks = slotMarks();
-    std::size_t size = slots[0] ? slots[0]->typeName().size() : 0;
+    std::size_t size = slots[0] ? slots[0]->size() : 0;
     for (int slot = 1; slot < kKeySlotCount; ++slot)
-        size += marks[slot].size() + (slots[slot] ? slots[slot]->value().size() : 0);
+        size += marks[slot].size() + (slots[slot] ? slots[slot]->size() : 0);
     std::u16string key;
     key.reserve(size);
-    if (slots[0]) key += slots[0]->typeName().view();
+    if (slots[0]) key += slots[0]->view();
     for (int slot = 1; slot < kKeySlotCount; ++slot) {
         key += marks[slot];
-        if (slots[slot]) key += slots[slot]->value().view();
+        if (slots[slot]) key += slots[slot]->view();
     }
     return key;
+}
+
+std::u16string keyOf(const ContextSequence& sequence) {
+    const Krel::String* slots[kKeySlotCount] = {};
+    fillKeySlots(sequence, slots);
+    return keyOfSlots(slots);
 }
 
 } // namespace
@@ -117,6 +124,20 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
 // The pool looks blocks up by the key in code units: two blocks have one key exactly when they
 // have one getInstanceRefKey.
 std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) { return keyOf(sequence); }
+
+const Krel::String* Impl::pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
+                                            std::size_t count) const {
+    // The slots as fillKeySlots gives them for the block made of these parts.
+    const Krel::String* slots[kKeySlotCount] = {};
+    slots[0] = &typeName;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int slot = slotOfRole(*parts[i].role);
+        if (slot < 0) return nullptr;
+        if (slot > 0) slots[slot] = parts[i].value;
+    }
+    const auto found = instanceRefKeys->ids.find(keyOfSlots(slots));
+    return found == instanceRefKeys->ids.end() ? nullptr : &found->second;
+}
 
 namespace {
 

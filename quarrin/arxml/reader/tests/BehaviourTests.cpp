@@ -743,12 +743,35 @@ TEST(BehaviourPool, UniqueInstanceRef) {
         sequence.addContext(Impl::endOf(element));
         return sequence;
     };
+    // The id kept for a block of the given class and references, found without the block.
+    const Krel::String cls(u"Velmora.metamodel.arplatform.instance.FlowDataCompInstanceRef");
+    const auto pooled = [&](std::initializer_list<std::pair<const char16_t*, const char16_t*>> references) {
+        std::vector<Krel::String> texts;
+        for (const auto& reference : references) {
+            texts.emplace_back(reference.first);
+            texts.emplace_back(reference.second);
+        }
+        std::vector<Impl::InstanceRefPart> parts;
+        for (std::size_t i = 0; i < texts.size(); i += 2) parts.push_back(Impl::InstanceRefPart{&texts[i], &texts[i + 1]});
+        const Krel::String* id = impl.pooledInstanceRef(cls, parts.data(), parts.size());
+        return id ? id->to_string() : std::string("(none)");
+    };
+    EXPECT_EQ(pooled({{u"DataElements", u"/a"}}), "(none)");
     EXPECT_EQ(impl.uniqueInstanceRef(block("/a"), u"first"), u"first");
     EXPECT_EQ(impl.uniqueInstanceRef(block("/b"), u"second"), u"second");
     EXPECT_EQ(impl.uniqueInstanceRef(block("/a"), u"third"), u"first");
-    // An id kept already keeps its block.
+    EXPECT_EQ(pooled({{u"DataElements", u"/a"}}), "first");
+    EXPECT_EQ(pooled({{u"DataElements", u"/b"}}), "second");
+    // Keyed as the block is: the later of two references of one role, comparison variables left out.
+    EXPECT_EQ(pooled({{u"DataElements", u"/b"}, {u"DataElements", u"/a"}}), "first");
+    EXPECT_EQ(pooled({{u"DataElements", u"/a"}, {u"SwDataDefPropsSwComparisonVariableInstanceRef", u"/c"}}), "first");
+    EXPECT_EQ(pooled({{u"Port", u"/a"}}), "(none)");
+    EXPECT_EQ(pooled({{u"DataElements", u"/a"}, {u"Name", u"n"}}), "(none)");
+    // An id kept already keeps its block, and the block is not pooled under it.
     EXPECT_EQ(impl.uniqueInstanceRef(block("/c"), u"first"), u"first");
+    EXPECT_EQ(pooled({{u"DataElements", u"/c"}}), "(none)");
     EXPECT_EQ(impl.uniqueInstanceRef(block("/c"), u"fourth"), u"fourth");
+    EXPECT_EQ(pooled({{u"DataElements", u"/c"}}), "fourth");
 }
 
 } // namespace
