@@ -210,7 +210,9 @@ ContextSequence Impl::postProcessAccess(const Context& context) {
     // The access's own name and its identifiable content, for the object its runnable makes; an
     // access without a name has neither.
     if (!isNamelessItem(context.parentRoleName())) keepIdentifiableContent(pendingSequence, currentPortAccess);
-    portAccesses.push_back(currentPortAccess);
+    // Moved: the record is made afresh (or taken back from the stack) below, and nothing between
+    // reads it.
+    portAccesses.push_back(std::move(currentPortAccess));
     popContextInfo();
     if (!isNamelessItem(context.parentRoleName()))
         postProcessIdentifiableElement(context);
