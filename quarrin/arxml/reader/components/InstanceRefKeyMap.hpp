@@ -40,6 +40,8 @@ struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
     // key once. The id is the text its block's first Context holds, shared by every reference.
     using Ids = std::unordered_map<std::u16string, Krel::String, std::hash<std::u16string>, SameInstanceRefKey>;
     Ids ids;
+    // The key of a look-up without a new block (pooledInstanceRef), kept with its room.
+    std::u16string lookUpKey;
 };
 
 } // namespace Transforms

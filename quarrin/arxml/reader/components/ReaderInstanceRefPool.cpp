@@ -3,6 +3,8 @@
 // and emitted in the component's instance mapping at its end.
 #include "arxml/reader/components/InstanceRefKeyMap.hpp"
 
+#include <algorithm>
+
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/arplatform/behavior/Names.hpp"
 #include "Velmora/metamodel/arplatform/composition/Names.hpp"
@@ -113,6 +115,27 @@ std::u16string keyOf(const ContextSequence& sequence) {
     return keyOfSlots(slots);
 }
 
+// The pool's shorter key of the same slots, written over `key`: the type name, then the mark and
+// value of each slot whose value is not empty. The separator stands in no text and a mark's
+// number ends at its '=', so two blocks have one such key exactly when they have one keyOf (where
+// a slot without value and one with an empty value give the same text too).
+void poolKeyOfSlots(const Krel::String* const (&slots)[kKeySlotCount], std::u16string& key) {
+    const std::u16string* const marks = slotMarks();
+    const auto filled = [&](int slot) { return slots[slot] && !slots[slot]->empty(); };
+    std::size_t size = slots[0] ? slots[0]->size() : 0;
+    for (int slot = 1; slot < kKeySlotCount; ++slot)
+        if (filled(slot)) size += marks[slot].size() + slots[slot]->size();
+    key.resize(size);
+    char16_t* out = key.data();
+    const auto put = [&out](std::u16string_view text) { out = std::copy(text.begin(), text.end(), out); };
+    if (slots[0]) put(slots[0]->view());
+    for (int slot = 1; slot < kKeySlotCount; ++slot)
+        if (filled(slot)) {
+            put(marks[slot]);
+            put(slots[slot]->view());
+        }
+}
+
 } // namespace
 
 // The same key in UTF-8: the marks are ASCII and stand between the texts, so converting the whole
@@ -123,7 +146,13 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
 
 // The pool looks blocks up by the key in code units: two blocks have one key exactly when they
 // have one getInstanceRefKey.
-std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) { return keyOf(sequence); }
+std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) {
+    const Krel::String* slots[kKeySlotCount] = {};
+    fillKeySlots(sequence, slots);
+    std::u16string key;
+    poolKeyOfSlots(slots, key);
+    return key;
+}
 
 const Krel::String* Impl::pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
                                             std::size_t count) const {
@@ -135,7 +164,10 @@ const Krel::String* Impl::pooledInstanceRef(const Krel::String& typeName, const 
         if (slot < 0) return nullptr;
         if (slot > 0) slots[slot] = parts[i].value;
     }
-    const auto found = instanceRefKeys->ids.find(keyOfSlots(slots));
+    // Written over the pool's own buffer: a look-up allocates nothing.
+    std::u16string& key = instanceRefKeys->lookUpKey;
+    poolKeyOfSlots(slots, key);
+    const auto found = instanceRefKeys->ids.find(key);
     return found == instanceRefKeys->ids.end() ? nullptr : &found->second;
 }
 

@@ -772,6 +772,11 @@ TEST(BehaviourPool, UniqueInstanceRef) {
     EXPECT_EQ(pooled({{u"DataElements", u"/c"}}), "(none)");
     EXPECT_EQ(impl.uniqueInstanceRef(block("/c"), u"fourth"), u"fourth");
     EXPECT_EQ(pooled({{u"DataElements", u"/c"}}), "fourth");
+    // A reference with an empty path keys as none does.
+    EXPECT_EQ(pooled({}), "(none)");
+    EXPECT_EQ(impl.uniqueInstanceRef(block(""), u"fifth"), u"fifth");
+    EXPECT_EQ(pooled({}), "fifth");
+    EXPECT_EQ(pooled({{u"DataElements", u""}}), "fifth");
 }
 
 } // namespace
