@@ -51,6 +51,10 @@ constexpr char kKeySeparator = '\x1f';
 // The slot of a reference's role; 0 for a role the key leaves out (comparison variables), -1 for
 // one it does not know.
 int slotOfRole(const Krel::String& role) {
+    // The roles are mostly the names' own texts: their addresses are compared before the texts.
+    const char16_t* const text = role.view().data();
+    for (const KeySlotRow& candidate : kKeySlots)
+        if (text == candidate.role.view().data()) return candidate.slot;
     for (const KeySlotRow& candidate : kKeySlots)
         if (role == candidate.role) return candidate.slot;
     if (role == instanceNames::ParameterDataPortInstanceRef::kRoleSwDataDefPropsSwComparisonVariableInstanceRef)
