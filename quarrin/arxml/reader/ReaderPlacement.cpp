@@ -28,7 +28,8 @@ Krel::ImmutableClass classOf(const Context& context) {
     static thread_local Krel::String lastName;
     static thread_local Krel::ImmutableClass lastClass;
     if (context.typeName().empty()) return Krel::ImmutableClass();
-    if (context.typeName() != lastName) {
+    // The same text as the last is mostly the same shared text: its address answers first.
+    if (context.typeName().view().data() != lastName.view().data() && context.typeName() != lastName) {
         lastName = context.typeName();
         lastClass = Krel::DomainRegistry::instance().findClass(lastName);
         if (lastClass.isValid() && !lastClass.isClass()) lastClass = Krel::ImmutableClass();
