@@ -11,6 +11,7 @@
 #include "Krel/UserMessage.hpp"
 #include "Velmora/metamodel/Metamodel.hpp"
 #include "arxml/core/AutosarMerger.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
@@ -379,6 +380,37 @@ TEST(ReaderReferences, UnresolvedReferenceElementKeepsItsPathAndIsReportedOnce) 
     EXPECT_EQ(messages.stream.messages[0].getFile(), "f.arxml");
     EXPECT_EQ(messages.stream.messages[0].getLine(), 12);
     EXPECT_TRUE(sdg.isSet("sdgCaptionRef"));
+}
+
+// A stand-in keeps the DEST last read for its path before it was made: DESTs read after one
+// stand-in count for the next.
+TEST(ReaderReferences, StandInKeepsTheLastDestReadForItsPath) {
+    Reader r;
+    Messages messages;
+    int sdgs = 0;
+    const auto read = [&](const char* path, const char* dest) {
+        Context reference = withText(event("SDG-CAPTION-REF", true), path);
+        reference.addAttribute(Krel::String(), u"DEST", Krel::String(dest));
+        EXPECT_EQ(r.impl.getAbsoluteReference(reference).to_string(), path);
+    };
+    const auto standInDest = [&](const char16_t* path) {
+        const Krel::ClassObject sdg =
+            r.make("Velmora.metamodel.arplatform.common.Sdg", ("/S" + std::to_string(++sdgs)).c_str());
+        const Context ref = r.impl.createReference(u"Velmora.metamodel.arplatform.common.SdgCaption", u"sdgCaptionRef",
+                                                   path, Context(), Tamsk::Location("f.arxml", 12));
+        r.impl.processReferenceElement(sdg, sdg.getMetaClass().getProperty("sdgCaptionRef"), ref);
+        const Krel::ClassObject standIn(sdg.get("sdgCaptionRef"));
+        const auto info =
+            mmArplatform::ToolInfoHelper::getExternalInfo(standIn, Krel::String(mmArplatform::kReferenceDestKind));
+        return info ? info->str().to_string() : std::string();
+    };
+    read("/Nowhere", "SDG-CAPTION");
+    read("/Elsewhere", "FIRST");
+    read("/Nowhere", "SDG");
+    EXPECT_EQ(standInDest(u"/Nowhere"), "SDG");
+    read("/Elsewhere", "SECOND");
+    EXPECT_EQ(standInDest(u"/Elsewhere"), "SECOND");
+    EXPECT_EQ(standInDest(u"/Unread"), "");
 }
 
 // A handler at a position of its own.
