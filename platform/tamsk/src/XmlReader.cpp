@@ -75,6 +75,14 @@ public:
         fSize += static_cast<std::uint32_t>(n);
         return true;
     }
+    // Whether n more bytes fit without growing.
+    bool hasRoom(std::size_t n) const { return n <= fCap - fSize; }
+    // Counts n more bytes, which must fit, and returns where they go.
+    char* take(std::size_t n) {
+        char* at = fData + fSize;
+        fSize += static_cast<std::uint32_t>(n);
+        return at;
+    }
 
 private:
     __attribute__((noinline)) bool grow(std::size_t n) {
@@ -596,10 +604,27 @@ struct XmlReader::Impl {
         --r->depth;
     }
 
+    // Expat hands a text over in many short pieces (each line end and each run of indentation is
+    // one), so a piece that extends an open text takes a short path of its own, which ends in the
+    // copy; the rest is apart.
     static void XMLCALL onChars(void* data, const XML_Char* s, int len) {
         Impl* r = self(data);
         if (r->textOpen) {
+            Batch& b = *r->fill;
             // The open text is the last thing in the arena, so the copy extends it.
+            const std::size_t n = static_cast<std::size_t>(len);
+            if (__builtin_expect(b.arena.hasRoom(n), 1)) {
+                char* const at = b.arena.take(n);
+                b.events.back().text.len += static_cast<std::uint32_t>(n);
+                std::memcpy(at, s, n);
+                return;
+            }
+        }
+        onCharsRest(r, s, len);
+    }
+
+    __attribute__((noinline)) static void onCharsRest(Impl* r, const XML_Char* s, int len) {
+        if (r->textOpen) {
             r->fill->events.back().text.len += r->copy(s, static_cast<std::size_t>(len)).len;
             return;
         }
