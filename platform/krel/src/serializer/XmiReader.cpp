@@ -503,10 +503,12 @@ void ReadSession::onEnd(Tamsk::XmlReader& xr) {
     // Copied first when a handler kept the start event.
     ContextData& d = ContextAccess::edit(level.event);
     d.kinds = Context::ElementKind | Context::EndElementKind;
-    // The text is converted when a handler first reads it.
+    // The text is converted when a handler first reads it. It is copied, not swapped, so that the
+    // level keeps the buffer it grew: the next element at this depth collects its text without
+    // growing one again (a record a handler kept is a new one, with no buffer to swap back).
     clearText(d.value);
     if (!level.text.empty()) {
-        d.pendingValue.swap(level.text);
+        d.pendingValue.assign(level.text);
         d.valuePending = true;
     }
     setEventLocation(d.location, xr);
