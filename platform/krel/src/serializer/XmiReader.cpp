@@ -50,26 +50,59 @@ struct Name {
     std::uint64_t key = 0;
 };
 
+// Whether n bytes at a and b are the same. Names and namespaces are mostly up to 32 bytes: those are
+// compared a word at a time with overlapping loads (never outside the n bytes), without a call.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) noexcept {
+    auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (n >= 8) {
+        if (n > 32) return std::memcmp(a, b, n) == 0;
+        std::uint64_t diff = (word(a) ^ word(b)) | (word(a + n - 8) ^ word(b + n - 8));
+        if (n > 16) diff |= (word(a + 8) ^ word(b + 8)) | (word(a + n - 16) ^ word(b + n - 16));
+        return diff == 0;
+    }
+    if (n >= 4) {
+        std::uint32_t x0, x1, y0, y1;
+        std::memcpy(&x0, a, 4);
+        std::memcpy(&x1, a + n - 4, 4);
+        std::memcpy(&y0, b, 4);
+        std::memcpy(&y1, b + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 class NameTable {
 public:
     NameTable() { fEmpty.key = kEmptyKey; }
 
+    // Inline where it is called (twice per element start, twice per attribute); a miss of the
+    // cache is apart.
     const Name* get(std::string_view utf8) {
         if (utf8.empty()) return &fEmpty;
         // A small direct-mapped cache in front of the hash table: documents use few names.
-        const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
         const std::size_t n = utf8.size();
         const std::size_t slot = internal::textCacheSlot(utf8, kCacheSlots);
         const Name* cached = fCache[slot];
-        if (cached && cached->utf8.size() == n && std::memcmp(cached->utf8.data(), b, n) == 0) return cached;
-        const Name* found = lookUp(utf8);
-        fCache[slot] = found;
-        return found;
+        if (__builtin_expect(cached && cached->utf8.size() == n && sameBytes(cached->utf8.data(), utf8.data(), n), 1))
+            return cached;
+        return miss(utf8, slot);
     }
     const Name* empty() const { return &fEmpty; }
 
 private:
     static constexpr std::size_t kCacheSlots = 512;
+
+    __attribute__((noinline)) const Name* miss(std::string_view utf8, std::size_t slot) {
+        const Name* found = lookUp(utf8);
+        fCache[slot] = found;
+        return found;
+    }
 
     const Name* lookUp(std::string_view utf8) {
         auto it = fIndex.find(utf8);
