@@ -217,12 +217,16 @@ void clearText(String& s) {
 }
 
 // The location of the parser's current event; an event record reused within a file keeps its file
-// name and takes only the line.
-void setEventLocation(Tamsk::Location& location, const Tamsk::XmlReader& xr) {
-    if (&location.getFileName() == &xr.getFileName())
+// name and takes only the line, inline; a new record takes the whole location apart.
+__attribute__((noinline)) void setWholeEventLocation(Tamsk::Location& location, const Tamsk::XmlReader& xr) {
+    location = xr.getLocation();
+}
+
+inline void setEventLocation(Tamsk::Location& location, const Tamsk::XmlReader& xr) {
+    if (__builtin_expect(&location.getFileName() == &xr.getFileName(), 1))
         location.setLine(xr.getLineNumber());
     else
-        location = xr.getLocation();
+        setWholeEventLocation(location, xr);
 }
 
 void resetEventData(ContextData& d) {
