@@ -83,7 +83,7 @@ public:
 
     // Inline where it is called (twice per element start, twice per attribute); a miss of the
     // cache is apart.
-    const Name* get(std::string_view utf8) {
+    __attribute__((always_inline)) const Name* get(std::string_view utf8) {
         if (utf8.empty()) return &fEmpty;
         // A small direct-mapped cache in front of the hash table: documents use few names.
         const std::size_t n = utf8.size();
