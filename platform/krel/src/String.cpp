@@ -168,6 +168,12 @@ String permanentText(std::string_view utf8) {
     table->texts.emplace(std::move(key), text);
     return text;
 }
+
+String constantText(const char16_t* text) {
+    String s(text);
+    if (s.fRep) s.fRep->refs.store(kPermanentRefs, std::memory_order_relaxed);
+    return s;
+}
 } // namespace internal
 
 const std::u16string& String::str() const {

@@ -95,6 +95,24 @@ TEST(Strings, SharedNamesStayOneTextThatAChangeToACopyLeavesAlone) {
     EXPECT_TRUE(Krel::internal::permanentText("").empty());
 }
 
+TEST(Strings, ConstantTextsOutliveTheirCopiesAndAChangeToACopyLeavesThemAlone) {
+    const String constant = Krel::internal::constantText(u"packagedElement");
+    const char16_t* text = constant.view().data();
+    {
+        String copy = constant;
+        EXPECT_EQ(copy.view().data(), text);  // a copy shares the one record
+        copy += u"s";                         // and changes a record of its own
+        EXPECT_EQ(copy.view(), u"packagedElements");
+        std::vector<String> copies(1000, constant);  // dropping copies never frees the constant
+    }
+    EXPECT_EQ(constant.view(), u"packagedElement");
+    EXPECT_EQ(constant.view().data(), text);
+    String moved = constant;
+    moved = String();
+    EXPECT_EQ(constant.str(), u"packagedElement");
+    EXPECT_TRUE(Krel::internal::constantText(u"").empty());
+}
+
 TEST(Numbers, RealFromStringAcceptsStrictDecimalTextOnly) {
     struct Case {
         const char* text;

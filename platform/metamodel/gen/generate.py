@@ -902,6 +902,12 @@ LOCAL_CONSTANTS_BEGIN = "#pragma GCC visibility push(hidden)"
 LOCAL_CONSTANTS_END = "#pragma GCC visibility pop"
 
 
+def constant_text(text):
+    """A name constant's initialiser: a text that is never counted nor freed (Krel::internal::constantText),
+    so that the Contexts and patterns that carry it copy it without an atomic count."""
+    return '::Krel::internal::constantText(u"%s")' % text
+
+
 def names_header(pkg):
     """Per class its script name (kClass) and one constant per own role (kRole<Role>), as shared UTF-16
     texts; a class's struct derives from its bases' structs, so that a base's roles read through it. Two
@@ -916,13 +922,13 @@ def names_header(pkg):
     lines += ["", LOCAL_CONSTANTS_BEGIN, ns_open(pkg.namespaces + ["names"]), ""]
     for item in pkg.enums + pkg.valuetypes:
         lines += ["struct %s {" % item.name,
-                  '    static inline const ::Krel::String kClass = u"%s";' % item.script, "};", ""]
+                  '    static inline const ::Krel::String kClass = %s;' % constant_text(item.script), "};", ""]
     for c in names_order(pkg):
         bases = ", ".join(b.package.cpp_ns + "::names::" + b.name for b in c.bases)
         lines.append("struct %s%s {" % (c.name, " : " + bases if bases else ""))
-        lines.append('    static inline const ::Krel::String kClass = u"%s";' % c.script)
+        lines.append('    static inline const ::Krel::String kClass = %s;' % constant_text(c.script))
         for prop in c.props:
-            lines.append('    static inline const ::Krel::String %s = u"%s";' % (role_constant(prop.role), prop.role))
+            lines.append('    static inline const ::Krel::String %s = %s;' % (role_constant(prop.role), constant_text(prop.role)))
         lines += ["};", ""]
     lines += [ns_close(pkg.namespaces + ["names"]), LOCAL_CONSTANTS_END]
     return "\n".join(lines) + "\n"
@@ -933,8 +939,8 @@ def value_names_header():
              "// The script names of the framework's value types and of its object root, as shared texts.",
              '#include "Krel/String.hpp"', "", LOCAL_CONSTANTS_BEGIN, ns_open([ROOT_NAMESPACE, "metamodel", "names"]), ""]
     for name, (script, _) in BUILTIN_VALUE_TYPES.items():
-        lines.append('inline const ::Krel::String k%s = u"%s";' % (name, script))
-    lines.append('inline const ::Krel::String kClassObject = u"%s";' % ROOT_CLASS)
+        lines.append('inline const ::Krel::String k%s = %s;' % (name, constant_text(script)))
+    lines.append('inline const ::Krel::String kClassObject = %s;' % constant_text(ROOT_CLASS))
     lines += ["", ns_close([ROOT_NAMESPACE, "metamodel", "names"]), LOCAL_CONSTANTS_END]
     return "\n".join(lines) + "\n"
 

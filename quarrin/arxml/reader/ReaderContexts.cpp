@@ -63,8 +63,12 @@ const Krel::String& Impl::typeUriOf(const Krel::String& typeName) {
             if (entry.typeName.view().data() == text) return entry.typeUri;
     // Looked up by the text itself: a copy per lookup would cost more than the lookup.
     auto cached = fTypeUris.find(typeName);
-    if (cached == fTypeUris.end())
-        cached = fTypeUris.emplace(typeName, Krel::String(lookUpTypeUri(std::u16string(typeName.view())))).first;
+    if (cached == fTypeUris.end()) {
+        // A domain's URI, one of a few: the process keeps it uncounted, as the Contexts made with it
+        // copy it by the hundred thousand.
+        const Krel::String uri(lookUpTypeUri(std::u16string(typeName.view())));
+        cached = fTypeUris.emplace(typeName, Krel::internal::permanentText(uri.to_string())).first;
+    }
     if (typeName.empty()) return cached->second;
     TypeUriEntry& entry = fRecentTypeUris[fNextTypeUriEntry];
     fNextTypeUriEntry = (fNextTypeUriEntry + 1) % kTypeUriEntries;

@@ -56,6 +56,11 @@ namespace internal {
 // process share and never free, so that handing it to every event costs no count. Documents use few
 // names; once the names interned so far pass a bound, further ones are ordinary texts.
 String permanentText(std::string_view utf8);
+// A text of the program's own constants (the generated class and role names, the tag names): one
+// record per constant that is never counted nor freed, so that copying it into Contexts and rule
+// patterns and dropping the copies costs no atomic count. For constants made once per program only:
+// each call makes a record that lives as long as the process.
+String constantText(const char16_t* text);
 } // namespace internal
 
 class String {
@@ -141,6 +146,7 @@ public:
 
 private:
     friend String internal::permanentText(std::string_view utf8);
+    friend String internal::constantText(const char16_t* text);
     // Appends the code units (which may be this string's own).
     void append(const char16_t* text, size_type n);
     internal::StringRep* fRep = nullptr;
