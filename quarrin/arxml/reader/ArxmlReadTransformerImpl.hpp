@@ -1424,16 +1424,15 @@ private:
 
     // Type URIs by type name: the makers ask for the same few names again and again.
     std::unordered_map<Krel::String, Krel::String> fTypeUris;
-    // The last name asked for (kept alive so that its text's address stays its own).
-    // The last type names asked for, held (so that the address of a held text names that text
-    // alone) with their URIs: the makers pass a few shared constants in turn.
+    // Type names asked for, by the address of their text in a direct-mapped table, held (so that the
+    // address of a held text names that text alone) with their URIs: the makers pass a few dozen
+    // shared constants in turn, more than a short list scanned in order would keep.
     struct TypeUriEntry {
         Krel::String typeName;
         Krel::String typeUri;
     };
-    static constexpr std::size_t kTypeUriEntries = 16;
+    static constexpr std::size_t kTypeUriEntries = 256;
     TypeUriEntry fRecentTypeUris[kTypeUriEntries];
-    std::size_t fNextTypeUriEntry = 0;
 };
 
 } // namespace Transforms

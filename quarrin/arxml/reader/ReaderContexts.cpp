@@ -3,6 +3,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 
 #include "Krel/Domain.hpp"
@@ -56,11 +57,12 @@ Context Impl::createReference(const Krel::String& typeName, const Krel::String& 
 std::u16string Impl::getTypeUri(const std::u16string& typeName) { return typeUriOf(Krel::String(typeName)).str(); }
 
 const Krel::String& Impl::typeUriOf(const Krel::String& typeName) {
-    // The makers are mostly given the same few shared constants: compare by their text's address first.
+    // The makers are mostly given the same few shared constants: look their text's address up first.
     const char16_t* text = typeName.view().data();
-    if (!typeName.empty())
-        for (const TypeUriEntry& entry : fRecentTypeUris)
-            if (entry.typeName.view().data() == text) return entry.typeUri;
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(text);
+    TypeUriEntry& entry = fRecentTypeUris[(static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ull) >> 56];
+    static_assert(kTypeUriEntries == 256, "the slot is the top byte of the address's hash");
+    if (!typeName.empty() && entry.typeName.view().data() == text) return entry.typeUri;
     // Looked up by the text itself: a copy per lookup would cost more than the lookup.
     auto cached = fTypeUris.find(typeName);
     if (cached == fTypeUris.end()) {
@@ -70,8 +72,6 @@ const Krel::String& Impl::typeUriOf(const Krel::String& typeName) {
         cached = fTypeUris.emplace(typeName, Krel::internal::permanentText(uri.to_string())).first;
     }
     if (typeName.empty()) return cached->second;
-    TypeUriEntry& entry = fRecentTypeUris[fNextTypeUriEntry];
-    fNextTypeUriEntry = (fNextTypeUriEntry + 1) % kTypeUriEntries;
     entry.typeName = typeName;
     entry.typeUri = cached->second;
     return entry.typeUri;
