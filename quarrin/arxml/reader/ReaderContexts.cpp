@@ -24,15 +24,8 @@ namespace {
 
 Context makeContext(Impl& impl, Context::Kind kind, const Krel::String& typeName, const Krel::String& roleName,
                     const Krel::String& value, const Context& parent) {
-    Context context;
-    context.setTypeUri(impl.typeUriOf(typeName));
-    context.setTypeName(typeName);
     // The made Contexts carry no namespace (the null namespace URI is the empty text).
-    context.setRoleName(roleName);
-    context.setValue(value);
-    context.setKinds(kind);
-    context.setParent(parent);
-    return context;
+    return Context::make(kind, typeName, impl.typeUriOf(typeName), roleName, value, parent);
 }
 
 } // namespace

@@ -77,6 +77,24 @@ void Context::setParent(const Context& parent) {
     d.parentTypeName = std::move(typeName);
 }
 
+Context Context::make(std::uint16_t kinds, const String& typeName, const String& typeUri, const String& roleName,
+                      const String& value, const Context& parent) {
+    const internal::ContextData& p = parent.data();
+    Context c;
+    c.fData = new internal::ContextData;
+    internal::ContextData& d = *c.fData;
+    d.kinds = kinds;
+    d.value = value;
+    d.roleName = roleName;
+    d.typeName = typeName;
+    d.typeUri = typeUri;
+    d.parentRoleName = p.roleName;
+    d.parentTypeName = p.typeName;
+    d.parentTypeUri = p.typeUri;
+    d.parentUri = p.uri;
+    return c;
+}
+
 void Context::setElement(const String& value) {
     internal::ContextData& d = edit();
     d.value = value;

@@ -90,6 +90,27 @@ TEST(Context, ParentElementEmptyAndKinds) {
     EXPECT_FALSE(k.isEmpty());
 }
 
+TEST(Context, MadeInOneStepAsTheSettersMakeIt) {
+    Context parent = element("T.P", "prole");
+    parent.setUri("urn:p");
+    parent.setTypeUri("urn:types");
+    for (const Context& p : {parent, Context()}) {
+        Context bySetters;
+        bySetters.setTypeUri("urn:t");
+        bySetters.setTypeName("T.C");
+        bySetters.setRoleName("crole");
+        bySetters.setValue("id");
+        bySetters.setKinds(Context::ReferenceKind);
+        bySetters.setParent(p);
+        const Context made = Context::make(Context::ReferenceKind, "T.C", "urn:t", "crole", "id", p);
+        EXPECT_EQ(made.toString(), bySetters.toString());
+        EXPECT_TRUE(made == bySetters);
+        EXPECT_EQ(made.typeUri(), "urn:t");
+        EXPECT_EQ(made.parentTypeUri(), p.typeUri());
+        EXPECT_TRUE(made.uri().empty() && made.attributes().empty() && made.isUnique());
+    }
+}
+
 TEST(Context, EqualityDistinguishesPatternsFromEvents) {
     const Context ev = event("TAG", "urn:a", "PARENT", "urn:a");
     // Pattern vs event: the rule match, either order; empty fields are wildcards.

@@ -206,6 +206,10 @@ public:
     // parentUri, parentRoleName, parentTypeUri, parentTypeName := the parent's uri, roleName, typeUri,
     // typeName (an empty parent empties them).
     void setParent(const Context& parent);
+    // A new Context made in one step, as the setters would make it from an empty one: these kind
+    // flags, typeName, typeUri, roleName and value, and parent fields as setParent(parent) sets them.
+    static Context make(std::uint16_t kinds, const String& typeName, const String& typeUri, const String& roleName,
+                        const String& value, const Context& parent);
     // value := text, every kind flag cleared, isElement set.
     void setElement(const String& value);
 
