@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -152,13 +153,22 @@ private:
     internal::StringRep* fRep = nullptr;
 };
 
-inline bool operator==(const String& a, const String& b) noexcept { return a.view() == b.view(); }
+namespace internal {
+// Equal code units compared as bytes: char16_t's character traits compare one unit at a time, and
+// equality needs no order. Two views of one text answer at once.
+inline bool sameUnits(std::u16string_view a, std::u16string_view b) noexcept {
+    return a.size() == b.size() &&
+           (a.empty() || a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+} // namespace internal
+
+inline bool operator==(const String& a, const String& b) noexcept { return internal::sameUnits(a.view(), b.view()); }
 inline bool operator!=(const String& a, const String& b) noexcept { return !(a == b); }
 inline bool operator==(const String& a, const char* b) noexcept { return a.equalsUtf8(b ? std::string_view(b) : std::string_view()); }
 inline bool operator!=(const String& a, const char* b) noexcept { return !(a == b); }
 inline bool operator==(const char* a, const String& b) noexcept { return b == a; }
 inline bool operator!=(const char* a, const String& b) noexcept { return !(b == a); }
-inline bool operator==(const String& a, const char16_t* b) noexcept { return a.view() == std::u16string_view(b); }
+inline bool operator==(const String& a, const char16_t* b) noexcept { return internal::sameUnits(a.view(), std::u16string_view(b)); }
 inline bool operator!=(const String& a, const char16_t* b) noexcept { return !(a == b); }
 inline bool operator==(const char16_t* a, const String& b) noexcept { return b == a; }
 inline bool operator!=(const char16_t* a, const String& b) noexcept { return !(b == a); }
