@@ -7,7 +7,6 @@
 #include "Krel/Log.hpp"
 #include "Tamsk/Exception.hpp"
 
-#include <cstring>
 #include <string_view>
 
 namespace mmArplatform {
@@ -17,21 +16,6 @@ namespace {
 // it makes: as UTF-16 views, so that most names differ by their length alone.
 constexpr std::u16string_view kDomainClass = u"Velmora.metamodel.foundation.Domain";
 constexpr std::u16string_view kAutosarClass = u"Velmora.metamodel.arplatform.common.AUTOSAR";
-
-// Whether an id holds a '/', that is, is a path: a byte search for the unit's low byte, each byte
-// found checked as a unit, instead of a scan unit by unit; most ids are UUIDs, which hold none.
-bool hasSlash(std::u16string_view id) noexcept {
-    const char* const bytes = reinterpret_cast<const char*>(id.data());
-    const std::size_t size = id.size() * sizeof(char16_t);
-    for (std::size_t at = 0; at < size;) {
-        const void* hit = std::memchr(bytes + at, '/', size - at);
-        if (!hit) return false;
-        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
-        if (id[k / 2] == u'/') return true;
-        at = k + 1;
-    }
-    return false;
-}
 } // namespace
 
 AutosarMerger::AutosarMerger(Krel::Model model, Krel::ClassObject root, const Krel::String& toolId)
@@ -79,7 +63,7 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
     KREL_ASSERT_AT("arxml/AutosarMerger", 70, result.isValid(),
                    "Failed to create object with elementTypeNsUri=%s, elementTypeName=%s, externalId=%s",
                    elementTypeNsUri.c_str(), elementTypeName.c_str(), externalId.c_str());
-    if (hasSlash(externalId.view())) {
+    if (isPathId(externalId)) {
         // A path id: hand the tool information read for the tool id back to the object.
         const Krel::ExternalToolInfo info = result.getExternalToolInfo(getToolId());
         if (!info.getExternalId().empty()) result.addExternalToolInfo(info);

@@ -60,6 +60,8 @@ public:
     void setProperty(const ClassObject& object, const ImmutableProperty& property, const Object& value);
 
 protected:
+    // Whether an id holds a '/', that is, is a path and no UUID.
+    static bool isPathId(const String& externalId) noexcept;
     // The object indexed under (class, id); null when none. For subclasses that match by more.
     ClassObject findIndexed(const ImmutableClass& cls, const String& externalId) const;
     // Indexes object under (its class, id) unless an entry exists.

@@ -36,6 +36,8 @@ bool isAlwaysEligibleClass(const std::string& scriptName) {
 }
 } // namespace
 
+bool Merger::isPathId(const String& externalId) noexcept { return hasSlash(externalId.view()); }
+
 struct Merger::Impl {
     Model model;
     ClassObject root;
@@ -168,7 +170,7 @@ ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsU
     // Store the id as the object's external id when it looks like one: not a path, not generated.
     // A new object stores none yet.
     const String& toolId = fImpl->toolId;
-    if (!toolId.empty() && !hasSlash(externalId.view()) && externalId[0] != u'_' &&
+    if (!toolId.empty() && !isPathId(externalId) && externalId[0] != u'_' &&
         (fresh || object.getExternalToolInfo(toolId).getExternalId().empty()))
         object.setExternalToolInfo(ExternalToolInfo(toolId, externalId));
     return object;
