@@ -58,9 +58,7 @@ const PropertyDesc* RoleTable::find(std::u16string_view role) const noexcept {
         const Entry& e = fEntries[i];
         if (!e.property)
             return nullptr;
-        // A hash that matches is nearly always the name: compared as bytes, not unit by unit.
-        if (e.hash == h && e.property->nameU.size() == role.size() &&
-            (role.empty() || std::memcmp(e.property->nameU.data(), role.data(), role.size() * sizeof(char16_t)) == 0))
+        if (e.hash == h && sameUnits(e.property->nameU.view(), role))
             return e.property;
     }
 }

@@ -22,10 +22,7 @@ inline std::uint64_t hashText(std::u16string_view text) noexcept {
     return h;
 }
 
-inline bool sameText(std::u16string_view x, std::u16string_view y) noexcept {
-    return x.size() == y.size() &&
-           (x.data() == y.data() || std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0);
-}
+inline bool sameText(std::u16string_view x, std::u16string_view y) noexcept { return Krel::internal::sameUnits(x, y); }
 inline bool sameText(const String& a, const String& b) noexcept { return sameText(a.view(), b.view()); }
 
 // Assigns unless the target already shares the text (siblings share most names).

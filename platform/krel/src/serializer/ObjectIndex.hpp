@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -56,7 +55,7 @@ public:
             if (s == 0) return ClassObject();
             if ((s >> fBits) != bits) continue;
             const Entry& e = entry(s);
-            if (hasTag(e, tag) && sameText(e.id, id)) return e.object.isValid() ? e.object : ClassObject();
+            if (hasTag(e, tag) && e.id == id) return e.object.isValid() ? e.object : ClassObject();
         }
     }
 
@@ -77,7 +76,7 @@ public:
             }
             if ((s >> fBits) != bits) continue;
             Entry& e = entry(s);
-            if (hasTag(e, tag) && sameText(e.id, id)) {
+            if (hasTag(e, tag) && e.id == id) {
                 fresh = !e.object.isValid();
                 return e.object;
             }
@@ -104,17 +103,6 @@ private:
         const Interface* rep = e.object.getInterface();
         return rep && rep->kind == Interface::ObjectKind &&
                static_cast<const Krel::internal::ObjectRecord*>(rep)->cls == tag;
-    }
-
-    // Whether two ids hold the same text: the same one, or as many UTF-16 units with the same bytes
-    // (a byte comparison, where comparing UTF-16 views goes unit by unit; ids are UUIDs and paths of
-    // tens of units, and a hit compares them whole).
-    static bool sameText(const String& a, const String& b) noexcept {
-        const std::size_t n = a.size();
-        if (n != b.size()) return false;
-        const char16_t* p = a.data();
-        const char16_t* q = b.data();
-        return p == q || std::memcmp(p, q, n * sizeof(char16_t)) == 0;
     }
 
     static std::uint64_t hashOf(const String& id) noexcept {
