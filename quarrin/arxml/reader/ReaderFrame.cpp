@@ -38,13 +38,6 @@ struct LeaveRule {
     }
 };
 
-// False when the role names alone tell that the Contexts are not equal: both set, of other lengths
-// (Context::operator== wants set role names equal). A scope's own list is searched by the event.
-bool mayEqualByRoleName(const Context& a, const Context& b) {
-    const std::size_t x = a.roleName().size(), y = b.roleName().size();
-    return x == y || x == 0 || y == 0;
-}
-
 void trace(const char* what, const Context& context, int depth) {
     std::cout << what << context.toString() << ", nestingDepth = " << depth << std::endl;
 }
@@ -228,7 +221,7 @@ ContextSequence Impl::postProcessIdentifiableElement(const Context& context) {
 void Impl::removeLastPostTransform(const Context& context) {
     std::vector<Context>& list = currentScope.leaveContexts;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (mayEqualByRoleName(*it, context) && *it == context) {
+        if (*it == context) {
             // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
             const Context pattern = std::move(*it);
             list.erase(it);
@@ -241,7 +234,7 @@ void Impl::removeLastPostTransform(const Context& context) {
 void Impl::removeLastPreTransform(const Context& context) {
     std::vector<Context>& list = currentScope.enterContexts;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (mayEqualByRoleName(*it, context) && *it == context) {
+        if (*it == context) {
             // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
             const Context pattern = std::move(*it);
             list.erase(it);
