@@ -6,6 +6,7 @@
 
 #include <boost/dynamic_bitset.hpp>
 #include <boost/lexical_cast.hpp>
+#include <boost/lexical_cast/try_lexical_convert.hpp>
 #include <boost/regex.hpp>
 
 #include "Krel/String.hpp"
@@ -33,7 +34,7 @@ void getDecimalValue(const Krel::String& text, double& value) {
     static const boost::regex binary("(0b[0-1]+)");
     // Only a text of two or more characters that begins with 0 can be of the three forms: most
     // limits go straight to the real conversion.
-    const std::u16string& wide = text.str();
+    const std::u16string_view wide = text.view();
     if (wide.size() < 2 || wide[0] != u'0') {
         value = Krel::Real::fromString(text).value();
         return;
@@ -54,12 +55,28 @@ void getDecimalValue(const Krel::String& text, double& value) {
 }
 
 bool ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::stringIsNumerical(const std::u16string& text) {
-    try {
-        boost::lexical_cast<double>(Krel::String(text).to_string());
-        return true;
-    } catch (...) {
-        return false;
+    // Every text the conversion takes starts, after an optional sign, with a digit, a point or the
+    // first letter of "inf", "infinity" or "nan"; the formulas, which are most of the texts asked
+    // about, fail on that first character without a conversion.
+    std::size_t first = 0;
+    if (first < text.size() && (text[first] == u'+' || text[first] == u'-')) ++first;
+    if (first == text.size()) return false;
+    const char16_t c = text[first];
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'i' || c == u'I' || c == u'n' || c == u'N')) return false;
+    // Plain decimals of a few digits, the common numbers, are numbers; no such text reaches the
+    // limits of a real.
+    constexpr std::size_t kPlainDigits = 15;
+    std::size_t i = first;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+    std::size_t whole = i - first;
+    if (whole > 0 && whole <= kPlainDigits && i < text.size() && text[i] == u'.') {
+        const std::size_t point = ++i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+        whole = i - point <= kPlainDigits ? whole : 0;
     }
+    if (whole > 0 && whole <= kPlainDigits && i == text.size()) return true;
+    double value = 0;
+    return boost::conversion::try_lexical_convert(Krel::String(text).to_string(), value);
 }
 
 void ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::partitionCompuScales(

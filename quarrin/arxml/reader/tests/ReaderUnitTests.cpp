@@ -488,8 +488,13 @@ TEST(DecimalValue, IntegerNotationsAndDecimalText) {
 }
 
 TEST(DecimalValue, NumericalTextAndScalePartition) {
-    for (const char16_t* yes : {u"1.5", u"-2e10", u"nan", u"INFINITY"}) EXPECT_TRUE(Impl::stringIsNumerical(yes));
-    for (const char16_t* no : {u"", u"1.5 ", u"1e", u"abc"}) EXPECT_FALSE(Impl::stringIsNumerical(no));
+    for (const char16_t* yes : {u"1.5", u"-2e10", u"nan", u"INFINITY", u"+7", u"5.", u".5", u"-nan(x)", u"007",
+                                u"12345678901234567890.5", u"1.12345678901234567890"})
+        EXPECT_TRUE(Impl::stringIsNumerical(yes)) << Krel::String(yes).to_string();
+    for (const char16_t* no : {u"", u"1.5 ", u"1e", u"abc", u"-", u" 1", u"(1)", u"1e999", u"1.5.2", u"0x10", u"1,5"})
+        EXPECT_FALSE(Impl::stringIsNumerical(no)) << Krel::String(no).to_string();
+    // Beyond the largest real the conversion fails, as the full check says.
+    EXPECT_FALSE(Impl::stringIsNumerical(std::u16string(400, u'9')));
     std::vector<Impl::SemanticInfo> scales(3);
     scales[0].text = u"ON";
     scales[1].numerator = {1};

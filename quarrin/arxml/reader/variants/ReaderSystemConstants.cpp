@@ -120,7 +120,7 @@ ContextSequence Impl::postProcessConstValue(const Context& context) {
     }
     // A number goes as "Krel.Integer", fractions and exponents included: the property's type (a real)
     // takes the text.
-    const Context value = isNumberValue(text.str())
+    const Context value = isNumberValue(sysCondText)
                               ? createAttribute(valueNames::kInteger, variantNames::SystemConstValue::kRoleValue, text,
                                                 Context())
                               : createAttribute(valueNames::kString,
