@@ -29,6 +29,12 @@ const char* entityFor(char16_t c, Mode mode) {
     }
 }
 
+// A character written as it is in the given mode (comments aside): printable ASCII other than the
+// markup characters and, in attributes, the quote.
+inline bool plainAscii(char16_t c, Mode mode) {
+    return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && (c != u'"' || mode != Mode::Attribute);
+}
+
 template <class Out>
 std::size_t escape(Out& out, std::u16string_view text, Mode mode) {
     std::size_t replaced = 0;
@@ -36,6 +42,17 @@ std::size_t escape(Out& out, std::u16string_view text, Mode mode) {
     out.reserve(out.size() + n);
     bool lastWasDash = false;
     for (std::size_t i = 0; i < n;) {
+        // A run of printable ASCII that no entity stands for, the bulk of most texts, goes in one
+        // append.
+        if (mode != Mode::Comment) {
+            std::size_t end = i;
+            while (end < n && plainAscii(text[end], mode)) ++end;
+            if (end != i) {
+                out.append(text.begin() + i, text.begin() + end);
+                i = end;
+                if (i == n) break;
+            }
+        }
         const char16_t c = text[i];
         if (mode == Mode::Comment) {
             if (c == u'-' && lastWasDash) out.push_back(' ');
