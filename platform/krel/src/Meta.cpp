@@ -304,7 +304,7 @@ void resolveRule(PropertyDesc* p, const ClassDesc* owner) {
         if (!at || at->type->tk != TK::Enumeration)
             definitionError(ctx + ": " + attr + " is not an enumeration property of " + member->qualifiedName);
         const auto* e = static_cast<const EnumDesc*>(at->type);
-        auto it = e->byName.find(String::fromUtf8(literal).str());
+        auto it = e->byName.find(std::u16string(String::fromUtf8(literal).view()));
         if (it == e->byName.end())
             definitionError(ctx + ": no literal " + literal);
         p->sources.push_back(s);
@@ -749,7 +749,7 @@ bool ImmutableType::findLiteral(const String& name, std::int32_t& value) const {
     if (!isEnumeration())
         return false;
     const auto* e = static_cast<const EnumDesc*>(fDesc);
-    auto it = e->byName.find(name.str());
+    auto it = e->byName.find(std::u16string(name.view()));
     if (it == e->byName.end())
         return false;
     value = it->second;

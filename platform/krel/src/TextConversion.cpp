@@ -67,7 +67,7 @@ bool convertText(const TypeDesc* type, const String& text, Value& out) {
         return false;
     case TK::Enumeration: {
         const auto* e = static_cast<const EnumDesc*>(type);
-        auto it = e->byName.find(text.str());
+        auto it = e->byName.find(std::u16string(text.view()));
         if (it == e->byName.end())
             return false;
         out = Value::enumeration(it->second);

@@ -49,7 +49,7 @@ const char* const kRealRange = "a number within the range of a real value";
 // limits accept them), exact at any length: a value text keeps its number up to the largest real
 // value instead of being cut to 32 bits. False for other text; inRange is false for a number the
 // real value type cannot hold, whose digits are then not made.
-bool integerNotationDigits(const std::u16string& text, std::u16string& digits, bool& inRange) {
+bool integerNotationDigits(std::u16string_view text, std::u16string& digits, bool& inRange) {
     unsigned base = 8;
     std::size_t start = 1;
     if (text.size() < 2 || text[0] != u'0') return false;
@@ -229,7 +229,7 @@ ContextSequence Impl::postProcessValueSpecification(const Context& context) {
 }
 
 ContextSequence Impl::postProcessShortLabel(const Context& context) {
-    valueSpecLabel = getValue(context).str();
+    valueSpecLabel = std::u16string(getValue(context).view());
     valueSpecLabelPending = false;
     removeLastPostTransform(context);
     return ContextSequence();
@@ -406,7 +406,7 @@ Context Impl::realValueAttribute(Context& literal, const Krel::String& text, con
     Krel::String decimalText = text;
     std::u16string digits;
     bool inRange = true;
-    if (integerNotationDigits(text.str(), digits, inRange)) {
+    if (integerNotationDigits(text.view(), digits, inRange)) {
         if (!inRange) {
             const Tamsk::Location at = getLocation(Context());
             Utils::pushMsg(Krel::UserMessage::Warning,
