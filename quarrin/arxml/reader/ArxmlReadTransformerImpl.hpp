@@ -1216,8 +1216,8 @@ public:
     struct PortAccess {
         // The texts of accessKind for a mode access and of calprmMark, set by the access handlers
         // and read where the accesses are made.
-        static constexpr const char16_t* kModeKind = u"mode";
-        static constexpr const char16_t* kCalprmMark = u"calprm";
+        static inline const Krel::String kModeKind = Krel::internal::constantText(u"mode");
+        static inline const Krel::String kCalprmMark = Krel::internal::constantText(u"calprm");
         // The access element's start: its tag, position and XML attributes.
         Context accessContext;
         // The "Name" attribute its SHORT-NAME gave; empty for accesses without one.
@@ -1231,18 +1231,18 @@ public:
         Context portRef;
         // TARGET-REQUIRED-OPERATION-REF.
         Context operationRef;
-        // "In", "Out" or empty.
-        std::u16string direction;
+        // "In", "Out" or empty. These texts are the reader's constants, shared, never copied.
+        Krel::String direction;
         // "implicit", "explicit", "explicitVal", "mode" or empty.
-        std::u16string accessKind;
+        Krel::String accessKind;
         // "calprm" for parameter accesses and instantiation data def props.
-        std::u16string calprmMark;
-        // The TIMEOUT text of a server call point.
-        std::u16string timeout;
+        Krel::String calprmMark;
+        // The TIMEOUT text of a server call point, as read.
+        Krel::String timeout;
         // "yes": the accessed element is an inter-runnable variable.
-        std::u16string isIrv;
+        Krel::String isIrv;
         // "yes": the accessed element is a variable data prototype (isIrv is then empty).
-        std::u16string isVariableData;
+        Krel::String isVariableData;
         std::vector<AxisPortAccess> axes;
         std::vector<PortAccessData> comparisonVariables;
     };

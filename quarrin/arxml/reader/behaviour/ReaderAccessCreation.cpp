@@ -260,10 +260,10 @@ void Impl::createPortAccesses(ContextSequence& result) {
             result.addContext(createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName,
                                               access.nameContext.value(), element));
         if (identifiable) result.append(access.identifiableContexts);
-        if (!access.timeout.empty() && acceptValueText(valueNames::kDouble, Krel::String(access.timeout),
+        if (!access.timeout.empty() && acceptValueText(valueNames::kDouble, access.timeout,
                                                        tags::kTimeout, access.accessContext))
             result.addContext(createAttribute(valueNames::kDouble, behaviorNames::OperationAccess::kRoleTimeout,
-                                              Krel::String(access.timeout), element));
+                                              access.timeout, element));
         if (row == &kFlowDataRow)
             result.addContext(createAttribute(behaviorNames::DataAccessKind::kClass,
                                               behaviorNames::FlowDataAccess::kRoleKind,

@@ -29,9 +29,12 @@ namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
 
 namespace {
 
-const Krel::String kIn = u"In";
-const Krel::String kOut = u"Out";
-const std::u16string kYes = u"yes";
+const Krel::String kIn = Krel::internal::constantText(u"In");
+const Krel::String kOut = Krel::internal::constantText(u"Out");
+const Krel::String kYes = Krel::internal::constantText(u"yes");
+const Krel::String kImplicit = Krel::internal::constantText(u"implicit");
+const Krel::String kExplicit = Krel::internal::constantText(u"explicit");
+const Krel::String kExplicitVal = Krel::internal::constantText(u"explicitVal");
 
 // The references of a parameter access or instantiation data def props; SW-CALPRM-AXIS opens an axis.
 const Impl::ScopeRow kParameterAccessScope[] = {
@@ -65,15 +68,15 @@ const Impl::ScopeRow kModeSwitchPointScope[] = {
 // The data wrappers: the access kind and direction they give.
 struct DataWrapperRow {
     const Krel::String& tag;
-    const char16_t* accessKind;
+    const Krel::String& accessKind;
     const Krel::String& direction;
 };
 const DataWrapperRow kDataWrappers[] = {
-    {tags::kDataReadAccesss, u"implicit", kIn},
-    {tags::kDataWriteAccesss, u"implicit", kOut},
-    {tags::kDataSendPoints, u"explicit", kOut},
-    {tags::kDataReceivePointByArguments, u"explicit", kIn},
-    {tags::kDataReceivePointByValues, u"explicitVal", kIn},
+    {tags::kDataReadAccesss, kImplicit, kIn},
+    {tags::kDataWriteAccesss, kImplicit, kOut},
+    {tags::kDataSendPoints, kExplicit, kOut},
+    {tags::kDataReceivePointByArguments, kExplicit, kIn},
+    {tags::kDataReceivePointByValues, kExplicitVal, kIn},
 };
 
 // An axis's references outside its AUTOSAR-VARIABLEs name its parameter.
@@ -185,14 +188,14 @@ ContextSequence Impl::processAccess(const Context& context) {
         registerScope(kParameterAccessScope);
     } else if (parent == tags::kReadLocalVariables || parent == tags::kWrittenLocalVariables) {
         currentPortAccess.isIrv = kYes;
-        currentPortAccess.direction = (parent == tags::kReadLocalVariables ? kIn : kOut).str();
+        currentPortAccess.direction = parent == tags::kReadLocalVariables ? kIn : kOut;
         registerScope(kLocalVariableAccessScope);
     } else if (context.roleName() == tags::kSynchronousServerCallPoint ||
                context.roleName() == tags::kAsynchronousServerCallPoint) {
         registerScope(kServerCallPointScope);
     } else if (data) {
         currentPortAccess.accessKind = data->accessKind;
-        currentPortAccess.direction = data->direction.str();
+        currentPortAccess.direction = data->direction;
         registerScope(kDataAccessScope);
     } else if (parent == tags::kModeAccessPoints) {
         registerScope(kModeAccessPointScope);
@@ -232,7 +235,7 @@ ContextSequence Impl::postProcessTargetModeGroupRef(const Context& context) {
     if (!direction) parentAssertion(context);
     currentPortAccess.accessKind = PortAccess::kModeKind;
     currentPortAccess.targetRef = accessReference(context);
-    currentPortAccess.direction = direction->str();
+    currentPortAccess.direction = *direction;
     removeLastPostTransform(context);
     return ContextSequence();
 }
@@ -251,7 +254,7 @@ ContextSequence Impl::postProcessContextPortRef(const Context& context) {
                        qdk::autosar::invalidModeAccessPointDirection(getQualifiedName(std::u16string()),
                                                                      location.getFileName(), location.getLine()));
     } else {
-        currentPortAccess.direction = direction->str();
+        currentPortAccess.direction = *direction;
     }
     removeLastPostTransform(context);
     return ContextSequence();

@@ -283,7 +283,7 @@ ContextSequence Impl::postProcessTimeout(const Context& context) {
                                                    portNames::DataSenderPortComSpec::kRoleTransAcqRequestTimeout,
                                                    text, Context()));
     else
-        currentPortAccess.timeout = std::u16string(text.view());
+        currentPortAccess.timeout = text;
     removeLastPostTransform(context);
     return ContextSequence();
 }
