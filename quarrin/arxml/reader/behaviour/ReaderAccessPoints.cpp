@@ -385,7 +385,7 @@ ContextSequence Impl::postProcessElementPrototypeRef(const Context& context) {
         currentPortAccess.targetRef = accessReference(context, path);
     // What the path names already: an inter-runnable variable, or a data element read as such.
     if (!path.empty()) {
-        const Krel::ClassObject target = resolveReference(path.str());
+        const Krel::ClassObject target = resolveReferenceText(path);
         if (target.isValid()) {
             if (target.conformsTo(Velmora::metamodel::arplatform::behavior::IrvData::MetaClass())) {
                 currentPortAccess.isIrv = kYes;
