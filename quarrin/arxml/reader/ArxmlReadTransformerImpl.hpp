@@ -519,8 +519,7 @@ public:
     int referenceBaseDepth = 0;
     int passedOverDepth = 0;
     // The DEST of each reference path as read (getAbsoluteReference records it), for stand-ins.
-    // The texts are the references' own (shared, not copied).
-    std::unordered_map<Krel::String, Krel::String> referenceDests;
+    ReferenceDestTable referenceDests;
     // The stand-ins by path and class (standInTarget), and the class made for each property type.
     std::map<std::pair<std::u16string, const void*>, Krel::ClassObject> standIns;
     std::map<const void*, Krel::ImmutableClass> standInClasses;

@@ -205,7 +205,7 @@ Krel::String Impl::getAbsoluteReference(const Context& context) {
         resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context),
                                            path);
     Krel::String dest = getAttributeText(tags::kAttrDest, context);
-    if (!dest.empty()) referenceDests.insert_or_assign(path, std::move(dest));
+    if (!dest.empty()) referenceDests.record(path, std::move(dest));
     return path;
 }
 

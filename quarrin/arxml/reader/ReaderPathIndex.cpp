@@ -198,6 +198,68 @@ std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     return result;
 }
 
+ReferenceDestTable::~ReferenceDestTable() {
+    Item* table = items();
+    for (std::size_t i = 0; i < fItems.size(); ++i)
+        if (!table[i].free()) {
+            table[i].path = Krel::String();
+            table[i].dest = Krel::String();
+        }
+}
+
+std::uint32_t ReferenceDestTable::hashOf(const Krel::String& path) {
+    const std::size_t full = path.hash();
+    const std::uint32_t hash = static_cast<std::uint32_t>(full ^ (full >> 32));
+    return hash == 0 ? 1 : hash;
+}
+
+void ReferenceDestTable::record(const Krel::String& path, Krel::String&& dest) {
+    if ((fCount + 1) * 4 > fItems.size() * 3) grow();  // at most 3/4 full
+    const std::uint32_t hash = hashOf(path);
+    Item* table = items();
+    const std::size_t mask = fItems.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Item& item = table[i];
+        if (item.free()) {
+            item = Item{path, std::move(dest), hash};
+            ++fCount;
+            return;
+        }
+        if (item.hash == hash && item.path == path) {
+            if (!(item.dest == dest)) item.dest = std::move(dest);
+            return;
+        }
+    }
+}
+
+const Krel::String* ReferenceDestTable::find(const Krel::String& path) const {
+    if (fCount == 0) return nullptr;
+    const std::uint32_t hash = hashOf(path);
+    const Item* table = items();
+    const std::size_t mask = fItems.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Item& item = table[i];
+        if (item.free()) return nullptr;
+        if (item.hash == hash && item.path == path) return &item.dest;
+    }
+}
+
+void ReferenceDestTable::grow() {
+    ZeroedSlots old(fItems.size() == 0 ? 64 : fItems.size() * 2, sizeof(Item), kMappedFrom);
+    old.swap(fItems);
+    Item* table = items();
+    const std::size_t mask = fItems.size() - 1;
+    Item* before = old.as<Item>();
+    for (std::size_t k = 0; k < old.size(); ++k) {
+        Item& item = before[k];
+        if (item.free()) continue;
+        std::size_t i = item.hash & mask;
+        while (!table[i].free()) i = (i + 1) & mask;
+        // Moved: the old slot's texts are left empty, so the old array goes without a release.
+        table[i] = std::move(item);
+    }
+}
+
 std::set<std::u16string> PathFlagTable::paths() const {
     std::set<std::u16string> result;
     for (const PathIndex::Node node : fIndex.nodesWithoutUuid()) result.insert(fIndex.path(node));

@@ -176,5 +176,35 @@ private:
     PathIndex& fIndex;
 };
 
+// reference path -> the DEST last read with it. Most paths are read many times and asked for
+// rarely (only for a reference no element answers), so the table is open-addressed as the one above,
+// each path's hash beside it, and a DEST equal to the one kept leaves the entry as it is. The keys
+// and DESTs are the texts read, not copies of them.
+class ReferenceDestTable {
+public:
+    ReferenceDestTable() = default;
+    ReferenceDestTable(const ReferenceDestTable&) = delete;
+    ReferenceDestTable& operator=(const ReferenceDestTable&) = delete;
+    ~ReferenceDestTable();
+    // Keeps `dest` (not empty) as the DEST of `path` (not empty).
+    void record(const Krel::String& path, Krel::String&& dest);
+    // The DEST last kept for `path`; null when none was.
+    const Krel::String* find(const Krel::String& path) const;
+
+private:
+    struct Item {
+        Krel::String path;
+        Krel::String dest;
+        std::uint32_t hash;  // never 0: a free slot is all zero bytes
+        bool free() const { return hash == 0; }
+    };
+    static std::uint32_t hashOf(const Krel::String& path);
+    void grow();
+    Item* items() const noexcept { return fItems.as<Item>(); }
+
+    ZeroedSlots fItems;
+    std::size_t fCount = 0;
+};
+
 } // namespace Transforms
 } // namespace mmArplatform

@@ -138,9 +138,8 @@ Krel::ClassObject Impl::standInTarget(const Reference& ref) {
     const Krel::ImmutableProperty name = cls.getProperty("Name");
     if (name.isValid()) standIn.setFromText("Name", Krel::String(slash == std::u16string::npos ? path : path.substr(slash + 1)));
     ToolInfoHelper::setExternalInfo(standIn, Krel::String(kOrgPathKind), path);
-    const auto dest = referenceDests.find(ref.value);
-    if (dest != referenceDests.end()) ToolInfoHelper::setExternalInfo(standIn, Krel::String(kReferenceDestKind),
-                                                                 std::u16string(dest->second.view()));
+    if (const Krel::String* dest = referenceDests.find(ref.value))
+        ToolInfoHelper::setExternalInfo(standIn, Krel::String(kReferenceDestKind), std::u16string(dest->view()));
     return standIn;
 }
 

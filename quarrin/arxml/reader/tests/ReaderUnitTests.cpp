@@ -411,6 +411,11 @@ TEST(ReaderReferences, StandInKeepsTheLastDestReadForItsPath) {
     read("/Elsewhere", "SECOND");
     EXPECT_EQ(standInDest(u"/Elsewhere"), "SECOND");
     EXPECT_EQ(standInDest(u"/Unread"), "");
+    // Many paths: the table grows and each keeps its own DEST.
+    for (int i = 0; i < 300; ++i) read(("/P" + std::to_string(i)).c_str(), ("D" + std::to_string(i)).c_str());
+    EXPECT_EQ(standInDest(u"/P7"), "D7");
+    EXPECT_EQ(standInDest(u"/P299"), "D299");
+    EXPECT_EQ(standInDest(u"/Nowhere"), "SDG");
 }
 
 // A handler at a position of its own.
