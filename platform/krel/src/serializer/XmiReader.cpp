@@ -289,6 +289,9 @@ private:
     void recordReference(const Context& c, const ClassObject& object, bool proxy);
     void closeRemaining();
     const PropertySlot& propertyOf(const ImmutableClass& cls, const String& role);
+    // The slot of (class, role), whose property is invalid when the class has none.
+    const PropertySlot& slotOf(const ImmutableClass& cls, const String& role);
+    const PropertySlot& fillSlot(PropertySlot& slot, const ImmutableClass& cls, const String& role);
 
     // The Reference of a recorded one, its texts and handle moved out of it: each is resolved once.
     Reference takeReference(Recorded& r);
@@ -315,8 +318,8 @@ private:
     std::vector<Entry> fEntries;
 
     // Properties by (class, role), looked up in the class once.
-    static constexpr std::size_t kPropertySlots = 64;
-    PropertySlot fProperties[kPropertySlots];
+    static constexpr unsigned kPropertySlotBits = 9;
+    PropertySlot fProperties[std::size_t(1) << kPropertySlotBits];
 
     NameTable fTags;  // element and attribute names
     NameTable fUris;  // namespaces
@@ -621,21 +624,35 @@ void ReadSession::materialise(const Context& c) {
     }
 }
 
-const PropertySlot& ReadSession::propertyOf(const ImmutableClass& cls, const String& role) {
+inline const PropertySlot& ReadSession::slotOf(const ImmutableClass& cls, const String& role) {
+    // The class's address and the role's length and end units, mixed so that every bit of them picks
+    // the slot: the class records lie at even steps, and their low address bits alone would crowd a
+    // few slots.
     const std::u16string_view r = role.view();
-    std::size_t h = reinterpret_cast<std::uintptr_t>(cls.desc()) >> 4;
-    if (!r.empty()) h ^= r.size() * 31u ^ static_cast<std::size_t>(r.front()) * 7u ^ static_cast<std::size_t>(r.back()) * 131u;
-    PropertySlot& slot = fProperties[h % kPropertySlots];
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(cls.desc());
+    if (!r.empty())
+        h ^= std::uint64_t(r.size()) << 48 ^ std::uint64_t(r.front()) << 32 ^ std::uint64_t(r.back()) << 16;
+    h *= 0x9E3779B97F4A7C15ull;
+    PropertySlot& slot = fProperties[h >> (64 - kPropertySlotBits)];
     if (slot.cls == cls.desc() && internal::sameText(slot.role, role)) return slot;
+    return fillSlot(slot, cls, role);
+}
+
+const PropertySlot& ReadSession::fillSlot(PropertySlot& slot, const ImmutableClass& cls, const String& role) {
     const ImmutableProperty p = cls.getProperty(role);
-    if (!p.isValid())
-        assertionFailed("krel/serializer/XmiReader", __LINE__, __PRETTY_FUNCTION__, "Invalid property %s for class %s",
-                        role.c_str(), cls.getQualifiedName().c_str());
     slot.cls = cls.desc();
     slot.role = role;
     slot.property = p;
-    slot.derived = p.isDerived();
-    slot.dataType = isDataType(p.getType());
+    slot.derived = p.isValid() && p.isDerived();
+    slot.dataType = p.isValid() && isDataType(p.getType());
+    return slot;
+}
+
+inline const PropertySlot& ReadSession::propertyOf(const ImmutableClass& cls, const String& role) {
+    const PropertySlot& slot = slotOf(cls, role);
+    if (!slot.property.isValid())
+        assertionFailed("krel/serializer/XmiReader", __LINE__, __PRETTY_FUNCTION__, "Invalid property %s for class %s",
+                        role.c_str(), cls.getQualifiedName().c_str());
     return slot;
 }
 
@@ -710,8 +727,7 @@ void ReadSession::recordReference(const Context& c, const ClassObject& object, b
     Recorded& r = (proxy ? fProxies : fReferences).append();
     r.object = object;
     if (object.isValid()) {
-        const ImmutableClass cls = object.getMetaClass();
-        r.property = cls.getProperty(c.roleName());
+        r.property = slotOf(object.getMetaClass(), c.roleName()).property;
     }
     r.value = c.value();
     r.typeName = c.typeName();
