@@ -291,7 +291,7 @@ private:
     const PropertySlot& propertyOf(const ImmutableClass& cls, const String& role);
     // The slot of (class, role), whose property is invalid when the class has none.
     const PropertySlot& slotOf(const ImmutableClass& cls, const String& role);
-    const PropertySlot& fillSlot(PropertySlot& slot, const ImmutableClass& cls, const String& role);
+    const PropertySlot& fillSlot(PropertySlot* pair, const ImmutableClass& cls, const String& role);
 
     // The Reference of a recorded one, its texts and handle moved out of it: each is resolved once.
     Reference takeReference(Recorded& r);
@@ -633,12 +633,17 @@ inline const PropertySlot& ReadSession::slotOf(const ImmutableClass& cls, const 
     if (!r.empty())
         h ^= std::uint64_t(r.size()) << 48 ^ std::uint64_t(r.front()) << 32 ^ std::uint64_t(r.back()) << 16;
     h *= 0x9E3779B97F4A7C15ull;
-    PropertySlot& slot = fProperties[h >> (64 - kPropertySlotBits)];
-    if (slot.cls == cls.desc() && internal::sameText(slot.role, role)) return slot;
-    return fillSlot(slot, cls, role);
+    // Two slots per hash (an even slot and the next), the one last filled first: two pairs that
+    // share a slot would otherwise drive each other out at every element.
+    PropertySlot* const pair = &fProperties[(h >> (64 - kPropertySlotBits)) & ~std::uint64_t(1)];
+    if (pair[0].cls == cls.desc() && internal::sameText(pair[0].role, role)) return pair[0];
+    if (pair[1].cls == cls.desc() && internal::sameText(pair[1].role, role)) return pair[1];
+    return fillSlot(pair, cls, role);
 }
 
-const PropertySlot& ReadSession::fillSlot(PropertySlot& slot, const ImmutableClass& cls, const String& role) {
+const PropertySlot& ReadSession::fillSlot(PropertySlot* pair, const ImmutableClass& cls, const String& role) {
+    pair[1] = std::move(pair[0]);
+    PropertySlot& slot = pair[0];
     const ImmutableProperty p = cls.getProperty(role);
     slot.cls = cls.desc();
     slot.role = role;
