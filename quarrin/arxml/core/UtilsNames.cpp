@@ -1,6 +1,7 @@
 // Utils: AUTOSAR qualified names, identifiers, checksums and the small numeric helpers.
 #include "quarrin/arxml/Utils.hpp"
 
+#include "arxml/core/FractionText.hpp"
 #include "arxml/core/Testing.hpp"
 
 #include "Krel/Exception.hpp"
@@ -20,6 +21,11 @@
 #include <cstdio>
 #include <cwctype>
 #include <random>
+#include <string_view>
+
+#if __has_include(<langinfo.h>)
+#include <langinfo.h>
+#endif
 
 namespace mmArplatform {
 
@@ -64,6 +70,60 @@ constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
 
 bool withinTolerance(double a, double b) { return std::fabs(a - b) <= std::min(std::fabs(a), std::fabs(b)) * kEpsilon; }
 
+// What a character of an identifier's text becomes: kept (letters, digits, "_"), "_" (white space)
+// or its code in hexadecimal; an ASCII character is told by a table.
+enum class CharUse : std::uint8_t { Keep, Underscore, Code };
+struct AsciiUses {
+    CharUse use[128];
+    constexpr AsciiUses() : use() {
+        for (int c = 0; c < 128; ++c) {
+            const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+            use[c] = keep ? CharUse::Keep : space ? CharUse::Underscore : CharUse::Code;
+        }
+    }
+};
+constexpr AsciiUses kAsciiUses;
+
+CharUse useOf(char16_t c) {
+    if (c < 128) return kAsciiUses.use[c];
+    if (isSpace(c)) return CharUse::Underscore;
+    return isLetter(c) || isDigit(c) ? CharUse::Keep : CharUse::Code;
+}
+
+// Utils::i_convertToValidChars. A character that is kept or becomes "_" takes one code unit, so the
+// output is sized once for the whole text and written in place; a character written as its code
+// makes the rest go one character at a time.
+void appendValidChars(std::u16string_view text, std::u16string& out) {
+    std::size_t i = 0;
+    const std::size_t start = out.size();
+    out.resize(start + text.size() + 1);
+    char16_t* const begin = &out[start];
+    char16_t* p = begin;
+    if (text.empty() || !isLetter(text[0])) {
+        *p++ = u'x';
+        i = 1;
+    }
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const CharUse use = useOf(c);
+        if (use == CharUse::Code) break;
+        *p++ = use == CharUse::Keep ? c : u'_';
+    }
+    out.resize(start + static_cast<std::size_t>(p - begin));
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const CharUse use = useOf(c);
+        if (use == CharUse::Code) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(c));
+            for (const char* h = hex; *h; ++h) out += static_cast<char16_t>(*h);
+        } else {
+            out += use == CharUse::Keep ? c : u'_';
+        }
+    }
+}
+
 } // namespace
 
 namespace testing {
@@ -107,25 +167,7 @@ bool Utils::isValidCIdentifier(const std::u16string& text) {
     return text.find_first_not_of(kAlphabet) == std::u16string::npos;
 }
 
-void Utils::i_convertToValidChars(const std::u16string& text, std::u16string& out) {
-    std::size_t i = 0;
-    if (text.empty() || !isLetter(text[0])) {
-        out += u'x';
-        i = 1;
-    }
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (isSpace(c)) {
-            out += u'_';
-        } else if (isLetter(c) || isDigit(c) || c == u'_') {
-            out += c;
-        } else {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(c));
-            for (const char* h = hex; *h; ++h) out += static_cast<char16_t>(*h);
-        }
-    }
-}
+void Utils::i_convertToValidChars(const std::u16string& text, std::u16string& out) { appendValidChars(text, out); }
 
 std::u16string Utils::makeShort(const std::u16string& name, unsigned int maxLength) {
     if (name.empty()) return name;
@@ -137,51 +179,85 @@ std::u16string Utils::makeShort(const std::u16string& name, unsigned int maxLeng
 
 namespace {
 
-// Appends the first `digits` lowercase hex digits of the MD5 digest of the bytes to `out`.
-template <class Text>
-void appendDigestHex(const char* bytes, std::size_t size, std::size_t digits, Text& out) {
+// The first `digits` lowercase hex digits of the MD5 digest of the bytes, written to `out` (room for
+// 2 * kMaxSize); returns how many were written.
+template <class Unit>
+std::size_t digestHex(const char* bytes, std::size_t size, std::size_t digits, Unit* out) {
     static const char kHex[] = "0123456789abcdef";
     std::uint8_t digest[Tamsk::MessageDigest::kMaxSize];
     const std::size_t length = Tamsk::MessageDigest::digestOf(Tamsk::MessageDigest::MD5, bytes, size, digest);
     digits = std::min(digits, 2 * length);
-    for (std::size_t i = 0; i < digits; ++i)
-        out += static_cast<typename Text::value_type>(kHex[i % 2 == 0 ? digest[i / 2] >> 4 : digest[i / 2] & 0xF]);
+    for (std::size_t i = 0; i < digits / 2; ++i) {
+        out[2 * i] = static_cast<Unit>(kHex[digest[i] >> 4]);
+        out[2 * i + 1] = static_cast<Unit>(kHex[digest[i] & 0xF]);
+    }
+    if (digits % 2 != 0) out[digits - 1] = static_cast<Unit>(kHex[digest[digits / 2] >> 4]);
+    return digits;
 }
 
 // The digest of a text's UTF-8 form: an ASCII text is its own UTF-8, narrowed without a conversion.
-template <class Text>
-void appendTextDigestHex(const std::u16string& text, std::size_t digits, Text& out) {
+template <class Unit>
+std::size_t textDigestHex(std::u16string_view text, std::size_t digits, Unit* out) {
     constexpr std::size_t kShort = 256;
     if (text.size() <= kShort && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
         char bytes[kShort];
         std::copy(text.begin(), text.end(), bytes);
-        appendDigestHex(bytes, text.size(), digits, out);
-        return;
+        return digestHex(bytes, text.size(), digits, out);
     }
     const std::string bytes = bx::i18n::to_string(text);
-    appendDigestHex(bytes.data(), bytes.size(), digits, out);
+    return digestHex(bytes.data(), bytes.size(), digits, out);
+}
+
+// Whether the C library's printf writes "." as the decimal point, as the "C" locale does.
+bool decimalPointIsDot() {
+#if __has_include(<langinfo.h>)
+    const char* point = nl_langinfo(RADIXCHAR);
+    return point && point[0] == '.' && point[1] == '\0';
+#else
+    return false;
+#endif
+}
+
+// The 32 hex digits of the random part of a generated name: the digest of a random number in
+// [0, 1) printed with 32 decimals.
+void randomPartDigits(char16_t* out) {
+    const double value = Utils::random(0.0, 1.0);
+    char number[64];
+    std::size_t length = decimalPointIsDot() ? fractiontext::format32(value, number) : 0;
+    if (length == 0) {
+        const int printed = std::snprintf(number, sizeof number, "%.32f", value);
+        length = static_cast<std::size_t>(std::clamp(printed, 0, int(sizeof number) - 1));
+    }
+    digestHex(number, length, 32, out);
 }
 
 } // namespace
 
 std::u16string Utils::createArIdentifier(const std::u16string& name, unsigned int maxLength, bool randomPart) {
-    // Each generated name takes one or two digests; they are made from the texts in place, without
-    // the UTF-8 and UTF-16 copies between them.
-    std::u16string text = name;
-    if (randomPart) {
-        char number[64];
-        const int length = std::snprintf(number, sizeof number, "%.32f", random(0.0, 1.0));
-        appendDigestHex(number, static_cast<std::size_t>(std::clamp(length, 0, int(sizeof number) - 1)), 32, text);
-    }
+    // The name with the random part's digits after it, converted: the digits are letters and
+    // digits, which the conversion keeps, so only the name is converted, unless it is empty and the
+    // first digit takes the first character's place.
     std::u16string converted;
-    i_convertToValidChars(text, converted);
+    converted.reserve(name.size() + 33);
+    if (randomPart) {
+        char16_t digits[32];
+        randomPartDigits(digits);
+        if (name.empty()) {
+            appendValidChars(std::u16string_view(digits, 32), converted);
+        } else {
+            appendValidChars(name, converted);
+            converted.append(digits, 32);
+        }
+    } else {
+        appendValidChars(name, converted);
+    }
     if (converted.size() > maxLength) {
-        std::u16string digits;
-        appendTextDigestHex(converted, 16, digits);
+        char16_t digits[16];
+        const std::size_t count = textDigestHex(converted, 16, digits);
         // Room for "_" and 16 checksum digits; a limit below 17 keeps only those.
         converted.resize(std::max(maxLength, 17u) - 17u);
         converted += u'_';
-        converted += digits;
+        converted.append(digits, count);
     }
     collapseUnderscores(converted);
     return converted;
@@ -190,8 +266,8 @@ std::u16string Utils::createArIdentifier(const std::u16string& name, unsigned in
 void Utils::i_checksum(const std::u16string& text, std::string& out) {
     // Generated names take one digest each: the reused context of digestOf allocates nothing.
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    out.reserve(out.size() + 2 * Tamsk::MessageDigest::kMaxSize);
-    appendTextDigestHex(text, 2 * Tamsk::MessageDigest::kMaxSize, out);
+    char digits[2 * Tamsk::MessageDigest::kMaxSize];
+    out.append(digits, textDigestHex(text, 2 * Tamsk::MessageDigest::kMaxSize, digits));
 }
 
 double Utils::random(double low, double high) {

@@ -1,3 +1,4 @@
+#include "arxml/core/FractionText.hpp"
 #include "arxml/core/Testing.hpp"
 #include "quarrin/arxml/StdTypeMapper.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -11,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -175,6 +181,69 @@ TEST(Identifiers, RandomPartMakesNamesDifferAndIsSeedable) {
     const double r = Utils::random(10, 20);
     EXPECT_GE(r, 10);
     EXPECT_LT(r, 20);
+}
+
+// A seeded random part is the digest of the number printed "%.32f", the number drawn as
+// Utils::random draws it from a generator of that seed; the name is then cut as any other.
+TEST(Identifiers, RandomPartIsTheDigestOfTheNumbersText) {
+    struct Case {
+        const char16_t* name;
+        unsigned limit;
+    };
+    const Case cases[] = {{u"Value", 64}, {u"Value", 32}, {u"", 64}, {u"1a b-c", 64}, {u"ComSpec", 10}};
+    for (std::uint32_t seed : {0u, 1u, 5u, 77u, 1000u, 65535u, 123456789u, 4294967295u}) {
+        std::mt19937 generator(seed);
+        const double number = std::generate_canonical<double, 53>(generator);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.32f", number);
+        std::string digest;
+        Utils::i_checksum(std::u16string(text, text + std::strlen(text)), digest);
+        mmArplatform::testing::ScopedRandomSeeds seeds([&] { return seed; });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << seed << " " << narrow(c.name) << " " << c.limit);
+            std::u16string expected;
+            Utils::i_convertToValidChars(c.name + std::u16string(digest.begin(), digest.end()), expected);
+            if (expected.size() > c.limit) {
+                std::string cut;
+                Utils::i_checksum(expected, cut);
+                expected = expected.substr(0, std::max(c.limit, 17u) - 17) + u"_" +
+                           std::u16string(cut.begin(), cut.begin() + 16);
+            }
+            EXPECT_EQ(Utils::createArIdentifier(c.name, c.limit, true), expected);
+        }
+    }
+}
+
+// The text of a number in [0, 1) made without printf is printf's "%.32f": exact values rounded,
+// ties (a last binary digit at 2^-33, whose 33rd decimal is a final 5) to the even digit, values
+// that round to 1 or to 0; other values are left to printf.
+TEST(Identifiers, FractionTextIsPrintfsText) {
+    std::vector<double> values = {0.0,          0.5,          0.25,         0.1,           1.0 / 3,
+                                  std::nextafter(1.0, 0.0),   5e-33,        4.9e-33,       5.1e-33,
+                                  1e-32,        std::ldexp(1.0, -107),      std::ldexp(1.0, -108),
+                                  std::ldexp(3.0, -108),      std::ldexp(1.0, -160),       std::ldexp(1.0, -191),
+                                  std::ldexp(1.0, -192),      std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min()};
+    for (long j = 1; j < 4000; j += 2) {
+        values.push_back(std::ldexp(double(j), -33));
+        values.push_back(std::ldexp(double(j), -34));
+        values.push_back(std::ldexp(double(j), -120));
+    }
+    std::mt19937_64 generator(1);
+    for (int e = 1; e <= 1074; e += 7)
+        for (int i = 0; i < 20; ++i)
+            values.push_back(std::ldexp(1.0 + double(generator() >> 12) * 0x1p-52, -e));
+    for (int i = 0; i < 20000; ++i) values.push_back(std::generate_canonical<double, 53>(generator));
+    for (double value : values) {
+        char expected[64];
+        const int length = std::snprintf(expected, sizeof expected, "%.32f", value);
+        char text[mmArplatform::fractiontext::kLength];
+        ASSERT_EQ(mmArplatform::fractiontext::format32(value, text), std::size_t(length)) << value;
+        ASSERT_EQ(std::string(text, sizeof text), expected) << std::hexfloat << value;
+    }
+    char text[mmArplatform::fractiontext::kLength];
+    for (double other : {-0.0, -0.5, 1.0, 2.5, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(mmArplatform::fractiontext::format32(other, text), 0u) << other;
 }
 
 TEST(Identifiers, ChecksumIsLowerCaseMd5OfUtf8) {
