@@ -140,12 +140,13 @@ public:
     // The element that declared a port: P-, R- or PR-PORT-PROTOTYPE.
     enum class PortKind : std::int32_t { ProvidedPort = 0, RequiredPort = 1, ProvidedRequiredPort = 2 };
 
-    // A port waiting for its interface kind: its id (UUID or qualified name), its short name, the
-    // path and DEST of its interface reference, its port-info blocks followed by its variation
-    // point (kept compact: components/PortContents.hpp), and the element that declared it.
+    // A port waiting for its interface kind: its id (UUID or qualified name), its short name (both
+    // the texts read, which the port takes as they are), the path and DEST of its interface
+    // reference, its port-info blocks followed by its variation point (kept compact:
+    // components/PortContents.hpp), and the element that declared it.
     struct PortProxy {
-        std::u16string elementId;
-        std::u16string name;
+        Krel::String elementId;
+        Krel::String name;
         std::u16string interfacePath;
         std::u16string interfaceDest;
         PortContents contents;
@@ -557,7 +558,8 @@ public:
     };
     std::unordered_map<const ScopeRow*, CompiledScope> compiledScopes;
     const CompiledScope& compiledScope(ScopeTable table);
-    std::map<std::u16string, PortProxy> portProxies;
+    // The port records by the port's path, looked up once per port.
+    std::unordered_map<std::u16string, PortProxy> portProxies;
     // The shapes of the Contexts the port records keep (made with the first record).
     std::shared_ptr<PortContextShapes> portContextShapes;
     ArxmlImporterOptions options;

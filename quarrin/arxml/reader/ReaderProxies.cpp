@@ -129,8 +129,6 @@ Krel::ClassObject Impl::createPort(const std::u16string& text, const Reference& 
     const auto found = portProxies.find(portPath);
     if (found == portProxies.end()) return Krel::ClassObject();
     const PortProxy& proxy = found->second;
-    Reference ifaceRef = ref;
-    ifaceRef.value = Krel::String(proxy.interfacePath);
     const Krel::ClassObject iface = resolveReference(proxy.interfacePath);
     if (!iface.isValid()) {
         Utils::pushMsg(Krel::UserMessage::Error,
@@ -138,10 +136,11 @@ Krel::ClassObject Impl::createPort(const std::u16string& text, const Reference& 
                                                                    ref.location.getFileName(), ref.location.getLine()));
         return Krel::ClassObject();
     }
-    if (ifc::DataInterface(iface).isValid()) return createFlowPort(ifaceRef, iface, proxy, portPath);
-    if (ifc::ClientServerInterface(iface).isValid()) return createClientServerPort(ifaceRef, iface, proxy, portPath);
-    if (ifc::ModeSwitchInterface(iface).isValid()) return createModePort(ifaceRef, iface, proxy, portPath);
-    if (ifc::TriggerInterface(iface).isValid()) return createTriggerPort(ifaceRef, iface, proxy, portPath);
+    // The creators take the reference for its location, which messages about the port name.
+    if (ifc::DataInterface(iface).isValid()) return createFlowPort(ref, iface, proxy, portPath);
+    if (ifc::ClientServerInterface(iface).isValid()) return createClientServerPort(ref, iface, proxy, portPath);
+    if (ifc::ModeSwitchInterface(iface).isValid()) return createModePort(ref, iface, proxy, portPath);
+    if (ifc::TriggerInterface(iface).isValid()) return createTriggerPort(ref, iface, proxy, portPath);
     return Krel::ClassObject();
 }
 
@@ -159,8 +158,7 @@ struct PortBuilder {
     Krel::ClassObject portInterface;
 
     void create(const Krel::String* className, const Krel::ClassObject& iface) {
-        port = impl.merger->createObject(impl.domain.getModel(), impl.arplatformUri, *className,
-                                         Krel::String(proxy.elementId));
+        port = impl.merger->createObject(impl.domain.getModel(), impl.arplatformUri, *className, proxy.elementId);
         portInterface = iface;
     }
 
@@ -180,9 +178,9 @@ struct PortBuilder {
                                                                    ref.location.getLine()));
             return Krel::ClassObject();
         }
-        impl.resolver->registerElement(Krel::String(proxy.elementId), port);
+        impl.resolver->registerElement(proxy.elementId, port);
         typed.setType(ifc::PortInterface(portInterface));
-        typed.setName(Krel::String(proxy.name));
+        typed.setName(proxy.name);
         impl.applyContextSequence(port, sequence);
         return port;
     }

@@ -97,7 +97,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     const std::u16string portPath = getQualifiedName(std::u16string());
     const Tamsk::Location portEnd = getLocation(context);
     PortProxy proxy;
-    proxy.elementId = std::u16string(lookAheadContext.value().view());
+    proxy.elementId = lookAheadContext.value();
     Context interfaceRef;
     ContextSequence block;
     ContextSequence variationPoint;
@@ -122,7 +122,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
                 proxy.kind = kind;
                 interfaceRef = c;
             } else if (c.isAttribute() && role == foundationNames::NamedElement::kRoleName) {
-                proxy.name = std::u16string(c.value().view());
+                proxy.name = c.value();
             }
             continue;
         }
