@@ -117,7 +117,7 @@ public:
         bool recording = false;
         Context lookAheadContext;
         ContextSequence pendingSequence;
-        std::u16string valueSpecRole;
+        Krel::String valueSpecRole;
     };
 
     // The rules of one scope, through which they are removed.
@@ -541,7 +541,8 @@ public:
     bool packageReadBefore(PathIndex::Node node);
     int identifiableDepth = 0;
     int identifiableCounter = 0;
-    std::u16string valueSpecRole;
+    // The role of the values made next: one of a few constant texts, shared by every value made in it.
+    Krel::String valueSpecRole;
     Context lookAheadContext;
     ContextSequence pendingSequence;
     std::deque<ContextInfo> contextInfoStack;

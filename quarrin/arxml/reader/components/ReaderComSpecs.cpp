@@ -23,7 +23,7 @@ namespace interfaceNames = Velmora::metamodel::arplatform::interface::names;
 
 namespace {
 
-const std::u16string kRoleInitValue = u"InitValue";
+const Krel::String kRoleInitValue = u"InitValue";
 // The NV data infos and com specs hold their parts under the capitalised roles.
 const Krel::String kRoleInfoNv = u"Info";
 const Krel::String kRoleComSpecNv = u"ComSpec";

@@ -188,7 +188,7 @@ ContextSequence Impl::processConstantSpecification(const Context& context) {
     inRecord = false;
     constantSpecModeStack.clear();
     inConstantSpecification = false;
-    valueSpecRole = Constant::kRoleConstantValue.str();
+    valueSpecRole = Constant::kRoleConstantValue;
     return ContextSequence();
 }
 
@@ -246,7 +246,7 @@ void Impl::openValueSpecification(const Context& context, ScopeTable table, cons
     valueSpecLabelPending = true;
     registerScope(table);
     if (className) {
-        lookAheadContext = createElement(*className, Krel::String(valueSpecRole), Krel::String(), Context());
+        lookAheadContext = createElement(*className, valueSpecRole, Krel::String(), Context());
         processUuid(context, lookAheadContext);
     }
 }
@@ -454,7 +454,7 @@ void openCompositeValue(Impl& impl, const Context& context, Impl::ScopeTable tab
     impl.openValueSpecification(context, table, &className);
     (array ? impl.inArray : impl.inRecord) = true;
     (array ? impl.arrayIndex : impl.recordIndex) = 0;
-    impl.valueSpecRole = Cell::kRoleValue.str();
+    impl.valueSpecRole = Cell::kRoleValue;
 }
 
 // The "Name" came with ELEMENTS or FIELDS; without them it comes now.
