@@ -47,12 +47,19 @@ std::uint32_t PortContextShapes::shapeOf(const Context& context) {
     const Krel::String& type = context.typeName();
     const Krel::String& uri = context.typeUri();
     const auto address = [](const Krel::String& s) { return reinterpret_cast<std::uintptr_t>(s.view().data()); };
-    RecentShape& recent =
-        fRecent[((address(role) >> 3) ^ (address(type) >> 5) ^ (address(uri) >> 7) ^ kinds) % kRecentShapes];
-    const Shape& seen = recent.texts;
-    if (recent.used && seen.kinds == kinds && seen.file == file && sameText(seen.roleName, role) &&
-        sameText(seen.typeName, type) && sameText(seen.typeUri, uri))
-        return recent.shape;
+    std::uint64_t mixed = address(role) * 0x9e3779b97f4a7c15ull;
+    mixed = (mixed ^ (mixed >> 32) ^ address(type)) * 0xc2b2ae3d27d4eb4full;
+    mixed = (mixed ^ (mixed >> 32) ^ address(uri)) * 0x165667b19e3779f9ull;
+    mixed = (mixed ^ (mixed >> 32) ^ kinds ^ (std::uint64_t{file} << 16)) * 0x9e3779b97f4a7c15ull;
+    std::size_t slot = mixed >> (64 - kRecentBits);
+    for (;; slot = (slot + 1) % kRecentShapes) {
+        const RecentShape& recent = fRecent[slot];
+        if (!recent.used) break;
+        const Shape& seen = recent.texts;
+        if (seen.kinds == kinds && seen.file == file && sameText(seen.roleName, role) &&
+            sameText(seen.typeName, type) && sameText(seen.typeUri, uri))
+            return recent.shape;
+    }
     const ShapeKey key{kinds, file, role.view(), type.view(), uri.view()};
     auto found = fIndex.find(key);
     if (found == fIndex.end()) {
@@ -64,9 +71,18 @@ std::uint32_t PortContextShapes::shapeOf(const Context& context) {
                              static_cast<std::uint32_t>(fShapes.size() - 1))
                     .first;
     }
+    // The slot keeps the texts of this Context, whose addresses found the slot: a shape first
+    // recorded with other texts of the same content is still found by these.
+    if (fRecentUsed == kRecentFill) {
+        for (RecentShape& recent : fRecent) recent = RecentShape();
+        fRecentUsed = 0;
+        slot = mixed >> (64 - kRecentBits);
+    }
+    RecentShape& recent = fRecent[slot];
     recent.used = true;
-    recent.texts = fShapes[found->second];
+    recent.texts = Shape{kinds, file, role, type, uri};
     recent.shape = found->second;
+    ++fRecentUsed;
     return found->second;
 }
 

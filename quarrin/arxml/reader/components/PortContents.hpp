@@ -43,29 +43,36 @@ private:
         std::u16string_view roleName;
         std::u16string_view typeName;
         std::u16string_view typeUri;
+        // The texts compared by their bytes (string_view's equality compares one unit at a time).
         bool operator==(const ShapeKey& o) const noexcept {
-            return kinds == o.kinds && file == o.file && roleName == o.roleName && typeName == o.typeName &&
-                   typeUri == o.typeUri;
+            return kinds == o.kinds && file == o.file && Krel::internal::sameUnits(roleName, o.roleName) &&
+                   Krel::internal::sameUnits(typeName, o.typeName) && Krel::internal::sameUnits(typeUri, o.typeUri);
         }
     };
     struct ShapeKeyHash {
         std::size_t operator()(const ShapeKey& key) const noexcept;
     };
-    // The last shapes found, by the addresses of their texts: most Contexts carry the reader's shared
-    // constants, so the address finds them without hashing the texts. Each slot keeps its texts, so an
-    // address it holds cannot be another text's.
+    // The shapes found so far by the addresses of their texts: most Contexts carry the reader's
+    // shared constants, so the address finds them without hashing the texts. Each slot keeps its
+    // texts, so an address it holds cannot be another text's. The slots are a table of their own,
+    // looked through from the slot of the addresses' hash to the first free one: a file's ports
+    // record a few dozen shapes, and a slot per hash alone let the hot ones push each other out. A
+    // table whose slots are mostly taken (texts made afresh for their Contexts) starts empty again.
     struct RecentShape {
         Shape texts;
         std::uint32_t shape = 0;
         bool used = false;
     };
-    static constexpr std::size_t kRecentShapes = 64;
+    static constexpr unsigned kRecentBits = 8;
+    static constexpr std::size_t kRecentShapes = std::size_t{1} << kRecentBits;
+    static constexpr std::size_t kRecentFill = kRecentShapes / 2;
 
     std::uint32_t fileOf(const std::string& fileName);
 
     std::vector<Shape> fShapes;
     std::unordered_map<ShapeKey, std::uint32_t, ShapeKeyHash> fIndex;
     RecentShape fRecent[kRecentShapes];
+    std::size_t fRecentUsed = 0;
     // The files' names: number 0 is the empty name.
     std::vector<std::shared_ptr<const std::string>> fFiles;
     std::uint32_t fLastFile = 0;

@@ -424,4 +424,56 @@ TEST(ComponentPorts, PortInfoBlocksInTheirPinnedOrder) {
     EXPECT_EQ(readertest::contextLines(proxies.at(u"/P/C/r").contents), expected);
 }
 
+
+// A port record gives back each Context it kept (kinds, role, type name and URI, value, position),
+// whether its texts are the shared constants, texts of the same content made afresh, or so many
+// different ones that the shapes found by their texts' addresses are looked up anew; records that
+// share one table of shapes keep theirs apart.
+TEST(ComponentPorts, RecordsGiveBackTheirContexts) {
+    using Krel::Serializer::Context;
+    const Krel::String role = u"comSpec", type = u"T", uri = u"urn:x";
+    const auto make = [](std::uint16_t kinds, const Krel::String& r, const Krel::String& t, const Krel::String& u,
+                         const std::string& value, const char* file, unsigned line) {
+        Context c;
+        c.setKinds(kinds);
+        c.setRoleName(r);
+        c.setTypeName(t);
+        c.setTypeUri(u);
+        c.setValue(Krel::String(value));
+        if (*file) c.setLocation(Tamsk::Location(file, line, 3));
+        return c;
+    };
+    std::vector<Krel::Serializer::ContextSequence> sequences(2);
+    for (int i = 0; i < 600; ++i) {
+        const std::string n = std::to_string(i);
+        Krel::Serializer::ContextSequence& sequence = sequences[i % 2];
+        sequence.addContext(make(Context::ElementKind, role, type, uri, "", "f.arxml", i + 1));
+        sequence.addContext(make(Context::ElementKind | Context::EndElementKind, role, type, uri, "", "f.arxml", i + 2));
+        sequence.addContext(make(Context::ElementKind, role, type, uri, "", "g.arxml", i + 2));
+        sequence.addContext(make(Context::ElementKind, Krel::String(std::u16string(u"comSpec")),
+                                 Krel::String(std::u16string(u"T")), uri, "fresh", "g.arxml", i + 3));
+        sequence.addContext(make(Context::AttributeKind, Krel::String("r" + n), type, Krel::String("u" + n), "v" + n,
+                                 i % 3 == 0 ? "" : "f.arxml", i + 4));
+        if (i % 50 == 0) sequence.addContext(Context());
+    }
+    const auto shapes = std::make_shared<mmArplatform::Transforms::PortContextShapes>();
+    std::vector<mmArplatform::Transforms::PortContents> records;
+    for (const auto& sequence : sequences) records.emplace_back(sequence, shapes);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Krel::Serializer::ContextSequence back = records[r].contexts();
+        ASSERT_EQ(back.size(), sequences[r].size());
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            const Context& a = sequences[r][i];
+            const Context& b = back[i];
+            SCOPED_TRACE(testing::Message() << r << " " << i);
+            EXPECT_EQ(b.kinds(), a.kinds());
+            EXPECT_EQ(b.roleName(), a.roleName());
+            EXPECT_EQ(b.typeName(), a.typeName());
+            EXPECT_EQ(b.typeUri(), a.typeUri());
+            EXPECT_EQ(b.value(), a.value());
+            EXPECT_EQ(b.location(), a.location());
+        }
+    }
+}
+
 } // namespace
