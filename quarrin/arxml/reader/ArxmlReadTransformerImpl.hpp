@@ -561,6 +561,8 @@ public:
     const CompiledScope& compiledScope(ScopeTable table);
     // The port records by the port's path, looked up once per port.
     std::unordered_map<std::u16string, PortProxy> portProxies;
+    // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
+    std::vector<Krel::ImmutableClass> portOwnerClasses;
     // The shapes of the Contexts the port records keep (made with the first record).
     std::shared_ptr<PortContextShapes> portContextShapes;
     ArxmlImporterOptions options;

@@ -3,6 +3,7 @@
 // handlers emit proxy references; after reading, the proxy resolver creates the real objects here.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <iterator>
 #include <unordered_set>
 
 #include "Krel/Domain.hpp"
@@ -317,10 +318,13 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence
 Krel::ImmutableProperty Impl::getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port) {
     const Krel::String* role = &kInvalidPortKind;
     if (port.isValid()) {
-        for (const OwnerRoleRow& row : kOwnerRoles) {
-            const Krel::ImmutableClass cls = domainRegistry->findClass(row.portClass);
+        // The classes are found by their names once; a name not found is looked for again.
+        if (portOwnerClasses.empty()) portOwnerClasses.resize(std::size(kOwnerRoles));
+        for (std::size_t i = 0; i < std::size(kOwnerRoles); ++i) {
+            Krel::ImmutableClass& cls = portOwnerClasses[i];
+            if (!cls.isValid()) cls = domainRegistry->findClass(kOwnerRoles[i].portClass);
             if (cls.isValid() && port.conformsTo(cls)) {
-                role = &row.role;
+                role = &kOwnerRoles[i].role;
                 break;
             }
         }
