@@ -6,6 +6,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <cstdlib>
+#include <vector>
 
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/arplatform/interface/Names.hpp"
@@ -216,6 +217,35 @@ Krel::String Impl::shortClassNameOf(const Krel::String& className) {
     return Krel::String(className.view().substr(className.view().rfind(u'.') + 1));
 }
 
+namespace {
+
+// The port-info and com-spec or annotation classes of a row without their package, as the ids of
+// the elements made take them: made once per row instead of once per element.
+struct ShortClassNames {
+    Krel::String info;
+    Krel::String inner;
+};
+const ShortClassNames& comSpecShortNames(const ComSpecRow& row) {
+    static const std::vector<ShortClassNames> names = [] {
+        std::vector<ShortClassNames> made;
+        for (const ComSpecRow& r : kComSpecs)
+            made.push_back({Impl::shortClassNameOf(r.infoClass), Impl::shortClassNameOf(r.comSpecClass)});
+        return made;
+    }();
+    return names[static_cast<std::size_t>(&row - kComSpecs)];
+}
+const ShortClassNames& annotationShortNames(const AnnotationRow& row) {
+    static const std::vector<ShortClassNames> names = [] {
+        std::vector<ShortClassNames> made;
+        for (const AnnotationRow& r : kAnnotations)
+            made.push_back({Impl::shortClassNameOf(r.infoClass), Impl::shortClassNameOf(r.annotationClass)});
+        return made;
+    }();
+    return names[static_cast<std::size_t>(&row - kAnnotations)];
+}
+
+} // namespace
+
 // --- Com specs ---------------------------------------------------------------------------------------
 
 void Impl::registerComSpecs(PortKind kind) {
@@ -233,20 +263,19 @@ ContextSequence Impl::processComSpec(const Context& context) {
     // Registered for the ten tags only.
     registerScope(spec->table);
     const std::u16string base = getQualifiedName(std::u16string());
+    const ShortClassNames& shortNames = comSpecShortNames(*spec);
     const Context info = createElement(spec->infoClass, spec->infoRole,
-                                       Krel::String(getUniqueIdentifier(base, shortClassNameOf(spec->infoClass))),
-                                       Context());
+                                       Krel::String(getUniqueIdentifier(base, shortNames.info)), Context());
     const Context comSpec = createElement(spec->comSpecClass, spec->comSpecRole,
-                                          Krel::String(getUniqueIdentifier(base, shortClassNameOf(spec->comSpecClass))),
-                                          Context());
+                                          Krel::String(getUniqueIdentifier(base, shortNames.inner)), Context());
     registerPostTransform(context.roleName(), &Impl::postProcessComSpec);
     pendingSequence.addContext(info);
     pendingSequence.addContext(comSpec);
     // A name of its own on the name paths, so that what is made inside (the initial value) lies
     // below the com spec; no element takes it.
-    const std::u16string name = Utils::createArIdentifier(u"ComSpec", 32, true);
+    std::u16string name = Utils::createArIdentifier(u"ComSpec", 32, true);
     shortNamePath.push_back(name);
-    shortNamePath2.push_back(name);
+    shortNamePath2.push_back(std::move(name));
     ++openComSpecNames;
     return ContextSequence();
 }
@@ -311,12 +340,11 @@ ContextSequence Impl::processPortAnnotation(const Context& context) {
     registerScope(kAnnotationScope);
     if (annotation == &kAnnotations[1]) registerScope(kReceiverAnnotationScope);
     const std::u16string base = getQualifiedName(std::u16string());
+    const ShortClassNames& shortNames = annotationShortNames(*annotation);
     const Context info = createElement(annotation->infoClass, portNames::Port::kRoleInfo,
-                                       Krel::String(getUniqueIdentifier(base, shortClassNameOf(annotation->infoClass))),
-                                       Context());
-    const Context element = createElement(
-        annotation->annotationClass, portNames::PortInfo::kRoleAnnotation,
-        Krel::String(getUniqueIdentifier(base, shortClassNameOf(annotation->annotationClass))), Context());
+                                       Krel::String(getUniqueIdentifier(base, shortNames.info)), Context());
+    const Context element = createElement(annotation->annotationClass, portNames::PortInfo::kRoleAnnotation,
+                                          Krel::String(getUniqueIdentifier(base, shortNames.inner)), Context());
     registerPostTransform(context.roleName(), &Impl::postProcessPortAnnotation);
     pendingSequence.addContext(info);
     pendingSequence.addContext(element);
