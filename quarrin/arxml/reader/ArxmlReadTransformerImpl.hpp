@@ -563,6 +563,19 @@ public:
     std::unordered_map<std::u16string, PortProxy> portProxies;
     // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
     std::vector<Krel::ImmutableClass> portOwnerClasses;
+    // The data elements of a sender-receiver interface that have an implementation policy, by the
+    // interface's identity: their paths and whether they are queued, found for the interface's first
+    // port that adds missing com specs. The ports are made after all files are read, when the
+    // interfaces, their data elements and the policies read no longer change.
+    struct PolicyElement {
+        std::u16string path;
+        bool queued = false;
+    };
+    struct InterfacePolicies {
+        std::size_t elementCount = 0;
+        std::vector<PolicyElement> elements;
+    };
+    std::unordered_map<std::uint64_t, InterfacePolicies> interfacePolicies;
     // The shapes of the Contexts the port records keep (made with the first record).
     std::shared_ptr<PortContextShapes> portContextShapes;
     ArxmlImporterOptions options;

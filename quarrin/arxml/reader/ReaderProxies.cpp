@@ -289,11 +289,21 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence
         sender ? portNames::DataSenderPortInfo::kClass : portNames::DataReceiverPortInfo::kClass;
     // The class name without its package, as the ids of port infos take it.
     const Krel::String infoName(infoClass.view().substr(infoClass.view().rfind(u'.') + 1));
-    for (const ifc::FlowData& element : ifc::SenderReceiverInterface(iface).DataElements()) {
-        const std::u16string path = Utils::getAutosarQualifiedName(element);
-        const auto policy = swImplPolicyElements.find(path);
-        if (policy == swImplPolicyElements.end() || described.count(path) != 0) continue;
-        const bool queued = policy->second;
+    const Krel::Sequence<ifc::FlowData> elements = ifc::SenderReceiverInterface(iface).DataElements();
+    InterfacePolicies& policies = interfacePolicies[iface.identity()];
+    if (policies.elementCount != elements.size()) {
+        policies = InterfacePolicies();
+        policies.elementCount = elements.size();
+        for (const ifc::FlowData& element : elements) {
+            std::u16string path = Utils::getAutosarQualifiedName(element);
+            const auto policy = swImplPolicyElements.find(path);
+            if (policy != swImplPolicyElements.end()) policies.elements.push_back({std::move(path), policy->second});
+        }
+    }
+    for (const PolicyElement& element : policies.elements) {
+        const std::u16string& path = element.path;
+        if (described.count(path) != 0) continue;
+        const bool queued = element.queued;
         const Krel::String comSpecClass(
             sender ? (queued ? portNames::DataSenderQueuedPortComSpec::kClass
                              : portNames::DataSenderNonqueuedPortComSpec::kClass)
