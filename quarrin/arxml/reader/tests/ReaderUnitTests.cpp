@@ -795,6 +795,18 @@ TEST(PortProxiesComSpecs, DefaultComSpecsOnlyForUndescribedElementsWithImplPolic
     EXPECT_EQ(result[6].value().to_string(), "/P/I/E");
     EXPECT_EQ(result[7].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataReceiverQueuedPortComSpec");
     EXPECT_TRUE(result[9].isEndElement());
+
+    // A second port of the interface, a sender without port infos: both elements with a policy, in
+    // the interface's order, each with the com spec of its policy.
+    Impl::PortProxy sender;
+    sender.kind = Impl::PortKind::ProvidedPort;
+    const ContextSequence added = r.impl.addMissingComSpecs(sender, mm::arplatform::interface::PortInterface(iface));
+    ASSERT_EQ(added.size(), 10u);
+    EXPECT_EQ(added[0].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataSenderPortInfo");
+    EXPECT_EQ(added[1].value().to_string(), "/P/I/D");
+    EXPECT_EQ(added[2].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataSenderNonqueuedPortComSpec");
+    EXPECT_EQ(added[6].value().to_string(), "/P/I/E");
+    EXPECT_EQ(added[7].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataSenderQueuedPortComSpec");
 }
 
 TEST(TypeProxies, ChainOfTypeReferencesEndsAtArraysAndStopsOnCycles) {
