@@ -140,15 +140,15 @@ public:
     // The element that declared a port: P-, R- or PR-PORT-PROTOTYPE.
     enum class PortKind : std::int32_t { ProvidedPort = 0, RequiredPort = 1, ProvidedRequiredPort = 2 };
 
-    // A port waiting for its interface kind: its id (UUID or qualified name), its short name (both
-    // the texts read, which the port takes as they are), the path and DEST of its interface
-    // reference, its port-info blocks followed by its variation point (kept compact:
-    // components/PortContents.hpp), and the element that declared it.
+    // A port waiting for its interface kind: its id (UUID or qualified name), its short name, the
+    // path and DEST of its interface reference (all four the texts read, kept as they are), its
+    // port-info blocks followed by its variation point (kept compact: components/PortContents.hpp),
+    // and the element that declared it.
     struct PortProxy {
         Krel::String elementId;
         Krel::String name;
-        std::u16string interfacePath;
-        std::u16string interfaceDest;
+        Krel::String interfacePath;
+        Krel::String interfaceDest;
         PortContents contents;
         PortKind kind = PortKind::ProvidedPort;
     };

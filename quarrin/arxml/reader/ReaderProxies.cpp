@@ -42,12 +42,12 @@ const Krel::String kPortPrototypeProxy = u"PortPrototypeProxy";
 const Krel::String kPrimitiveImplementationTypeProxy = u"PrimitiveImplementationTypeProxy";
 const Krel::String kPrimitiveApplicationTypeProxy = u"PrimitiveApplicationTypeProxy";
 
-const std::u16string kSenderReceiver = tags::kSenderReceiverInterface;
-const std::u16string kNvData = tags::kNvDataInterface;
-const std::u16string kParameter = tags::kParameterInterface;
-const std::u16string kClientServer = tags::kClientServerInterface;
-const std::u16string kModeSwitch = tags::kModeSwitchInterface;
-const std::u16string kTrigger = tags::kTriggerInterface;
+const Krel::String& kSenderReceiver = tags::kSenderReceiverInterface;
+const Krel::String& kNvData = tags::kNvDataInterface;
+const Krel::String& kParameter = tags::kParameterInterface;
+const Krel::String& kClientServer = tags::kClientServerInterface;
+const Krel::String& kModeSwitch = tags::kModeSwitchInterface;
+const Krel::String& kTrigger = tags::kTriggerInterface;
 
 // The port class of each interface class by the element that declared the port (P, R, PR).
 struct PortClassRow {
@@ -130,7 +130,7 @@ Krel::ClassObject Impl::createPort(const std::u16string& text, const Reference& 
     const auto found = portProxies.find(portPath);
     if (found == portProxies.end()) return Krel::ClassObject();
     const PortProxy& proxy = found->second;
-    const Krel::ClassObject iface = resolveReference(proxy.interfacePath);
+    const Krel::ClassObject iface = resolveReferenceText(proxy.interfacePath);
     if (!iface.isValid()) {
         Utils::pushMsg(Krel::UserMessage::Error,
                        qdk::autosar::xmlReaderCreatePortFailedIntf(portPath, proxy.interfacePath,

@@ -117,8 +117,8 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
                 // The port's end is where messages about making the port point.
                 result.addContext(createProxyReference(kPortPrototypeProxy, componentNames::Component::kRoleOwnedPort,
                                                        Krel::String(portPath), Context(), portEnd));
-                proxy.interfacePath = std::u16string(c.value().view());
-                proxy.interfaceDest = std::u16string(c.typeName().view());
+                proxy.interfacePath = c.value();
+                proxy.interfaceDest = c.typeName();
                 proxy.kind = kind;
                 interfaceRef = c;
             } else if (c.isAttribute() && role == foundationNames::NamedElement::kRoleName) {
