@@ -414,15 +414,15 @@ public:
                                  const Context& parent, const Tamsk::Location& location = Tamsk::Location());
     Krel::Serializer::LinkedElement handleProxyReferences(const Krel::String& text,
                                                          const Krel::Serializer::Reference& ref);
-    Krel::ClassObject createPort(const std::u16string& text, const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createPort(const Krel::String& text, const Krel::Serializer::Reference& ref);
     Krel::ClassObject createFlowPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
-                                     const PortProxy& proxy, const std::u16string& portPath);
+                                     const PortProxy& proxy, const Krel::String& portPath);
     Krel::ClassObject createClientServerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
-                                             const PortProxy& proxy, const std::u16string& portPath);
+                                             const PortProxy& proxy, const Krel::String& portPath);
     Krel::ClassObject createModePort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
-                                     const PortProxy& proxy, const std::u16string& portPath);
+                                     const PortProxy& proxy, const Krel::String& portPath);
     Krel::ClassObject createTriggerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
-                                        const PortProxy& proxy, const std::u16string& portPath);
+                                        const PortProxy& proxy, const Krel::String& portPath);
     ContextSequence addMissingComSpecs(const PortProxy& proxy,
                                        const Velmora::metamodel::arplatform::interface::PortInterface& iface);
     ContextSequence addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
@@ -559,8 +559,8 @@ public:
     };
     std::unordered_map<const ScopeRow*, CompiledScope> compiledScopes;
     const CompiledScope& compiledScope(ScopeTable table);
-    // The port records by the port's path, looked up once per port.
-    std::unordered_map<std::u16string, PortProxy> portProxies;
+    // The port records by the port's path (the text its proxy reference holds), looked up once per port.
+    std::unordered_map<Krel::String, PortProxy> portProxies;
     // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
     std::vector<Krel::ImmutableClass> portOwnerClasses;
     // The data elements of a sender-receiver interface that have an implementation policy, by the

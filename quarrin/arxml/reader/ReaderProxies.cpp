@@ -96,8 +96,8 @@ void checkPortKind(Impl::PortKind kind) {
 
 void reportInvalidPRPort(const Impl::PortProxy& proxy, const char* word, const Reference& ref) {
     Utils::pushMsg(Krel::UserMessage::Error,
-                   qdk::autosar::xmlReaderInvalidPRPortType(proxy.name, word, ref.location.getFileName(),
-                                                            ref.location.getLine()));
+                   qdk::autosar::xmlReaderInvalidPRPortType(std::u16string(proxy.name.view()), word,
+                                                            ref.location.getFileName(), ref.location.getLine()));
 }
 
 } // namespace
@@ -113,7 +113,7 @@ Context Impl::createProxyReference(const Krel::String& kind, const Krel::String&
 LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Reference& ref) {
     LinkedElement result(ref.object, ref.property, Krel::ClassObject());
     if (ref.typeName == kPortPrototypeProxy) {
-        result.target = createPort(std::u16string(text.view()), ref);
+        result.target = createPort(text, ref);
         if (ref.roleName == componentNames::Component::kRoleOwnedPort)
             result.property = getPortOwnerRole(result.object, result.target);
     } else if (ref.typeName == kPrimitiveImplementationTypeProxy) {
@@ -124,16 +124,16 @@ LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Refere
     return result;
 }
 
-Krel::ClassObject Impl::createPort(const std::u16string& text, const Reference& ref) {
-    // Texts are copied out through view(): str() would keep a copy with the reference's text.
-    const std::u16string& portPath = text;
+Krel::ClassObject Impl::createPort(const Krel::String& text, const Reference& ref) {
+    const Krel::String& portPath = text;
     const auto found = portProxies.find(portPath);
     if (found == portProxies.end()) return Krel::ClassObject();
     const PortProxy& proxy = found->second;
     const Krel::ClassObject iface = resolveReferenceText(proxy.interfacePath);
     if (!iface.isValid()) {
         Utils::pushMsg(Krel::UserMessage::Error,
-                       qdk::autosar::xmlReaderCreatePortFailedIntf(portPath, proxy.interfacePath,
+                       qdk::autosar::xmlReaderCreatePortFailedIntf(std::u16string(portPath.view()),
+                                                                   std::u16string(proxy.interfacePath.view()),
                                                                    ref.location.getFileName(), ref.location.getLine()));
         return Krel::ClassObject();
     }
@@ -153,7 +153,7 @@ struct PortBuilder {
     Impl& impl;
     const Reference& ref;
     const Impl::PortProxy& proxy;
-    const std::u16string& portPath;
+    const Krel::String& portPath;
     ContextSequence sequence;
     Krel::ClassObject port;
     Krel::ClassObject portInterface;
@@ -175,8 +175,8 @@ struct PortBuilder {
         const prt::Port typed(port);
         if (!typed.isValid()) {
             Utils::pushMsg(Krel::UserMessage::Error,
-                           qdk::autosar::xmlReaderCreatePortFailed(portPath, ref.location.getFileName(),
-                                                                   ref.location.getLine()));
+                           qdk::autosar::xmlReaderCreatePortFailed(std::u16string(portPath.view()),
+                                                                   ref.location.getFileName(), ref.location.getLine()));
             return Krel::ClassObject();
         }
         impl.resolver->registerElement(proxy.elementId, port);
@@ -190,7 +190,7 @@ struct PortBuilder {
 } // namespace
 
 Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
-                                       const std::u16string& portPath) {
+                                       const Krel::String& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kSenderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
         builder.create(kSenderReceiverPorts, iface);
@@ -209,7 +209,7 @@ Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject i
 }
 
 Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
-                                               const std::u16string& portPath) {
+                                               const Krel::String& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kClientServer) {
         checkPortKind(proxy.kind);
@@ -225,14 +225,15 @@ Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::Class
 }
 
 Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
-                                       const std::u16string& portPath) {
+                                       const Krel::String& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kModeSwitch) {
         checkPortKind(proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {
+            const std::u16string name(proxy.name.view());
             Utils::pushMsg(Krel::UserMessage::Error,
-                           qdk::autosar::xmlReaderInvalidModePort("ProvideRequirePort", proxy.name,
-                                                                  ref.location.getFileName(), ref.location.getLine()));
+                           qdk::autosar::xmlReaderInvalidModePort("ProvideRequirePort", name, ref.location.getFileName(),
+                                                                  ref.location.getLine()));
             return Krel::ClassObject();
         }
         builder.create(proxy.kind == PortKind::ProvidedPort ? &portNames::ModeSenderPort::kClass
@@ -243,7 +244,7 @@ Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject i
 }
 
 Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
-                                          const std::u16string& portPath) {
+                                          const Krel::String& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kTrigger) {
         checkPortKind(proxy.kind);
@@ -251,8 +252,8 @@ Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObjec
         // the import goes on without it.
         if (proxy.kind != PortKind::RequiredPort) {
             Utils::pushMsg(Krel::UserMessage::Error,
-                           qdk::autosar::xmlReaderInvalidTriggerPort(proxy.name, ref.location.getFileName(),
-                                                                     ref.location.getLine()));
+                           qdk::autosar::xmlReaderInvalidTriggerPort(std::u16string(proxy.name.view()),
+                                                                     ref.location.getFileName(), ref.location.getLine()));
             return Krel::ClassObject();
         }
         builder.create(&portNames::TriggerReceiverPort::kClass, iface);

@@ -95,6 +95,8 @@ ContextSequence Impl::processPortPrototype(const Krel::String& interfaceTag, Por
 ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kind, const Context& context) {
     ContextSequence result;
     const std::u16string portPath = getQualifiedName(std::u16string());
+    // The text of the proxy reference and the key of the record.
+    const Krel::String portPathText(portPath);
     const Tamsk::Location portEnd = getLocation(context);
     PortProxy proxy;
     proxy.elementId = lookAheadContext.value();
@@ -116,7 +118,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
             } else if (c.isReference() && role == kRoleType) {
                 // The port's end is where messages about making the port point.
                 result.addContext(createProxyReference(kPortPrototypeProxy, componentNames::Component::kRoleOwnedPort,
-                                                       Krel::String(portPath), Context(), portEnd));
+                                                       portPathText, Context(), portEnd));
                 proxy.interfacePath = c.value();
                 proxy.interfaceDest = c.typeName();
                 proxy.kind = kind;
@@ -158,7 +160,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     if (!proxy.interfacePath.empty()) {
         if (!portContextShapes) portContextShapes = std::make_shared<PortContextShapes>();
         proxy.contents = PortContents(contents, portContextShapes);
-        portProxies.emplace(portPath, std::move(proxy));
+        portProxies.emplace(portPathText, std::move(proxy));
     } else {
         Utils::pushMsg(Krel::UserMessage::Error,
                        qdk::autosar::xmlReaderNoSuchInterface(portPath, portEnd.getFileName(), portEnd.getLine()));
