@@ -529,6 +529,26 @@ public:
     // for an entry without an object), and how deep inside a skipped element the output stands.
     std::vector<Krel::ImmutableClass> placedClasses;
     int skippedDepth = 0;
+    // What the placement check looked up: the class of an element Context's type name, and the
+    // property of a role in a class (with whether its type is a value type), in direct-mapped tables
+    // by the address of the name's text. A slot holds its text, so that the address names that text
+    // alone; the names are mostly the program's shared constants.
+    struct PlacementClass {
+        Krel::String name;
+        Krel::ImmutableClass cls;
+    };
+    struct PlacementProperty {
+        const void* cls = nullptr;
+        Krel::String role;
+        Krel::ImmutableProperty property;
+        bool dataType = false;
+    };
+    static constexpr std::size_t kPlacementClasses = 64;
+    static constexpr std::size_t kPlacementProperties = 256;
+    PlacementClass placementClasses[kPlacementClasses];
+    PlacementProperty placementProperties[kPlacementProperties];
+    Krel::ImmutableClass placementClassOf(const Context& context);
+    const PlacementProperty& placementPropertyOf(const Krel::ImmutableClass& cls, const Krel::String& role);
     std::vector<Krel::String> openTags;
     // The id of the LONG-NAME or DESC being read (empty outside one), and how many texts of each
     // language it has had (postProcessLanguageTextGeneric).

@@ -8,6 +8,8 @@
 // way, with its position, instead of reaching the framework, whose conversion would only log the text.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <cstdint>
+
 #include "Krel/Domain.hpp"
 #include "Krel/Values.hpp"
 #include "arxml/core/ArxmlTags.hpp"
@@ -23,26 +25,21 @@ using Krel::Serializer::ContextSequence;
 
 namespace {
 
-// The class the framework makes for an element Context, as its merger looks it up.
-Krel::ImmutableClass classOf(const Context& context) {
-    static thread_local Krel::String lastName;
-    static thread_local Krel::ImmutableClass lastClass;
-    if (context.typeName().empty()) return Krel::ImmutableClass();
-    // The same text as the last is mostly the same shared text: its address answers first.
-    if (context.typeName().view().data() != lastName.view().data() && context.typeName() != lastName) {
-        lastName = context.typeName();
-        lastClass = Krel::DomainRegistry::instance().findClass(lastName);
-        if (lastClass.isValid() && !lastClass.isClass()) lastClass = Krel::ImmutableClass();
-    }
-    return lastClass;
+// The slot of a direct-mapped table of 2^bits slots for a pair of addresses.
+std::size_t slotOf(const void* a, const void* b, unsigned bits) noexcept {
+    const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(a) ^ (reinterpret_cast<std::uintptr_t>(b) << 1)) *
+                            0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> (64 - bits));
 }
+
+constexpr unsigned bitsOf(std::size_t n) noexcept { return n <= 1 ? 0 : 1 + bitsOf(n / 2); }
 
 // Whether the object of class `cls` an element Context opens can stand in the property: a role of the same name
 // can hold another class in another container (the MODE-GROUP of an interface holds a group
 // prototype, the one of a prototype names its group).
-bool holdsClass(const Krel::ImmutableProperty& property, const Krel::ImmutableClass& cls) {
-    if (Krel::isDataType(property.getType())) return true;
-    return !cls.isValid() || cls.conformsTo(Krel::ImmutableClass(property.getType()));
+bool holdsClass(const Impl::PlacementProperty& slot, const Krel::ImmutableClass& cls) {
+    if (slot.dataType) return true;
+    return !cls.isValid() || cls.conformsTo(Krel::ImmutableClass(slot.property.getType()));
 }
 
 enum class Placement { Fits, Misplaced, Skipped };
@@ -70,6 +67,34 @@ const char* unconvertible(const Krel::ImmutableType& type, const Krel::String& t
 }
 
 } // namespace
+
+// The class the framework makes for an element Context, as its merger looks it up.
+Krel::ImmutableClass Impl::placementClassOf(const Context& context) {
+    const Krel::String& name = context.typeName();
+    if (name.empty()) return Krel::ImmutableClass();
+    const std::u16string_view text = name.view();
+    PlacementClass& slot = placementClasses[slotOf(text.data(), nullptr, bitsOf(kPlacementClasses))];
+    if (slot.name.view().data() == text.data() && slot.name.size() == text.size()) return slot.cls;
+    Krel::ImmutableClass cls = Krel::DomainRegistry::instance().findClass(name);
+    if (cls.isValid() && !cls.isClass()) cls = Krel::ImmutableClass();
+    slot.name = name;
+    slot.cls = cls;
+    return cls;
+}
+
+// The property of the role in the class (invalid when it has none), as the class looks it up.
+const Impl::PlacementProperty& Impl::placementPropertyOf(const Krel::ImmutableClass& cls, const Krel::String& role) {
+    const std::u16string_view text = role.view();
+    PlacementProperty& slot = placementProperties[slotOf(cls.desc(), text.data(), bitsOf(kPlacementProperties))];
+    if (slot.cls == cls.desc() && !text.empty() && slot.role.view().data() == text.data() &&
+        slot.role.size() == text.size())
+        return slot;
+    slot.property = cls.getProperty(role);
+    slot.dataType = slot.property.isValid() && Krel::isDataType(slot.property.getType());
+    slot.cls = cls.desc();
+    slot.role = role;
+    return slot;
+}
 
 ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& event) {
     // The tags of the open elements, for the message: every element start and end comes through a
@@ -107,18 +132,18 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
                 placedClasses.pop_back();
         } else if (opens || sets) {
             const Krel::ImmutableClass parent = placedClasses.empty() ? Krel::ImmutableClass() : placedClasses.back();
-            const Krel::ImmutableClass opened = opens ? classOf(c) : Krel::ImmutableClass();
-            Krel::ImmutableProperty property;
+            const Krel::ImmutableClass opened = opens ? placementClassOf(c) : Krel::ImmutableClass();
+            const PlacementProperty* slot = nullptr;
             if (parent.isValid()) {
-                property = parent.getProperty(c.roleName());
-                if (!property.isValid() || (opens && !holdsClass(property, opened))) placement = Placement::Misplaced;
+                slot = &placementPropertyOf(parent, c.roleName());
+                if (!slot->property.isValid() || (opens && !holdsClass(*slot, opened))) placement = Placement::Misplaced;
             }
             // Values the leaves did not check yet, reported at the event.
-            if (placement == Placement::Fits && sets && !opens && property.isValid() &&
-                !acceptValueText(property.getType(), c.value(), event))
+            if (placement == Placement::Fits && sets && !opens && slot && slot->property.isValid() &&
+                !acceptValueText(slot->property.getType(), c.value(), event))
                 placement = Placement::Skipped;
             if (placement == Placement::Fits && opens) {
-                const bool value = property.isValid() && Krel::isDataType(property.getType());
+                const bool value = slot && slot->dataType;
                 placedClasses.push_back(value ? Krel::ImmutableClass() : opened);
             } else if (placement == Placement::Misplaced && opens) {
                 skippedDepth = 1;
