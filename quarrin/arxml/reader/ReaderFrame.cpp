@@ -5,7 +5,6 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "arxml/reader/ReaderIds.hpp"
 
-#include <cstdio>
 #include <iostream>
 
 #include "Krel/Exception.hpp"
@@ -287,14 +286,41 @@ const std::u16string& Impl::currentQualifiedName() const {
     return qualifiedNameText;
 }
 
+namespace {
+// The decimal digits of `value` at `out`; their number.
+std::size_t putDecimal(char16_t* out, unsigned long value) noexcept {
+    char16_t digits[20];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (std::size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+    return n;
+}
+} // namespace
+
 Krel::String qualifiedId(Impl& impl, const Krel::String& suffix, bool numbered) {
-    char digits[48];
-    const unsigned node = impl.currentPathNode();
-    const int n = numbered ? std::snprintf(digits, sizeof digits, "/%u%s%d", node, suffix.c_str(), impl.identifiableCounter++)
-                           : std::snprintf(digits, sizeof digits, "/%u%s", node, suffix.c_str());
-    char16_t id[sizeof digits];
-    for (int i = 0; i < n; ++i) id[i] = static_cast<unsigned char>(digits[i]);
-    return Krel::String(std::u16string_view(id, static_cast<std::size_t>(n)));
+    // Written unit by unit: the suffixes are a letter, and a formatted print of each id cost more
+    // than the rest of the element it names.
+    const std::u16string_view letters = suffix.view();
+    char16_t small[64];
+    std::u16string large;
+    char16_t* id = small;
+    if (letters.size() > sizeof small / sizeof small[0] - 32) {
+        large.resize(letters.size() + 32);
+        id = &large[0];
+    }
+    std::size_t n = 0;
+    id[n++] = u'/';
+    n += putDecimal(id + n, impl.currentPathNode());
+    for (char16_t c : letters) id[n++] = c;
+    if (numbered) {
+        const int number = impl.identifiableCounter++;
+        if (number < 0) id[n++] = u'-';
+        n += putDecimal(id + n, number < 0 ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number));
+    }
+    return Krel::String(std::u16string_view(id, n));
 }
 
 Context createLocalIdElement(Impl& impl, const Krel::String& className, const Krel::String& role,
