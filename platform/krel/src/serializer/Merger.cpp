@@ -48,26 +48,24 @@ struct Merger::Impl {
     ImmutableClass namedElement;
     bool namedElementLooked = false;
 
-    // The classes of the last type names asked for, held (so that the address of a held text names
-    // that text alone): readers pass a few shared type-name constants in turn.
+    // The classes of the type names asked for, in a direct-mapped table by the address of the
+    // name's text; a slot holds its name, so that the address names that text alone. Readers pass a
+    // few shared type-name constants in turn.
     struct Recent {
         String name;
         ImmutableClass cls;
     };
-    static constexpr std::size_t kRecent = 16;
-    Recent recent[kRecent];
-    std::size_t nextRecent = 0;
+    static constexpr unsigned kRecentBits = 6;
+    Recent recent[std::size_t(1) << kRecentBits];
 
     ImmutableClass classFor(const String& scriptName) {
         const std::u16string_view a = scriptName.view();
-        if (!a.empty())
-            for (const Recent& r : recent)
-                if (r.name.view().data() == a.data() && r.name.size() == a.size()) return r.cls;
+        if (a.empty()) return lookUpClass(scriptName);
+        const std::uint64_t h = reinterpret_cast<std::uintptr_t>(a.data()) * 0x9E3779B97F4A7C15ull;
+        Recent& r = recent[static_cast<std::size_t>(h >> (64 - kRecentBits))];
+        if (r.name.view().data() == a.data() && r.name.size() == a.size()) return r.cls;
         ImmutableClass cls = lookUpClass(scriptName);
-        if (!a.empty()) {
-            recent[nextRecent] = Recent{scriptName, cls};
-            nextRecent = (nextRecent + 1) % kRecent;
-        }
+        r = Recent{scriptName, cls};
         return cls;
     }
 
