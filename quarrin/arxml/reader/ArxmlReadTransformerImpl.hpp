@@ -578,6 +578,14 @@ public:
         Krel::Serializer::Transformer::RuleList leaveRules;
     };
     std::unordered_map<const ScopeRow*, CompiledScope> compiledScopes;
+    // The entries of compiledScopes by their table's address, direct-mapped: a scope is opened for
+    // most elements, from a few dozen tables. The map's entries never move.
+    struct CompiledScopeSlot {
+        const ScopeRow* rows = nullptr;
+        CompiledScope* compiled = nullptr;
+    };
+    static constexpr unsigned kCompiledScopeSlotBits = 6;
+    CompiledScopeSlot compiledScopeSlots[std::size_t(1) << kCompiledScopeSlotBits];
     const CompiledScope& compiledScope(ScopeTable table);
     // The port records by the port's path (the text its proxy reference holds), looked up once per port.
     std::unordered_map<Krel::String, PortProxy> portProxies;

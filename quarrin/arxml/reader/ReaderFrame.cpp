@@ -65,7 +65,13 @@ static_assert(sizeof(RowRule) <= sizeof(EnterRule), "a table rule must stay with
 } // namespace
 
 const Impl::CompiledScope& Impl::compiledScope(ScopeTable table) {
-    CompiledScope& compiled = compiledScopes[table.rows];
+    CompiledScopeSlot& slot = compiledScopeSlots[static_cast<std::size_t>(
+        (reinterpret_cast<std::uintptr_t>(table.rows) * 0x9E3779B97F4A7C15ull) >> (64 - kCompiledScopeSlotBits))];
+    if (slot.rows != table.rows) {
+        slot.rows = table.rows;
+        slot.compiled = &compiledScopes[table.rows];
+    }
+    CompiledScope& compiled = *slot.compiled;
     if (!compiled.enterRules.empty() || !compiled.leaveRules.empty()) {
         if (compiled.workingNamespace.view().data() == workingNamespace.view().data() ||
             compiled.workingNamespace == workingNamespace)
