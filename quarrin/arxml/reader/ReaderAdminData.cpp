@@ -144,13 +144,20 @@ ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, con
             paragraphLanguages.emplace_back(language, 0);
             seen = &paragraphLanguages.back().second;
         }
-        const std::string place = std::to_string((*seen)++);
+        const int place = (*seen)++;
         std::u16string& text = textIdScratch;
         text.assign(paragraphId.view());
         text += u'/';
         text += language.view();
         text += u'/';
-        text.append(place.begin(), place.end());
+        // The place's decimal digits (it counts from 0).
+        char16_t digits[16];
+        std::size_t n = 0;
+        for (unsigned value = static_cast<unsigned>(place);; value /= 10) {
+            digits[n++] = static_cast<char16_t>(u'0' + value % 10);
+            if (value < 10) break;
+        }
+        while (n > 0) text += digits[--n];
         id = Krel::String(std::u16string_view(text));
     }
     const Context element = createLocalIdElement(*this, className, role, id);
