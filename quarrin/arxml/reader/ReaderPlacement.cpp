@@ -9,6 +9,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <cstdint>
+#include <utility>
 
 #include "Krel/Domain.hpp"
 #include "Krel/Values.hpp"
@@ -85,10 +86,19 @@ Krel::ImmutableClass Impl::placementClassOf(const Context& context) {
 // The property of the role in the class (invalid when it has none), as the class looks it up.
 const Impl::PlacementProperty& Impl::placementPropertyOf(const Krel::ImmutableClass& cls, const Krel::String& role) {
     const std::u16string_view text = role.view();
-    PlacementProperty& slot = placementProperties[slotOf(cls.desc(), text.data(), bitsOf(kPlacementProperties))];
-    if (slot.cls == cls.desc() && !text.empty() && slot.role.view().data() == text.data() &&
-        slot.role.size() == text.size())
-        return slot;
+    // Two slots per pair (an even slot and the next), the one last filled first: a few dozen pairs
+    // in turn collide in a direct-mapped table, and two that share a slot would drive each other
+    // out at every element.
+    const std::size_t at = slotOf(cls.desc(), text.data(), bitsOf(kPlacementProperties)) & ~std::size_t(1);
+    PlacementProperty& slot = placementProperties[at];
+    const auto holds = [&](const PlacementProperty& p) {
+        return p.cls == cls.desc() && !text.empty() && p.role.view().data() == text.data() &&
+               p.role.size() == text.size();
+    };
+    if (holds(slot)) return slot;
+    PlacementProperty& other = placementProperties[at + 1];
+    if (holds(other)) return other;
+    other = std::move(slot);
     slot.property = cls.getProperty(role);
     slot.dataType = slot.property.isValid() && Krel::isDataType(slot.property.getType());
     slot.cls = cls.desc();
