@@ -40,6 +40,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -855,32 +856,35 @@ public:
                                      std::vector<std::size_t>& rationalIndices);
 
     // --- State of the data types -----------------------------------------------------------------
+    // The tables keyed by path are hash tables, looked up per type and element; the ones walked
+    // after reading in the order of their keys (SW base types, compu methods, lookup tables, the
+    // application types of an implementation type) stay ordered.
 
     bool inDenominator = false;
     bool inArrayElement = false;
     bool inRecordElement = false;
     bool inTypeMap = false;
     ContextSequence implTypeSequence;
-    std::map<std::u16string, ContextSequence> implementationTypeSequences;
-    std::map<std::u16string, std::pair<ContextSequence, Krel::String>> applicationTypes;
+    std::unordered_map<std::u16string, ContextSequence> implementationTypeSequences;
+    std::unordered_map<std::u16string, std::pair<ContextSequence, Krel::String>> applicationTypes;
     std::map<std::u16string, Context> applicationComplexTypes;
     std::map<std::u16string, ContextSequence> baseTypeSequences;
-    std::map<std::u16string, std::u16string> typeBaseTypeRefs;
-    std::map<std::u16string, std::u16string> typeDataConstrRefs;
-    std::map<std::u16string, std::u16string> typeCompuMethodRefs;
-    std::map<std::u16string, DataTypeMapInfo> dataTypeMaps;
+    std::unordered_map<std::u16string, std::u16string> typeBaseTypeRefs;
+    std::unordered_map<std::u16string, std::u16string> typeDataConstrRefs;
+    std::unordered_map<std::u16string, std::u16string> typeCompuMethodRefs;
+    std::unordered_map<std::u16string, DataTypeMapInfo> dataTypeMaps;
     // Implementation type -> each application type mapped to it, in reading order.
     std::multimap<std::u16string, std::u16string> dataTypeMapsByImplementation;
-    std::map<std::u16string, std::u16string> modeRequestTypeMaps;
-    std::set<std::u16string> referencedTypeNames;
+    std::unordered_map<std::u16string, std::u16string> modeRequestTypeMaps;
+    std::unordered_set<std::u16string> referencedTypeNames;
     std::u16string typeMapApplicationRef;
     std::u16string typeMapImplementationRef;
     std::u16string typeMapModeGroupRef;
     bool inImplementationType = false;
     bool inSwDataDefProps = false;
-    std::map<std::u16string, std::u16string> typeCategories;
-    std::map<std::u16string, std::u16string> implementationTypeRefs;
-    std::map<std::u16string, std::u16string> arraySizes;
+    std::unordered_map<std::u16string, std::u16string> typeCategories;
+    std::unordered_map<std::u16string, std::u16string> implementationTypeRefs;
+    std::unordered_map<std::u16string, std::u16string> arraySizes;
     std::set<std::u16string> inlinedTypeNames;
     std::u16string currentImplementationType;
     SemanticInfo currentSemanticInfo;
@@ -895,7 +899,7 @@ public:
     bool lowerLimitFlag = false;
     bool upperLimitFlag = false;
     bool internalConstraint = false;
-    std::map<std::u16string, std::vector<DataConstrInfo>> dataConstraints;
+    std::unordered_map<std::u16string, std::vector<DataConstrInfo>> dataConstraints;
     std::map<std::u16string, bool> swImplPolicyElements;
     Context axisContext;
     int recordLayoutIndex = 0;
@@ -912,17 +916,18 @@ public:
     // The value axis a value-block type owns, while it is built.
     Context currentAxisContext;
     std::map<std::u16string, LUTData> lookupTables;
-    std::map<std::u16string, std::u16string> typeNameIds;
+    // Looked up per type; setTypeAttribute walks it in the order of its keys.
+    std::unordered_map<std::u16string, std::u16string> typeNameIds;
     // The target of the IMPLEMENTATION-DATA-TYPE-REF read inside the implementation type open now.
     std::u16string implementationTypeRef;
     // The package of the implementation type open now, where its inline types are placed.
     std::u16string typePackagePath;
     bool inImplementationElement = false;
     // Package paths given to matrices made from array elements, unique over the whole import.
-    std::set<std::u16string> generatedArrayNames;
+    std::unordered_set<std::u16string> generatedArrayNames;
     // Implementation type -> the word length chosen for it; the first entry stays.
-    std::map<std::u16string, std::int32_t> implementationWordLengths;
-    std::map<std::u16string, std::u16string> recordLayoutRefs;
+    std::unordered_map<std::u16string, std::int32_t> implementationWordLengths;
+    std::unordered_map<std::u16string, std::u16string> recordLayoutRefs;
     // The element flags of each open implementation data type element, restored at its end.
     std::vector<std::pair<bool, bool>> elementFlagStack;
 

@@ -6,6 +6,7 @@
 // by the axis, or by the table for the values), and the record layout is set.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -80,9 +81,14 @@ mt::DataSize bits(std::int32_t count) { return mt::DataSize(Krel::Integer(count)
 } // namespace
 
 void Impl::setTypeAttribute() {
-    for (const auto& entry : typeNameIds) {
-        const Krel::ClassObject a = resolveReference(entry.first);
-        const Krel::ClassObject b = resolveReference(entry.second);
+    // The links are made in the order of the referring types' paths.
+    std::vector<const std::pair<const std::u16string, std::u16string>*> entries;
+    entries.reserve(typeNameIds.size());
+    for (const auto& entry : typeNameIds) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const auto* x, const auto* y) { return x->first < y->first; });
+    for (const auto* entry : entries) {
+        const Krel::ClassObject a = resolveReference(entry->first);
+        const Krel::ClassObject b = resolveReference(entry->second);
         if (!a.isValid() || !b.isValid()) continue;
         linkSameKind<mt::PrimitiveType>(a, b) || linkSameKind<mt::Matrix>(a, b) || linkSameKind<mt::Structure>(a, b);
     }
