@@ -826,7 +826,8 @@ public:
     Krel::ClassObject createPrimitiveApplicationType(const Krel::Serializer::Reference& ref,
                                                      const std::u16string& implementationTypePath);
     std::u16string getImpTypeId(const std::u16string& applicationTypePath);
-    std::vector<SemanticInfo> getSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    // The scales of the type's compu method as recorded (an empty list, reported, without one).
+    const std::vector<SemanticInfo>& getSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     bool isEnumSemantics(const std::vector<SemanticInfo>& semantics);
     bool updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics);
     Krel::String getPlatformType(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
@@ -834,8 +835,8 @@ public:
     bool isImpTypeIsFixedPoint(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     bool hasMaskSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     static bool isPlatformType(const Krel::String& name);
-    std::u16string getSwBaseTypeId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
-    SwBaseTypeInfo getSwBaseTypeInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    const std::u16string& getSwBaseTypeId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    const SwBaseTypeInfo& getSwBaseTypeInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     Krel::String checkSwBaseTypeInfo(const SwBaseTypeInfo& info, const std::u16string& baseType);
     Krel::ClassObject createPrimitiveType(const ContextSequence& definition, const std::u16string& name,
                                           const Krel::String& platform, const Krel::Serializer::Reference& ref,
@@ -849,7 +850,7 @@ public:
                                        const Krel::Serializer::Reference& ref, bool isApplication,
                                        const SwBaseTypeInfo* baseInfo);
     Krel::ClassObject withReferredBaseType(const Krel::ClassObject& object, const std::u16string& resolved);
-    std::u16string getSemanticObjectId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    const std::u16string& getSemanticObjectId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     DataConstrInfo getDataConstrInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     static void partitionCompuScales(const std::vector<SemanticInfo>& scales,
                                      std::vector<std::size_t>& textTableIndices,

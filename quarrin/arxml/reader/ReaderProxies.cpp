@@ -345,14 +345,17 @@ Krel::ImmutableProperty Impl::getPortOwnerRole(Krel::ClassObject owner, Krel::Cl
 }
 
 std::u16string Impl::getTypeReferenceChainEnd(const std::u16string& path) const {
+    // Most types refer to no other: they are answered without a set of the types passed.
+    auto next = typeNameIds.find(path);
+    if (next == typeNameIds.end()) return path;
     std::u16string current = path;
     std::unordered_set<std::u16string> seen;
     for (;;) {
-        const auto next = typeNameIds.find(current);
-        if (next == typeNameIds.end()) return current;
         seen.insert(current);
         if (seen.count(next->second) != 0) return current;
         current = next->second;
+        next = typeNameIds.find(current);
+        if (next == typeNameIds.end()) return current;
     }
 }
 
@@ -439,7 +442,7 @@ Krel::ClassObject Impl::createPrimitiveApplicationType(const Reference& ref) {
                                         : typeCompuMethodRefs.count(r) != 0 ? &r
                                                                             : nullptr;
     if (semanticsOf) {
-        const std::vector<SemanticInfo> semantics = getSemantics(*semanticsOf, ref);
+        const std::vector<SemanticInfo>& semantics = getSemantics(*semanticsOf, ref);
         implEnum = isEnumSemantics(semantics);
         hasMask = anyMask(semantics);
     }

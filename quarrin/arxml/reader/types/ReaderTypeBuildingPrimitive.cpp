@@ -105,7 +105,7 @@ const PlatformClass* platformClass(const Krel::String& name) {
 
 } // namespace typebuilding
 
-std::u16string Impl::getSwBaseTypeId(const std::u16string& typePath, const Reference& ref) {
+const std::u16string& Impl::getSwBaseTypeId(const std::u16string& typePath, const Reference& ref) {
     const auto found = typeBaseTypeRefs.find(typePath);
     if (found != typeBaseTypeRefs.end()) return found->second;
     Utils::pushMsg(Krel::UserMessage::Error,
@@ -113,13 +113,14 @@ std::u16string Impl::getSwBaseTypeId(const std::u16string& typePath, const Refer
     return kUndefinedBaseType;
 }
 
-Impl::SwBaseTypeInfo Impl::getSwBaseTypeInfo(const std::u16string& typePath, const Reference& ref) {
-    const std::u16string id = getSwBaseTypeId(typePath, ref);
+const Impl::SwBaseTypeInfo& Impl::getSwBaseTypeInfo(const std::u16string& typePath, const Reference& ref) {
+    static const SwBaseTypeInfo none;
+    const std::u16string& id = getSwBaseTypeId(typePath, ref);
     const auto found = swBaseTypes.find(id);
     if (found != swBaseTypes.end()) return found->second;
     Utils::pushMsg(Krel::UserMessage::Error,
                    qdk::autosar::noBaseType(id, typePath, ref.location.getFileName(), ref.location.getLine()));
-    return SwBaseTypeInfo();
+    return none;
 }
 
 Krel::String Impl::checkSwBaseTypeInfo(const SwBaseTypeInfo& info, const std::u16string& baseType) {
@@ -151,7 +152,7 @@ Krel::String Impl::checkSwBaseTypeInfo(const SwBaseTypeInfo& info, const std::u1
 }
 
 Krel::String Impl::getPlatformType(const std::u16string& typePath, const Reference& ref) {
-    const SwBaseTypeInfo info = getSwBaseTypeInfo(typePath, ref);
+    const SwBaseTypeInfo& info = getSwBaseTypeInfo(typePath, ref);
     if (!info.nativeDeclaration.empty()) {
         const Krel::String declared(info.nativeDeclaration);
         if (isPlatformType(declared)) return declared;

@@ -26,22 +26,25 @@ void push(Krel::UserMessage::Type type, const qdk::autosar::BaseMsgID& id) { Uti
 
 } // namespace
 
-std::u16string Impl::getSemanticObjectId(const std::u16string& typePath, const Reference& ref) {
+const std::u16string& Impl::getSemanticObjectId(const std::u16string& typePath, const Reference& ref) {
+    static const std::u16string none;
     const auto found = typeCompuMethodRefs.find(typePath);
     if (found != typeCompuMethodRefs.end()) return found->second;
     push(Krel::UserMessage::Error, qdk::autosar::xmlReaderIncompleteTypeDefinition(
                                        typePath, std::string("<empty>"), ref.location.getFileName(),
                                        ref.location.getLine()));
-    return std::u16string();
+    return none;
 }
 
-std::vector<Impl::SemanticInfo> Impl::getSemantics(const std::u16string& typePath, const Reference& ref) {
-    const std::u16string id = getSemanticObjectId(typePath, ref);
+// The callers that adjust the scales (a fixed-point test fills in slope and bias) take a copy.
+const std::vector<Impl::SemanticInfo>& Impl::getSemantics(const std::u16string& typePath, const Reference& ref) {
+    static const std::vector<SemanticInfo> none;
+    const std::u16string& id = getSemanticObjectId(typePath, ref);
     const auto found = compuMethodSemantics.find(id);
     if (found != compuMethodSemantics.end()) return found->second;
     push(Krel::UserMessage::Error, qdk::autosar::xmlReaderIncompleteTypeDefinition(
                                        typePath, id, ref.location.getFileName(), ref.location.getLine()));
-    return std::vector<SemanticInfo>();
+    return none;
 }
 
 bool Impl::isEnumSemantics(const std::vector<SemanticInfo>& semantics) {
