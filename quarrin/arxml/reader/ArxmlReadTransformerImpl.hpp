@@ -33,6 +33,7 @@
 // its private records go in the family's own files, so that changing them rebuilds that family only.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
@@ -861,46 +862,74 @@ public:
     // after reading in the order of their keys (SW base types, compu methods, lookup tables, the
     // application types of an implementation type) stay ordered.
 
+    // Paths compared four UTF-16 units at a time: the order of std::less and the equality of
+    // operator== on the texts, without their loops over one unit at a time. Paths of one package
+    // share long beginnings, which every comparison passes over.
+    struct PathLess {
+        bool operator()(const std::u16string& a, const std::u16string& b) const noexcept {
+            const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+            std::size_t i = 0;
+            for (; i + 4 <= n; i += 4) {
+                std::uint64_t x, y;
+                std::memcpy(&x, a.data() + i, sizeof x);
+                std::memcpy(&y, b.data() + i, sizeof y);
+                if (x != y) break;
+            }
+            for (; i < n; ++i)
+                if (a[i] != b[i]) return a[i] < b[i];
+            return a.size() < b.size();
+        }
+    };
+    struct PathEqual {
+        bool operator()(const std::u16string& a, const std::u16string& b) const noexcept {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+        }
+    };
+    template <class T>
+    using PathTable = std::unordered_map<std::u16string, T, std::hash<std::u16string>, PathEqual>;
+    template <class T>
+    using OrderedPathTable = std::map<std::u16string, T, PathLess>;
+
     bool inDenominator = false;
     bool inArrayElement = false;
     bool inRecordElement = false;
     bool inTypeMap = false;
     ContextSequence implTypeSequence;
-    std::unordered_map<std::u16string, ContextSequence> implementationTypeSequences;
-    std::unordered_map<std::u16string, std::pair<ContextSequence, Krel::String>> applicationTypes;
+    PathTable<ContextSequence> implementationTypeSequences;
+    PathTable<std::pair<ContextSequence, Krel::String>> applicationTypes;
     std::map<std::u16string, Context> applicationComplexTypes;
     std::map<std::u16string, ContextSequence> baseTypeSequences;
-    std::unordered_map<std::u16string, std::u16string> typeBaseTypeRefs;
-    std::unordered_map<std::u16string, std::u16string> typeDataConstrRefs;
-    std::unordered_map<std::u16string, std::u16string> typeCompuMethodRefs;
-    std::unordered_map<std::u16string, DataTypeMapInfo> dataTypeMaps;
+    PathTable<std::u16string> typeBaseTypeRefs;
+    PathTable<std::u16string> typeDataConstrRefs;
+    PathTable<std::u16string> typeCompuMethodRefs;
+    PathTable<DataTypeMapInfo> dataTypeMaps;
     // Implementation type -> each application type mapped to it, in reading order.
-    std::multimap<std::u16string, std::u16string> dataTypeMapsByImplementation;
-    std::unordered_map<std::u16string, std::u16string> modeRequestTypeMaps;
-    std::unordered_set<std::u16string> referencedTypeNames;
+    std::multimap<std::u16string, std::u16string, PathLess> dataTypeMapsByImplementation;
+    PathTable<std::u16string> modeRequestTypeMaps;
+    std::unordered_set<std::u16string, std::hash<std::u16string>, PathEqual> referencedTypeNames;
     std::u16string typeMapApplicationRef;
     std::u16string typeMapImplementationRef;
     std::u16string typeMapModeGroupRef;
     bool inImplementationType = false;
     bool inSwDataDefProps = false;
-    std::unordered_map<std::u16string, std::u16string> typeCategories;
-    std::unordered_map<std::u16string, std::u16string> implementationTypeRefs;
-    std::unordered_map<std::u16string, std::u16string> arraySizes;
+    PathTable<std::u16string> typeCategories;
+    PathTable<std::u16string> implementationTypeRefs;
+    PathTable<std::u16string> arraySizes;
     std::set<std::u16string> inlinedTypeNames;
     std::u16string currentImplementationType;
     SemanticInfo currentSemanticInfo;
     // The direction block open now; every scale in it carries its tag.
     Krel::String compuDirection;
     std::vector<SemanticInfo> semanticInfos;
-    std::map<std::u16string, std::vector<SemanticInfo>> compuMethodSemantics;
+    OrderedPathTable<std::vector<SemanticInfo>> compuMethodSemantics;
     SwBaseTypeInfo currentSwBaseType;
-    std::map<std::u16string, SwBaseTypeInfo> swBaseTypes;
+    OrderedPathTable<SwBaseTypeInfo> swBaseTypes;
     double lowerLimit = std::numeric_limits<double>::infinity();
     double upperLimit = std::numeric_limits<double>::infinity();
     bool lowerLimitFlag = false;
     bool upperLimitFlag = false;
     bool internalConstraint = false;
-    std::unordered_map<std::u16string, std::vector<DataConstrInfo>> dataConstraints;
+    PathTable<std::vector<DataConstrInfo>> dataConstraints;
     std::map<std::u16string, bool> swImplPolicyElements;
     Context axisContext;
     int recordLayoutIndex = 0;
@@ -911,24 +940,24 @@ public:
     // The axis being read has an Axis object open (its type's category has axes).
     bool axisElementOpen = false;
     std::u16string sharedAxisTypeRef;
-    std::map<std::u16string, int> sharedAxisTypes;
+    PathTable<int> sharedAxisTypes;
     std::map<std::u16string, std::u16string> lookupTableTypeNames;
     AxisData currentAxis;
     // The value axis a value-block type owns, while it is built.
     Context currentAxisContext;
-    std::map<std::u16string, LUTData> lookupTables;
+    OrderedPathTable<LUTData> lookupTables;
     // Looked up per type; setTypeAttribute walks it in the order of its keys.
-    std::unordered_map<std::u16string, std::u16string> typeNameIds;
+    PathTable<std::u16string> typeNameIds;
     // The target of the IMPLEMENTATION-DATA-TYPE-REF read inside the implementation type open now.
     std::u16string implementationTypeRef;
     // The package of the implementation type open now, where its inline types are placed.
     std::u16string typePackagePath;
     bool inImplementationElement = false;
     // Package paths given to matrices made from array elements, unique over the whole import.
-    std::unordered_set<std::u16string> generatedArrayNames;
+    std::unordered_set<std::u16string, std::hash<std::u16string>, PathEqual> generatedArrayNames;
     // Implementation type -> the word length chosen for it; the first entry stays.
-    std::unordered_map<std::u16string, std::int32_t> implementationWordLengths;
-    std::unordered_map<std::u16string, std::u16string> recordLayoutRefs;
+    PathTable<std::int32_t> implementationWordLengths;
+    PathTable<std::u16string> recordLayoutRefs;
     // The element flags of each open implementation data type element, restored at its end.
     std::vector<std::pair<bool, bool>> elementFlagStack;
 

@@ -138,9 +138,10 @@ ContextSequence Impl::postProcessSwAxisIndividual(const Context& context) {
     const auto shared = sharedAxisTypes.find(name);
     if (shared != sharedAxisTypes.end()) currentAxis.index = shared->second;
     currentAxis.category = isTableCategory(category) ? Krel::String(u"STD_AXIS") : Krel::String(category);
-    const auto table = lookupTables.find(name);
-    if (table == lookupTables.end())
-        lookupTables.emplace(name, LUTData{Krel::String(category), {currentAxis}});
+    // One walk down the table finds the entry or the place of a new one.
+    const auto table = lookupTables.lower_bound(name);
+    if (table == lookupTables.end() || lookupTables.key_comp()(name, table->first))
+        lookupTables.emplace_hint(table, name, LUTData{Krel::String(category), {currentAxis}});
     else
         table->second.axes.push_back(currentAxis);
     emptyAxisTexts(currentAxis);

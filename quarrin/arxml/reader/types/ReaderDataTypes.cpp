@@ -239,9 +239,10 @@ ContextSequence Impl::postProcessApplicationPrimitiveType(const Context& context
         result.append(pendingSequence);
         result.addContext(endOf(lookAheadContext));
         if (row->recordsAxis) {
-            const auto table = lookupTables.find(name);
-            if (table == lookupTables.end())
-                lookupTables.emplace(name, LUTData{Krel::String(category), {currentAxis}});
+            // One walk down the table finds the entry or the place of a new one.
+            const auto table = lookupTables.lower_bound(name);
+            if (table == lookupTables.end() || lookupTables.key_comp()(name, table->first))
+                lookupTables.emplace_hint(table, name, LUTData{Krel::String(category), {currentAxis}});
             else
                 table->second.axes.push_back(currentAxis);
         }
