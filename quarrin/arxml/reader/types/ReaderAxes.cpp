@@ -126,7 +126,7 @@ ContextSequence Impl::processSwAxisIndividual(const Context& context) {
 }
 
 ContextSequence Impl::postProcessSwAxisIndividual(const Context& context) {
-    const std::u16string name = getQualifiedName(std::u16string());
+    const std::u16string name = currentQualifiedName();
     const std::u16string category = currentTypeCategory();
     if (axisElementOpen && !currentAxis.dimensions.empty())
         pendingSequence.addContext(

@@ -120,7 +120,7 @@ ContextSequence Impl::processImplementationType(const Context& context) {
     typeCategories.clear();
     arraySizes.clear();
     implementationTypeRef.clear();
-    typePackagePath = getQualifiedName(std::u16string());
+    typePackagePath = currentQualifiedName();
     registerIdentifiable2(context, &Impl::processShortName);
     registerScope(kImplementationTypeScope);
     lookAheadContext = createElement(kIntegerType, foundationNames::Package::kRolePackagedElement, Krel::String(),
@@ -131,7 +131,7 @@ ContextSequence Impl::processImplementationType(const Context& context) {
 
 ContextSequence Impl::postProcessImplementationType(const Context& context) {
     inImplementationType = false;
-    const std::u16string name = getQualifiedName(std::u16string());
+    const std::u16string name = currentQualifiedName();
     const auto categoryEntry = typeCategories.find(name);
     const std::u16string category = categoryEntry == typeCategories.end() ? std::u16string() : categoryEntry->second;
     const Tamsk::Location location = getLocation(context);
@@ -195,7 +195,7 @@ ContextSequence Impl::processApplicationPrimitiveType(const Context& context) {
 }
 
 ContextSequence Impl::postProcessApplicationPrimitiveType(const Context& context) {
-    const std::u16string name = getQualifiedName(std::u16string());
+    const std::u16string name = currentQualifiedName();
     const auto categoryEntry = typeCategories.find(name);
     const std::u16string category = categoryEntry == typeCategories.end() ? std::u16string() : categoryEntry->second;
     const ApplicationCategoryRow* row = findApplicationCategory(category);

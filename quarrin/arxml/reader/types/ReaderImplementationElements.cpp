@@ -81,7 +81,7 @@ ContextSequence Impl::processImplementationElement(const Context& context) {
     inImplementationElement = true;
     // The flags describe the parent of the innermost open element: the element's end restores them.
     elementFlagStack.emplace_back(inArrayElement, inRecordElement);
-    const std::u16string parent = getQualifiedName(std::u16string());
+    const std::u16string parent = currentQualifiedName();
     std::u16string& parentCategory = typeCategories[parent];
     if (parentCategory == u"STRUCTURE") return processRecordElement(context);
     if (parentCategory != u"ARRAY") {
@@ -186,7 +186,7 @@ void Impl::validateArrayElement(const Context& context) {
 }
 
 ContextSequence Impl::postProcessImplementationElement(const Context& context) {
-    const std::u16string elementPath = getQualifiedName(std::u16string());
+    const std::u16string elementPath = currentQualifiedName();
     const auto categoryEntry = typeCategories.find(elementPath);
     const std::u16string category = categoryEntry == typeCategories.end() ? std::u16string() : categoryEntry->second;
     const Tamsk::Location location = getLocation(context);
@@ -267,7 +267,7 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
     }
 
     // The element's contribution to its parent.
-    const std::u16string parentPath = getQualifiedName(std::u16string());
+    const std::u16string parentPath = currentQualifiedName();
     const auto parentEntry = typeCategories.find(parentPath);
     const std::u16string parentCategory = parentEntry == typeCategories.end() ? std::u16string() : parentEntry->second;
     if (parentCategory == u"STRUCTURE") {

@@ -55,8 +55,12 @@ const Impl::ScopeRow kPointerTargetPropsScope[] = {
 } // namespace
 
 std::u16string Impl::currentTypeKey() const {
-    std::u16string key = getQualifiedName(std::u16string());
-    if (!elementFlagStack.empty()) key += kInlinedTypeName;
+    const std::u16string& path = currentQualifiedName();
+    if (elementFlagStack.empty()) return path;
+    std::u16string key;
+    key.reserve(path.size() + kInlinedTypeName.size());
+    key += path;
+    key += kInlinedTypeName;
     return key;
 }
 
