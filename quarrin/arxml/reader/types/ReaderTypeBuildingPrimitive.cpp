@@ -4,6 +4,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <set>
+#include <string_view>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Merger.hpp"
@@ -29,8 +30,9 @@ namespace mt = Velmora::metamodel::types;
 
 namespace {
 
-// The platform type names, in the order they are compared.
-const char16_t* const kPlatformTypes[] = {
+// The platform type names, in the order they are compared; their lengths are known here, not
+// counted at each comparison.
+constexpr std::u16string_view kPlatformTypes[] = {
     u"boolean",      u"float32",      u"float64",      u"uint8",        u"uint16",       u"uint32",
     u"sint8",        u"sint16",       u"sint32",       u"sint64",       u"uint64",       u"uint8_least",
     u"uint16_least", u"uint32_least", u"sint8_least",  u"sint16_least", u"sint32_least",
@@ -90,8 +92,9 @@ bool isRole(const Krel::String& role, const char16_t* name) { return role == nam
 } // namespace
 
 bool Impl::isPlatformType(const Krel::String& name) {
-    for (const char16_t* platform : kPlatformTypes)
-        if (name == platform) return true;
+    const std::u16string_view text = name.view();
+    for (const std::u16string_view platform : kPlatformTypes)
+        if (text == platform) return true;
     return false;
 }
 
