@@ -836,4 +836,25 @@ TEST(TypeProxies, ChainOfTypeReferencesEndsAtArraysAndStopsOnCycles) {
     EXPECT_EQ(messages.keys(), std::vector<std::string>{"noBaseTypeRef"});
 }
 
+// The data types' tables order and match their path keys by comparing four units at a time: the
+// answers are those of the text operators, for texts that differ inside a block of four or after
+// it, in length only, and in units whose bytes order otherwise than the units (0x00FF < 0x0100,
+// 0x7FFF < 0x8000 < 0xFFFF).
+TEST(TypeTables, PathOrderAndEqualityAreThoseOfTheTexts) {
+    const std::u16string texts[] = {
+        u"", u"/", u"/A", u"/A/B", u"/A/C", u"/A/B/", u"/A/B/C", u"/A/B/D", u"/A/B/C/D",
+        u"/Types/Impl_1", u"/Types/Impl_10", u"/Types/Impl_2", u"/Types/Impl_1!INLINED_TYPE!",
+        std::u16string(u"/A/\u00FF"), std::u16string(u"/A/\u0100"), std::u16string(u"/A/\u7FFF"),
+        std::u16string(u"/A/\u8000"), std::u16string(u"/A/\uFFFF"), std::u16string(u"/ABC\u00FFxyz"),
+        std::u16string(u"/ABC\u0100xyz"), std::u16string(u"/ABCDEFG\u00FF"), std::u16string(u"/ABCDEFG\u0100"),
+    };
+    const Impl::PathLess less;
+    const Impl::PathEqual equal;
+    for (const std::u16string& a : texts)
+        for (const std::u16string& b : texts) {
+            EXPECT_EQ(less(a, b), a < b) << Krel::String(a).to_string() << " < " << Krel::String(b).to_string();
+            EXPECT_EQ(equal(a, b), a == b) << Krel::String(a).to_string() << " == " << Krel::String(b).to_string();
+        }
+}
+
 } // namespace
