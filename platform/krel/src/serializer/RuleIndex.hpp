@@ -81,8 +81,9 @@ public:
     using RuleList = Transformer::RuleList;
     using List = std::vector<std::uint32_t>;
 
+    // Asked at every look-up and edit: the list's storage and end as they were at the last edit.
     bool describes(const RuleList& rules) const noexcept {
-        return fBuilt && fRules.size() == rules.size() && fData == rules.data();
+        return fBuilt && fData == rules.data() && fEnd == rules.data() + rules.size();
     }
 
     void rebuild(const RuleList& rules) {
@@ -112,7 +113,18 @@ public:
             fLists[slot.list].push_back(static_cast<std::uint32_t>(i));
             fRules.push_back(slot);
         }
-        fData = rules.data();
+        noteStorage(rules);
+    }
+
+    // The last rule was taken off the end of a list the index described before: it is the last of
+    // its own list too, and no rule after it is renumbered.
+    void erasedLast(const RuleList& rules) {
+        fPlainDirty = true;
+        const Slot gone = fRules.back();
+        fLists[gone.list].pop_back();
+        if (!gone.tagged && gone.parentNamed) --fParentNamed;
+        fRules.pop_back();
+        noteStorage(rules);
     }
 
     // Rule `i` was erased from a list the index described before.
@@ -137,7 +149,7 @@ public:
                 }
         }
         fRules.erase(fRules.begin() + static_cast<std::ptrdiff_t>(i));
-        fData = rules.data();
+        noteStorage(rules);
     }
 
     // The last rule whose pattern matches; -1 when none. `tested` counts the patterns looked at.
@@ -191,6 +203,11 @@ private:
         bool parentNamed = false;
     };
 
+    void noteStorage(const RuleList& rules) noexcept {
+        fData = rules.data();
+        fEnd = rules.data() + rules.size();
+    }
+
     // The number of the tag's list, a new empty one when the tag has none yet.
     std::uint32_t listOfTag(std::uint64_t key) {
         if (const std::uint32_t* found = fByTag.find(key)) return *found;
@@ -223,20 +240,47 @@ private:
     std::vector<List> fLists;            // the untagged rules (number 0), then one per tag; in list order
     std::vector<Slot> fRules;            // per rule of the list
     std::size_t fParentNamed = 0;        // untagged rules whose pattern names a parent
-    const void* fData = nullptr;
+    const Transformer::Rule* fData = nullptr;
+    const Transformer::Rule* fEnd = nullptr;
     bool fBuilt = false;
     bool fPlainDirty = true;
     bool fPlain = false;
     std::vector<std::uint64_t> fParentKeys;
 };
 
+// The transformer's indexes, for the reader and for the list edits.
+struct RuleIndexAccess {
+    static std::unique_ptr<RuleIndex>& index(Transformer& t, bool enter) { return enter ? t.fPreIndex : t.fPostIndex; }
+    static Transformer::LookupCounts& counts(Transformer& t) { return t.fLookupCounts; }
+};
+
+// The index of the transformer's enter (or leave) rules, made or made again first when it does not
+// describe the list as it is.
+RuleIndex& refreshedRuleIndex(Transformer& t, bool enter);
+
+// Inline where the reader asks (up to four times per element): the index is made apart, once.
+inline RuleIndex& ruleIndex(Transformer& t, bool enter) {
+    const std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, enter);
+    if (__builtin_expect(index && index->describes(enter ? t.preTransforms : t.postTransforms), 1)) return *index;
+    return refreshedRuleIndex(t, enter);
+}
+
 // The rule of the event in the transformer's enter (or leave) rules, through the index.
-long findIndexedRule(Transformer& t, bool enter, const EventKey& e);
+inline long findIndexedRule(Transformer& t, bool enter, const EventKey& e) {
+    RuleIndex& index = ruleIndex(t, enter);
+    Transformer::LookupCounts& counts = RuleIndexAccess::counts(t);
+    ++counts.lookups;
+    return index.find(enter ? t.preTransforms : t.postTransforms, e, counts.patternsTested);
+}
+
 // RuleIndex::reachesOnlyFirst of the transformer's enter (or leave) rules: for the reader's test of
 // an element it may pass over, not counted in the look-ups.
-bool reachesOnlyFirstRule(Transformer& t, bool enter, std::uint64_t roleKey, std::uint64_t parentKey);
+inline bool reachesOnlyFirstRule(Transformer& t, bool enter, std::uint64_t roleKey, std::uint64_t parentKey) {
+    return ruleIndex(t, enter).reachesOnlyFirst(enter ? t.preTransforms : t.postTransforms, roleKey, parentKey);
+}
+
 // Whether a text node can reach a leave rule that names a parent; when not, none is looked up.
-bool offersTextNodes(Transformer& t);
+inline bool offersTextNodes(Transformer& t) { return ruleIndex(t, false).offersTextNodes(); }
 
 } // namespace internal
 } // namespace Serializer

@@ -7,35 +7,12 @@ namespace Krel {
 namespace Serializer {
 
 namespace internal {
-// The transformer's indexes, for the reader and for the list edits below.
-struct RuleIndexAccess {
-    static std::unique_ptr<RuleIndex>& index(Transformer& t, bool enter) { return enter ? t.fPreIndex : t.fPostIndex; }
-    static Transformer::LookupCounts& counts(Transformer& t) { return t.fLookupCounts; }
-};
-
-long findIndexedRule(Transformer& t, bool enter, const EventKey& e) {
-    const Transformer::RuleList& rules = enter ? t.preTransforms : t.postTransforms;
+RuleIndex& refreshedRuleIndex(Transformer& t, bool enter) {
     std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, enter);
     if (!index) index.reset(new RuleIndex);
-    if (!index->describes(rules)) index->rebuild(rules);
-    Transformer::LookupCounts& counts = RuleIndexAccess::counts(t);
-    ++counts.lookups;
-    return index->find(rules, e, counts.patternsTested);
-}
-
-bool reachesOnlyFirstRule(Transformer& t, bool enter, std::uint64_t roleKey, std::uint64_t parentKey) {
     const Transformer::RuleList& rules = enter ? t.preTransforms : t.postTransforms;
-    std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, enter);
-    if (!index) index.reset(new RuleIndex);
     if (!index->describes(rules)) index->rebuild(rules);
-    return index->reachesOnlyFirst(rules, roleKey, parentKey);
-}
-
-bool offersTextNodes(Transformer& t) {
-    std::unique_ptr<RuleIndex>& index = RuleIndexAccess::index(t, false);
-    if (!index) index.reset(new RuleIndex);
-    if (!index->describes(t.postTransforms)) index->rebuild(t.postTransforms);
-    return index->offersTextNodes();
+    return *index;
 }
 } // namespace internal
 
@@ -59,6 +36,13 @@ void append(Transformer::RuleList& rules, RuleIndex* index, const Context& patte
 bool removeLast(Transformer::RuleList& rules, RuleIndex* index, const Context& pattern) {
     using internal::ContextData;
     const ContextData* const wanted = internal::ContextAccess::data(pattern);
+    // The reader's scopes take their rules off newest first: the last rule, with the very pattern.
+    if (!rules.empty() && wanted && internal::ContextAccess::data(rules.back().first) == wanted) {
+        const bool inStep = index && index->describes(rules);
+        rules.pop_back();
+        if (inStep) index->erasedLast(rules);
+        return true;
+    }
     if (wanted) internal::ensureMatchKeys(*wanted);
     // Contexts whose role names both are set are equal only with equal names, so with equal keys.
     const auto namesDiffer = [wanted](const ContextData* d) {
