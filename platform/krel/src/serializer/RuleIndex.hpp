@@ -102,16 +102,17 @@ public:
         fPlainDirty = true;
         for (std::size_t i = first; i < rules.size(); ++i) {
             const ContextData* p = ContextAccess::data(rules[i].first);
-            Slot slot;
+            std::uint32_t list = 0;
+            bool tagged = false, parentNamed = false;
             if (p) {
                 ensureMatchKeys(*p);
-                slot.tagged = (p->matchMask & MatchRole) != 0;
-                slot.parentNamed = (p->matchMask & MatchParentRole) != 0;
-                if (slot.tagged) slot.list = listOfTag(p->roleKey);
+                tagged = (p->matchMask & MatchRole) != 0;
+                parentNamed = (p->matchMask & MatchParentRole) != 0;
+                if (tagged) list = listOfTag(p->roleKey);
             }
-            if (!slot.tagged && slot.parentNamed) ++fParentNamed;
-            fLists[slot.list].push_back(static_cast<std::uint32_t>(i));
-            fRules.push_back(slot);
+            if (!tagged && parentNamed) ++fParentNamed;
+            fLists[list].push_back(static_cast<std::uint32_t>(i));
+            fRules.push_back(Slot{list, tagged, parentNamed});
         }
         noteStorage(rules);
     }
@@ -197,10 +198,12 @@ public:
     }
 
 private:
+    // One word, made in a register: a slot put together field by field in memory and read back
+    // whole at once waits for the pieces to be stored.
     struct Slot {
-        std::uint32_t list = 0;  // the number of the list that holds the rule: 0 for the untagged
-        bool tagged = false;
-        bool parentNamed = false;
+        std::uint32_t list : 30;  // the number of the list that holds the rule: 0 for the untagged
+        std::uint32_t tagged : 1;
+        std::uint32_t parentNamed : 1;
     };
 
     void noteStorage(const RuleList& rules) noexcept {
