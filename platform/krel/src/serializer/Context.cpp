@@ -79,7 +79,6 @@ void Context::setParent(const Context& parent) {
 
 Context Context::make(std::uint16_t kinds, const String& typeName, const String& typeUri, const String& roleName,
                       const String& value, const Context& parent) {
-    const internal::ContextData& p = parent.data();
     Context c;
     c.fData = new internal::ContextData;
     internal::ContextData& d = *c.fData;
@@ -88,10 +87,13 @@ Context Context::make(std::uint16_t kinds, const String& typeName, const String&
     d.roleName = roleName;
     d.typeName = typeName;
     d.typeUri = typeUri;
-    d.parentRoleName = p.roleName;
-    d.parentTypeName = p.typeName;
-    d.parentTypeUri = p.typeUri;
-    d.parentUri = p.uri;
+    // An empty parent (most of the Contexts made) leaves the parent fields empty, as they are.
+    if (const internal::ContextData* p = parent.fData) {
+        d.parentRoleName = p->roleName;
+        d.parentTypeName = p->typeName;
+        d.parentTypeUri = p->typeUri;
+        d.parentUri = p->uri;
+    }
     return c;
 }
 
