@@ -101,7 +101,14 @@ public:
     bool hasNext() { return fEvent + 1 < fEnd || hasNextSlow(); }
     // Moves to the next event and returns its kind. Throws when there is none.
     EventType next() {
-        if (fEvent + 1 < fEnd) return static_cast<EventType>((++fEvent)->type);
+        if (fEvent + 1 < fEnd) {
+            // The batch was written while its chunk was parsed, long before its events are read:
+            // the record two ahead is fetched meanwhile, so that reading it waits for no memory.
+            // (A fetch past the batch's end is harmless, so the address is made as a number.)
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(fEvent) +
+                                                             3 * sizeof(detail::XmlEvent)));
+            return static_cast<EventType>((++fEvent)->type);
+        }
         return nextSlow();
     }
 
