@@ -103,10 +103,11 @@ public:
     EventType next() {
         if (fEvent + 1 < fEnd) {
             // The batch was written while its chunk was parsed, long before its events are read:
-            // the record two ahead is fetched meanwhile, so that reading it waits for no memory.
+            // the record six ahead is fetched meanwhile, so that reading it waits for no memory, even
+            // past a run of events that cost little (ends, blank text).
             // (A fetch past the batch's end is harmless, so the address is made as a number.)
             __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(fEvent) +
-                                                             3 * sizeof(detail::XmlEvent)));
+                                                             7 * sizeof(detail::XmlEvent)));
             return static_cast<EventType>((++fEvent)->type);
         }
         return nextSlow();
