@@ -128,6 +128,20 @@ public:
         noteStorage(rules);
     }
 
+    // The last rule whose pattern == `pattern`, a pattern of a role name with the key `roleKey`;
+    // -1 when none. Only rules of that name can equal it, and they are the rules of its tag's list.
+    long lastEqualTagged(const RuleList& rules, const Context& pattern, std::uint64_t roleKey) const noexcept {
+        const std::uint32_t* tag = fByTag.find(roleKey);
+        if (!tag) return -1;
+        const ContextData* const wanted = ContextAccess::data(pattern);
+        const List& bucket = fLists[*tag];
+        for (std::size_t k = bucket.size(); k-- > 0;) {
+            const std::uint32_t i = bucket[k];
+            if (ContextAccess::data(rules[i].first) == wanted || rules[i].first == pattern) return static_cast<long>(i);
+        }
+        return -1;
+    }
+
     // Rule `i` was erased from a list the index described before.
     void erased(const RuleList& rules, std::size_t i) {
         fPlainDirty = true;

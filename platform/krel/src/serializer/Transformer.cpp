@@ -44,6 +44,15 @@ bool removeLast(Transformer::RuleList& rules, RuleIndex* index, const Context& p
         return true;
     }
     if (wanted) internal::ensureMatchKeys(*wanted);
+    // A pattern with a role name equals only rules of that name (a pattern of it, or an event of it
+    // that it matches): the index's list of its tag holds them all, without the rules between.
+    if (wanted && wanted->kinds == 0 && (wanted->matchMask & internal::MatchRole) && index && index->describes(rules)) {
+        const long i = index->lastEqualTagged(rules, pattern, wanted->roleKey);
+        if (i < 0) return false;
+        rules.erase(rules.begin() + i);
+        index->erased(rules, static_cast<std::size_t>(i));
+        return true;
+    }
     // Contexts whose role names both are set are equal only with equal names, so with equal keys.
     const auto namesDiffer = [wanted](const ContextData* d) {
         if (!wanted || !d) return false;
