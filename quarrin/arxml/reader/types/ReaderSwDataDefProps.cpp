@@ -144,7 +144,7 @@ ContextSequence Impl::processInvalidValue(const Context& context) {
     inArray = false;
     inRecord = false;
     constantSpecModeStack.clear();
-    valueSpecRole = kRoleInvalidValue.str();
+    valueSpecRole = kRoleInvalidValue;
     return processValueSpecification(context);
 }
 
