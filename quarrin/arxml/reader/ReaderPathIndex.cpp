@@ -15,6 +15,29 @@ static_assert(sizeof(Krel::String) == sizeof(void*), "an empty Krel::String must
 // From a megabyte on, a slot array takes whole huge-page chunks; below, zeroed heap memory.
 constexpr std::size_t kMappedFrom = std::size_t(1) << 20;
 
+namespace {
+
+// Doubles an open-addressed table of items that keep their hash beside them (0 in a free slot),
+// putting each taken item in its slot of the new array. Moved: the old slots' texts are left empty,
+// so the old array goes without a release.
+template <class Item>
+void growTable(ZeroedSlots& slots) {
+    ZeroedSlots old(slots.size() == 0 ? 64 : slots.size() * 2, sizeof(Item), kMappedFrom);
+    old.swap(slots);
+    Item* table = slots.as<Item>();
+    const std::size_t mask = slots.size() - 1;
+    Item* before = old.as<Item>();
+    for (std::size_t k = 0; k < old.size(); ++k) {
+        Item& item = before[k];
+        if (item.free()) continue;
+        std::size_t i = item.hash & mask;
+        while (!table[i].free()) i = (i + 1) & mask;
+        table[i] = std::move(item);
+    }
+}
+
+} // namespace
+
 PathIndex::PathIndex() {
     // Node 0 stands for no text at all; the empty text is its one piece "".
     fNodes.push_back(Entry{kNone, std::u16string(), {}});
@@ -173,21 +196,7 @@ std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::
     }
 }
 
-void UuidPathTable::grow() {
-    ZeroedSlots old(fItems.size() == 0 ? 64 : fItems.size() * 2, sizeof(Item), kMappedFrom);
-    old.swap(fItems);
-    Item* table = items();
-    const std::size_t mask = fItems.size() - 1;
-    Item* before = old.as<Item>();
-    for (std::size_t k = 0; k < old.size(); ++k) {
-        Item& item = before[k];
-        if (item.free()) continue;
-        std::size_t i = item.hash & mask;
-        while (!table[i].free()) i = (i + 1) & mask;
-        // Moved: the old slot's text is left empty, so the old array goes without a release.
-        table[i] = std::move(item);
-    }
-}
+void UuidPathTable::grow() { growTable<Item>(fItems); }
 
 std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     std::map<std::u16string, std::u16string> result;
@@ -244,21 +253,7 @@ const Krel::String* ReferenceDestTable::find(const Krel::String& path) const {
     }
 }
 
-void ReferenceDestTable::grow() {
-    ZeroedSlots old(fItems.size() == 0 ? 64 : fItems.size() * 2, sizeof(Item), kMappedFrom);
-    old.swap(fItems);
-    Item* table = items();
-    const std::size_t mask = fItems.size() - 1;
-    Item* before = old.as<Item>();
-    for (std::size_t k = 0; k < old.size(); ++k) {
-        Item& item = before[k];
-        if (item.free()) continue;
-        std::size_t i = item.hash & mask;
-        while (!table[i].free()) i = (i + 1) & mask;
-        // Moved: the old slot's texts are left empty, so the old array goes without a release.
-        table[i] = std::move(item);
-    }
-}
+void ReferenceDestTable::grow() { growTable<Item>(fItems); }
 
 std::set<std::u16string> PathFlagTable::paths() const {
     std::set<std::u16string> result;
