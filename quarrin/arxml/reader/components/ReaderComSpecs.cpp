@@ -225,23 +225,23 @@ struct ShortClassNames {
     Krel::String info;
     Krel::String inner;
 };
-const ShortClassNames& comSpecShortNames(const ComSpecRow& row) {
-    static const std::vector<ShortClassNames> names = [] {
+// The names of each row of `table`, made on first use; `inner` picks a row's inner class.
+template <class Row, std::size_t N, class Inner>
+const ShortClassNames& shortNamesOf(const Row (&table)[N], const Row& row, Inner inner) {
+    static const std::vector<ShortClassNames> names = [&] {
         std::vector<ShortClassNames> made;
-        for (const ComSpecRow& r : kComSpecs)
-            made.push_back({Impl::shortClassNameOf(r.infoClass), Impl::shortClassNameOf(r.comSpecClass)});
+        for (const Row& r : table)
+            made.push_back({Impl::shortClassNameOf(r.infoClass), Impl::shortClassNameOf(inner(r))});
         return made;
     }();
-    return names[static_cast<std::size_t>(&row - kComSpecs)];
+    return names[static_cast<std::size_t>(&row - table)];
+}
+const ShortClassNames& comSpecShortNames(const ComSpecRow& row) {
+    return shortNamesOf(kComSpecs, row, [](const ComSpecRow& r) -> const Krel::String& { return r.comSpecClass; });
 }
 const ShortClassNames& annotationShortNames(const AnnotationRow& row) {
-    static const std::vector<ShortClassNames> names = [] {
-        std::vector<ShortClassNames> made;
-        for (const AnnotationRow& r : kAnnotations)
-            made.push_back({Impl::shortClassNameOf(r.infoClass), Impl::shortClassNameOf(r.annotationClass)});
-        return made;
-    }();
-    return names[static_cast<std::size_t>(&row - kAnnotations)];
+    return shortNamesOf(kAnnotations, row,
+                        [](const AnnotationRow& r) -> const Krel::String& { return r.annotationClass; });
 }
 
 } // namespace
