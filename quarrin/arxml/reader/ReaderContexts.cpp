@@ -8,6 +8,7 @@
 
 #include "Krel/Domain.hpp"
 #include "Krel/Values.hpp"
+#include "Krel/internal/SlotHash.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "quarrin/arxml/DecimalValue.hpp"
 #include "quarrin/arxml/LocationHandler.hpp"
@@ -53,7 +54,7 @@ const Krel::String& Impl::typeUriOf(const Krel::String& typeName) {
     // The makers are mostly given the same few shared constants: look their text's address up first.
     const char16_t* text = typeName.view().data();
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(text);
-    TypeUriEntry& entry = fRecentTypeUris[(static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ull) >> 56];
+    TypeUriEntry& entry = fRecentTypeUris[Krel::internal::slotOfKey(address, 8)];
     static_assert(kTypeUriEntries == 256, "the slot is the top byte of the address's hash");
     if (!typeName.empty() && entry.typeName.view().data() == text) return entry.typeUri;
     // Looked up by the text itself: a copy per lookup would cost more than the lookup.

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Krel/Exception.hpp"
+#include "Krel/internal/SlotHash.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -65,8 +66,8 @@ static_assert(sizeof(RowRule) <= sizeof(EnterRule), "a table rule must stay with
 } // namespace
 
 const Impl::CompiledScope& Impl::compiledScope(ScopeTable table) {
-    CompiledScopeSlot& slot = compiledScopeSlots[static_cast<std::size_t>(
-        (reinterpret_cast<std::uintptr_t>(table.rows) * 0x9E3779B97F4A7C15ull) >> (64 - kCompiledScopeSlotBits))];
+    CompiledScopeSlot& slot =
+        compiledScopeSlots[Krel::internal::slotOfKey(reinterpret_cast<std::uintptr_t>(table.rows), kCompiledScopeSlotBits)];
     if (slot.rows != table.rows) {
         slot.rows = table.rows;
         slot.compiled = &compiledScopes[table.rows];

@@ -13,6 +13,7 @@
 
 #include "Krel/Domain.hpp"
 #include "Krel/Values.hpp"
+#include "Krel/internal/SlotHash.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -28,9 +29,8 @@ namespace {
 
 // The slot of a direct-mapped table of 2^bits slots for a pair of addresses.
 std::size_t slotOf(const void* a, const void* b, unsigned bits) noexcept {
-    const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(a) ^ (reinterpret_cast<std::uintptr_t>(b) << 1)) *
-                            0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> (64 - bits));
+    return Krel::internal::slotOfKey(reinterpret_cast<std::uintptr_t>(a) ^ (reinterpret_cast<std::uintptr_t>(b) << 1),
+                                     bits);
 }
 
 constexpr unsigned bitsOf(std::size_t n) noexcept { return n <= 1 ? 0 : 1 + bitsOf(n / 2); }

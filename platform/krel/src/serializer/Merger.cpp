@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Krel/Domain.hpp"
+#include "Krel/internal/SlotHash.hpp"
 #include "ObjectIndex.hpp"
 
 namespace Krel {
@@ -61,8 +62,7 @@ struct Merger::Impl {
     ImmutableClass classFor(const String& scriptName) {
         const std::u16string_view a = scriptName.view();
         if (a.empty()) return lookUpClass(scriptName);
-        const std::uint64_t h = reinterpret_cast<std::uintptr_t>(a.data()) * 0x9E3779B97F4A7C15ull;
-        Recent& r = recent[static_cast<std::size_t>(h >> (64 - kRecentBits))];
+        Recent& r = recent[internal::slotOfKey(reinterpret_cast<std::uintptr_t>(a.data()), kRecentBits)];
         if (r.name.view().data() == a.data() && r.name.size() == a.size()) return r.cls;
         ImmutableClass cls = lookUpClass(scriptName);
         r = Recent{scriptName, cls};

@@ -22,6 +22,7 @@
 #include "Krel/Serializer/Resolver.hpp"
 #include "Krel/Serializer/Transformer.hpp"
 #include "Krel/UserMessage.hpp"
+#include "Krel/internal/SlotHash.hpp"
 #include "Tamsk/Uri.hpp"
 #include "Tamsk/XmlReader.hpp"
 #include "bx/i18n.hpp"
@@ -632,10 +633,9 @@ inline const PropertySlot& ReadSession::slotOf(const ImmutableClass& cls, const 
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(cls.desc());
     if (!r.empty())
         h ^= std::uint64_t(r.size()) << 48 ^ std::uint64_t(r.front()) << 32 ^ std::uint64_t(r.back()) << 16;
-    h *= 0x9E3779B97F4A7C15ull;
     // Two slots per hash (an even slot and the next), the one last filled first: two pairs that
     // share a slot would otherwise drive each other out at every element.
-    PropertySlot* const pair = &fProperties[(h >> (64 - kPropertySlotBits)) & ~std::uint64_t(1)];
+    PropertySlot* const pair = &fProperties[Krel::internal::slotOfKey(h, kPropertySlotBits) & ~std::size_t(1)];
     if (pair[0].cls == cls.desc() && internal::sameText(pair[0].role, role)) return pair[0];
     if (pair[1].cls == cls.desc() && internal::sameText(pair[1].role, role)) return pair[1];
     return fillSlot(pair, cls, role);
