@@ -1,5 +1,5 @@
-// Chunks (Krel/internal/Blocks.hpp): mapped aligned to their size, asked for huge pages, and kept a
-// while once given back.
+// Chunks (Krel/internal/Blocks.hpp): mapped aligned to their size and kept a while once given back;
+// the slot arrays of large tables, mapped the same way, ask for huge pages.
 #include "Krel/internal/Blocks.hpp"
 
 #include <cstdint>
@@ -26,7 +26,7 @@
 namespace Krel {
 namespace internal {
 
-void* mapChunks(std::size_t bytes) noexcept {
+void* mapChunks(std::size_t bytes, bool huge) noexcept {
 #if defined(__linux__)
     // One chunk more is mapped, and what lies outside the aligned run is given back at once.
     const std::size_t mapped = bytes + kChunkBytes;
@@ -39,10 +39,11 @@ void* mapChunks(std::size_t bytes) noexcept {
     if (aligned + bytes != start + mapped)
         ::munmap(aligned + bytes, static_cast<std::size_t>(start + mapped - (aligned + bytes)));
 #if defined(MADV_HUGEPAGE)
-    ::madvise(aligned, bytes, MADV_HUGEPAGE);
+    if (huge) ::madvise(aligned, bytes, MADV_HUGEPAGE);
 #endif
     return aligned;
 #else
+    (void)huge;
     void* p = std::aligned_alloc(kChunkBytes, bytes);
     if (p) std::memset(p, 0, bytes);
     return p;
@@ -63,7 +64,7 @@ ZeroedSlots::ZeroedSlots(std::size_t count, std::size_t slotBytes, std::size_t m
     : fCount(count), fBytes(count * slotBytes) {
     if (fBytes >= mappedFrom) {
         const std::size_t mapped = (fBytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
-        fData = mapChunks(mapped);
+        fData = mapChunks(mapped, true);
         if (fData) {
             fBytes = mapped;
             fMapped = true;
@@ -116,7 +117,7 @@ void* takeChunk() {
         }
     }
 #endif
-    void* chunk = mapChunks(kChunkBytes);
+    void* chunk = mapChunks(kChunkBytes, false);
     if (!chunk) throw std::bad_alloc();
     return chunk;
 }

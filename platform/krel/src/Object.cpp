@@ -413,7 +413,7 @@ void unpoison(void* p, std::size_t bytes) noexcept {
 namespace {
 // Blocks double from 2 KiB up to the size of a chunk (Krel/internal/Blocks.hpp): the smaller ones,
 // the first blocks of every model, are slabs of chunks all models share, so that a model's first
-// records also sit on huge pages and a small model costs no chunk of its own; the largest are chunks.
+// records also sit in chunks and a small model costs no chunk of its own; the largest are chunks.
 constexpr std::size_t kLargestBlock = kChunkBytes;
 static_assert(kLargestSlab * 2 == kLargestBlock, "a block is a slab or a chunk");
 

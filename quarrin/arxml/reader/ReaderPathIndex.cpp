@@ -12,7 +12,7 @@ namespace Transforms {
 
 static_assert(sizeof(Krel::String) == sizeof(void*), "an empty Krel::String must be one null pointer");
 
-// From a megabyte on, a slot array takes whole huge-page chunks; below, zeroed heap memory.
+// From a megabyte on, a slot array takes whole chunks of huge pages; below, zeroed heap memory.
 constexpr std::size_t kMappedFrom = std::size_t(1) << 20;
 
 namespace {

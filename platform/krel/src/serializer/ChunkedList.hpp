@@ -3,7 +3,7 @@
 // records an import adds one per element or reference. Appending copies nothing and leaves every
 // entry where it is (a caller may hold one while more are added), a chunk holds many entries, so
 // appending seldom allocates, and dropping the list walks the entries in about the order they lie
-// in memory. The chunks are slabs of huge-page chunks (Krel/internal/Blocks.hpp) while they fit
+// in memory. The chunks are slabs of the shared chunks (Krel/internal/Blocks.hpp) while they fit
 // in one.
 #include <cstddef>
 #include <new>

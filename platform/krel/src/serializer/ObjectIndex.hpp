@@ -131,7 +131,7 @@ private:
     void grow() {
         const unsigned bits = fSlots.size() == 0 ? 6 : fBits + 1;
         if (bits > kMostBits) throw std::bad_alloc();
-        // Large tables lie on whole huge-page chunks, small ones in zeroed heap memory.
+        // Large tables lie on whole chunks of huge pages, small ones in zeroed heap memory.
         Krel::internal::ZeroedSlots bigger(std::size_t(1) << bits, sizeof(std::uint32_t), Krel::internal::kChunkBytes);
         fSlots.swap(bigger);
         fBits = bits;

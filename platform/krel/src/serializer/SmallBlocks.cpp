@@ -110,7 +110,7 @@ std::size_t sizeOf(std::size_t c) noexcept { return (c + 1) * kGrain; }
 std::atomic<std::uint64_t> gChunks{0};
 
 // A larger block of a slab's size (the doubling arrays of long lists) is a slab: the array then
-// grows on huge pages instead of in fresh heap pages at every doubling. Slabs are not counted in
+// grows in the shared chunks instead of in fresh heap pages at every doubling. Slabs are not counted in
 // blockCounts().
 bool isSlab(std::size_t bytes) noexcept {
     return bytes >= kSmallestSlab && bytes <= kLargestSlab && (bytes & (bytes - 1)) == 0;

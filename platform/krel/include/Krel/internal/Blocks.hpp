@@ -32,8 +32,10 @@ struct BlockCounts {
 BlockCounts blockCounts() noexcept;
 
 // Chunks: the large blocks of memory that small blocks, a model's records and the large tables of
-// an import are carved from. A chunk is kChunkBytes, aligned to its size and, on Linux, asked for
-// huge pages, so that it costs one page fault and one address translation entry instead of 512.
+// an import are carved from. A chunk is kChunkBytes, aligned to its size, on small pages: its memory
+// is written front to back, once, so huge pages would spare few address translations, and where
+// first use of memory is dear (a virtual machine whose host backs its memory only when touched) the
+// first touch of a huge page costs several times that of the 512 small pages it spares.
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
 
 // A chunk, not zeroed: one given back before if any waits, else fresh. Throws std::bad_alloc.
@@ -48,7 +50,7 @@ std::size_t keptChunks() noexcept;
 
 // Slabs of chunks: blocks of a power of two bytes from kSmallestSlab to kLargestSlab, carved
 // from chunks all threads share and recycled by size, for what grows in blocks of such sizes (a
-// model's first records, the chunks of the serializer's long lists), so that it sits on huge pages
+// model's first records, the chunks of the serializer's long lists), so that it sits in chunks
 // without a chunk of its own. Slabs are never given back to the system; with the address sanitizer
 // they are operator new's. `bytes` is rounded up to a power of two.
 constexpr std::size_t kSmallestSlab = std::size_t(2) << 10;
@@ -56,14 +58,14 @@ constexpr std::size_t kLargestSlab = kChunkBytes / 2;
 void* takeSlab(std::size_t bytes);
 void giveSlab(void* slab, std::size_t bytes) noexcept;
 
-// Fresh zeroed memory of `bytes` (a multiple of kChunkBytes), aligned to kChunkBytes and asked for
-// huge pages; its pages cost nothing until first used. Null when it cannot be had.
-void* mapChunks(std::size_t bytes) noexcept;
+// Fresh zeroed memory of `bytes` (a multiple of kChunkBytes), aligned to kChunkBytes and, with
+// `huge`, asked for huge pages; its pages cost nothing until first used. Null when it cannot be had.
+void* mapChunks(std::size_t bytes, bool huge) noexcept;
 void unmapChunks(void* start, std::size_t bytes) noexcept;
 
 // The slot array of an open-addressed table whose free slot is all zero bytes: the memory comes
 // zeroed and is never written over, so a page of it costs nothing until a slot on it is used, and
-// an array of `mappedFrom` bytes or more lies on whole huge-page chunks (its slots are hit at
+// an array of `mappedFrom` bytes or more lies on whole chunks of huge pages (its slots are hit at
 // random, and each hit on a small page would also miss the address translation cache); a smaller
 // one is zeroed heap memory. Holds no constructor or destructor calls: a slot type whose members
 // are zero bytes when empty (numbers, Krel::String) and that its table empties itself.
