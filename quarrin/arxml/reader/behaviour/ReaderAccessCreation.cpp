@@ -201,11 +201,21 @@ std::size_t Impl::portAccessContextsAtMost() const {
 void Impl::createPortAccesses(ContextSequence& result) {
     const std::size_t first = portAccessStarts.empty() ? 0 : portAccessStarts.back();
     const std::u16string runnablePath = getQualifiedName(std::u16string());
+    // The access's path is written only where it is read, into one buffer for all the accesses:
+    // most accesses find their instance reference pooled and take their UUID as value.
+    std::u16string accessPath;
     for (std::size_t index = first; index < portAccesses.size(); ++index) {
         const PortAccess& access = portAccesses[index];
-        std::u16string accessPath = runnablePath;
-        accessPath += u'/';
-        if (isSet(access.nameContext)) accessPath += access.nameContext.value().view();
+        bool pathMade = false;
+        const auto path = [&]() -> const std::u16string& {
+            if (!pathMade) {
+                accessPath.assign(runnablePath);
+                accessPath += u'/';
+                if (isSet(access.nameContext)) accessPath += access.nameContext.value().view();
+                pathMade = true;
+            }
+            return accessPath;
+        };
         const std::uint64_t idNumber = takeIdNumber();
         const AccessRow* row = classify(access);
         if (!row) {
@@ -243,13 +253,13 @@ void Impl::createPortAccesses(ContextSequence& result) {
             if (row->parts & OperationPart)
                 addPart(*this, access, access.operationRef, interfaceNames::Operation::kClass,
                         instanceNames::OperationPortInstanceRef::kRoleOperations, kOperationTarget, instance, block);
-            createAxisInstanceRefs(access, accessPath, instance, block);
+            createAxisInstanceRefs(access, path(), instance, block);
             block.addContext(endOf(instance));
-            pooled = uniqueInstanceRef(block, accessPath, kAccessIdWord, idNumber);
+            pooled = uniqueInstanceRef(block, path(), kAccessIdWord, idNumber);
         }
 
         Krel::String value = options.useUuid ? getAttributeText(tags::kAttrUuid, access.accessContext) : Krel::String();
-        if (value.empty() && row->named) value = Krel::String(accessPath);
+        if (value.empty() && row->named) value = Krel::String(path());
         const Krel::String& role = row == &kIrvRow && access.direction == u"In" ? Runnable::kRoleIrvRead : *row->role;
         const Context element = createElement(*row->accessClass, role, value, Context());
         result.addContext(element);
