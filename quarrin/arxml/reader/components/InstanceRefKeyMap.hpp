@@ -42,6 +42,17 @@ struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
     Ids ids;
     // The key of a look-up without a new block (pooledInstanceRef), kept with its room.
     std::u16string lookUpKey;
+    // The parts of the last such look-up that found a block, and the id it found: the accesses of
+    // a runnable mostly name the same port and element one after the other, and equal parts give
+    // an equal key. A kept id is never erased (only a block just added is), so the address stays
+    // good while this map lives.
+    struct LastLookUp {
+        Krel::String typeName;
+        std::size_t count = 0;
+        Krel::String roles[4];
+        Krel::String values[4];
+        const Krel::String* found = nullptr;
+    } last;
 };
 
 } // namespace Transforms

@@ -160,6 +160,17 @@ std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) {
 
 const Krel::String* Impl::pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
                                             std::size_t count) const {
+    // The same type, roles and values as the last look-up that found a block make the same key:
+    // its id is answered without the key being made and hashed. The texts are mostly the very
+    // ones of the last look-up, which compare by their address.
+    InstanceRefKeyMap::LastLookUp& last = instanceRefKeys->last;
+    constexpr std::size_t kLastParts = sizeof(last.roles) / sizeof(last.roles[0]);
+    if (last.found && last.count == count && last.typeName == typeName) {
+        bool same = true;
+        for (std::size_t i = 0; same && i < count; ++i)
+            same = last.roles[i] == *parts[i].role && last.values[i] == *parts[i].value;
+        if (same) return last.found;
+    }
     // The slots as fillKeySlots gives them for the block made of these parts.
     const Krel::String* slots[kKeySlotCount] = {};
     slots[0] = &typeName;
@@ -172,7 +183,17 @@ const Krel::String* Impl::pooledInstanceRef(const Krel::String& typeName, const 
     std::u16string& key = instanceRefKeys->lookUpKey;
     poolKeyOfSlots(slots, key);
     const auto found = instanceRefKeys->ids.find(key);
-    return found == instanceRefKeys->ids.end() ? nullptr : &found->second;
+    if (found == instanceRefKeys->ids.end()) return nullptr;
+    if (count <= kLastParts) {
+        last.typeName = typeName;
+        last.count = count;
+        for (std::size_t i = 0; i < count; ++i) {
+            last.roles[i] = *parts[i].role;
+            last.values[i] = *parts[i].value;
+        }
+        last.found = &found->second;
+    }
+    return &found->second;
 }
 
 namespace {
