@@ -170,8 +170,9 @@ void parentAssertion(const Context& context) {
 
 ContextSequence Impl::processAccess(const Context& context) {
     // An access inside another (only in broken input) keeps the outer one's record for its end.
+    // The move leaves the record as a new one (each of its Contexts, texts and lists leaves its
+    // source empty), so it is not made afresh.
     portAccessStack.push_back(std::move(currentPortAccess));
-    currentPortAccess = PortAccess();
     pushScope();
     pushContextInfo();
     recording = true;
