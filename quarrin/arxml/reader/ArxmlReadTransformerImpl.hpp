@@ -1278,8 +1278,9 @@ public:
     // ===== Behaviour (reader/behaviour/) =========================================================
 
     // One reference pair of an access: a data element, local variable or local parameter, and the
-    // port it is reached through. Each is the reference element's end Context with the absolute
-    // path (DEST and reference bases applied) as its value; either may be empty.
+    // port it is reached through. Each is accessReference's Context of the reference element's
+    // end, with the absolute path (DEST and reference bases applied) as its value; either may be
+    // empty.
     struct PortAccessData {
         Context elementRef;
         Context portRef;
@@ -1385,8 +1386,8 @@ public:
     ContextSequence postProcessElementPrototypeRef(const Context& context);
     ContextSequence postProcessModeDeclGroupProtoRef(const Context& context);
     ContextSequence postProcessModeDeclRef(const Context& context);
-    // The reference element's end Context with its absolute path as value, so that an access
-    // names its target as every other reference does. An empty path stays empty: the element is
+    // A Context with the reference element's kinds and position and its absolute path as value
+    // (all that is read of it), so that an access names its target as every other reference does. An empty path stays empty: the element is
     // there, but it makes no reference.
     Context accessReference(const Context& context);
     Context accessReference(const Context& context, const Krel::String& path);

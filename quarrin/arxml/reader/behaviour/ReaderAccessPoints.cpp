@@ -342,9 +342,12 @@ ContextSequence Impl::postProcessPortPrototypeRefForSwComparisonVariable(const C
 
 Context Impl::accessReference(const Context& context) { return accessReference(context, getAbsoluteReference(context)); }
 
+// What is read of a recorded reference is its kinds (whether it is set), its path and its
+// position: a new Context of these alone, instead of a copy of the reader's whole record (role,
+// parent fields, XML attributes) made only to change its value and freed with the access.
 Context Impl::accessReference(const Context& context, const Krel::String& path) {
-    Context reference = context;
-    reference.setValue(path);
+    Context reference = Context::make(context.kinds(), Krel::String(), Krel::String(), Krel::String(), path, Context());
+    reference.setLocation(context.location());
     return reference;
 }
 
