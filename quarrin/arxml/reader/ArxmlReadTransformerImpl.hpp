@@ -1485,6 +1485,9 @@ public:
     // The access being read, and those of accesses around it (only nested input has any).
     PortAccess currentPortAccess;
     std::vector<PortAccess> portAccessStack;
+    // Per open access, whether its start put the record it found on portAccessStack: a blank
+    // record (all accesses but nested ones) is not kept, its end leaves a blank one.
+    std::vector<bool> portAccessKept;
     // The parameter references of the open axis and its input variables.
     Context axisAccessElementContext;
     Context axisAccessPortContext;

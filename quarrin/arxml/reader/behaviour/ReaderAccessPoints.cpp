@@ -161,6 +161,16 @@ void keepIdentifiableContent(const ContextSequence& pending, Impl::PortAccess& a
     for (; kept && depth > 0; --depth) access.identifiableContexts.addContext(Impl::endContext());
 }
 
+// A record with nothing in it, as a new one and one moved from are. Each Context a record holds is
+// an element's or an attribute's, which has kinds: one without holds nothing.
+bool isBlank(const Impl::PortAccess& access) {
+    return access.accessContext.kinds() == 0 && access.nameContext.kinds() == 0 &&
+           access.identifiableContexts.empty() && access.targetRef.kinds() == 0 && access.portRef.kinds() == 0 &&
+           access.operationRef.kinds() == 0 && access.direction.empty() && access.accessKind.empty() &&
+           access.calprmMark.empty() && access.timeout.empty() && access.isIrv.empty() &&
+           access.isVariableData.empty() && access.axes.empty() && access.comparisonVariables.empty();
+}
+
 void parentAssertion(const Context& context) {
     Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Parent of %s cannot be %s",
                           context.roleName().c_str(), context.parentRoleName().c_str());
@@ -171,8 +181,10 @@ void parentAssertion(const Context& context) {
 ContextSequence Impl::processAccess(const Context& context) {
     // An access inside another (only in broken input) keeps the outer one's record for its end.
     // The move leaves the record as a new one (each of its Contexts, texts and lists leaves its
-    // source empty), so it is not made afresh.
-    portAccessStack.push_back(std::move(currentPortAccess));
+    // source empty), so it is not made afresh. A blank record is not kept: the end makes none.
+    const bool keep = !isBlank(currentPortAccess);
+    portAccessKept.push_back(keep);
+    if (keep) portAccessStack.push_back(std::move(currentPortAccess));
     pushScope();
     pushContextInfo();
     recording = true;
@@ -214,7 +226,7 @@ ContextSequence Impl::postProcessAccess(const Context& context) {
     // The access's own name and its identifiable content, for the object its runnable makes; an
     // access without a name has neither.
     if (!isNamelessItem(context.parentRoleName())) keepIdentifiableContent(pendingSequence, currentPortAccess);
-    // Moved: the record is made afresh (or taken back from the stack) below, and nothing between
+    // Moved: the record is left blank (or taken back from the stack) below, and nothing between
     // reads it.
     portAccesses.push_back(std::move(currentPortAccess));
     popContextInfo();
@@ -222,9 +234,10 @@ ContextSequence Impl::postProcessAccess(const Context& context) {
         postProcessIdentifiableElement(context);
     else
         postProcessElement(context);
-    if (portAccessStack.empty()) {
-        currentPortAccess = PortAccess();
-    } else {
+    // The record the access's start found; the move above left a blank one.
+    const bool kept = !portAccessKept.empty() && portAccessKept.back();
+    if (!portAccessKept.empty()) portAccessKept.pop_back();
+    if (kept) {
         currentPortAccess = std::move(portAccessStack.back());
         portAccessStack.pop_back();
     }

@@ -313,6 +313,32 @@ const AccessCase kAccessCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BehaviourAccesses, ::testing::ValuesIn(kAccessCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An access inside another (broken input) is made on its own, and the outer one keeps what it
+// recorded before and after it: its kind and both its references.
+TEST(BehaviourAccesses, AnAccessInsideAnotherLeavesTheOuterRecord) {
+    const std::string inner = access("DATA-SEND-POINTS", "VARIABLE-ACCESS", variable("/P/C/s", "/P/Sr/a"));
+    const std::string outer =
+        "<DATA-READ-ACCESSS><VARIABLE-ACCESS><SHORT-NAME>outer</SHORT-NAME><ACCESSED-VARIABLE>"
+        "<AUTOSAR-VARIABLE-IREF><PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">/P/C/r</PORT-PROTOTYPE-REF>" +
+        inner +
+        "<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/P/Sr/a</TARGET-DATA-PROTOTYPE-REF>"
+        "</AUTOSAR-VARIABLE-IREF></ACCESSED-VARIABLE></VARIABLE-ACCESS></DATA-READ-ACCESSS>";
+    const readertest::Import import = importText(runnable(outer), false);
+    const std::string dump = import.dump();
+    EXPECT_NE(dump.find("            dataAccess: arplatform.behavior.FlowDataAccess \"x\" Kind=ExplicitWrite "
+                        "instanceRef->#arplatform.instance.FlowDataPortInstanceRef\n"
+                        "            dataAccess: arplatform.behavior.FlowDataAccess \"outer\" Kind=ImplicitRead "
+                        "instanceRef->#arplatform.instance.FlowDataPortInstanceRef\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("instance: arplatform.instance.FlowDataPortInstanceRef DataElements->/P/Sr/a Port->/P/C/r\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("instance: arplatform.instance.FlowDataPortInstanceRef DataElements->/P/Sr/a Port->/P/C/s\n"),
+              std::string::npos)
+        << dump;
+}
+
 // Row 2: an access of a variable data prototype makes nothing, and says nothing.
 TEST(BehaviourAccesses, LocalAccessOfAVariableDataMakesNothing) {
     const readertest::Import import = importText(
