@@ -1299,7 +1299,8 @@ public:
         // and read where the accesses are made.
         static inline const Krel::String kModeKind = Krel::internal::constantText(u"mode");
         static inline const Krel::String kCalprmMark = Krel::internal::constantText(u"calprm");
-        // The access element's start: its tag, position and XML attributes.
+        // The access element's start: its kinds, tag, position and XML attributes (nothing else of
+        // the start event is read).
         Context accessContext;
         // The "Name" attribute its SHORT-NAME gave; empty for accesses without one.
         Context nameContext;

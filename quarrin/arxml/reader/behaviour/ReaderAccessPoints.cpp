@@ -191,7 +191,14 @@ ContextSequence Impl::processAccess(const Context& context) {
     const Krel::String& parent = context.parentRoleName();
     if (!isNamelessItem(parent)) registerIdentifiable(context, &Impl::processShortName);
     registerPostTransform(context.roleName(), &Impl::postProcessAccess);
-    currentPortAccess.accessContext = context;
+    // What is read of the access's start (its tag, position and XML attributes) in a Context of its
+    // own: the reader's record, kept, would be copied at the element's end to take the end event
+    // and made anew for the next element at this depth.
+    Context start = Context::make(context.kinds(), Krel::String(), Krel::String(), context.roleName(), Krel::String(),
+                                  Context());
+    start.setLocation(context.location());
+    start.attributes() = context.attributes();
+    currentPortAccess.accessContext = std::move(start);
 
     const DataWrapperRow* data = nullptr;
     for (const DataWrapperRow& row : kDataWrappers)
