@@ -1489,6 +1489,11 @@ public:
     // Per open access, whether its start put the record it found on portAccessStack: a blank
     // record (all accesses but nested ones) is not kept, its end leaves a blank one.
     std::vector<bool> portAccessKept;
+    // The last path that resolveReferenceText found in the path index, and its node: the
+    // references of a component mostly name a few targets in a row, and a node, once in the index,
+    // stays its path's.
+    Krel::String lastResolvedPath;
+    PathIndex::Node lastResolvedNode = PathIndex::kNone;
     // The parameter references of the open axis and its input variables.
     Context axisAccessElementContext;
     Context axisAccessPortContext;

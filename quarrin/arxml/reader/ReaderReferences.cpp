@@ -89,9 +89,20 @@ Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
 }
 
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
-    if (referenceAliases.empty())
-        return resolveUpdated(*resolver, pathToUuid.uuidsOf(path.view()), [&]() -> const Krel::String& { return path; });
-    return resolveReference(std::u16string(path.view()));
+    if (!referenceAliases.empty()) return resolveReference(std::u16string(path.view()));
+    // The UUIDs read under the path (pathToUuid.uuidsOf), by the path's node; the node of the last
+    // path found is taken again for an equal text instead of being looked up piece by piece.
+    static const std::vector<Krel::String> kNoUuids;
+    PathIndex::Node node = lastResolvedNode;
+    if (node == PathIndex::kNone || !(lastResolvedPath == path)) {
+        node = paths.find(path.view());
+        if (node != PathIndex::kNone) {
+            lastResolvedPath = path;
+            lastResolvedNode = node;
+        }
+    }
+    const std::vector<Krel::String>& uuids = node == PathIndex::kNone ? kNoUuids : paths.uuids(node);
+    return resolveUpdated(*resolver, uuids, [&]() -> const Krel::String& { return path; });
 }
 
 LinkedElement Impl::handleReferences(const Krel::String&, const Reference& ref) {
