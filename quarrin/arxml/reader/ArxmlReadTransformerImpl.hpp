@@ -1494,6 +1494,10 @@ public:
     // stays its path's.
     Krel::String lastResolvedPath;
     PathIndex::Node lastResolvedNode = PathIndex::kNone;
+    // The last path it did not find, and the index's size then: while the index has no new node,
+    // the path is not in it.
+    Krel::String lastMissedPath;
+    std::size_t lastMissedIndexSize = SIZE_MAX;
     // The parameter references of the open axis and its input variables.
     Context axisAccessElementContext;
     Context axisAccessPortContext;

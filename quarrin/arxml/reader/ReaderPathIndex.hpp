@@ -43,6 +43,8 @@ public:
     Node add(std::u16string_view text);
     Node find(std::u16string_view text) const;
     std::u16string path(Node node) const;
+    // The number of nodes: a text that find does not find stays unfound while it is the same.
+    std::size_t size() const noexcept { return fNodes.size(); }
 
     // What the reader records per node (ReaderIdentifiable.cpp). The UUIDs are the texts the
     // elements' ids hold, not copies of them.

@@ -91,14 +91,20 @@ Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
     if (!referenceAliases.empty()) return resolveReference(std::u16string(path.view()));
     // The UUIDs read under the path (pathToUuid.uuidsOf), by the path's node; the node of the last
-    // path found is taken again for an equal text instead of being looked up piece by piece.
+    // path found is taken again for an equal text instead of being looked up piece by piece, and
+    // so is the answer for the last path not found while the index has had no node added.
     static const std::vector<Krel::String> kNoUuids;
-    PathIndex::Node node = lastResolvedNode;
-    if (node == PathIndex::kNone || !(lastResolvedPath == path)) {
+    PathIndex::Node node = PathIndex::kNone;
+    if (lastResolvedNode != PathIndex::kNone && lastResolvedPath == path) {
+        node = lastResolvedNode;
+    } else if (!(lastMissedIndexSize == paths.size() && lastMissedPath == path)) {
         node = paths.find(path.view());
         if (node != PathIndex::kNone) {
             lastResolvedPath = path;
             lastResolvedNode = node;
+        } else {
+            lastMissedPath = path;
+            lastMissedIndexSize = paths.size();
         }
     }
     const std::vector<Krel::String>& uuids = node == PathIndex::kNone ? kNoUuids : paths.uuids(node);
