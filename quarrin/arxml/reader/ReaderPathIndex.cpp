@@ -223,6 +223,9 @@ std::uint32_t ReferenceDestTable::hashOf(const Krel::String& path) {
 }
 
 void ReferenceDestTable::record(const Krel::String& path, Krel::String&& dest) {
+    // A pair recorded last (and so not changed since) is in the table already.
+    for (const Recent& recent : fRecent)
+        if (!recent.path.empty() && recent.path == path && recent.dest == dest) return;
     if ((fCount + 1) * 4 > fItems.size() * 3) grow();  // at most 3/4 full
     const std::uint32_t hash = hashOf(path);
     Item* table = items();
@@ -232,12 +235,18 @@ void ReferenceDestTable::record(const Krel::String& path, Krel::String&& dest) {
         if (item.free()) {
             item = Item{path, std::move(dest), hash};
             ++fCount;
-            return;
-        }
-        if (item.hash == hash && item.path == path) {
+        } else if (item.hash == hash && item.path == path) {
             if (!(item.dest == dest)) item.dest = std::move(dest);
-            return;
+        } else {
+            continue;
         }
+        // The path's pair replaces the older recent one; a recent pair of the same path is the
+        // newer of the two by then, or is this one.
+        Recent& recent = fRecent[0].path == path ? fRecent[0] : fRecent[1].path == path ? fRecent[1] : fRecent[fRecentNext];
+        if (&recent == &fRecent[fRecentNext]) fRecentNext ^= 1u;
+        recent.path = path;
+        recent.dest = item.dest;
+        return;
     }
 }
 

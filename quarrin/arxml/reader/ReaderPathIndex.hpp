@@ -206,6 +206,14 @@ private:
 
     ZeroedSlots fItems;
     std::size_t fCount = 0;
+    // The two pairs recorded last, which the table holds as they are: a reference's port and its
+    // target, of one kind each, mostly follow the pairs of the reference before.
+    struct Recent {
+        Krel::String path;
+        Krel::String dest;
+    };
+    Recent fRecent[2];
+    unsigned fRecentNext = 0;
 };
 
 } // namespace Transforms

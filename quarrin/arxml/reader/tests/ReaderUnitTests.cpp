@@ -857,4 +857,37 @@ TEST(TypeTables, PathOrderAndEqualityAreThoseOfTheTexts) {
         }
 }
 
+// The DEST table finds the DEST last recorded for each path, whatever the pairs recorded between:
+// a pair recorded again after its path took another DEST is recorded again.
+TEST(ReferenceDests, TheLastDestOfEachPathIsFound) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::u16string, std::u16string>> records;
+        std::vector<std::pair<std::u16string, std::u16string>> expected;  // empty DEST: none
+    };
+    const Case cases[] = {
+        {"BackToTheFirst", {{u"/a", u"X"}, {u"/a", u"Z"}, {u"/a", u"X"}}, {{u"/a", u"X"}}},
+        {"Alternating", {{u"/a", u"X"}, {u"/b", u"Y"}, {u"/a", u"X"}, {u"/b", u"Y"}}, {{u"/a", u"X"}, {u"/b", u"Y"}}},
+        {"ChangedBetweenOthers",
+         {{u"/a", u"X"}, {u"/b", u"Y"}, {u"/a", u"Z"}, {u"/b", u"Y"}, {u"/a", u"X"}},
+         {{u"/a", u"X"}, {u"/b", u"Y"}}},
+        {"ThirdPathPushesOneOut",
+         {{u"/a", u"X"}, {u"/b", u"Y"}, {u"/c", u"W"}, {u"/a", u"Z"}, {u"/c", u"W"}, {u"/a", u"X"}},
+         {{u"/a", u"X"}, {u"/b", u"Y"}, {u"/c", u"W"}, {u"/d", u""}}},
+    };
+    for (const Case& c : cases) {
+        mmArplatform::Transforms::ReferenceDestTable table;
+        for (const auto& record : c.records) table.record(Krel::String(record.first), Krel::String(record.second));
+        for (const auto& expected : c.expected) {
+            const Krel::String* dest = table.find(Krel::String(expected.first));
+            if (expected.second.empty()) {
+                EXPECT_EQ(dest, nullptr) << c.name;
+            } else {
+                ASSERT_NE(dest, nullptr) << c.name;
+                EXPECT_EQ(std::u16string(dest->view()), expected.second) << c.name;
+            }
+        }
+    }
+}
+
 } // namespace
