@@ -1299,9 +1299,10 @@ public:
         // and read where the accesses are made.
         static inline const Krel::String kModeKind = Krel::internal::constantText(u"mode");
         static inline const Krel::String kCalprmMark = Krel::internal::constantText(u"calprm");
-        // The access element's start: its kinds, tag, position and XML attributes (nothing else of
-        // the start event is read).
+        // The access element's start: its kinds, tag and position (nothing else of the start event
+        // is read), and the text of its UUID attribute.
         Context accessContext;
+        Krel::String uuid;
         // The "Name" attribute its SHORT-NAME gave; empty for accesses without one.
         Context nameContext;
         // Its LONG-NAME, DESC, CATEGORY and ADMIN-DATA, as their handlers returned them.

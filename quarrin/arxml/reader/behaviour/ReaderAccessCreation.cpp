@@ -258,7 +258,7 @@ void Impl::createPortAccesses(ContextSequence& result) {
             pooled = uniqueInstanceRef(block, path(), kAccessIdWord, idNumber);
         }
 
-        Krel::String value = options.useUuid ? getAttributeText(tags::kAttrUuid, access.accessContext) : Krel::String();
+        Krel::String value = options.useUuid ? access.uuid : Krel::String();
         if (value.empty() && row->named) value = Krel::String(path());
         const Krel::String& role = row == &kIrvRow && access.direction == u"In" ? Runnable::kRoleIrvRead : *row->role;
         const Context element = createElement(*row->accessClass, role, value, Context());

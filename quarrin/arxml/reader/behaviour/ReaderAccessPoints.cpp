@@ -164,7 +164,7 @@ void keepIdentifiableContent(const ContextSequence& pending, Impl::PortAccess& a
 // A record with nothing in it, as a new one and one moved from are. Each Context a record holds is
 // an element's or an attribute's, which has kinds: one without holds nothing.
 bool isBlank(const Impl::PortAccess& access) {
-    return access.accessContext.kinds() == 0 && access.nameContext.kinds() == 0 &&
+    return access.accessContext.kinds() == 0 && access.uuid.empty() && access.nameContext.kinds() == 0 &&
            access.identifiableContexts.empty() && access.targetRef.kinds() == 0 && access.portRef.kinds() == 0 &&
            access.operationRef.kinds() == 0 && access.direction.empty() && access.accessKind.empty() &&
            access.calprmMark.empty() && access.timeout.empty() && access.isIrv.empty() &&
@@ -191,14 +191,14 @@ ContextSequence Impl::processAccess(const Context& context) {
     const Krel::String& parent = context.parentRoleName();
     if (!isNamelessItem(parent)) registerIdentifiable(context, &Impl::processShortName);
     registerPostTransform(context.roleName(), &Impl::postProcessAccess);
-    // What is read of the access's start (its tag, position and XML attributes) in a Context of its
-    // own: the reader's record, kept, would be copied at the element's end to take the end event
-    // and made anew for the next element at this depth.
+    // What is read of the access's start (its tag and position) in a Context of its own, and of its
+    // XML attributes the UUID: the reader's record, kept, would be copied at the element's end to
+    // take the end event and made anew for the next element at this depth.
     Context start = Context::make(context.kinds(), Krel::String(), Krel::String(), context.roleName(), Krel::String(),
                                   Context());
     start.setLocation(context.location());
-    start.attributes() = context.attributes();
     currentPortAccess.accessContext = std::move(start);
+    currentPortAccess.uuid = getAttributeText(tags::kAttrUuid, context);
 
     const DataWrapperRow* data = nullptr;
     for (const DataWrapperRow& row : kDataWrappers)
