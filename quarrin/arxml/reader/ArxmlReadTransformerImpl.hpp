@@ -52,6 +52,7 @@
 #include "Krel/Serializer/ContextSequence.hpp"
 #include "Krel/Serializer/Reference.hpp"
 #include "Krel/Serializer/Transformer.hpp"
+#include "Krel/internal/SlotHash.hpp"
 #include "Tamsk/Location.hpp"
 #include "Velmora/metamodel/ValueTypeNames.hpp"
 #include "Velmora/metamodel/arplatform/common/Names.hpp"
@@ -317,6 +318,8 @@ public:
 
     ContextSequence registerIdentifiable(const Context& context, Handler shortNameHandler);
     ContextSequence registerIdentifiable2(const Context& context, Handler shortNameHandler);
+    // registerIdentifiable with processShortName, then registerScope(table), in one step.
+    void registerIdentifiableScope(ScopeTable table);
     void processUuid(const Context& event, Context& element);
     Context addShortName(Context& element, const std::u16string& name);
     ContextSequence processShortName(const Context& context);
@@ -589,6 +592,34 @@ public:
     static constexpr unsigned kCompiledScopeSlotBits = 6;
     CompiledScopeSlot compiledScopeSlots[std::size_t(1) << kCompiledScopeSlotBits];
     const CompiledScope& compiledScope(ScopeTable table);
+    // The same for an identifiable's scopes (registerIdentifiableScope): the identifiable's content
+    // and the element's table, by the table.
+    std::unordered_map<const ScopeRow*, CompiledScope> compiledIdentifiableScopes;
+    CompiledScopeSlot compiledIdentifiableSlots[std::size_t(1) << kCompiledScopeSlotBits];
+    const CompiledScope& compiledIdentifiableScope(ScopeTable table);
+    // The entry of the table in a cache of compiled scopes when its slot holds it with its rules for
+    // the working namespace; null when not (cachedScope then finds or empties it).
+    const CompiledScope* readyScope(const CompiledScopeSlot* slots, ScopeTable table) const {
+        const CompiledScopeSlot& slot = slots[compiledScopeSlot(table)];
+        if (slot.rows != table.rows) return nullptr;
+        const CompiledScope& compiled = *slot.compiled;
+        if (compiled.enterRules.empty() && compiled.leaveRules.empty()) return nullptr;
+        if (compiled.workingNamespace.view().data() != workingNamespace.view().data() &&
+            compiled.workingNamespace != workingNamespace)
+            return nullptr;
+        return &compiled;
+    }
+    static std::size_t compiledScopeSlot(ScopeTable table) noexcept {
+        return Krel::internal::slotOfKey(reinterpret_cast<std::uintptr_t>(table.rows), kCompiledScopeSlotBits);
+    }
+    // The entry of the table in a cache of compiled scopes, found through its direct-mapped slots.
+    // An entry made for another working namespace is emptied; `ready` tells whether it holds its rules.
+    CompiledScope& cachedScope(std::unordered_map<const ScopeRow*, CompiledScope>& scopes, CompiledScopeSlot* slots,
+                               ScopeTable table, bool& ready);
+    // The rules of a row, added to the compiled scope's lists.
+    void compileRow(CompiledScope& compiled, const ScopeRow& row);
+    // Registers the rules of a compiled scope in the scope open now.
+    void registerCompiled(const CompiledScope& compiled);
     // The port records by the port's path (the text its proxy reference holds), looked up once per port.
     std::unordered_map<Krel::String, PortProxy> portProxies;
     // The port classes getPortOwnerRole tests a port against, in its order, found by name once.

@@ -65,37 +65,50 @@ static_assert(sizeof(RowRule) <= sizeof(EnterRule), "a table rule must stay with
 
 } // namespace
 
-const Impl::CompiledScope& Impl::compiledScope(ScopeTable table) {
-    CompiledScopeSlot& slot =
-        compiledScopeSlots[Krel::internal::slotOfKey(reinterpret_cast<std::uintptr_t>(table.rows), kCompiledScopeSlotBits)];
+Impl::CompiledScope& Impl::cachedScope(std::unordered_map<const ScopeRow*, CompiledScope>& scopes,
+                                       CompiledScopeSlot* slots, ScopeTable table, bool& ready) {
+    CompiledScopeSlot& slot = slots[compiledScopeSlot(table)];
     if (slot.rows != table.rows) {
         slot.rows = table.rows;
-        slot.compiled = &compiledScopes[table.rows];
+        slot.compiled = &scopes[table.rows];
     }
     CompiledScope& compiled = *slot.compiled;
+    ready = false;
     if (!compiled.enterRules.empty() || !compiled.leaveRules.empty()) {
         if (compiled.workingNamespace.view().data() == workingNamespace.view().data() ||
-            compiled.workingNamespace == workingNamespace)
+            compiled.workingNamespace == workingNamespace) {
+            ready = true;
             return compiled;
+        }
         compiled.enterRules.clear();
         compiled.leaveRules.clear();
     }
     compiled.workingNamespace = workingNamespace;
-    for (const ScopeRow* row = table.rows; row != table.rows + table.size; ++row) {
-        const Context pattern = createAutosarContext(row->tag, Krel::String(), Krel::String(), Krel::String());
-        (row->step == RuleStep::Enter ? compiled.enterRules : compiled.leaveRules)
-            .emplace_back(pattern, RowRule{this, row});
-    }
     return compiled;
 }
 
-void Impl::registerScope(ScopeTable table) {
-    const CompiledScope& compiled = compiledScope(table);
+void Impl::compileRow(CompiledScope& compiled, const ScopeRow& row) {
+    const Context pattern = createAutosarContext(row.tag, Krel::String(), Krel::String(), Krel::String());
+    (row.step == RuleStep::Enter ? compiled.enterRules : compiled.leaveRules).emplace_back(pattern, RowRule{this, &row});
+}
+
+const Impl::CompiledScope& Impl::compiledScope(ScopeTable table) {
+    if (const CompiledScope* compiled = readyScope(compiledScopeSlots, table)) return *compiled;
+    bool ready = false;
+    CompiledScope& compiled = cachedScope(compiledScopes, compiledScopeSlots, table, ready);
+    if (!ready)
+        for (const ScopeRow* row = table.rows; row != table.rows + table.size; ++row) compileRow(compiled, *row);
+    return compiled;
+}
+
+void Impl::registerCompiled(const CompiledScope& compiled) {
     owner.addPreTransforms(compiled.enterRules);
     owner.addPostTransforms(compiled.leaveRules);
     for (const auto& rule : compiled.enterRules) currentScope.enterContexts.push_back(rule.first);
     for (const auto& rule : compiled.leaveRules) currentScope.leaveContexts.push_back(rule.first);
 }
+
+void Impl::registerScope(ScopeTable table) { registerCompiled(compiledScope(table)); }
 
 void Impl::openScope(ScopeTable table) {
     pushScope();
@@ -124,8 +137,7 @@ ContextSequence Impl::serveLeaf(const LeafRecord& leaf, const Context& context) 
 void Impl::openIdentifiableElement(const Context& context, const Krel::String& className, const Krel::String& role,
                                    ScopeTable table) {
     pushScope();
-    registerIdentifiable(context, &Impl::processShortName);
-    registerScope(table);
+    registerIdentifiableScope(table);
     lookAheadContext = createElement(className, role, Krel::String(), Context());
     processUuid(context, lookAheadContext);
 }

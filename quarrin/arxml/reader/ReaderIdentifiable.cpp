@@ -2,6 +2,8 @@
 // LONG-NAME, DESC, CATEGORY and ADMIN-DATA. An identifiable's object is created when its SHORT-NAME
 // has been read: its id is its qualified name, or its UUID when UUIDs are used.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
+#include <algorithm>
 #include "arxml/reader/ReaderIds.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
@@ -33,6 +35,10 @@ const Impl::ScopeRow kIdentifiableScope[] = {
     QZ_LEAVE(tags::kCategory, postProcessCategory),
     QZ_ENTER(tags::kAdminData, processAdminData),
 };
+
+// The SHORT-NAME start rule of registerIdentifiableScope, the rule registerIdentifiable gives
+// processShortName.
+const Impl::ScopeRow kShortNameEnterRow = QZ_ENTER(tags::kShortName, processShortName);
 
 // The second form, for identifiables whose texts have no place in the model: LONG-NAME and DESC
 // are kept as texts per qualified name, CATEGORY and ADMIN-DATA are passed over.
@@ -68,6 +74,36 @@ ContextSequence Impl::registerIdentifiable(const Context&, Handler shortNameHand
     registerPreTransform(tags::kShortName, shortNameHandler);
     registerScope(kIdentifiableScope);
     return ContextSequence();
+}
+
+const Impl::CompiledScope& Impl::compiledIdentifiableScope(ScopeTable table) {
+    if (const CompiledScope* compiled = readyScope(compiledIdentifiableSlots, table)) return *compiled;
+    bool ready = false;
+    CompiledScope& compiled = cachedScope(compiledIdentifiableScopes, compiledIdentifiableSlots, table, ready);
+    if (ready) return compiled;
+    const ScopeRow* const end = table.rows + table.size;
+    // The two SHORT-NAME rules go last, where postProcessShortName takes them off the end of the
+    // framework's lists instead of from under every rule of the scope. A rule wins over the rules
+    // before it only for the events both match, and rules of other tags never match a SHORT-NAME:
+    // the order changes what a rule wins only when the table has rules of that tag too (or an
+    // untagged one), which then keep the order registerIdentifiable and registerScope give them.
+    const bool shortNameLast = std::none_of(table.rows, end, [](const ScopeRow& row) {
+        return row.tag.empty() || row.tag == tags::kShortName;
+    });
+    if (!shortNameLast) compileRow(compiled, kShortNameEnterRow);
+    for (const ScopeRow& row : kIdentifiableScope)
+        if (!shortNameLast || &row != &kIdentifiableScope[0]) compileRow(compiled, row);
+    for (const ScopeRow* row = table.rows; row != end; ++row) compileRow(compiled, *row);
+    if (shortNameLast) {
+        compileRow(compiled, kShortNameEnterRow);
+        compileRow(compiled, kIdentifiableScope[0]);
+    }
+    return compiled;
+}
+
+void Impl::registerIdentifiableScope(ScopeTable table) {
+    pushIdentifiableCounters();
+    registerCompiled(compiledIdentifiableScope(table));
 }
 
 ContextSequence Impl::registerIdentifiable2(const Context&, Handler shortNameHandler) {
