@@ -2,9 +2,9 @@
 // LONG-NAME, DESC, CATEGORY and ADMIN-DATA. An identifiable's object is created when its SHORT-NAME
 // has been read: its id is its qualified name, or its UUID when UUIDs are used.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderIds.hpp"
 
 #include <algorithm>
-#include "arxml/reader/ReaderIds.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
@@ -40,6 +40,19 @@ const Impl::ScopeRow kIdentifiableScope[] = {
 // processShortName.
 const Impl::ScopeRow kShortNameEnterRow = QZ_ENTER(tags::kShortName, processShortName);
 
+// The same rules with the SHORT-NAME start rule processShortName, the two SHORT-NAME rules last: the
+// rules registerIdentifiable registers for processShortName. Rules of other tags never match the same
+// event as those, so their order among them changes no rule's choice; postProcessShortName then
+// takes the SHORT-NAME rules off the end of the framework's lists, where that is cheapest.
+const Impl::ScopeRow kIdentifiableShortNameLastScope[] = {
+    QZ_ENTER(tags::kLongName, processLongName),
+    QZ_ENTER(tags::kDesc, processDesc),
+    QZ_LEAVE(tags::kCategory, postProcessCategory),
+    QZ_ENTER(tags::kAdminData, processAdminData),
+    QZ_ENTER(tags::kShortName, processShortName),
+    QZ_LEAVE(tags::kShortName, postProcessShortName),
+};
+
 // The second form, for identifiables whose texts have no place in the model: LONG-NAME and DESC
 // are kept as texts per qualified name, CATEGORY and ADMIN-DATA are passed over.
 const Impl::ScopeRow kIdentifiable2Scope[] = {
@@ -51,6 +64,19 @@ const Impl::ScopeRow kIdentifiable2Scope[] = {
     QZ_CONSUME(tags::kCategory, Leave, "dontPostProcessCategory"),
     QZ_CONSUME(tags::kAdminData, Enter, "dontProcessAdminData"),
     QZ_CONSUME(tags::kAdminData, Leave, "dontPostProcessAdminData"),
+};
+
+// The second form with processShortName, the SHORT-NAME rules last (as kIdentifiableShortNameLastScope).
+const Impl::ScopeRow kIdentifiable2ShortNameLastScope[] = {
+    QZ_ENTER(tags::kLongName, processLongName2),
+    QZ_CONSUME(tags::kLongName, Leave, "dontPostProcessLongName"),
+    QZ_ENTER(tags::kDesc, processDesc2),
+    QZ_CONSUME(tags::kDesc, Leave, "dontPostProcessDesc"),
+    QZ_CONSUME(tags::kCategory, Leave, "dontPostProcessCategory"),
+    QZ_CONSUME(tags::kAdminData, Enter, "dontProcessAdminData"),
+    QZ_CONSUME(tags::kAdminData, Leave, "dontPostProcessAdminData"),
+    QZ_ENTER(tags::kShortName, processShortName),
+    QZ_LEAVE(tags::kShortName, postProcessShortName),
 };
 
 // LONG-NAME and DESC of an identifiable: a text object in their own scope, whose L-4 or L-2 texts
@@ -71,6 +97,10 @@ const Impl::ScopeRow kDescScope[] = {
 
 ContextSequence Impl::registerIdentifiable(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
+    if (shortNameHandler == &Impl::processShortName) {
+        registerScope(kIdentifiableShortNameLastScope);
+        return ContextSequence();
+    }
     registerPreTransform(tags::kShortName, shortNameHandler);
     registerScope(kIdentifiableScope);
     return ContextSequence();
@@ -108,6 +138,10 @@ void Impl::registerIdentifiableScope(ScopeTable table) {
 
 ContextSequence Impl::registerIdentifiable2(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
+    if (shortNameHandler == &Impl::processShortName) {
+        registerScope(kIdentifiable2ShortNameLastScope);
+        return ContextSequence();
+    }
     registerPreTransform(tags::kShortName, shortNameHandler);
     registerScope(kIdentifiable2Scope);
     return ContextSequence();

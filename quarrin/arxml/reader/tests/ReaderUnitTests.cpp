@@ -220,6 +220,62 @@ TEST(ReaderRootRules, PackageLevelRulesLiveWhileTheRootIsOpen) {
     }
 }
 
+// Tables for the order of an identifiable's SHORT-NAME rules: one without rules of that tag, and
+// one with a rule of it, which must keep its place after the identifiable's.
+const Krel::String kTagPart = u"PART";
+const Krel::String kTagShortName = u"SHORT-NAME";
+const Impl::ScopeRow kPartTable[] = {QZ_CONSUME(kTagPart, Enter, "part"), QZ_CONSUME(kTagPart, Leave, "part")};
+const Impl::ScopeRow kPartAndNameTable[] = {QZ_CONSUME(kTagPart, Enter, "part"),
+                                            QZ_CONSUME(kTagShortName, Leave, "name")};
+
+TEST(ReaderIdentifiable, ShortNameRulesGoLastUnlessTheTableHasRulesOfTheirTag) {
+    enum class Open { Plain, Table, TableWithName };
+    for (const Open open : {Open::Plain, Open::Table, Open::TableWithName}) {
+        SCOPED_TRACE(static_cast<int>(open));
+        Reader r;
+        const auto& pre = r.transformer->preTransforms;
+        const auto& post = r.transformer->postTransforms;
+        const std::size_t pre0 = pre.size(), post0 = post.size();
+        const auto named = [](const auto& rules, std::size_t from) {
+            int n = 0;
+            for (std::size_t i = from; i < rules.size(); ++i) n += rules[i].first.roleName().to_string() == "SHORT-NAME";
+            return n;
+        };
+        r.impl.nestingDepth = 2;
+        if (open == Open::Plain) {
+            r.impl.pushScope();
+            r.impl.registerIdentifiable(event("ELEMENT"), &Impl::processShortName);
+        } else {
+            r.impl.openIdentifiableElement(event("ELEMENT"), Krel::String(), Krel::String(),
+                                           open == Open::Table ? Impl::ScopeTable(kPartTable)
+                                                               : Impl::ScopeTable(kPartAndNameTable));
+        }
+        const std::size_t tableEnter = open == Open::Plain ? 0 : 1;
+        const std::size_t tableLeave = open == Open::Plain ? 0 : 1;
+        // LONG-NAME, DESC, ADMIN-DATA and SHORT-NAME; CATEGORY and SHORT-NAME; and the table's.
+        ASSERT_EQ(pre.size(), pre0 + 4 + tableEnter);
+        ASSERT_EQ(post.size(), post0 + 2 + tableLeave);
+        const bool last = open != Open::TableWithName;
+        EXPECT_EQ(pre.back().first.roleName().to_string() == "SHORT-NAME", last);
+        // (The table's own SHORT-NAME rule is the last leave rule there.)
+        EXPECT_TRUE(post.back().first.roleName().to_string() == "SHORT-NAME");
+        EXPECT_EQ(pre[pre0].first.roleName().to_string() == "SHORT-NAME", !last);
+        EXPECT_EQ(post[post0].first.roleName().to_string() == "SHORT-NAME", !last);
+        EXPECT_EQ(named(post, post0), open == Open::TableWithName ? 2 : 1);
+
+        // The SHORT-NAME takes one rule of its tag from each list, and the element's end the rest.
+        r.impl.postProcessShortName(withText(event("SHORT-NAME", true), "A"));
+        EXPECT_EQ(pre.size(), pre0 + 3 + tableEnter);
+        EXPECT_EQ(post.size(), post0 + 1 + tableLeave);
+        EXPECT_EQ(named(pre, pre0), 0);
+        EXPECT_EQ(named(post, post0), open == Open::TableWithName ? 1 : 0);
+        r.impl.postProcessIdentifiableElement(event("ELEMENT", true));
+        EXPECT_EQ(pre.size(), pre0);
+        EXPECT_EQ(post.size(), post0);
+        EXPECT_TRUE(r.impl.scopeStack.empty() && r.impl.shortNamePath.empty());
+    }
+}
+
 TEST(ReaderIdentifiable, SecondFormTextsAreKeptPerQualifiedNameOnlyForNamedIdentifiables) {
     Reader r;
     const auto leaveRules = [&](const char* tag) {
