@@ -38,6 +38,13 @@ struct LeaveRule {
     }
 };
 
+// Whether two Contexts are surely unequal by their role names alone: both have one, and they differ
+// in length or in their first or last unit. Context's == answers so first, but out of line; a scope's
+// removal passes over most of its patterns by this, and leaves the rest to ==.
+inline bool differentRoles(std::u16string_view a, std::u16string_view b) noexcept {
+    return !a.empty() && !b.empty() && (a.size() != b.size() || a.front() != b.front() || a.back() != b.back());
+}
+
 void trace(const char* what, const Context& context, int depth) {
     std::cout << what << context.toString() << ", nestingDepth = " << depth << std::endl;
 }
@@ -238,7 +245,9 @@ ContextSequence Impl::postProcessIdentifiableElement(const Context& context) {
 
 void Impl::removeLastPostTransform(const Context& context) {
     std::vector<Context>& list = currentScope.leaveContexts;
+    const std::u16string_view role = context.roleName().view();
     for (auto it = list.begin(); it != list.end(); ++it) {
+        if (differentRoles(it->roleName().view(), role)) continue;
         if (*it == context) {
             // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
             const Context pattern = std::move(*it);
@@ -251,7 +260,9 @@ void Impl::removeLastPostTransform(const Context& context) {
 
 void Impl::removeLastPreTransform(const Context& context) {
     std::vector<Context>& list = currentScope.enterContexts;
+    const std::u16string_view role = context.roleName().view();
     for (auto it = list.begin(); it != list.end(); ++it) {
+        if (differentRoles(it->roleName().view(), role)) continue;
         if (*it == context) {
             // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
             const Context pattern = std::move(*it);
