@@ -411,19 +411,17 @@ ContextSequence Impl::handleContext(const Context& c1, const Context& c2, int en
 ContextSequence Impl::handleContext(const Context& c1, const Context& c2, const Context& c3, int endCount) {
     // Empty arguments stand for the Contexts the shorter forms do not take. The sequence is made
     // with its room at once: grown one Context at a time, it was allocated up to three times.
+    // While recording, they go straight to the held-back sequence, without a sequence of their own.
     const std::size_t given = (c1.kinds() != 0) + (c2.kinds() != 0) + (c3.kinds() != 0);
     const std::size_t size = given + static_cast<std::size_t>(endCount > 0 ? endCount : 0);
     ContextSequence sequence;
-    sequence.reserve(size);
+    ContextSequence& out = recording ? pendingSequence : sequence;
+    if (!recording) sequence.reserve(size);
     for (const Context* c : {&c1, &c2, &c3})
-        if (c->kinds() != 0) sequence.addContext(*c);
+        if (c->kinds() != 0) out.addContext(*c);
     if (endCount > 0) {
         static const Context end = endContext();
-        for (int i = 0; i < endCount; ++i) sequence.addContext(end);
-    }
-    if (recording) {
-        pendingSequence.append(sequence);
-        return ContextSequence();
+        for (int i = 0; i < endCount; ++i) out.addContext(end);
     }
     return sequence;
 }
