@@ -616,6 +616,19 @@ public:
     // An entry made for another working namespace is emptied; `ready` tells whether it holds its rules.
     CompiledScope& cachedScope(std::unordered_map<const ScopeRow*, CompiledScope>& scopes, CompiledScopeSlot* slots,
                                ScopeTable table, bool& ready);
+    // The patterns registerPreTransform and registerPostTransform made last, by the texts of their tag
+    // and parent tag (direct-mapped): a handler registers the rule of the same tag for every element
+    // it opens, and a pattern is equal to any made of the same texts. The slot keeps the texts, so
+    // that a text found by its address is the one the pattern was made of.
+    struct PatternSlot {
+        Krel::String tag;
+        Krel::String parentTag;
+        Krel::String workingNamespace;
+        Context pattern;
+    };
+    static constexpr unsigned kPatternSlotBits = 6;
+    PatternSlot patternSlots[std::size_t(1) << kPatternSlotBits];
+    const Context& rulePattern(const Krel::String& tag, const Krel::String& parentTag);
     // The rules of a row, added to the compiled scope's lists.
     void compileRow(CompiledScope& compiled, const ScopeRow& row);
     // Registers the rules of a compiled scope in the scope open now.

@@ -170,14 +170,30 @@ ContextSequence Impl::closeRecordedElement(const Context& context) {
     return named ? handleContext(1) : ContextSequence();
 }
 
+const Context& Impl::rulePattern(const Krel::String& tag, const Krel::String& parentTag) {
+    const std::u16string_view t = tag.view(), p = parentTag.view(), ns = workingNamespace.view();
+    PatternSlot& slot = patternSlots[Krel::internal::slotOfKey(
+        reinterpret_cast<std::uintptr_t>(t.data()) ^ (reinterpret_cast<std::uintptr_t>(p.data()) << 1), kPatternSlotBits)];
+    const auto same = [](const Krel::String& kept, std::u16string_view text) {
+        return kept.view().data() == text.data() && kept.size() == text.size();
+    };
+    if (!slot.pattern.isEmpty() && same(slot.tag, t) && same(slot.parentTag, p) && same(slot.workingNamespace, ns))
+        return slot.pattern;
+    slot.pattern = createAutosarContext(tag, Krel::String(), parentTag, Krel::String());
+    slot.tag = tag;
+    slot.parentTag = parentTag;
+    slot.workingNamespace = workingNamespace;
+    return slot.pattern;
+}
+
 void Impl::registerPreTransform(const Krel::String& tag, Handler handler) {
-    const Context pattern = createAutosarContext(tag, Krel::String(), Krel::String(), Krel::String());
+    const Context& pattern = rulePattern(tag, Krel::String());
     owner.addPreTransform(pattern, EnterRule{this, handler});
     currentScope.enterContexts.push_back(pattern);
 }
 
 void Impl::registerPostTransform(const Krel::String& tag, Handler handler, const Krel::String& parentTag) {
-    const Context pattern = createAutosarContext(tag, Krel::String(), parentTag, Krel::String());
+    const Context& pattern = rulePattern(tag, parentTag);
     owner.addPostTransform(pattern, LeaveRule{this, handler});
     currentScope.leaveContexts.push_back(pattern);
 }
