@@ -16,6 +16,8 @@ bool sameText(const Krel::String& a, const Krel::String& b) noexcept {
     return a.view().data() == b.view().data() && a.size() == b.size();
 }
 
+const Krel::String kNoText;
+
 std::size_t mix(std::size_t seed, std::size_t value) noexcept {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
@@ -89,15 +91,14 @@ std::uint32_t PortContextShapes::shapeOf(const Context& context) {
 Context PortContextShapes::makeContext(std::uint32_t number, const Krel::String& value, unsigned line,
                                        unsigned column) const {
     const Shape& shape = fShapes[number];
-    Context context;
     if (shape.kinds == 0 && shape.file == 0 && line == 0 && column == 0 && value.empty() && shape.roleName.empty() &&
         shape.typeName.empty() && shape.typeUri.empty())
-        return context;
-    if (!shape.typeUri.empty()) context.setTypeUri(shape.typeUri);
-    if (!shape.typeName.empty()) context.setTypeName(shape.typeName);
-    if (!shape.roleName.empty()) context.setRoleName(shape.roleName);
-    context.setValue(value);
-    context.setKinds(shape.kinds);
+        return Context();
+    // Made in one step, not field by field through the setters (each of which checks that the data
+    // is unshared); an empty text stays the empty default, as when its setter was not called.
+    const auto orNone = [](const Krel::String& s) -> const Krel::String& { return s.empty() ? kNoText : s; };
+    Context context = Context::make(shape.kinds, orNone(shape.typeName), orNone(shape.typeUri),
+                                    orNone(shape.roleName), value, Context());
     if (shape.file != 0 || line != 0 || column != 0)
         context.setLocation(Tamsk::Location(shape.file != 0 ? fFiles[shape.file] : std::shared_ptr<const std::string>(),
                                             line, column));
