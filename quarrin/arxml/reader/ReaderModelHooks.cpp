@@ -4,7 +4,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <cmath>
-#include <deque>
+#include <vector>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Merger.hpp"
@@ -67,7 +67,9 @@ void Impl::postProcessModel(Krel::Model) {
 
 void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence) {
     Krel::ClassObject current = object;
-    std::deque<Krel::ClassObject> stack;
+    // The objects of the open elements: a vector, which takes no memory until the first nested
+    // element (a deque takes two blocks at once, for every port and type replayed).
+    std::vector<Krel::ClassObject> stack;
     const auto unbalanced = [] {
         Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
                               "Unbalanced context sequence, or an object was not created as expected");
@@ -96,6 +98,8 @@ void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSe
             }
             const Krel::ClassObject child = processNestedObjectElement(current, property, c);
             if (child.isValid()) {
+                // Room for a few levels at once: replayed records nest two or three deep.
+                if (stack.capacity() == 0) stack.reserve(4);
                 stack.push_back(current);
                 current = child;
             }
