@@ -83,6 +83,10 @@ const OwnerRoleRow kOwnerRoles[] = {
     {portNames::TriggerReceiverPort::kClass, componentNames::Component::kRoleTriggerReceiverPorts},
 };
 const Krel::String kInvalidPortKind = u"invalid_port_kind";
+// The roles of a port info and its com spec as some classes spell them, compared as texts of known
+// length (a literal is measured at every comparison).
+const Krel::String kRoleInfoUpper = u"Info";
+const Krel::String kRoleComSpecUpper = u"ComSpec";
 
 [[noreturn]] void unknownPortType() {
     Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s", "Did not recognize port type");
@@ -275,9 +279,9 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence
         const Krel::String& role = c.roleName();
         if (c.isReference() && role == portNames::DataPortInfo::kRoleDataElements) {
             current.assign(c.value().view());
-        } else if (role == portNames::PortInfo::kRoleComSpec || role == u"ComSpec") {
+        } else if (role == portNames::PortInfo::kRoleComSpec || role == kRoleComSpecUpper) {
             seen = true;
-        } else if (c.isEndElement() && (role == portNames::Port::kRoleInfo || role == u"Info")) {
+        } else if (c.isEndElement() && (role == portNames::Port::kRoleInfo || role == kRoleInfoUpper)) {
             if (seen && !current.empty()) described.insert(current);
             current.clear();
             seen = false;
