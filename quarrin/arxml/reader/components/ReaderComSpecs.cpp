@@ -5,6 +5,8 @@
 // (ReaderPorts.cpp); and the initial values that com specs and data prototypes hold.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -244,6 +246,33 @@ const ShortClassNames& annotationShortNames(const AnnotationRow& row) {
                         [](const AnnotationRow& r) -> const Krel::String& { return r.annotationClass; });
 }
 
+// The ids of the two elements a com spec or annotation opens, as getUniqueIdentifier(base, name)
+// makes them, each numbered when made: the base, with its '/' turned to '_', is copied and scanned
+// once for both instead of once per id.
+class BlockIds {
+public:
+    explicit BlockIds(const std::u16string& base) : fId(base) {
+        fId += u'_';
+        for (char16_t& c : fId)
+            if (c == u'/') c = u'_';
+        fStem = fId.size();
+    }
+    Krel::String make(const Krel::String& name) {
+        fId.resize(fStem);
+        fId += name.view();
+        for (std::size_t i = fStem; i < fId.size(); ++i)
+            if (fId[i] == u'/') fId[i] = u'_';
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, Impl::takeIdNumber());
+        fId.append(digits, written.ptr);
+        return Krel::String(fId);
+    }
+
+private:
+    std::u16string fId;
+    std::size_t fStem = 0;
+};
+
 } // namespace
 
 // --- Com specs ---------------------------------------------------------------------------------------
@@ -264,10 +293,10 @@ ContextSequence Impl::processComSpec(const Context& context) {
     registerScope(spec->table);
     const std::u16string base = getQualifiedName(std::u16string());
     const ShortClassNames& shortNames = comSpecShortNames(*spec);
-    const Context info = createElement(spec->infoClass, spec->infoRole,
-                                       Krel::String(getUniqueIdentifier(base, shortNames.info)), Context());
-    const Context comSpec = createElement(spec->comSpecClass, spec->comSpecRole,
-                                          Krel::String(getUniqueIdentifier(base, shortNames.inner)), Context());
+    BlockIds ids(base);
+    const Context info = createElement(spec->infoClass, spec->infoRole, ids.make(shortNames.info), Context());
+    const Context comSpec =
+        createElement(spec->comSpecClass, spec->comSpecRole, ids.make(shortNames.inner), Context());
     registerPostTransform(context.roleName(), &Impl::postProcessComSpec);
     pendingSequence.addContext(info);
     pendingSequence.addContext(comSpec);
@@ -341,10 +370,11 @@ ContextSequence Impl::processPortAnnotation(const Context& context) {
     if (annotation == &kAnnotations[1]) registerScope(kReceiverAnnotationScope);
     const std::u16string base = getQualifiedName(std::u16string());
     const ShortClassNames& shortNames = annotationShortNames(*annotation);
-    const Context info = createElement(annotation->infoClass, portNames::Port::kRoleInfo,
-                                       Krel::String(getUniqueIdentifier(base, shortNames.info)), Context());
+    BlockIds ids(base);
+    const Context info =
+        createElement(annotation->infoClass, portNames::Port::kRoleInfo, ids.make(shortNames.info), Context());
     const Context element = createElement(annotation->annotationClass, portNames::PortInfo::kRoleAnnotation,
-                                          Krel::String(getUniqueIdentifier(base, shortNames.inner)), Context());
+                                          ids.make(shortNames.inner), Context());
     registerPostTransform(context.roleName(), &Impl::postProcessPortAnnotation);
     pendingSequence.addContext(info);
     pendingSequence.addContext(element);
