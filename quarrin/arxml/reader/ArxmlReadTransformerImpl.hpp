@@ -1188,10 +1188,17 @@ public:
     ContextSequence postProcessPRPortPrototype(const Context& context);
     ContextSequence processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
     ContextSequence postProcessPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
-    // A port's port-info blocks, each with its data element or operation; a key holds one block.
-    using PortInfoBlocks = std::vector<std::pair<std::u16string, ContextSequence>>;
-    // The blocks joined in the order of their keys.
-    ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks);
+    // A port-info block of a port: its data element or operation, and where its Contexts stand in
+    // the port's recorded sequence [begin, end).
+    struct PortInfoBlock {
+        Krel::String key;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    using PortInfoBlocks = std::vector<PortInfoBlock>;
+    // The blocks' Contexts of `recorded`, in the order of their keys; the blocks of one key joined in
+    // the order read.
+    ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded);
     void fixPortInfos(ContextSequence& contents, const Context& interfaceRef);
 
     // Com specs, port annotations and data filters (components/ReaderComSpecs.cpp).

@@ -5,6 +5,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
@@ -101,14 +102,17 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     PortProxy proxy;
     proxy.elementId = lookAheadContext.value();
     Context interfaceRef;
-    ContextSequence block;
     ContextSequence variationPoint;
+    // The port-info blocks as ranges of the recorded Contexts, each with its key: they are copied
+    // once, into the joined contents, instead of into a sequence per block first.
     PortInfoBlocks blocks;
-    std::u16string blockKey;
+    std::size_t blockBegin = 0;
+    Krel::String blockKey;
     bool inBlock = false;
     bool inVariationPoint = false;
     // The recorded Contexts are completed where they stand: the sequence is dropped below.
-    for (Context& c : pendingSequence) {
+    for (std::size_t i = 0; i < pendingSequence.size(); ++i) {
+        Context& c = pendingSequence[i];
         if (c.location().getFileName().empty()) c.setLocation(portEnd);
         const Krel::String& role = c.roleName();
         if (!inBlock && !(c.isElement() && isInfoRole(role))) {
@@ -128,10 +132,10 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
             }
             continue;
         }
-        block.addContext(c);
+        if (!inBlock) blockBegin = i;
         if (c.isReference() &&
             (role == portNames::DataPortInfo::kRoleDataElements || role == portNames::ClientServerPortInfo::kRoleOperations))
-            blockKey = std::u16string(c.value().view());
+            blockKey = c.value();
         inBlock = true;
         if (c.isEndElement() && isInfoRole(role)) {
             if (blockKey.empty()) {
@@ -140,21 +144,13 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
                                qdk::autosar::xmlReaderDiscardingPortInfo(u"comSpec or annotation", portPath,
                                                                          location.getFileName(), location.getLine()));
             } else {
-                // A port has few blocks: a later one of a key joins the first.
-                auto same = std::find_if(blocks.begin(), blocks.end(),
-                                         [&](const PortInfoBlocks::value_type& b) { return b.first == blockKey; });
-                if (same == blocks.end()) {
-                    blocks.emplace_back(std::move(blockKey), std::move(block));
-                } else {
-                    same->second.append(block);
-                }
+                blocks.push_back({std::move(blockKey), blockBegin, i + 1});
             }
-            block.clear();
-            blockKey.clear();
+            blockKey = Krel::String();
             inBlock = false;
         }
     }
-    ContextSequence contents = joinPortInfoSequences(blocks);
+    ContextSequence contents = joinPortInfoSequences(blocks, pendingSequence);
     contents.append(variationPoint);
     fixPortInfos(contents, interfaceRef);
     if (!proxy.interfacePath.empty()) {
@@ -171,14 +167,19 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     return result;
 }
 
-ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks) {
-    std::sort(blocks.begin(), blocks.end(),
-              [](const PortInfoBlocks::value_type& a, const PortInfoBlocks::value_type& b) { return a.first < b.first; });
+ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded) {
+    // In the order of their keys; the blocks of one key in the order read, the later ones joining
+    // the first. A port has few blocks: sorted by insertion, which keeps that order and takes no
+    // buffer.
+    for (std::size_t i = 1; i < blocks.size(); ++i)
+        for (std::size_t j = i; j > 0 && blocks[j].key.view() < blocks[j - 1].key.view(); --j)
+            std::swap(blocks[j], blocks[j - 1]);
     std::size_t size = 0;
-    for (const auto& entry : blocks) size += entry.second.size();
+    for (const PortInfoBlock& block : blocks) size += block.end - block.begin;
     ContextSequence result;
     result.reserve(size);
-    for (const auto& entry : blocks) result.append(entry.second);
+    for (const PortInfoBlock& block : blocks)
+        for (std::size_t i = block.begin; i < block.end; ++i) result.addContext(recorded[i]);
     return result;
 }
 
