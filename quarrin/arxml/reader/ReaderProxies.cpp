@@ -271,6 +271,21 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::Port
 
 ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
                                          const ifc::PortInterface& iface) {
+    // The data elements of the interface that have a policy: most interfaces have none, and their
+    // ports keep their contents as they are, unread.
+    const Krel::Sequence<ifc::FlowData> elements = ifc::SenderReceiverInterface(iface).DataElements();
+    InterfacePolicies& policies = interfacePolicies[iface.identity()];
+    if (policies.elementCount != elements.size()) {
+        policies = InterfacePolicies();
+        policies.elementCount = elements.size();
+        for (const ifc::FlowData& element : elements) {
+            std::u16string path = Utils::getAutosarQualifiedName(element);
+            const auto policy = swImplPolicyElements.find(path);
+            if (policy != swImplPolicyElements.end()) policies.elements.push_back({std::move(path), policy->second});
+        }
+    }
+    if (policies.elements.empty()) return contents;
+
     // The data elements for which this port already has a port info with a com spec.
     std::unordered_set<std::u16string> described;
     std::u16string current;
@@ -294,17 +309,6 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence
         sender ? portNames::DataSenderPortInfo::kClass : portNames::DataReceiverPortInfo::kClass;
     // The class name without its package, as the ids of port infos take it.
     const Krel::String infoName(infoClass.view().substr(infoClass.view().rfind(u'.') + 1));
-    const Krel::Sequence<ifc::FlowData> elements = ifc::SenderReceiverInterface(iface).DataElements();
-    InterfacePolicies& policies = interfacePolicies[iface.identity()];
-    if (policies.elementCount != elements.size()) {
-        policies = InterfacePolicies();
-        policies.elementCount = elements.size();
-        for (const ifc::FlowData& element : elements) {
-            std::u16string path = Utils::getAutosarQualifiedName(element);
-            const auto policy = swImplPolicyElements.find(path);
-            if (policy != swImplPolicyElements.end()) policies.elements.push_back({std::move(path), policy->second});
-        }
-    }
     for (const PolicyElement& element : policies.elements) {
         const std::u16string& path = element.path;
         if (described.count(path) != 0) continue;
