@@ -1197,8 +1197,9 @@ public:
     };
     using PortInfoBlocks = std::vector<PortInfoBlock>;
     // The blocks' Contexts of `recorded`, in the order of their keys; the blocks of one key joined in
-    // the order read.
-    ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded);
+    // the order read. The sequence has room for `room` more Contexts.
+    ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
+                                          std::size_t room);
     void fixPortInfos(ContextSequence& contents, const Context& interfaceRef);
 
     // Com specs, port annotations and data filters (components/ReaderComSpecs.cpp).

@@ -117,6 +117,8 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
         const Krel::String& role = c.roleName();
         if (!inBlock && !(c.isElement() && isInfoRole(role))) {
             if (inVariationPoint || (c.isElement() && role == kRoleVariationPoint)) {
+                // Room for the rest of the record at once: the variation point takes most of it.
+                if (variationPoint.empty()) variationPoint.reserve(pendingSequence.size() - i);
                 variationPoint.addContext(c);
                 if (role == kRoleVariationPoint) inVariationPoint = !c.isEndElement();
             } else if (c.isReference() && role == kRoleType) {
@@ -150,7 +152,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
             inBlock = false;
         }
     }
-    ContextSequence contents = joinPortInfoSequences(blocks, pendingSequence);
+    ContextSequence contents = joinPortInfoSequences(blocks, pendingSequence, variationPoint.size());
     contents.append(variationPoint);
     fixPortInfos(contents, interfaceRef);
     if (!proxy.interfacePath.empty()) {
@@ -167,14 +169,15 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     return result;
 }
 
-ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded) {
+ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
+                                            std::size_t room) {
     // In the order of their keys; the blocks of one key in the order read, the later ones joining
     // the first. A port has few blocks: sorted by insertion, which keeps that order and takes no
     // buffer.
     for (std::size_t i = 1; i < blocks.size(); ++i)
         for (std::size_t j = i; j > 0 && blocks[j].key.view() < blocks[j - 1].key.view(); --j)
             std::swap(blocks[j], blocks[j - 1]);
-    std::size_t size = 0;
+    std::size_t size = room;
     for (const PortInfoBlock& block : blocks) size += block.end - block.begin;
     ContextSequence result;
     result.reserve(size);
