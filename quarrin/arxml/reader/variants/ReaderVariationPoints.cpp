@@ -183,6 +183,10 @@ ContextSequence Impl::processVariationPoint(const Context& context) {
     registerScope(kVariationPointScope);
     inVariationPoint = true;
     variationPointSequence.clear();
+    // Room for a variation point with a condition of a few references at once (its element, the
+    // condition's, a reference per SYSC-REF, binding time, body, name and the two ends): the
+    // sequence is handed on at the end, and starts empty for each.
+    variationPointSequence.reserve(12);
     variationPointSequence.addContext(
         createElement(variantNames::VariationPoint::kClass, kRoleVariationPoint, Krel::String(), Context()));
     // A label read before never names this variation point.
