@@ -451,7 +451,18 @@ public:
                                                  const Context& context);
     // The property of the context's role; one the object's class lacks is reported
     // (xmlReaderNoSuchProperty, with the context's position) and comes back invalid.
-    Krel::ImmutableProperty getMetaProperty(Krel::ClassObject object, const Context& context);
+    Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Context& context);
+    // The properties getMetaProperty found, by the class and the address of the role's text: the
+    // Contexts replayed onto ports and types share a few role texts, and a property found by its
+    // name hashed the name each time. Each slot keeps its text, so an address it holds is that
+    // text's; a role the class lacks is not kept.
+    struct MetaPropertySlot {
+        const void* cls = nullptr;
+        Krel::String role;
+        Krel::ImmutableProperty property;
+    };
+    static constexpr unsigned kMetaPropertySlotBits = 7;
+    MetaPropertySlot metaPropertySlots[std::size_t(1) << kMetaPropertySlotBits];
 
     // --- State of the core -----------------------------------------------------------------------
 

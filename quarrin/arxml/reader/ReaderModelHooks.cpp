@@ -4,10 +4,12 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Merger.hpp"
+#include "Krel/internal/SlotHash.hpp"
 #include "Velmora/metamodel/arplatform/behavior/TimingEvent.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
 #include "Velmora/metamodel/types/LiteralReal.hpp"
@@ -108,8 +110,22 @@ void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSe
     if (current != object) unbalanced();
 }
 
-Krel::ImmutableProperty Impl::getMetaProperty(Krel::ClassObject object, const Context& context) {
-    const Krel::ImmutableProperty property = object.getMetaClass().getProperty(context.roleName());
+Krel::ImmutableProperty Impl::getMetaProperty(const Krel::ClassObject& object, const Context& context) {
+    const Krel::ImmutableClass cls = object.getMetaClass();
+    const Krel::String& role = context.roleName();
+    const std::u16string_view text = role.view();
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(cls.desc()) ^
+                              (reinterpret_cast<std::uintptr_t>(text.data()) * 0xC2B2AE3D27D4EB4Full);
+    MetaPropertySlot& slot = metaPropertySlots[Krel::internal::slotOfKey(key, kMetaPropertySlotBits)];
+    if (slot.cls == cls.desc() && slot.cls && slot.role.view().data() == text.data() &&
+        slot.role.size() == text.size())
+        return slot.property;
+    const Krel::ImmutableProperty property = cls.getProperty(role);
+    if (property.isValid() && cls.desc() && text.data()) {
+        slot.cls = cls.desc();
+        slot.role = role;
+        slot.property = property;
+    }
     if (!property.isValid()) {
         const Tamsk::Location location = getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Error,

@@ -814,6 +814,48 @@ TEST(PortProxiesFailures, UnknownInterfaceTriggerProvidedAndUnknownKind) {
     EXPECT_FALSE(r.impl.handleProxyReferences(ref.value, ref).target.isValid());
 }
 
+// getMetaProperty keeps the properties it found by the class and the address of the role's text:
+// every role of ten classes, asked of all of them in one text and in texts of their own, answers
+// what the class's own lookup by name answers, and a role the class lacks is reported every time
+// it is asked.
+TEST(ReaderModelHooks, MetaPropertyFollowsTheClassAndTheRoleTextsContent) {
+    Reader r(false);
+    Messages messages;
+    std::vector<Krel::ClassObject> objects;
+    for (const char* name :
+         {"Velmora.metamodel.arplatform.component.AtomicComponent", "Velmora.metamodel.arplatform.port.DataSenderPort",
+          "Velmora.metamodel.arplatform.port.DataSenderPortInfo",
+          "Velmora.metamodel.arplatform.port.DataReceiverQueuedPortComSpec",
+          "Velmora.metamodel.arplatform.interface.SenderReceiverInterface",
+          "Velmora.metamodel.arplatform.interface.FlowData", "Velmora.metamodel.arplatform.common.Package",
+          "Velmora.metamodel.arplatform.common.Sdg", "Velmora.metamodel.types.Integer",
+          "Velmora.metamodel.types.SwBaseType"})
+        objects.push_back(r.model.createObject(Krel::String(name)));
+    std::vector<std::string> roles;
+    for (const Krel::ClassObject& object : objects)
+        for (const Krel::ImmutableProperty& property : object.getMetaClass().getAllProperties())
+            roles.push_back(property.name());
+    roles.push_back("noSuchRole");
+    std::size_t missing = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& role : roles) {
+            // One text of the role asked of every class, and a text of its own for each.
+            Context shared;
+            shared.setRoleName(Krel::String(role));
+            for (const Krel::ClassObject& object : objects) {
+                const Krel::ImmutableProperty expected = object.getMetaClass().getProperty(Krel::String(role));
+                Context own;
+                own.setRoleName(Krel::String(role));
+                for (const Context* c : {&shared, &own, &shared}) {
+                    EXPECT_EQ(r.impl.getMetaProperty(object, *c), expected) << role;
+                    if (!expected.isValid()) ++missing;
+                }
+            }
+        }
+    ASSERT_GT(missing, 0u);
+    EXPECT_EQ(messages.keys(), std::vector<std::string>(missing, "xmlReaderNoSuchProperty"));
+}
+
 TEST(PortProxiesComSpecs, DefaultComSpecsOnlyForUndescribedElementsWithImplPolicy) {
     Reader r(false);
     const Krel::ClassObject iface = r.make("Velmora.metamodel.arplatform.interface.SenderReceiverInterface", "/P/I");
