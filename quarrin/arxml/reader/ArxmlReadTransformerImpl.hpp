@@ -445,10 +445,10 @@ public:
     void processInteger(Velmora::metamodel::types::Integer& integer);
     void postProcessModel(Krel::Model model);
     void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);
-    void applyAttributeContext(Krel::ClassObject object, const Context& context);
-    void processValueObject(Krel::ClassObject object, const Context& context);
-    Krel::ClassObject processNestedObjectElement(Krel::ClassObject object, const Krel::ImmutableProperty& property,
-                                                 const Context& context);
+    void applyAttributeContext(const Krel::ClassObject& object, const Context& context);
+    void processValueObject(const Krel::ClassObject& object, const Context& context);
+    Krel::ClassObject processNestedObjectElement(const Krel::ClassObject& object,
+                                                 const Krel::ImmutableProperty& property, const Context& context);
     // The property of the context's role; one the object's class lacks is reported
     // (xmlReaderNoSuchProperty, with the context's position) and comes back invalid.
     Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Context& context);

@@ -136,7 +136,7 @@ Krel::ImmutableProperty Impl::getMetaProperty(const Krel::ClassObject& object, c
     return property;
 }
 
-void Impl::applyAttributeContext(Krel::ClassObject object, const Context& context) {
+void Impl::applyAttributeContext(const Krel::ClassObject& object, const Context& context) {
     const Krel::ImmutableProperty property = getMetaProperty(object, context);
     if (!property.isValid()) return;
     if (Krel::isDataType(property.getType()))
@@ -145,7 +145,7 @@ void Impl::applyAttributeContext(Krel::ClassObject object, const Context& contex
         processReferenceElement(object, property, context);
 }
 
-void Impl::processValueObject(Krel::ClassObject object, const Context& context) {
+void Impl::processValueObject(const Krel::ClassObject& object, const Context& context) {
     const Krel::ImmutableProperty property = getMetaProperty(object, context);
     if (!property.isValid()) return;
     if (Krel::isDataType(property.getType())) {
@@ -159,8 +159,8 @@ void Impl::processValueObject(Krel::ClassObject object, const Context& context) 
                                                          location.getLine()));
 }
 
-Krel::ClassObject Impl::processNestedObjectElement(Krel::ClassObject object, const Krel::ImmutableProperty& property,
-                                                   const Context& context) {
+Krel::ClassObject Impl::processNestedObjectElement(const Krel::ClassObject& object,
+                                                   const Krel::ImmutableProperty& property, const Context& context) {
     if (Krel::isDataType(property.getType())) {
         merger->setProperty(object, property, context.value());
         return Krel::ClassObject();
