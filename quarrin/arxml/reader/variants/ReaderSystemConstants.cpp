@@ -47,11 +47,12 @@ const Impl::ScopeRow kPredefinedVariantScope[] = {
 
 // A value the "Value" property holds: a decimal number. Any other text (a formula, and also the
 // words of infinity and NaN, or a hexadecimal text, which the property cannot hold) stays a formula,
-// so that it comes back as it was written.
-bool isNumberValue(const std::u16string& text) {
+// so that it comes back as it was written. `same` is the text as a Krel::String, converted once by
+// the caller.
+bool isNumberValue(const std::u16string& text, const Krel::String& same) {
     if (!Impl::stringIsNumerical(text)) return false;
     try {
-        (void)Krel::Real::fromString(Krel::String(text));
+        (void)Krel::Real::fromString(same);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -120,7 +121,7 @@ ContextSequence Impl::postProcessConstValue(const Context& context) {
     }
     // A number goes as "Krel.Integer", fractions and exponents included: the property's type (a real)
     // takes the text.
-    const Context value = isNumberValue(sysCondText)
+    const Context value = isNumberValue(sysCondText, text)
                               ? createAttribute(valueNames::kInteger, variantNames::SystemConstValue::kRoleValue, text,
                                                 Context())
                               : createAttribute(valueNames::kString,
