@@ -199,13 +199,25 @@ const char* literalOf(const LiteralRow (&rows)[N], const Krel::String& text) {
 void closePortInfoBlock(Impl& impl, const Context& context, const Krel::String& innerRole,
                         const Krel::String& innerRoleCapital) {
     const Tamsk::Location location = impl.getLocation(context);
+    for (Context& c : impl.pendingSequence)
+        if (c.location().getFileName().empty()) c.setLocation(location);
+    // The last port info and the last inner element recorded, looked for from the end: the block
+    // just read is there, and the port's record before it may be long.
     Context info;
     Context inner;
-    for (Context& c : impl.pendingSequence) {
-        if (c.location().getFileName().empty()) c.setLocation(location);
+    bool infoFound = false;
+    bool innerFound = false;
+    for (std::size_t i = impl.pendingSequence.size(); i > 0 && !(infoFound && innerFound); --i) {
+        const Context& c = impl.pendingSequence[i - 1];
         const Krel::String& role = c.roleName();
-        if (role == portNames::Port::kRoleInfo || role == kRoleInfoNv) info = c;
-        if (role == innerRole || role == innerRoleCapital) inner = c;
+        if (!infoFound && (role == portNames::Port::kRoleInfo || role == kRoleInfoNv)) {
+            info = c;
+            infoFound = true;
+        }
+        if (!innerFound && (role == innerRole || role == innerRoleCapital)) {
+            inner = c;
+            innerFound = true;
+        }
     }
     impl.pendingSequence.addContext(Impl::endOf(inner));
     impl.pendingSequence.addContext(impl.portInfoElementRef);
