@@ -5,6 +5,7 @@
 #include "arxml/reader/ReaderIds.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
@@ -27,36 +28,27 @@ void setElementValue(Context& element, const Krel::String& value) { element.setE
 const Krel::String kLongNameSuffix = u"L";
 const Krel::String kDescSuffix = u"D";
 
-// The identifiable content after the SHORT-NAME start rule, which each element gives its own handler.
+// The identifiable content besides the SHORT-NAME start rule, which each element gives its own
+// handler. The SHORT-NAME end rule comes last, and registerIdentifiable registers the start rule
+// after the table: postProcessShortName then takes both off the end of the framework's lists, where
+// that is cheapest. Rules of other tags never match the same event as those, so their order among
+// them changes no rule's choice.
 const Impl::ScopeRow kIdentifiableScope[] = {
-    QZ_LEAVE(tags::kShortName, postProcessShortName),
     QZ_ENTER(tags::kLongName, processLongName),
     QZ_ENTER(tags::kDesc, processDesc),
     QZ_LEAVE(tags::kCategory, postProcessCategory),
     QZ_ENTER(tags::kAdminData, processAdminData),
+    QZ_LEAVE(tags::kShortName, postProcessShortName),
 };
+const Impl::ScopeRow& kShortNameLeaveRow = std::end(kIdentifiableScope)[-1];
 
-// The SHORT-NAME start rule of registerIdentifiableScope, the rule registerIdentifiable gives
-// processShortName.
+// The SHORT-NAME start rule of registerIdentifiableScope.
 const Impl::ScopeRow kShortNameEnterRow = QZ_ENTER(tags::kShortName, processShortName);
 
-// The same rules with the SHORT-NAME start rule processShortName, the two SHORT-NAME rules last: the
-// rules registerIdentifiable registers for processShortName. Rules of other tags never match the same
-// event as those, so their order among them changes no rule's choice; postProcessShortName then
-// takes the SHORT-NAME rules off the end of the framework's lists, where that is cheapest.
-const Impl::ScopeRow kIdentifiableShortNameLastScope[] = {
-    QZ_ENTER(tags::kLongName, processLongName),
-    QZ_ENTER(tags::kDesc, processDesc),
-    QZ_LEAVE(tags::kCategory, postProcessCategory),
-    QZ_ENTER(tags::kAdminData, processAdminData),
-    QZ_ENTER(tags::kShortName, processShortName),
-    QZ_LEAVE(tags::kShortName, postProcessShortName),
-};
-
 // The second form, for identifiables whose texts have no place in the model: LONG-NAME and DESC
-// are kept as texts per qualified name, CATEGORY and ADMIN-DATA are passed over.
+// are kept as texts per qualified name, CATEGORY and ADMIN-DATA are passed over. The SHORT-NAME end
+// rule comes last, as in the first.
 const Impl::ScopeRow kIdentifiable2Scope[] = {
-    QZ_LEAVE(tags::kShortName, postProcessShortName),
     QZ_ENTER(tags::kLongName, processLongName2),
     QZ_CONSUME(tags::kLongName, Leave, "dontPostProcessLongName"),
     QZ_ENTER(tags::kDesc, processDesc2),
@@ -64,18 +56,6 @@ const Impl::ScopeRow kIdentifiable2Scope[] = {
     QZ_CONSUME(tags::kCategory, Leave, "dontPostProcessCategory"),
     QZ_CONSUME(tags::kAdminData, Enter, "dontProcessAdminData"),
     QZ_CONSUME(tags::kAdminData, Leave, "dontPostProcessAdminData"),
-};
-
-// The second form with processShortName, the SHORT-NAME rules last (as kIdentifiableShortNameLastScope).
-const Impl::ScopeRow kIdentifiable2ShortNameLastScope[] = {
-    QZ_ENTER(tags::kLongName, processLongName2),
-    QZ_CONSUME(tags::kLongName, Leave, "dontPostProcessLongName"),
-    QZ_ENTER(tags::kDesc, processDesc2),
-    QZ_CONSUME(tags::kDesc, Leave, "dontPostProcessDesc"),
-    QZ_CONSUME(tags::kCategory, Leave, "dontPostProcessCategory"),
-    QZ_CONSUME(tags::kAdminData, Enter, "dontProcessAdminData"),
-    QZ_CONSUME(tags::kAdminData, Leave, "dontPostProcessAdminData"),
-    QZ_ENTER(tags::kShortName, processShortName),
     QZ_LEAVE(tags::kShortName, postProcessShortName),
 };
 
@@ -97,12 +77,8 @@ const Impl::ScopeRow kDescScope[] = {
 
 ContextSequence Impl::registerIdentifiable(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
-    if (shortNameHandler == &Impl::processShortName) {
-        registerScope(kIdentifiableShortNameLastScope);
-        return ContextSequence();
-    }
-    registerPreTransform(tags::kShortName, shortNameHandler);
     registerScope(kIdentifiableScope);
+    registerPreTransform(tags::kShortName, shortNameHandler);
     return ContextSequence();
 }
 
@@ -120,13 +96,16 @@ const Impl::CompiledScope& Impl::compiledIdentifiableScope(ScopeTable table) {
     const bool shortNameLast = std::none_of(table.rows, end, [](const ScopeRow& row) {
         return row.tag.empty() || row.tag == tags::kShortName;
     });
-    if (!shortNameLast) compileRow(compiled, kShortNameEnterRow);
+    if (!shortNameLast) {
+        compileRow(compiled, kShortNameEnterRow);
+        compileRow(compiled, kShortNameLeaveRow);
+    }
     for (const ScopeRow& row : kIdentifiableScope)
-        if (!shortNameLast || &row != &kIdentifiableScope[0]) compileRow(compiled, row);
+        if (&row != &kShortNameLeaveRow) compileRow(compiled, row);
     for (const ScopeRow* row = table.rows; row != end; ++row) compileRow(compiled, *row);
     if (shortNameLast) {
         compileRow(compiled, kShortNameEnterRow);
-        compileRow(compiled, kIdentifiableScope[0]);
+        compileRow(compiled, kShortNameLeaveRow);
     }
     return compiled;
 }
@@ -138,12 +117,8 @@ void Impl::registerIdentifiableScope(ScopeTable table) {
 
 ContextSequence Impl::registerIdentifiable2(const Context&, Handler shortNameHandler) {
     pushIdentifiableCounters();
-    if (shortNameHandler == &Impl::processShortName) {
-        registerScope(kIdentifiable2ShortNameLastScope);
-        return ContextSequence();
-    }
-    registerPreTransform(tags::kShortName, shortNameHandler);
     registerScope(kIdentifiable2Scope);
+    registerPreTransform(tags::kShortName, shortNameHandler);
     return ContextSequence();
 }
 
