@@ -50,6 +50,9 @@ public:
 
     // Creates or matches an object (createObjectImpl).
     ClassObject createObject(Model model, const String& typeUri, const String& typeName, const String& externalId);
+    // Says that createObject with this external id comes next, so that the index's memory for it
+    // is fetched meanwhile. Changes nothing else.
+    void expectExternalId(const String& externalId) noexcept;
     // Sets a value property from text, converted by the property's type (multi-valued: appended). A
     // text that does not convert leaves the property as it was, with a warning in the log.
     void setProperty(const ClassObject& object, const ImmutableProperty& property, const String& text);

@@ -174,6 +174,10 @@ ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsU
     return object;
 }
 
+void Merger::expectExternalId(const String& externalId) noexcept {
+    if (!externalId.empty()) fImpl->index.expect(externalId);
+}
+
 ClassObject Merger::createObject(Model model, const String& typeUri, const String& typeName, const String& externalId) {
     return createObjectImpl(std::move(model), typeUri, typeName, externalId);
 }

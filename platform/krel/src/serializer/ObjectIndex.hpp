@@ -45,10 +45,20 @@ struct ObjectIndexEntry {
 template <bool Tagged>
 class BasicObjectIndex {
 public:
+    // Starts fetching the slot where id's entry lies or would go, and keeps id's hash for the
+    // lookup of the same text that follows: the slots are hit at random, so a lookup mostly waits
+    // for its slot's memory, and a caller that has other work to do first, or a second index to ask
+    // for the same id, lets the waits overlap. The text is held, so that its address names it alone.
+    void expect(const String& id) noexcept {
+        fExpectedHash = hashOf(id);
+        fExpected = id;
+        if (fSlots.size() != 0) __builtin_prefetch(&slots()[fExpectedHash & fMask]);
+    }
+
     // The live object under (tag, id); null when none.
     ClassObject find(const void* tag, const String& id) const noexcept {
         if (fSlots.size() == 0) return ClassObject();
-        const std::uint64_t h = hashOf(id);
+        const std::uint64_t h = hashFor(id);
         const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
             const std::uint32_t s = slots()[i];
@@ -63,7 +73,7 @@ public:
     // was added or held no live object. The slot stays where it is while the index lives.
     ClassObject& findOrInsert(const void* tag, const String& id, bool& fresh) {
         if ((fEntries.size() + 1) * 4 > fSlots.size() * 3) grow();
-        const std::uint64_t h = hashOf(id);
+        const std::uint64_t h = hashFor(id);
         const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
             const std::uint32_t s = slots()[i];
@@ -87,6 +97,7 @@ public:
     std::size_t size() const noexcept { return fEntries.size(); }
 
     void clear() noexcept {
+        fExpected.clear();
         Krel::internal::ZeroedSlots().swap(fSlots);
         fEntries.clear();
         fMask = 0;
@@ -112,6 +123,12 @@ private:
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 29;
         return h;
+    }
+    // The hash of id, kept from expect() when id is the text expected.
+    std::uint64_t hashFor(const String& id) const noexcept {
+        const std::u16string_view v = id.view();
+        if (!v.empty() && v.data() == fExpected.view().data() && v.size() == fExpected.size()) return fExpectedHash;
+        return hashOf(id);
     }
     // The bits of the hash a slot keeps: those above the ones that pick it.
     std::uint32_t hashBits(std::uint64_t h) const noexcept {
@@ -151,6 +168,8 @@ private:
     ChunkedList<Entry, 8> fEntries;  // in insertion order
     std::size_t fMask = 0;
     unsigned fBits = 0;  // the table holds 2^fBits slots
+    String fExpected;  // the text of the last expect(), and its hash
+    std::uint64_t fExpectedHash = 0;
 };
 
 using ObjectIndex = BasicObjectIndex<true>;

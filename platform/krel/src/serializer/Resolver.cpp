@@ -196,6 +196,8 @@ void Resolver::registerElement(const String& id, const ClassObject& object) {
     fImpl->registered.findOrInsert(nullptr, id, fresh) = object;
 }
 
+void Resolver::expectElement(const String& id) noexcept { fImpl->registered.expect(id); }
+
 ClassObject Resolver::findRegistered(const String& id) const { return fImpl->registered.find(nullptr, id); }
 
 ClassObject Resolver::resolveReference(const String& id) const {

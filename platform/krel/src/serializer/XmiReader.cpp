@@ -679,6 +679,10 @@ void ReadSession::openElement(const Context& c) {
         fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
         return;
     }
+    // Both indexes are asked for the id: their memory is fetched at once, not one after the other.
+    const bool registered = !c.value().empty() && !c.isLocalId();
+    if (registered) fCurrent.resolver->expectElement(c.value());
+    fCurrent.merger->expectExternalId(c.value());
     ClassObject object = fCurrent.merger->createObject(fModel, c.typeUri(), c.typeName(), c.value());
     if (!object.isValid()) {
         krelLogError("Cannot create an object of type %s (id '%s')", c.typeName().c_str(), c.value().c_str());
@@ -686,7 +690,7 @@ void ReadSession::openElement(const Context& c) {
         return;
     }
     // An id that only matches the element read again names nothing a reference could reach.
-    if (!c.value().empty() && !c.isLocalId()) fCurrent.resolver->registerElement(c.value(), object);
+    if (registered) fCurrent.resolver->registerElement(c.value(), object);
     if (parent) {
         if (parent->object.isValid())
             fCurrent.merger->setProperty(parent->object, property, object);

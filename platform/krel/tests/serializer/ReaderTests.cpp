@@ -288,6 +288,33 @@ TEST(Resolver, ManyIdsStayFindableAsTheIndexesGrow) {
     EXPECT_FALSE(merger.createObject(model, "", kItemType, id(1)) == objects[1]);
 }
 
+TEST(Resolver, IdsSaidAheadAreFoundAsAnyOther) {
+    // The reader says which id comes next: the same text, an equal text elsewhere, another text,
+    // or nothing at all may follow, and every look-up still answers by the text alone.
+    Krel::Model model = newModel();
+    Resolver r;
+    Krel::Merger merger(model, model.getTopObject(), "T");
+    merger.initializeImpl();
+    const String a("/Pkg/A"), b("/Pkg/B");
+    r.expectElement(a);
+    merger.expectExternalId(a);
+    const ClassObject objectA = merger.createObject(model, "", kItemType, a);
+    r.registerElement(a, objectA);
+    r.expectElement(a);  // said, then another id comes
+    merger.expectExternalId(a);
+    const ClassObject objectB = merger.createObject(model, "", kItemType, b);
+    r.registerElement(b, objectB);
+    ASSERT_TRUE(objectA.isValid() && objectB.isValid() && !(objectA == objectB));
+    r.expectElement(b);  // said, and equal texts of other records are asked
+    merger.expectExternalId(b);
+    EXPECT_TRUE(r.findRegistered(String(u"/Pkg/A")) == objectA);
+    EXPECT_TRUE(r.findRegistered(String(u"/Pkg/B")) == objectB);
+    EXPECT_TRUE(merger.createObject(model, "", kItemType, String(u"/Pkg/A")) == objectA);
+    EXPECT_TRUE(merger.createObject(model, "", kItemType, String(u"/Pkg/B")) == objectB);
+    EXPECT_FALSE(r.findRegistered(String(u"/Pkg/C")).isValid());
+    EXPECT_EQ(r.registeredCount(), 2u);
+}
+
 TEST_F(ReadTest, Materialise_NestsAcrossResultsAndConvertsAttributesByPropertyType) {
     addTreeRules(*transformer);
     Krel::testing::LogCapture log;

@@ -28,6 +28,9 @@ public:
 
     // Afterwards resolveReference(id) answers with object; a later registration replaces an earlier one.
     void registerElement(const String& id, const ClassObject& object);
+    // Says that registerElement with this id comes next, so that the registry's memory for it is
+    // fetched meanwhile. Changes nothing else.
+    void expectElement(const String& id) noexcept;
     // The live object registered under exactly that text (no normalisation); else, while a domain is
     // attached, the domain's object with that UUID or qualified name; else null.
     ClassObject resolveReference(const String& id) const;
