@@ -1452,8 +1452,8 @@ public:
     ContextSequence postProcessModeDeclGroupProtoRef(const Context& context);
     ContextSequence postProcessModeDeclRef(const Context& context);
     // A Context with the reference element's kinds and position and its absolute path as value
-    // (all that is read of it), so that an access names its target as every other reference does. An empty path stays empty: the element is
-    // there, but it makes no reference.
+    // (all that is read of it), so that an access names its target as every other reference does.
+    // An empty path stays empty: the element is there, but it makes no reference.
     Context accessReference(const Context& context);
     Context accessReference(const Context& context, const Krel::String& path);
 

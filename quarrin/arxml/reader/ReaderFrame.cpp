@@ -174,10 +174,9 @@ const Context& Impl::rulePattern(const Krel::String& tag, const Krel::String& pa
     const std::u16string_view t = tag.view(), p = parentTag.view(), ns = workingNamespace.view();
     PatternSlot& slot = patternSlots[Krel::internal::slotOfKey(
         reinterpret_cast<std::uintptr_t>(t.data()) ^ (reinterpret_cast<std::uintptr_t>(p.data()) << 1), kPatternSlotBits)];
-    const auto same = [](const Krel::String& kept, std::u16string_view text) {
-        return kept.view().data() == text.data() && kept.size() == text.size();
-    };
-    if (!slot.pattern.isEmpty() && same(slot.tag, t) && same(slot.parentTag, p) && same(slot.workingNamespace, ns))
+    using Krel::internal::isSameText;
+    if (!slot.pattern.isEmpty() && isSameText(slot.tag, t) && isSameText(slot.parentTag, p) &&
+        isSameText(slot.workingNamespace, ns))
         return slot.pattern;
     slot.pattern = createAutosarContext(tag, Krel::String(), parentTag, Krel::String());
     slot.tag = tag;

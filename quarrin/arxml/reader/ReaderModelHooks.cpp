@@ -117,9 +117,7 @@ Krel::ImmutableProperty Impl::getMetaProperty(const Krel::ClassObject& object, c
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(cls.desc()) ^
                               (reinterpret_cast<std::uintptr_t>(text.data()) * 0xC2B2AE3D27D4EB4Full);
     MetaPropertySlot& slot = metaPropertySlots[Krel::internal::slotOfKey(key, kMetaPropertySlotBits)];
-    if (slot.cls == cls.desc() && slot.cls && slot.role.view().data() == text.data() &&
-        slot.role.size() == text.size())
-        return slot.property;
+    if (slot.cls == cls.desc() && slot.cls && Krel::internal::isSameText(slot.role, text)) return slot.property;
     const Krel::ImmutableProperty property = cls.getProperty(role);
     if (property.isValid() && cls.desc() && text.data()) {
         slot.cls = cls.desc();

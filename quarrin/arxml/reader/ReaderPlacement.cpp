@@ -75,7 +75,7 @@ Krel::ImmutableClass Impl::placementClassOf(const Context& context) {
     if (name.empty()) return Krel::ImmutableClass();
     const std::u16string_view text = name.view();
     PlacementClass& slot = placementClasses[slotOf(text.data(), nullptr, bitsOf(kPlacementClasses))];
-    if (slot.name.view().data() == text.data() && slot.name.size() == text.size()) return slot.cls;
+    if (Krel::internal::isSameText(slot.name, text)) return slot.cls;
     Krel::ImmutableClass cls = Krel::DomainRegistry::instance().findClass(name);
     if (cls.isValid() && !cls.isClass()) cls = Krel::ImmutableClass();
     slot.name = name;
@@ -92,8 +92,7 @@ const Impl::PlacementProperty& Impl::placementPropertyOf(const Krel::ImmutableCl
     const std::size_t at = slotOf(cls.desc(), text.data(), bitsOf(kPlacementProperties)) & ~std::size_t(1);
     PlacementProperty& slot = placementProperties[at];
     const auto holds = [&](const PlacementProperty& p) {
-        return p.cls == cls.desc() && !text.empty() && p.role.view().data() == text.data() &&
-               p.role.size() == text.size();
+        return p.cls == cls.desc() && !text.empty() && Krel::internal::isSameText(p.role, text);
     };
     if (holds(slot)) return slot;
     PlacementProperty& other = placementProperties[at + 1];

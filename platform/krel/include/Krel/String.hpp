@@ -162,6 +162,15 @@ inline bool sameUnits(std::u16string_view a, std::u16string_view b) noexcept {
 }
 } // namespace internal
 
+namespace internal {
+// Whether `kept` is the very text `text` views: the same units at the same address. The small tables
+// that find an entry by the address of a shared text keep that text with the entry, so that an
+// address they hold names that text alone.
+inline bool isSameText(const String& kept, std::u16string_view text) noexcept {
+    return kept.view().data() == text.data() && kept.size() == text.size();
+}
+} // namespace internal
+
 inline bool operator==(const String& a, const String& b) noexcept { return internal::sameUnits(a.view(), b.view()); }
 inline bool operator!=(const String& a, const String& b) noexcept { return !(a == b); }
 inline bool operator==(const String& a, const char* b) noexcept { return a.equalsUtf8(b ? std::string_view(b) : std::string_view()); }

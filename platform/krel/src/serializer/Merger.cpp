@@ -63,7 +63,7 @@ struct Merger::Impl {
         const std::u16string_view a = scriptName.view();
         if (a.empty()) return lookUpClass(scriptName);
         Recent& r = recent[internal::slotOfKey(reinterpret_cast<std::uintptr_t>(a.data()), kRecentBits)];
-        if (r.name.view().data() == a.data() && r.name.size() == a.size()) return r.cls;
+        if (internal::isSameText(r.name, a)) return r.cls;
         ImmutableClass cls = lookUpClass(scriptName);
         r = Recent{scriptName, cls};
         return cls;

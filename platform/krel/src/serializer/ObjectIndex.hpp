@@ -127,7 +127,7 @@ private:
     // The hash of id, kept from expect() when id is the text expected.
     std::uint64_t hashFor(const String& id) const noexcept {
         const std::u16string_view v = id.view();
-        if (!v.empty() && v.data() == fExpected.view().data() && v.size() == fExpected.size()) return fExpectedHash;
+        if (!v.empty() && Krel::internal::isSameText(fExpected, v)) return fExpectedHash;
         return hashOf(id);
     }
     // The bits of the hash a slot keeps: those above the ones that pick it.

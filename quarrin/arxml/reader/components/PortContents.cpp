@@ -9,12 +9,10 @@ namespace Transforms {
 
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
+using Krel::internal::isSameText;
 
 namespace {
 
-bool sameText(const Krel::String& a, const Krel::String& b) noexcept {
-    return a.view().data() == b.view().data() && a.size() == b.size();
-}
 
 const Krel::String kNoText;
 
@@ -58,8 +56,8 @@ std::uint32_t PortContextShapes::shapeOf(const Context& context) {
         const RecentShape& recent = fRecent[slot];
         if (!recent.used) break;
         const Shape& seen = recent.texts;
-        if (seen.kinds == kinds && seen.file == file && sameText(seen.roleName, role) &&
-            sameText(seen.typeName, type) && sameText(seen.typeUri, uri))
+        if (seen.kinds == kinds && seen.file == file && isSameText(seen.roleName, role.view()) &&
+            isSameText(seen.typeName, type.view()) && isSameText(seen.typeUri, uri.view()))
             return recent.shape;
     }
     const ShapeKey key{kinds, file, role.view(), type.view(), uri.view()};
