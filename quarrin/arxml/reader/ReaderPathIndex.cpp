@@ -157,8 +157,11 @@ void PathUuidTable::add(PathIndex::Node node, const Krel::String& uuid) {
 }
 
 const std::vector<Krel::String>& PathUuidTable::uuidsOf(std::u16string_view path) const {
+    return uuidsOf(fIndex.find(path));
+}
+
+const std::vector<Krel::String>& PathUuidTable::uuidsOf(PathIndex::Node node) const {
     static const std::vector<Krel::String> kNoUuids;
-    const PathIndex::Node node = fIndex.find(path);
     return node == PathIndex::kNone ? kNoUuids : fIndex.uuids(node);
 }
 

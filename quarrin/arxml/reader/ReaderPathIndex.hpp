@@ -122,6 +122,8 @@ public:
     void add(PathIndex::Node node, const Krel::String& uuid);
     // The UUIDs read under `path` (none when nothing was).
     const std::vector<Krel::String>& uuidsOf(std::u16string_view path) const;
+    // The same for the path of a node found before (none for PathIndex::kNone).
+    const std::vector<Krel::String>& uuidsOf(PathIndex::Node node) const;
     bool empty() const { return fIndex.nodesWithUuids().empty(); }
     // The table as path and UUID pairs, sorted by path.
     std::multimap<std::u16string, std::u16string> entries() const;

@@ -93,7 +93,6 @@ Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
     // The UUIDs read under the path (pathToUuid.uuidsOf), by the path's node; the node of the last
     // path found is taken again for an equal text instead of being looked up piece by piece, and
     // so is the answer for the last path not found while the index has had no node added.
-    static const std::vector<Krel::String> kNoUuids;
     PathIndex::Node node = PathIndex::kNone;
     if (lastResolvedNode != PathIndex::kNone && lastResolvedPath == path) {
         node = lastResolvedNode;
@@ -107,8 +106,7 @@ Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
             lastMissedIndexSize = paths.size();
         }
     }
-    const std::vector<Krel::String>& uuids = node == PathIndex::kNone ? kNoUuids : paths.uuids(node);
-    return resolveUpdated(*resolver, uuids, [&]() -> const Krel::String& { return path; });
+    return resolveUpdated(*resolver, pathToUuid.uuidsOf(node), [&]() -> const Krel::String& { return path; });
 }
 
 LinkedElement Impl::handleReferences(const Krel::String&, const Reference& ref) {
