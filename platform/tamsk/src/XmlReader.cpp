@@ -12,9 +12,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace Tamsk {
@@ -145,11 +151,13 @@ struct XmlReader::Impl {
     std::string firstBytes;
     std::string declaredEncoding;
 
-    // Two batches: the one being read from and the one filled next, so that parsing ahead
-    // (hasNext) never invalidates the current event.
-    Batch batches[2];
-    int cur = 0;
-    bool otherReady = false;
+    // The batches: the one being read from (cur) and those filled after it, in order, so that
+    // parsing ahead (hasNext) never invalidates the current event. Two when the reader fills the
+    // next batch itself; more when a thread parses ahead (see below).
+    std::vector<Batch> batches = std::vector<Batch>(2);
+    std::size_t cur = 0;
+    std::size_t filled = 0; // batches after cur filled and not read yet
+    std::size_t nextOf(std::size_t i) const { return i + 1 == batches.size() ? 0 : i + 1; }
     Batch* fill = nullptr;
     std::uint64_t batchSerial = 0;
 
@@ -209,7 +217,101 @@ struct XmlReader::Impl {
     bool droppedTextOpen = false; // the last event dropped is a text that may go on
     std::uint64_t eventCount = 0; // events recorded, the first (StartDocument) included
 
+    // ---- parsing ahead ---------------------------------------------------------------------
+    // A large file is parsed on a thread of its own, a few batches ahead of the reader, so that the
+    // caller's work on the events of one batch overlaps the parse of the next ones. The thread fills
+    // the batches after the last one filled while any is free; the reader takes them in order. The
+    // parse state (parser, file, the flags of the parse) is the thread's alone until it has
+    // finished (the document parsed, an error, or an exception); the two share only what is under
+    // aheadMutex.
+    static constexpr std::size_t kAheadBatches = 4;
+    std::thread ahead;
+    std::mutex aheadMutex;
+    std::condition_variable aheadWake;
+    std::size_t aheadFilled = 0;   // under aheadMutex: batches filled and not taken by the reader
+    bool aheadFinished = false;    // under aheadMutex: the thread fills no more
+    bool aheadStop = false;        // under aheadMutex: the reader goes; the thread ends
+    bool readerWaiting = false;    // under aheadMutex
+    bool fillerWaiting = false;    // under aheadMutex
+    std::exception_ptr aheadError; // set before aheadFinished
+
+    void startParsingAhead() {
+        batches.resize(kAheadBatches);
+        try {
+            ahead = std::thread([this] { runAhead(); });
+        } catch (const std::system_error&) {
+            // Without a thread the reader fills each batch when it needs it, as for a small file.
+            batches.resize(2);
+        }
+    }
+
+    bool parsingAhead() const { return ahead.joinable(); }
+
+    void runAhead() {
+        std::size_t at = nextOf(cur);
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(aheadMutex);
+                // One batch is the reader's: the others may be filled.
+                while (!aheadStop && aheadFilled + 1 == batches.size()) {
+                    fillerWaiting = true;
+                    aheadWake.wait(lock);
+                    fillerWaiting = false;
+                }
+                if (aheadStop) return;
+            }
+            bool finished = false;
+            try {
+                fillBatch(batches[at], batches[at == 0 ? batches.size() - 1 : at - 1]);
+                finished = parseDone;
+            } catch (...) {
+                aheadError = std::current_exception();
+                finished = true;
+            }
+            at = nextOf(at);
+            std::lock_guard<std::mutex> lock(aheadMutex);
+            ++aheadFilled;
+            aheadFinished = finished;
+            if (readerWaiting) aheadWake.notify_all();
+            if (finished) return;
+        }
+    }
+
+    // The reader's side: waits until the batch after cur is filled, or until the thread fills no
+    // more; then `filled` says which.
+    void takeFilled() {
+        std::unique_lock<std::mutex> lock(aheadMutex);
+        while (aheadFilled == 0 && !aheadFinished) {
+            readerWaiting = true;
+            aheadWake.wait(lock);
+            readerWaiting = false;
+        }
+        filled = aheadFilled;
+        if (filled == 0 && aheadError) std::rethrow_exception(aheadError);
+    }
+
+    // The reader has moved on to the next batch: the one it left may be filled again. The thread
+    // is woken once half of the batches are free, not for each one.
+    void releaseBatch() {
+        std::lock_guard<std::mutex> lock(aheadMutex);
+        --aheadFilled;
+        filled = aheadFilled;
+        if (fillerWaiting && aheadFilled <= batches.size() / 2) aheadWake.notify_all();
+    }
+
+    void stopParsingAhead() {
+        if (!parsingAhead()) return;
+        {
+            std::lock_guard<std::mutex> lock(aheadMutex);
+            aheadStop = true;
+        }
+        aheadWake.notify_all();
+        ahead.join();
+    }
+
     ~Impl() {
+        // A fill under way ends first: it uses the parser and the batches.
+        stopParsingAhead();
         if (parser) XML_ParserFree(parser);
         if (fd >= 0) ::close(fd);
     }
@@ -815,21 +917,34 @@ struct XmlReader::Impl {
 
     [[noreturn]] void throwError() const { throw XmlReaderException(errorLocation, errorMessage); }
 
-    // Makes sure the other batch holds events when the current one is used up.
+    // Makes sure the batch after the current one holds events when the current one is used up.
     bool prepareOther() {
-        if (otherReady) return true;
-        if (parseDone) {
+        if (filled == 0) {
+            if (parsingAhead()) {
+                takeFilled();
+            } else if (!parseDone) {
+                const std::size_t next = nextOf(cur);
+                fillBatch(batches[next], batches[cur]);
+                filled = 1;
+            }
+        }
+        // When parsing ahead, hasError and parseDone are read only once the thread has finished:
+        // with no batch left, or with the last one filled empty.
+        if (filled == 0 || batches[nextOf(cur)].served == 0) {
             if (hasError) throwError();
             return false;
         }
-        Batch& other = batches[1 - cur];
-        fillBatch(other, batches[cur]);
-        if (other.served == 0) {
-            if (hasError) throwError();
-            return false;
-        }
-        otherReady = true;
         return true;
+    }
+
+    // Moves the reader to the next batch, which prepareOther found filled.
+    const Batch& advance() {
+        cur = nextOf(cur);
+        if (parsingAhead())
+            releaseBatch();
+        else
+            filled = 0;
+        return batches[cur];
     }
 };
 
@@ -844,6 +959,7 @@ XmlReader::XmlReader(const std::string& path, const XmlReaderSettings& settings)
     struct stat st;
     const bool seekable = ::fstat(fImpl->fd, &st) == 0 && S_ISREG(st.st_mode);
     fImpl->createParser(nullptr, seekable);
+    if (seekable && static_cast<std::uint64_t>(st.st_size) >= settings.parseAheadFrom) fImpl->startParsingAhead();
 }
 
 XmlReader::XmlReader(std::u16string_view text, const XmlReaderSettings& settings, std::string documentName)
@@ -872,9 +988,7 @@ bool XmlReader::hasNextSlow() { return fImpl->prepareOther(); }
 XmlReader::EventType XmlReader::nextSlow() {
     Impl& r = *fImpl;
     if (!r.prepareOther()) throw XmlReaderException(getLocation(), "no further XML event");
-    r.cur = 1 - r.cur;
-    r.otherReady = false;
-    const Batch& b = r.batches[r.cur];
+    const Batch& b = r.advance();
     fEvent = fFirst = b.events.data();
     fRefused = nullptr;
     fEnd = fEvent + b.served;

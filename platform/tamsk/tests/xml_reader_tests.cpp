@@ -42,6 +42,17 @@ private:
     std::string fPath;
 };
 
+// The two ways a file is read: each batch of events parsed when it is needed, and parsed ahead on
+// a thread of its own (which large files get). Tests of file reading run in both.
+struct Mode {
+    const char* name;
+    Tamsk::XmlReaderSettings settings;
+};
+const Mode kModes[] = {
+    {"parsed in turn", Tamsk::XmlReaderSettings().setParseAheadFrom(UINT64_MAX)},
+    {"parsed ahead", Tamsk::XmlReaderSettings().setParseAheadFrom(0)},
+};
+
 struct Tag {
     bool end;
     unsigned line;
@@ -97,9 +108,10 @@ std::vector<Tag> scanTags(const std::string& doc) {
     return tags;
 }
 
-std::vector<Tag> readTags(const std::string& path, int* comments = nullptr, bool* sawCr = nullptr) {
+std::vector<Tag> readTags(const std::string& path, int* comments = nullptr, bool* sawCr = nullptr,
+                          const Tamsk::XmlReaderSettings& settings = Tamsk::XmlReaderSettings()) {
     std::vector<Tag> tags;
-    XmlReader r(path);
+    XmlReader r(path, settings);
     while (r.hasNext()) {
         switch (r.next()) {
         case XmlReader::StartElement: tags.push_back({false, r.getLineNumber()}); break;
@@ -133,9 +145,13 @@ TEST(XmlReaderSamples, EverySampleIsReadWithTheLinesOfEveryTag) {
     for (const std::string& f : files) {
         if (f == kHtmlPage) continue;
         SCOPED_TRACE(f);
-        std::vector<Tag> tags;
-        ASSERT_NO_THROW(tags = readTags(kSamples + f));
-        EXPECT_EQ(tags, scanTags(readFile(kSamples + f)));
+        const std::vector<Tag> expected = scanTags(readFile(kSamples + f));
+        for (const Mode& mode : kModes) {
+            SCOPED_TRACE(mode.name);
+            std::vector<Tag> tags;
+            ASSERT_NO_THROW(tags = readTags(kSamples + f, nullptr, nullptr, mode.settings));
+            EXPECT_EQ(tags, expected);
+        }
     }
 }
 
@@ -279,18 +295,20 @@ TEST(XmlReaderErrors, BrokenInputReportsFileLineAndParserMessage) {
         {"empty.arxml", "", 1, "no element found"},
     };
     for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
         TempFile file(c.name, c.content);
-        try {
-            XmlReader r(file.path());
-            const std::string texts = readAll(r);
-            ADD_FAILURE() << "no error; texts read: " << texts;
-        } catch (const Tamsk::XmlReaderException& e) {
-            EXPECT_EQ(e.getLocation().getFileName(), file.path());
-            EXPECT_EQ(e.getLocation().getLine(), c.line) << e.what();
-            EXPECT_NE(e.getParserMessage().find(c.message), std::string::npos) << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind(file.path() + ":" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
-            EXPECT_EQ(std::string(e.what()).find("hostname"), std::string::npos) << e.what();
+        for (const Mode& mode : kModes) {
+            SCOPED_TRACE(c.name + std::string(", ") + mode.name);
+            try {
+                XmlReader r(file.path(), mode.settings);
+                const std::string texts = readAll(r);
+                ADD_FAILURE() << "no error; texts read: " << texts;
+            } catch (const Tamsk::XmlReaderException& e) {
+                EXPECT_EQ(e.getLocation().getFileName(), file.path());
+                EXPECT_EQ(e.getLocation().getLine(), c.line) << e.what();
+                EXPECT_NE(e.getParserMessage().find(c.message), std::string::npos) << e.what();
+                EXPECT_EQ(std::string(e.what()).rfind(file.path() + ":" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+                EXPECT_EQ(std::string(e.what()).find("hostname"), std::string::npos) << e.what();
+            }
         }
     }
 }
@@ -652,15 +670,16 @@ TEST(XmlReaderEvents, LateNamespaceCornersAfterManyChunksKeepEveryEventOnce) {
         {"legal.xml", "<late xmlns:xml='http://www.w3.org/XML/1998/namespace' k='v'/>",
          "<{urn:r}:late ns xml=http://www.w3.org/XML/1998/namespace {}:k=v></late>\n</R>"},
     };
+    std::string expected = "<{urn:r}:R ns =urn:r>\n";
+    for (int i = 0; i < 4000; ++i)
+        expected += "<{urn:r}:E ns p=urn:p {urn:p}p:n=" + std::to_string(i) + ">t" + std::to_string(i) + "</E>\n";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
         TempFile file(c.name, "<R xmlns='urn:r'>\n" + body + c.late + "\n</R>");
-        XmlReader r(file.path());
-        const std::string events = trace(r);
-        std::string expected = "<{urn:r}:R ns =urn:r>\n";
-        for (int i = 0; i < 4000; ++i)
-            expected += "<{urn:r}:E ns p=urn:p {urn:p}p:n=" + std::to_string(i) + ">t" + std::to_string(i) + "</E>\n";
-        EXPECT_EQ(events, expected + c.tail);
+        for (const Mode& mode : kModes) {
+            SCOPED_TRACE(c.name + std::string(", ") + mode.name);
+            XmlReader r(file.path(), mode.settings);
+            EXPECT_EQ(trace(r), expected + c.tail);
+        }
     }
 }
 
@@ -690,26 +709,58 @@ TEST(XmlReaderEvents, LongTextAcrossChunksIsOneEventAndStaysValidOverHasNext) {
     for (int i = 0; i < 20000; ++i) doc += "<E>v" + std::to_string(i) + "</E>";
     doc += "<L>" + body + "</L></A>";
     TempFile file("long.xml", doc);
-    XmlReader r(file.path());
-    int values = 0;
-    std::size_t longTexts = 0;
-    while (r.hasNext()) {
-        if (r.next() != XmlReader::Characters) continue;
-        const Tamsk::XmlStringRef text = r.getText();
-        const std::string copy = text.toString();
-        ASSERT_TRUE(r.hasNext());
-        ASSERT_EQ(text.view(), copy);
-        if (copy.size() == body.size()) {
-            EXPECT_EQ(copy, body);
-            EXPECT_EQ(r.getLineNumber(), 1u);
-            ++longTexts;
-        } else {
-            ASSERT_EQ(copy, "v" + std::to_string(values));
-            ++values;
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        XmlReader r(file.path(), mode.settings);
+        int values = 0;
+        std::size_t longTexts = 0;
+        while (r.hasNext()) {
+            if (r.next() != XmlReader::Characters) continue;
+            const Tamsk::XmlStringRef text = r.getText();
+            const std::string copy = text.toString();
+            ASSERT_TRUE(r.hasNext());
+            ASSERT_EQ(text.view(), copy);
+            if (copy.size() == body.size()) {
+                EXPECT_EQ(copy, body);
+                EXPECT_EQ(r.getLineNumber(), 1u);
+                ++longTexts;
+            } else {
+                ASSERT_EQ(copy, "v" + std::to_string(values));
+                ++values;
+            }
         }
+        EXPECT_EQ(values, 20000);
+        EXPECT_EQ(longTexts, 1u);
     }
-    EXPECT_EQ(values, 20000);
-    EXPECT_EQ(longTexts, 1u);
+}
+
+// A reader parsing ahead may be left at any point: before its first event, part-way with the
+// thread still filling batches, or after an error; and a file as large as that makes the reader
+// choose the thread by itself.
+TEST(XmlReaderEvents, AReaderParsingAheadIsLeftAtAnyPoint) {
+    std::string doc = "<A>\n";
+    for (int i = 0; i < 100000; ++i) doc += "<E n='" + std::to_string(i) + "'>v</E>\n";
+    TempFile whole("ahead_whole.xml", doc + "</A>\n");
+    TempFile broken("ahead_broken.xml", doc + "<B>\n");
+    ASSERT_GE(doc.size(), Tamsk::XmlReaderSettings().parseAheadFrom);
+    { XmlReader unread(whole.path()); }
+    for (const int stopAt : {1, 1000, 50000}) {
+        XmlReader r(whole.path());
+        for (int events = 0; events < stopAt && r.hasNext(); ++events) r.next();
+        EXPECT_EQ(r.getDepth(), stopAt == 1 ? 0 : 2) << stopAt;
+    }
+    XmlReader r(broken.path());
+    int starts = 0;
+    try {
+        while (r.hasNext())
+            if (r.next() == XmlReader::StartElement) ++starts;
+        ADD_FAILURE() << "no error";
+    } catch (const Tamsk::XmlReaderException& e) {
+        EXPECT_EQ(e.getLocation().getLine(), 100003u) << e.what();
+        EXPECT_EQ(e.getParserMessage(), "no element found");
+    }
+    EXPECT_EQ(starts, 100002);
+    EXPECT_THROW(r.hasNext(), Tamsk::XmlReaderException) << "the error stays";
 }
 
 TEST(XmlReaderEvents, LocationBeforeFirstEventNamesTheFile) {

@@ -31,9 +31,17 @@ public:
 
     // When set, adjacent character data and CDATA sections come as one Characters event.
     bool coalesceCharacters = false;
+    // A file of at least this many bytes is parsed on a thread of its own, one batch of events
+    // ahead of the reader, so that parsing and what the caller does with the events overlap. The
+    // events, their texts, lines and errors are the same either way.
+    std::uint64_t parseAheadFrom = 1u << 20;
 
     XmlReaderSettings& setCoalesceCharacters(bool on) {
         coalesceCharacters = on;
+        return *this;
+    }
+    XmlReaderSettings& setParseAheadFrom(std::uint64_t bytes) {
+        parseAheadFrom = bytes;
         return *this;
     }
 };
@@ -108,6 +116,10 @@ public:
             // (A fetch past the batch's end is harmless, so the address is made as a number.)
             __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(fEvent) +
                                                              7 * sizeof(detail::XmlEvent)));
+            // And the name or text of the record four ahead (a start's name or a text; only one of
+            // the two offsets is set), fetched in its turn: a batch parsed ahead on another thread
+            // is in that thread's cache, not this one's.
+            if (fEvent + 4 < fEnd) __builtin_prefetch(fArena + fEvent[4].local.off + fEvent[4].text.off);
             return static_cast<EventType>((++fEvent)->type);
         }
         return nextSlow();
