@@ -153,14 +153,30 @@ private:
         fSlots.swap(bigger);
         fBits = bits;
         fMask = fSlots.size() - 1;
-        // An entry of a tagged index whose object is null matches nothing: it is left out.
-        for (std::size_t n = 0; n < fEntries.size(); ++n) {
-            const Entry& e = fEntries[n];
-            if (Tagged && e.object.getInterface() == nullptr) continue;
-            const std::uint64_t h = hashOf(e.id);
-            std::size_t i = h & fMask;
-            while (slots()[i] != 0) i = (i + 1) & fMask;
-            slots()[i] = slotFor(hashBits(h), n + 1);
+        // The entries are hashed in order and each one's slot is fetched kAhead entries before it
+        // is filled: the slots are hit at random, and this way the waits for them overlap. An entry
+        // of a tagged index whose object is null matches nothing: it is left out.
+        constexpr std::size_t kAhead = 16;
+        std::uint64_t hashes[kAhead];  // of entry n at n % kAhead, from its fetch until it is placed
+        bool kept[kAhead];
+        const std::size_t count = fEntries.size();
+        for (std::size_t n = 0; n < count + kAhead; ++n) {
+            const std::size_t at = n % kAhead;
+            // The entry fetched kAhead entries ago is placed first: the next one takes its place.
+            if (n >= kAhead && kept[at]) {
+                const std::uint64_t h = hashes[at];
+                std::size_t i = h & fMask;
+                while (slots()[i] != 0) i = (i + 1) & fMask;
+                slots()[i] = slotFor(hashBits(h), n - kAhead + 1);
+            }
+            if (n < count) {
+                const Entry& e = fEntries[n];
+                kept[at] = !Tagged || e.object.getInterface() != nullptr;
+                if (kept[at]) {
+                    hashes[at] = hashOf(e.id);
+                    __builtin_prefetch(&slots()[hashes[at] & fMask], 1);
+                }
+            }
         }
     }
 
