@@ -2,14 +2,18 @@
 // the slot arrays of large tables, mapped the same way, ask for huge pages.
 #include "Krel/internal/Blocks.hpp"
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sys/mman.h>
 #endif
 
@@ -103,6 +107,88 @@ KeptChunks& keptList() {
     return *kept;
 }
 
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE) && !defined(KREL_CHUNKS_UNKEPT)
+#define KREL_CHUNKS_READIED 1
+
+// Fresh chunks readied ahead on a thread of their own once a process has taken a few (a large import
+// is under way): their pages are populated there, so that the thread building a model finds them in
+// place instead of faulting each one in at its first write, which costs it about a tenth of its
+// time where objects are built by the million. At most kReadyChunks wait; the thread sleeps while
+// they do.
+
+struct ReadyChunks {
+    std::mutex lock;
+    std::condition_variable wake;
+    void* head = nullptr;  // linked through their first word
+    std::size_t count = 0;
+    std::size_t freshTaken = 0;
+    bool running = false;
+    bool off = false;  // the system populates no pages on request, or no thread could be made
+};
+// Never destroyed, as the kept chunks. A child process forked while the thread ran starts with
+// another record of its own (the thread is not in the child; the chunks ready at the fork are).
+ReadyChunks* gReady = new ReadyChunks;
+
+void readyChunksAhead() {
+    ReadyChunks& r = *gReady;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(r.lock);
+            r.wake.wait(hold, [&r] { return r.count < kReadyChunks; });
+        }
+        void* chunk = mapChunks(kChunkBytes, false);
+        const bool populated = chunk && ::madvise(chunk, kChunkBytes, MADV_POPULATE_WRITE) == 0;
+        const std::lock_guard<std::mutex> hold(r.lock);
+        if (!populated) {
+            unmapChunks(chunk, kChunkBytes);
+            r.off = true;
+            r.running = false;
+            return;
+        }
+        *static_cast<void**>(chunk) = r.head;
+        r.head = chunk;
+        ++r.count;
+    }
+}
+
+void lockReady() { gReady->lock.lock(); }
+void unlockReady() { gReady->lock.unlock(); }
+void restartReadyInChild() {
+    ReadyChunks* fresh = new ReadyChunks;
+    fresh->head = gReady->head;
+    fresh->count = gReady->count;
+    fresh->freshTaken = gReady->freshTaken;
+    fresh->off = gReady->off;
+    gReady->lock.unlock();
+    gReady = fresh;
+}
+
+// A chunk readied ahead, or null; starts the readying once a process has taken enough fresh ones.
+void* takeReadyChunk() {
+    ReadyChunks& r = *gReady;
+    const std::lock_guard<std::mutex> hold(r.lock);
+    if (void* chunk = r.head) {
+        r.head = *static_cast<void**>(chunk);
+        --r.count;
+        r.wake.notify_one();
+        return chunk;
+    }
+    if (r.off || r.running || ++r.freshTaken < kReadyAfter) return nullptr;
+    static const bool forkHandled = ::pthread_atfork(&lockReady, &unlockReady, &restartReadyInChild) == 0;
+    if (!forkHandled) {
+        r.off = true;
+        return nullptr;
+    }
+    try {
+        std::thread(&readyChunksAhead).detach();
+        r.running = true;
+    } catch (const std::system_error&) {
+        r.off = true;
+    }
+    return nullptr;
+}
+#endif
+
 } // namespace
 
 void* takeChunk() {
@@ -116,6 +202,9 @@ void* takeChunk() {
             return chunk;
         }
     }
+#endif
+#if defined(KREL_CHUNKS_READIED)
+    if (void* chunk = takeReadyChunk()) return chunk;
 #endif
     void* chunk = mapChunks(kChunkBytes, false);
     if (!chunk) throw std::bad_alloc();
@@ -209,6 +298,15 @@ void giveSlab(void* slab, std::size_t bytes) noexcept {
 }
 
 #endif
+
+std::size_t readyChunks() noexcept {
+#if defined(KREL_CHUNKS_READIED)
+    const std::lock_guard<std::mutex> hold(gReady->lock);
+    return gReady->count;
+#else
+    return 0;
+#endif
+}
 
 std::size_t keptChunks() noexcept {
     KeptChunks& kept = keptList();

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +176,54 @@ TEST(Handles, TheNextModelReusesTheChunksOfAFreedOne) {
     for (std::uintptr_t c : second)
         shared += first.count(c);
     EXPECT_GE(shared, first.size() - 1);
+}
+
+// Once a process has taken a few fresh chunks, the next ones come with their pages in place; and a
+// child forked meanwhile takes chunks without waiting for the thread that readies them, which is
+// not in the child.
+TEST(Handles, ChunksOfALargeModelComeReadiedAndForkingStaysSafe) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "with the address sanitizer chunks are not readied";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "with the address sanitizer chunks are not readied";
+#endif
+#endif
+    namespace ki = Krel::internal;
+    // The kept chunks first, then fresh ones until the readying starts.
+    std::vector<void*> taken;
+    for (std::size_t i = 0; i < ki::kKeptChunks + ki::kReadyAfter + 1; ++i) taken.push_back(ki::takeChunk());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ki::readyChunks() < ki::kReadyChunks && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (ki::readyChunks() == 0) {
+        for (void* c : taken) ki::giveChunk(c);
+        GTEST_SKIP() << "this system populates no pages on request";
+    }
+    EXPECT_EQ(ki::readyChunks(), ki::kReadyChunks);
+    void* ready = ki::takeChunk();
+    taken.push_back(ready);
+    std::vector<unsigned char> resident(ki::kChunkBytes / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    ASSERT_EQ(::mincore(ready, ki::kChunkBytes, resident.data()), 0);
+    std::size_t in = 0;
+    for (unsigned char r : resident) in += r & 1;
+    EXPECT_EQ(in, resident.size());
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);  // a child stuck on a lock the thread held ends on the alarm
+        std::vector<void*> mine;
+        for (std::size_t i = 0; i < 3 * ki::kReadyChunks + ki::kReadyAfter; ++i) {
+            mine.push_back(ki::takeChunk());
+            std::memset(mine.back(), 1, ki::kChunkBytes);
+        }
+        for (void* c : mine) ki::giveChunk(c);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (void* c : taken) ki::giveChunk(c);
 }
 
 TEST(Handles, IdentityIsACreationSerialSharedByCopies) {

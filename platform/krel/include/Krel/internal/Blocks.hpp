@@ -47,6 +47,13 @@ void giveChunk(void* chunk) noexcept;
 constexpr std::size_t kKeptChunks = 32;
 // The chunks waiting, for tests.
 std::size_t keptChunks() noexcept;
+// Where the system populates pages on request: once a process has taken kReadyAfter fresh chunks
+// (a large model is being built), a thread of the library keeps up to kReadyChunks fresh chunks
+// ready with their pages in place, which takeChunk gives out before mapping one itself. The chunks
+// ready now, for tests (0 where chunks are not readied).
+constexpr std::size_t kReadyAfter = 4;
+constexpr std::size_t kReadyChunks = 4;
+std::size_t readyChunks() noexcept;
 
 // Slabs of chunks: blocks of a power of two bytes from kSmallestSlab to kLargestSlab, carved
 // from chunks all threads share and recycled by size, for what grows in blocks of such sizes (a
