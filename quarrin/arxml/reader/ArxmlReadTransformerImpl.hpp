@@ -645,7 +645,13 @@ public:
     // Registers the rules of a compiled scope in the scope open now.
     void registerCompiled(const CompiledScope& compiled);
     // The port records by the port's path (the text its proxy reference holds), looked up once per port.
-    std::unordered_map<Krel::String, PortProxy> portProxies;
+    // The hasher may throw as far as the table knows, so the table keeps each entry's hash beside it:
+    // a look-up then passes the entries of its bucket on their hashes instead of hashing each one's
+    // path again, and growing the table hashes no path.
+    struct PortPathHash {
+        std::size_t operator()(const Krel::String& path) const { return path.hash(); }
+    };
+    std::unordered_map<Krel::String, PortProxy, PortPathHash> portProxies;
     // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
     std::vector<Krel::ImmutableClass> portOwnerClasses;
     // The data elements of a sender-receiver interface that have an implementation policy, by the
