@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -254,6 +255,19 @@ std::string readAll(XmlReader& r) {
     while (r.hasNext())
         if (r.next() == XmlReader::Characters) texts += r.getText().toString();
     return texts;
+}
+
+// Reads to the end and counts the element starts; the error the read ends with, as
+// "<line>: <parser message>", or "" when there is none.
+std::pair<int, std::string> startsAndError(XmlReader& r) {
+    int starts = 0;
+    try {
+        while (r.hasNext())
+            if (r.next() == XmlReader::StartElement) ++starts;
+    } catch (const Tamsk::XmlReaderException& e) {
+        return {starts, std::to_string(e.getLocation().getLine()) + ": " + e.getParserMessage()};
+    }
+    return {starts, ""};
 }
 
 TEST(XmlReaderErrors, BrokenInputReportsFileLineAndParserMessage) {
@@ -643,16 +657,7 @@ TEST(XmlReaderEvents, TheElementPastTheNestingCapIsJudgedAsTheParserJudgesIt) {
         SCOPED_TRACE(c.deepest);
         const std::string doc = nested(XmlReader::kMaxDepth, c.deepest);
         XmlReader r(std::u16string(doc.begin(), doc.end()), Tamsk::XmlReaderSettings());
-        int starts = 0;
-        try {
-            while (r.hasNext())
-                if (r.next() == XmlReader::StartElement) ++starts;
-            ADD_FAILURE() << "no error";
-        } catch (const Tamsk::XmlReaderException& e) {
-            EXPECT_EQ(e.getParserMessage(), c.error);
-            EXPECT_EQ(e.getLocation().getLine(), 1u);
-        }
-        EXPECT_EQ(starts, XmlReader::kMaxDepth);
+        EXPECT_EQ(startsAndError(r), std::make_pair(int{XmlReader::kMaxDepth}, "1: " + std::string(c.error)));
     }
 }
 
@@ -750,16 +755,7 @@ TEST(XmlReaderEvents, AReaderParsingAheadIsLeftAtAnyPoint) {
         EXPECT_EQ(r.getDepth(), stopAt == 1 ? 0 : 2) << stopAt;
     }
     XmlReader r(broken.path());
-    int starts = 0;
-    try {
-        while (r.hasNext())
-            if (r.next() == XmlReader::StartElement) ++starts;
-        ADD_FAILURE() << "no error";
-    } catch (const Tamsk::XmlReaderException& e) {
-        EXPECT_EQ(e.getLocation().getLine(), 100003u) << e.what();
-        EXPECT_EQ(e.getParserMessage(), "no element found");
-    }
-    EXPECT_EQ(starts, 100002);
+    EXPECT_EQ(startsAndError(r), std::make_pair(100002, std::string("100003: no element found")));
     EXPECT_THROW(r.hasNext(), Tamsk::XmlReaderException) << "the error stays";
 }
 
