@@ -270,7 +270,9 @@ struct XmlReader::Impl {
             }
             at = nextOf(at);
             std::lock_guard<std::mutex> lock(aheadMutex);
-            ++aheadFilled;
+            // A batch whose fill threw is not given out: the reader gets the exception once it
+            // has read the batches before it.
+            if (!aheadError) ++aheadFilled;
             aheadFinished = finished;
             if (readerWaiting) aheadWake.notify_all();
             if (finished) return;

@@ -31,9 +31,9 @@ public:
 
     // When set, adjacent character data and CDATA sections come as one Characters event.
     bool coalesceCharacters = false;
-    // A file of at least this many bytes is parsed on a thread of its own, one batch of events
-    // ahead of the reader, so that parsing and what the caller does with the events overlap. The
-    // events, their texts, lines and errors are the same either way.
+    // A file of at least this many bytes is parsed on a thread of its own, up to three batches of
+    // events ahead of the reader, so that parsing and what the caller does with the events overlap.
+    // The events, their texts, lines and errors are the same either way.
     std::uint64_t parseAheadFrom = 1u << 20;
 
     XmlReaderSettings& setCoalesceCharacters(bool on) {
