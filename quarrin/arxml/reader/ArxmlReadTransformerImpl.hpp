@@ -538,7 +538,15 @@ public:
     // The DEST of each reference path as read (getAbsoluteReference records it), for stand-ins.
     ReferenceDestTable referenceDests;
     // The stand-ins by path and class (standInTarget), and the class made for each property type.
-    std::map<std::pair<std::u16string, const void*>, Krel::ClassObject> standIns;
+    // Hashed: the paths of one package share long beginnings, which an ordered look-up compares
+    // again at every level.
+    struct StandInHash {
+        std::size_t operator()(const std::pair<std::u16string, const void*>& key) const noexcept {
+            return std::hash<std::u16string>()(key.first) ^
+                   (reinterpret_cast<std::uintptr_t>(key.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<std::pair<std::u16string, const void*>, Krel::ClassObject, StandInHash> standIns;
     std::map<const void*, Krel::ImmutableClass> standInClasses;
     int nestingDepth = 0;
     // The classes of the objects the framework has open, as checkPlacement hands them on (invalid
