@@ -95,12 +95,32 @@ void ZeroedSlots::swap(ZeroedSlots& other) noexcept {
 
 namespace {
 
-// The chunks given back and waiting, linked through their first word. Never destroyed: chunks may
-// be given back by static objects that go after it would have.
-struct KeptChunks {
-    std::mutex lock;
+// Chunks waiting, linked through their first word.
+struct ChunkStack {
     void* head = nullptr;
     std::size_t count = 0;
+
+    void push(void* chunk) noexcept {
+        *static_cast<void**>(chunk) = head;
+        head = chunk;
+        ++count;
+    }
+    // Null when none waits.
+    void* pop() noexcept {
+        void* chunk = head;
+        if (chunk) {
+            head = *static_cast<void**>(chunk);
+            --count;
+        }
+        return chunk;
+    }
+};
+
+// The chunks given back and waiting. Never destroyed: chunks may be given back by static objects
+// that go after it would have.
+struct KeptChunks {
+    std::mutex lock;
+    ChunkStack chunks;
 };
 KeptChunks& keptList() {
     static KeptChunks* kept = new KeptChunks;
@@ -119,8 +139,7 @@ KeptChunks& keptList() {
 struct ReadyChunks {
     std::mutex lock;
     std::condition_variable wake;
-    void* head = nullptr;  // linked through their first word
-    std::size_t count = 0;
+    ChunkStack chunks;
     std::size_t freshTaken = 0;
     bool running = false;
     bool off = false;  // the system populates no pages on request, or no thread could be made
@@ -134,7 +153,7 @@ void readyChunksAhead() {
     for (;;) {
         {
             std::unique_lock<std::mutex> hold(r.lock);
-            r.wake.wait(hold, [&r] { return r.count < kReadyChunks; });
+            r.wake.wait(hold, [&r] { return r.chunks.count < kReadyChunks; });
         }
         void* chunk = mapChunks(kChunkBytes, false);
         const bool populated = chunk && ::madvise(chunk, kChunkBytes, MADV_POPULATE_WRITE) == 0;
@@ -145,9 +164,7 @@ void readyChunksAhead() {
             r.running = false;
             return;
         }
-        *static_cast<void**>(chunk) = r.head;
-        r.head = chunk;
-        ++r.count;
+        r.chunks.push(chunk);
     }
 }
 
@@ -155,8 +172,7 @@ void lockReady() { gReady->lock.lock(); }
 void unlockReady() { gReady->lock.unlock(); }
 void restartReadyInChild() {
     ReadyChunks* fresh = new ReadyChunks;
-    fresh->head = gReady->head;
-    fresh->count = gReady->count;
+    fresh->chunks = gReady->chunks;
     fresh->freshTaken = gReady->freshTaken;
     fresh->off = gReady->off;
     gReady->lock.unlock();
@@ -167,9 +183,7 @@ void restartReadyInChild() {
 void* takeReadyChunk() {
     ReadyChunks& r = *gReady;
     const std::lock_guard<std::mutex> hold(r.lock);
-    if (void* chunk = r.head) {
-        r.head = *static_cast<void**>(chunk);
-        --r.count;
+    if (void* chunk = r.chunks.pop()) {
         r.wake.notify_one();
         return chunk;
     }
@@ -196,11 +210,7 @@ void* takeChunk() {
     {
         KeptChunks& kept = keptList();
         const std::lock_guard<std::mutex> hold(kept.lock);
-        if (void* chunk = kept.head) {
-            kept.head = *static_cast<void**>(chunk);
-            --kept.count;
-            return chunk;
-        }
+        if (void* chunk = kept.chunks.pop()) return chunk;
     }
 #endif
 #if defined(KREL_CHUNKS_READIED)
@@ -217,10 +227,8 @@ void giveChunk(void* chunk) noexcept {
     {
         KeptChunks& kept = keptList();
         const std::lock_guard<std::mutex> hold(kept.lock);
-        if (kept.count < kKeptChunks) {
-            *static_cast<void**>(chunk) = kept.head;
-            kept.head = chunk;
-            ++kept.count;
+        if (kept.chunks.count < kKeptChunks) {
+            kept.chunks.push(chunk);
             return;
         }
     }
@@ -302,7 +310,7 @@ void giveSlab(void* slab, std::size_t bytes) noexcept {
 std::size_t readyChunks() noexcept {
 #if defined(KREL_CHUNKS_READIED)
     const std::lock_guard<std::mutex> hold(gReady->lock);
-    return gReady->count;
+    return gReady->chunks.count;
 #else
     return 0;
 #endif
@@ -311,7 +319,7 @@ std::size_t readyChunks() noexcept {
 std::size_t keptChunks() noexcept {
     KeptChunks& kept = keptList();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    return kept.count;
+    return kept.chunks.count;
 }
 
 } // namespace internal

@@ -26,6 +26,19 @@ namespace {
 
 const char* kNullRef = "Cannot access NULL ref. Use isValid() before calling methods";
 
+// With the address sanitizer, chunks are neither kept nor readied.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 ClassObject named(const Krel::Model& m, const char* cls, const char* name) {
     ClassObject o = make(m, cls);
     o.set("Name", ValueObject(name));
@@ -145,13 +158,7 @@ TEST(Handles, ObjectsMadeAndDestroyedOverAndOverReuseTheirMemory) {
 // in those chunks (memory already touched) rather than in fresh ones, and only a bounded number of
 // chunks is kept for it.
 TEST(Handles, TheNextModelReusesTheChunksOfAFreedOne) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "with the address sanitizer no chunk is kept";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "with the address sanitizer no chunk is kept";
-#endif
-#endif
+    if (kAddressSanitizer) GTEST_SKIP() << "with the address sanitizer no chunk is kept";
     const auto chunkOf = [](const ClassObject& o) {
         return reinterpret_cast<std::uintptr_t>(o.getInterface()) & ~(Krel::internal::kChunkBytes - 1);
     };
@@ -182,13 +189,7 @@ TEST(Handles, TheNextModelReusesTheChunksOfAFreedOne) {
 // child forked meanwhile takes chunks without waiting for the thread that readies them, which is
 // not in the child.
 TEST(Handles, ChunksOfALargeModelComeReadiedAndForkingStaysSafe) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "with the address sanitizer chunks are not readied";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "with the address sanitizer chunks are not readied";
-#endif
-#endif
+    if (kAddressSanitizer) GTEST_SKIP() << "with the address sanitizer chunks are not readied";
     namespace ki = Krel::internal;
     // The kept chunks first, then fresh ones until the readying starts.
     std::vector<void*> taken;
