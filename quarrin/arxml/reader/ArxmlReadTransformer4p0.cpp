@@ -94,6 +94,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
       instanceRefKeys(new InstanceRefKeyMap()) {}
 
 Impl::~ArxmlReadTransformerImpl() {
+    releaseTables();
     // The factory destroys the transformer where no exception may pass: a broken invariant is
     // written to the log, and nothing is checked while an exception ends the import.
     if (std::uncaught_exceptions() > 0) return;
@@ -103,6 +104,30 @@ Impl::~ArxmlReadTransformerImpl() {
         Krel::reportAssertion(Impl::kSourceName, 677, __PRETTY_FUNCTION__, "%s", "Missing popContextInfo().");
     else if (!referenceBaseStack.empty())
         Krel::reportAssertion(Impl::kSourceName, 678, __PRETTY_FUNCTION__, "%s", "Reference Bases Not in sync.");
+}
+
+void Impl::releaseTables() noexcept {
+    // The large tables that hold Contexts or objects are freed here, first: the tables by path that
+    // hold only texts and numbers then go to be freed on a thread of their own, which would
+    // otherwise hold the heap's lock while these frees wait for it. Freed node by node here, they
+    // would cost the caller a tenth of a large import.
+    lookupTables.clear();
+    compuMethodSemantics.clear();
+    swBaseTypes.clear();
+    implementationTypeSequences.clear();
+    applicationTypes.clear();
+    applicationComplexTypes.clear();
+    baseTypeSequences.clear();
+    standIns.clear();
+    portProxies.clear();
+    identifiableInfos.releaseInBackground();
+    paths.releaseInBackground();
+    utils::releaseInBackground(referenceAliases, integerTypeNames, typeBaseTypeRefs, typeDataConstrRefs,
+                               typeCompuMethodRefs, dataTypeMaps, dataTypeMapsByImplementation, modeRequestTypeMaps,
+                               referencedTypeNames, typeCategories, implementationTypeRefs, arraySizes,
+                               inlinedTypeNames, dataConstraints, swImplPolicyElements, recordLayoutAxes,
+                               sharedAxisTypes, lookupTableTypeNames, typeNameIds, generatedArrayNames,
+                               implementationWordLengths, recordLayoutRefs, invalidationPolicies, startOnEventRefs);
 }
 
 } // namespace Transforms

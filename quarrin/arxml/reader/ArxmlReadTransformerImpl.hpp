@@ -66,6 +66,7 @@
 #include "arxml/reader/components/PortContents.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
+#include "utils/BackgroundRelease.hpp"
 
 namespace Krel {
 class DomainRegistry;
@@ -162,6 +163,9 @@ public:
                              Krel::Merger* merger, ArxmlReadTransformer4p0& owner,
                              const ArxmlImporterOptions& options);
     ~ArxmlReadTransformerImpl() override;
+    // Frees the tables the import filled, handing those that hold only texts and numbers over to be
+    // freed on a thread of their own; the transformer is then only destroyed.
+    void releaseTables() noexcept;
 
     // --- Root element rules ---------------------------------------------------------------------
 
@@ -520,6 +524,8 @@ public:
         }
         std::size_t size() const { return fEntries.size(); }
         const std::deque<RecordedTexts>& entries() const { return fEntries; }
+        // The texts, handed over to be freed on a thread of their own (utils/BackgroundRelease.hpp).
+        void releaseInBackground() noexcept { utils::releaseInBackground(fSlots, fEntries); }
 
     private:
         static constexpr std::uint32_t kNoEntry = UINT32_MAX;

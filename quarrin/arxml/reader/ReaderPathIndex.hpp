@@ -19,6 +19,7 @@
 
 #include "Krel/String.hpp"
 #include "Krel/internal/Blocks.hpp"
+#include "utils/BackgroundRelease.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -58,6 +59,10 @@ public:
     // The nodes that have UUIDs / that are read without one, in the order they got the first.
     const std::vector<Node>& nodesWithUuids() const { return fWithUuids; }
     const std::vector<Node>& nodesWithoutUuid() const { return fWithoutUuid; }
+
+    // The nodes' names and UUIDs, handed over to be freed on a thread of their own
+    // (utils/BackgroundRelease.hpp), as the index goes: no node is left.
+    void releaseInBackground() noexcept { fNodes.releaseInBackground(); }
     void noteUuid(Node node);
 
 private:
@@ -83,6 +88,11 @@ private:
         Entry& operator[](Node node) { return fBlocks[node >> kShift][node & kMask]; }
         const Entry& operator[](Node node) const { return fBlocks[node >> kShift][node & kMask]; }
         std::size_t size() const { return fSize; }
+        // The entries, handed over to be freed on a thread of their own; none is left.
+        void releaseInBackground() noexcept {
+            utils::releaseInBackground(fBlocks);
+            fSize = 0;
+        }
         void push_back(Entry&& entry) {
             if ((fSize & kMask) == 0) {
                 fBlocks.emplace_back();
