@@ -27,11 +27,11 @@ public:
 // Frees `held` on the thread of its own (or at once, see above). Never throws.
 void releaseInBackground(std::unique_ptr<Releasable> held) noexcept;
 
-// Takes the contents of each of `parts` (containers, left empty) into one holder and frees that
-// holder on the thread of its own. When the holder cannot be made, nothing is taken and the parts
+// Takes the contents of each of `parts` (containers, left empty) into one holder, to be handed to
+// releaseInBackground. Null when the holder cannot be made: then nothing is taken, and the parts
 // are freed where they are, by their owner, as before.
 template <class... Parts>
-void releaseInBackground(Parts&... parts) noexcept {
+std::unique_ptr<Releasable> takeForRelease(Parts&... parts) noexcept {
     static_assert((std::is_nothrow_swappable_v<Parts> && ...), "a part is taken by swapping it with an empty one");
     struct Holder final : Releasable {
         std::tuple<Parts...> held;
@@ -40,13 +40,19 @@ void releaseInBackground(Parts&... parts) noexcept {
     try {
         holder = new Holder;
     } catch (...) {
-        return;
+        return nullptr;
     }
     std::apply([&](auto&... empty) {
         using std::swap;
         (swap(empty, parts), ...);
     }, holder->held);
-    releaseInBackground(std::unique_ptr<Releasable>(holder));
+    return std::unique_ptr<Releasable>(holder);
+}
+
+// Takes the contents of `parts` as takeForRelease does and frees them on the thread of their own.
+template <class... Parts>
+void releaseInBackground(Parts&... parts) noexcept {
+    releaseInBackground(takeForRelease(parts...));
 }
 
 // Returns once everything handed over so far is freed: for tests, and for callers that measure

@@ -107,10 +107,21 @@ Impl::~ArxmlReadTransformerImpl() {
 }
 
 void Impl::releaseTables() noexcept {
-    // The large tables that hold Contexts or objects are freed here, first: the tables by path that
-    // hold only texts and numbers then go to be freed on a thread of their own, which would
-    // otherwise hold the heap's lock while these frees wait for it. Freed node by node here, they
-    // would cost the caller a tenth of a large import.
+    // The tables by path that hold only texts and numbers are taken first, to be freed on a thread
+    // of their own: freed node by node here, they would cost the caller a tenth of a large import.
+    // (Taken before the frees below, which leave the heap with many small free blocks that the next
+    // larger allocation would first gather up.)
+    std::unique_ptr<utils::Releasable> held[] = {
+        identifiableInfos.takeForRelease(), paths.takeForRelease(),
+        utils::takeForRelease(referenceAliases, integerTypeNames, typeBaseTypeRefs, typeDataConstrRefs,
+                              typeCompuMethodRefs, dataTypeMaps, dataTypeMapsByImplementation, modeRequestTypeMaps,
+                              referencedTypeNames, typeCategories, implementationTypeRefs, arraySizes,
+                              inlinedTypeNames, dataConstraints, swImplPolicyElements, recordLayoutAxes,
+                              sharedAxisTypes, lookupTableTypeNames, typeNameIds, generatedArrayNames,
+                              implementationWordLengths, recordLayoutRefs, invalidationPolicies, startOnEventRefs,
+                              portProxies)};
+    // The large tables that hold Contexts or objects are freed here, and only then are the others
+    // handed over: while the other thread frees, each free here would wait for the heap's lock.
     lookupTables.clear();
     compuMethodSemantics.clear();
     swBaseTypes.clear();
@@ -119,15 +130,7 @@ void Impl::releaseTables() noexcept {
     applicationComplexTypes.clear();
     baseTypeSequences.clear();
     standIns.clear();
-    portProxies.clear();
-    identifiableInfos.releaseInBackground();
-    paths.releaseInBackground();
-    utils::releaseInBackground(referenceAliases, integerTypeNames, typeBaseTypeRefs, typeDataConstrRefs,
-                               typeCompuMethodRefs, dataTypeMaps, dataTypeMapsByImplementation, modeRequestTypeMaps,
-                               referencedTypeNames, typeCategories, implementationTypeRefs, arraySizes,
-                               inlinedTypeNames, dataConstraints, swImplPolicyElements, recordLayoutAxes,
-                               sharedAxisTypes, lookupTableTypeNames, typeNameIds, generatedArrayNames,
-                               implementationWordLengths, recordLayoutRefs, invalidationPolicies, startOnEventRefs);
+    for (std::unique_ptr<utils::Releasable>& tables : held) utils::releaseInBackground(std::move(tables));
 }
 
 } // namespace Transforms

@@ -524,8 +524,8 @@ public:
         }
         std::size_t size() const { return fEntries.size(); }
         const std::deque<RecordedTexts>& entries() const { return fEntries; }
-        // The texts, handed over to be freed on a thread of their own (utils/BackgroundRelease.hpp).
-        void releaseInBackground() noexcept { utils::releaseInBackground(fSlots, fEntries); }
+        // The texts, taken to be freed on a thread of their own (utils/BackgroundRelease.hpp).
+        std::unique_ptr<utils::Releasable> takeForRelease() noexcept { return utils::takeForRelease(fSlots, fEntries); }
 
     private:
         static constexpr std::uint32_t kNoEntry = UINT32_MAX;

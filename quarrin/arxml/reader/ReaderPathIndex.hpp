@@ -60,9 +60,9 @@ public:
     const std::vector<Node>& nodesWithUuids() const { return fWithUuids; }
     const std::vector<Node>& nodesWithoutUuid() const { return fWithoutUuid; }
 
-    // The nodes' names and UUIDs, handed over to be freed on a thread of their own
-    // (utils/BackgroundRelease.hpp), as the index goes: no node is left.
-    void releaseInBackground() noexcept { fNodes.releaseInBackground(); }
+    // The nodes' names and UUIDs, taken to be freed on a thread of their own
+    // (utils/BackgroundRelease.hpp) as the index goes: no node is left.
+    std::unique_ptr<utils::Releasable> takeForRelease() noexcept { return fNodes.takeForRelease(); }
     void noteUuid(Node node);
 
 private:
@@ -88,10 +88,11 @@ private:
         Entry& operator[](Node node) { return fBlocks[node >> kShift][node & kMask]; }
         const Entry& operator[](Node node) const { return fBlocks[node >> kShift][node & kMask]; }
         std::size_t size() const { return fSize; }
-        // The entries, handed over to be freed on a thread of their own; none is left.
-        void releaseInBackground() noexcept {
-            utils::releaseInBackground(fBlocks);
-            fSize = 0;
+        // The entries, taken to be freed on a thread of their own; none is left.
+        std::unique_ptr<utils::Releasable> takeForRelease() noexcept {
+            std::unique_ptr<utils::Releasable> held = utils::takeForRelease(fBlocks);
+            if (held) fSize = 0;
+            return held;
         }
         void push_back(Entry&& entry) {
             if ((fSize & kMask) == 0) {
