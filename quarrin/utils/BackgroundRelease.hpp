@@ -2,8 +2,9 @@
 // Tables that an import fills by the hundred thousand entries and drops whole when it ends (paths,
 // references and texts by path, each entry a node and a text of its own) cost the importing thread
 // about a tenth of an import to free, one node at a time. What holds only memory (standard
-// containers, texts, numbers: no model object, Context or class handle, whose counts the model's
-// thread alone may change) can be handed over instead and freed on a thread of its own, while the
+// containers, texts, numbers, Contexts: their counts are atomic and their blocks may be freed on any
+// thread; but no handle of a model object or class, whose last release changes the model, which
+// its thread alone may) can be handed over instead and freed on a thread of its own, while the
 // importing thread goes on with its caller.
 //
 // Everything handed over is freed in the order it was handed over. Where no second thread can run

@@ -107,10 +107,12 @@ Impl::~ArxmlReadTransformerImpl() {
 }
 
 void Impl::releaseTables() noexcept {
-    // The tables by path that hold only texts and numbers are taken first, to be freed on a thread
-    // of their own: freed node by node here, they would cost the caller a tenth of a large import.
-    // (Taken before the frees below, which leave the heap with many small free blocks that the next
-    // larger allocation would first gather up.)
+    // The tables by path that hold texts, numbers and Contexts (no handle of an object or class)
+    // go to be freed on a thread of their own: freed node by node here, they would cost the caller
+    // a tenth of a large import. They are taken first, and handed over once the stand-ins, which
+    // hold objects, are freed here: while the other thread frees, each free here would wait for the
+    // heap's lock (and these frees leave the heap with many small free blocks, which it would first
+    // gather up for the holders).
     std::unique_ptr<utils::Releasable> held[] = {
         identifiableInfos.takeForRelease(), paths.takeForRelease(),
         utils::takeForRelease(referenceAliases, integerTypeNames, typeBaseTypeRefs, typeDataConstrRefs,
@@ -119,16 +121,9 @@ void Impl::releaseTables() noexcept {
                               inlinedTypeNames, dataConstraints, swImplPolicyElements, recordLayoutAxes,
                               sharedAxisTypes, lookupTableTypeNames, typeNameIds, generatedArrayNames,
                               implementationWordLengths, recordLayoutRefs, invalidationPolicies, startOnEventRefs,
-                              portProxies)};
-    // The large tables that hold Contexts or objects are freed here, and only then are the others
-    // handed over: while the other thread frees, each free here would wait for the heap's lock.
-    lookupTables.clear();
-    compuMethodSemantics.clear();
-    swBaseTypes.clear();
-    implementationTypeSequences.clear();
-    applicationTypes.clear();
-    applicationComplexTypes.clear();
-    baseTypeSequences.clear();
+                              portProxies),
+        utils::takeForRelease(lookupTables, compuMethodSemantics, swBaseTypes, implementationTypeSequences,
+                              applicationTypes, applicationComplexTypes, baseTypeSequences)};
     standIns.clear();
     for (std::unique_ptr<utils::Releasable>& tables : held) utils::releaseInBackground(std::move(tables));
 }

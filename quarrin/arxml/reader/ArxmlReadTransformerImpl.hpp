@@ -163,8 +163,8 @@ public:
                              Krel::Merger* merger, ArxmlReadTransformer4p0& owner,
                              const ArxmlImporterOptions& options);
     ~ArxmlReadTransformerImpl() override;
-    // Frees the tables the import filled, handing those that hold only texts and numbers over to be
-    // freed on a thread of their own; the transformer is then only destroyed.
+    // Frees the tables the import filled, handing those that hold no object over to be freed on a
+    // thread of their own; the transformer is then only destroyed.
     void releaseTables() noexcept;
 
     // --- Root element rules ---------------------------------------------------------------------
