@@ -21,7 +21,9 @@ constexpr std::u16string_view kAutosarClass = u"Velmora.metamodel.arplatform.com
 AutosarMerger::AutosarMerger(Krel::Model model, Krel::ClassObject root, const Krel::String& toolId)
     : Krel::Merger(model, root, toolId), model(model) {}
 
-AutosarMerger::~AutosarMerger() = default;
+// The ids of every object an import made, freed one by one, would cost the caller a few percent of
+// a large import.
+AutosarMerger::~AutosarMerger() { utils::releaseInBackground(createdIds.takeForRelease()); }
 
 Krel::String AutosarMerger::getExternalId(Krel::ClassObject object) { return Krel::Merger::getExternalId(object); }
 
@@ -132,6 +134,16 @@ void AutosarMerger::IdsByIdentity::setHashed(std::uint64_t identity, const Krel:
     fSlots[i].identity = identity;
     fSlots[i].id = id;
     ++fUsed;
+}
+
+std::unique_ptr<utils::Releasable> AutosarMerger::IdsByIdentity::takeForRelease() noexcept {
+    std::unique_ptr<utils::Releasable> held = utils::takeForRelease(fDense.chunks(), fSlots);
+    if (held) {
+        fDense = Dense();
+        fBase = 0;
+        fUsed = 0;
+    }
+    return held;
 }
 
 void AutosarMerger::IdsByIdentity::Dense::growTo(std::size_t n) {

@@ -10,6 +10,7 @@
 #include "Krel/Object.hpp"
 #include "Krel/Sequence.hpp"
 #include "Krel/Merger.hpp"
+#include "utils/BackgroundRelease.hpp"
 
 namespace mmArplatform {
 
@@ -53,6 +54,9 @@ private:
         Krel::String get(std::uint64_t identity) const;
         // Keeps the id under the identity; an empty id forgets it.
         void set(std::uint64_t identity, const Krel::String& id);
+        // The ids, taken to be freed on a thread of their own (utils/BackgroundRelease.hpp) as the
+        // merger goes: none is left.
+        std::unique_ptr<utils::Releasable> takeForRelease() noexcept;
 
     private:
         struct Slot {
@@ -76,6 +80,7 @@ private:
             }
             // Grows to `n` entries, the new ones empty.
             void growTo(std::size_t n);
+            std::vector<std::unique_ptr<Krel::String[]>>& chunks() noexcept { return fChunks; }
 
         private:
             static constexpr unsigned kChunkBits = 12;

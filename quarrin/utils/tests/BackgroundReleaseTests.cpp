@@ -42,6 +42,18 @@ struct Probe final : Releasable {
 
 bool canRunASecondThread() { return std::thread::hardware_concurrency() >= 2; }
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 TEST(BackgroundRelease, FreesInTheOrderHandedOverOffTheCallingThread) {
     Log log;
     // The first lingers, so that the others wait behind it while the caller goes on.
@@ -76,6 +88,7 @@ TEST(BackgroundRelease, TakesTheContentsOfContainersAndLeavesThemEmpty) {
 
 TEST(BackgroundRelease, AChildForkedMeanwhileFreesWhatWaitedAtTheFork) {
     if (!canRunASecondThread()) GTEST_SKIP() << "one processor: everything is freed at once";
+    if (kThreadSanitizer) GTEST_SKIP() << "the thread sanitizer does not follow threads made in a forked child";
     static std::atomic<int> freedHere{0};
     struct Counted final : Releasable {
         ~Counted() override { freedHere.fetch_add(1); }
