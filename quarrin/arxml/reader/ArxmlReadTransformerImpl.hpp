@@ -63,6 +63,7 @@
 #include "Velmora/metamodel/foundation/Names.hpp"
 #include "arxml/core/ExternalInfo.hpp"
 #include "arxml/reader/ReaderPathIndex.hpp"
+#include "arxml/reader/TextKeyedTable.hpp"
 #include "arxml/reader/components/PortContents.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
@@ -658,14 +659,9 @@ public:
     void compileRow(CompiledScope& compiled, const ScopeRow& row);
     // Registers the rules of a compiled scope in the scope open now.
     void registerCompiled(const CompiledScope& compiled);
-    // The port records by the port's path (the text its proxy reference holds), looked up once per port.
-    // The hasher may throw as far as the table knows, so the table keeps each entry's hash beside it:
-    // a look-up then passes the entries of its bucket on their hashes instead of hashing each one's
-    // path again, and growing the table hashes no path.
-    struct PortPathHash {
-        std::size_t operator()(const Krel::String& path) const { return path.hash(); }
-    };
-    std::unordered_map<Krel::String, PortProxy, PortPathHash> portProxies;
+    // The port records by the port's path (the text its proxy reference holds), looked up once per
+    // port when the ports are made after reading.
+    TextKeyedTable<PortProxy> portProxies;
     // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
     std::vector<Krel::ImmutableClass> portOwnerClasses;
     // The data elements of a sender-receiver interface that have an implementation policy, by the

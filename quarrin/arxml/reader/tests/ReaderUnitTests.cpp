@@ -988,4 +988,36 @@ TEST(ReferenceDests, TheLastDestOfEachPathIsFound) {
     }
 }
 
+// The table of values by text that the ports are kept in: every entry is found again across the
+// growths of its slots and stays where it was added; the first value under a text stays.
+TEST(TextKeyedTable, KeepsEachEntryInPlaceAcrossGrowthAndTheFirstValueOfAText) {
+    mmArplatform::Transforms::TextKeyedTable<int> table;
+    EXPECT_EQ(table.find(Krel::String(u"/P/none")), nullptr);
+    std::vector<const int*> places;
+    const int n = 5000;  // several growths past the first 64 slots
+    const auto key = [](int i) {
+        return Krel::String(u"/P/C/port" + std::u16string(1, char16_t(u'a' + i % 26))) + Krel::String(std::to_string(i));
+    };
+    for (int i = 0; i < n; ++i) {
+        const auto added = table.emplace(key(i), int(i));
+        ASSERT_TRUE(added.second);
+        places.push_back(added.first);
+    }
+    ASSERT_EQ(table.size(), std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(table.find(key(i)), places[i]);
+        EXPECT_EQ(*table.find(key(i)), i);
+    }
+    const Krel::String first(u"/P/C/porta0");
+    const auto again = table.emplace(first, 99);
+    EXPECT_FALSE(again.second);
+    EXPECT_EQ(*again.first, 0);
+    EXPECT_EQ(table.count(first), 1u);
+    EXPECT_EQ(table.count(Krel::String(u"/P/C/porta")), 0u);  // a beginning of a key is no key
+    EXPECT_THROW(table.at(Krel::String(u"/P/none")), std::out_of_range);
+    table[Krel::String(u"/P/new")] = 7;
+    EXPECT_EQ(table.at(Krel::String(u"/P/new")), 7);
+    EXPECT_EQ(table.size(), std::size_t(n) + 1);
+}
+
 } // namespace
