@@ -661,7 +661,7 @@ public:
     void registerCompiled(const CompiledScope& compiled);
     // The port records by the port's path (the text its proxy reference holds), looked up once per
     // port when the ports are made after reading.
-    TextKeyedTable<PortProxy> portProxies;
+    TextKeyedTable<Krel::String, PortProxy> portProxies;
     // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
     std::vector<Krel::ImmutableClass> portOwnerClasses;
     // The data elements of a sender-receiver interface that have an implementation policy, by the
@@ -957,7 +957,7 @@ public:
         }
     };
     template <class T>
-    using PathTable = std::unordered_map<std::u16string, T, std::hash<std::u16string>, PathEqual>;
+    using PathTable = TextKeyedTable<std::u16string, T>;
     template <class T>
     using OrderedPathTable = std::map<std::u16string, T, PathLess>;
 

@@ -130,9 +130,9 @@ LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Refere
 
 Krel::ClassObject Impl::createPort(const Krel::String& text, const Reference& ref) {
     const Krel::String& portPath = text;
-    const PortProxy* found = portProxies.find(portPath);
-    if (!found) return Krel::ClassObject();
-    const PortProxy& proxy = *found;
+    const auto found = portProxies.find(portPath);
+    if (found == portProxies.end()) return Krel::ClassObject();
+    const PortProxy& proxy = found->second;
     const Krel::ClassObject iface = resolveReferenceText(proxy.interfacePath);
     if (!iface.isValid()) {
         Utils::pushMsg(Krel::UserMessage::Error,

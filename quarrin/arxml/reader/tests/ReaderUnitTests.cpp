@@ -988,36 +988,46 @@ TEST(ReferenceDests, TheLastDestOfEachPathIsFound) {
     }
 }
 
-// The table of values by text that the ports are kept in: every entry is found again across the
-// growths of its slots and stays where it was added; the first value under a text stays.
+// The table of values by text that the ports and the types' references are kept in: every entry is
+// found again across the growths of its slots and stays where it was added; the first value under a
+// text stays; a walk meets the entries in the order they were added; a cleared table is empty.
 TEST(TextKeyedTable, KeepsEachEntryInPlaceAcrossGrowthAndTheFirstValueOfAText) {
-    mmArplatform::Transforms::TextKeyedTable<int> table;
-    EXPECT_EQ(table.find(Krel::String(u"/P/none")), nullptr);
+    mmArplatform::Transforms::TextKeyedTable<std::u16string, int> table;
+    EXPECT_EQ(table.find(u"/P/none"), table.end());
     std::vector<const int*> places;
     const int n = 5000;  // several growths past the first 64 slots
     const auto key = [](int i) {
-        return Krel::String(u"/P/C/port" + std::u16string(1, char16_t(u'a' + i % 26))) + Krel::String(std::to_string(i));
+        return u"/P/C/port" + std::u16string(1, char16_t(u'a' + i % 26)) + Krel::String(std::to_string(i)).str();
     };
     for (int i = 0; i < n; ++i) {
-        const auto added = table.emplace(key(i), int(i));
+        const auto added = table.emplace(key(i), i);
         ASSERT_TRUE(added.second);
-        places.push_back(added.first);
+        places.push_back(&added.first->second);
     }
     ASSERT_EQ(table.size(), std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        ASSERT_EQ(table.find(key(i)), places[i]);
-        EXPECT_EQ(*table.find(key(i)), i);
+        ASSERT_NE(table.find(key(i)), table.end());
+        EXPECT_EQ(&table.find(key(i))->second, places[i]);
+        EXPECT_EQ(table.at(key(i)), i);
     }
-    const Krel::String first(u"/P/C/porta0");
+    int order = 0;
+    for (const auto& entry : table) EXPECT_EQ(entry.second, order++);
+    const std::u16string first = key(0);
     const auto again = table.emplace(first, 99);
     EXPECT_FALSE(again.second);
-    EXPECT_EQ(*again.first, 0);
+    EXPECT_EQ(again.first->second, 0);
     EXPECT_EQ(table.count(first), 1u);
-    EXPECT_EQ(table.count(Krel::String(u"/P/C/porta")), 0u);  // a beginning of a key is no key
-    EXPECT_THROW(table.at(Krel::String(u"/P/none")), std::out_of_range);
-    table[Krel::String(u"/P/new")] = 7;
-    EXPECT_EQ(table.at(Krel::String(u"/P/new")), 7);
+    EXPECT_EQ(table.count(u"/P/C/porta"), 0u);  // a beginning of a key is no key
+    EXPECT_THROW(table.at(u"/P/none"), std::out_of_range);
+    table[u"/P/new"] = 7;
+    EXPECT_EQ(table.at(u"/P/new"), 7);
     EXPECT_EQ(table.size(), std::size_t(n) + 1);
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.count(first), 0u);
+    table = {{u"/T/A", 1}, {u"/T/B", 2}, {u"/T/A", 3}};
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at(u"/T/A"), 1);
 }
 
 } // namespace
