@@ -10,6 +10,7 @@
 // the entries meets them in the order they were added.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -129,12 +130,13 @@ private:
         else
             return Key(key);
     }
-    static bool sameKey(const Key& kept, const Key& key) noexcept { return kept == key; }
+    // The texts compared by their bytes (the character traits compare one unit at a time).
     static bool sameUnits(const Key& kept, const Lookup& key) noexcept {
         const std::u16string_view a = textkeyed::unitsOf(textkeyed::lookupOf(kept));
         const std::u16string_view b = textkeyed::unitsOf(key);
-        return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), a.size()) == 0;
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
     }
+    static bool sameKey(const Key& kept, const Key& key) noexcept { return sameUnits(kept, textkeyed::lookupOf(key)); }
     // The entry's number + 1 of `key`; 0 when none.
     std::size_t numberOf(const Lookup& key) const noexcept {
         if (fSlots.empty()) return 0;
