@@ -8,6 +8,17 @@
 #include <system_error>
 #include <thread>
 
+// With the address sanitizer everything is freed at once: its leak check, which a fuzzer runs after
+// each input, would otherwise find blocks on their way out on the other thread and take them for
+// lost.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARRIN_RELEASE_AT_ONCE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARRIN_RELEASE_AT_ONCE 1
+#endif
+#endif
+
 namespace mmArplatform {
 namespace utils {
 
@@ -57,8 +68,12 @@ void restartInChild() {
 bool startIfNeeded(Worker& w) {
     if (w.off) return false;
     if (w.running || w.waiting.empty()) return true;
+    if (!releasesInBackground()) {
+        w.off = true;
+        return false;
+    }
     static const bool forkHandled = ::pthread_atfork(&lockWorker, &unlockWorker, &restartInChild) == 0;
-    if (!forkHandled || std::thread::hardware_concurrency() < 2) {
+    if (!forkHandled) {
         w.off = true;
         return false;
     }
@@ -99,6 +114,15 @@ struct StopAtExit {
 } gStopAtExit;
 
 } // namespace
+
+bool releasesInBackground() noexcept {
+#if defined(QUARRIN_RELEASE_AT_ONCE)
+    return false;
+#else
+    static const bool twoProcessors = std::thread::hardware_concurrency() >= 2;
+    return twoProcessors;
+#endif
+}
 
 void releaseInBackground(std::unique_ptr<Releasable> held) noexcept {
     if (!held) return;

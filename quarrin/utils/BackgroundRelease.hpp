@@ -8,9 +8,9 @@
 // importing thread goes on with its caller.
 //
 // Everything handed over is freed in the order it was handed over. Where no second thread can run
-// (one processor, no thread could be made, the process is ending) it is freed at once, on the
-// calling thread. A child process forked meanwhile frees what was still waiting on a thread of its
-// own.
+// (one processor, no thread could be made, the process is ending) or the address sanitizer checks
+// for leaks, it is freed at once, on the calling thread. A child process forked meanwhile frees
+// what was still waiting on a thread of its own.
 #include <memory>
 #include <tuple>
 #include <type_traits>
@@ -24,6 +24,10 @@ class Releasable {
 public:
     virtual ~Releasable() = default;
 };
+
+// Whether what is handed over goes to the thread of its own at all (see above: not with one
+// processor, nor with the address sanitizer).
+bool releasesInBackground() noexcept;
 
 // Frees `held` on the thread of its own (or at once, see above). Never throws.
 void releaseInBackground(std::unique_ptr<Releasable> held) noexcept;

@@ -18,6 +18,7 @@ namespace {
 
 using mmArplatform::utils::Releasable;
 using mmArplatform::utils::releaseInBackground;
+using mmArplatform::utils::releasesInBackground;
 using mmArplatform::utils::waitForBackgroundRelease;
 
 // Where and in which order the probes were destroyed.
@@ -40,7 +41,6 @@ struct Probe final : Releasable {
     }
 };
 
-bool canRunASecondThread() { return std::thread::hardware_concurrency() >= 2; }
 
 #if defined(__SANITIZE_THREAD__)
 constexpr bool kThreadSanitizer = true;
@@ -62,7 +62,7 @@ TEST(BackgroundRelease, FreesInTheOrderHandedOverOffTheCallingThread) {
     waitForBackgroundRelease();
     EXPECT_EQ(log.order, (std::vector<int>{1, 2, 3, 4, 5}));
     for (const std::thread::id& id : log.threads)
-        EXPECT_EQ(id == std::this_thread::get_id(), !canRunASecondThread());
+        EXPECT_EQ(id == std::this_thread::get_id(), !releasesInBackground());
 
     // The thread ended once nothing waited; a later hand-over starts another.
     releaseInBackground(std::make_unique<Probe>(log, 6));
@@ -87,7 +87,7 @@ TEST(BackgroundRelease, TakesTheContentsOfContainersAndLeavesThemEmpty) {
 }
 
 TEST(BackgroundRelease, AChildForkedMeanwhileFreesWhatWaitedAtTheFork) {
-    if (!canRunASecondThread()) GTEST_SKIP() << "one processor: everything is freed at once";
+    if (!releasesInBackground()) GTEST_SKIP() << "everything is freed at once here";
     if (kThreadSanitizer) GTEST_SKIP() << "the thread sanitizer does not follow threads made in a forked child";
     static std::atomic<int> freedHere{0};
     struct Counted final : Releasable {
