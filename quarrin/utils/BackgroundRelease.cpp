@@ -89,8 +89,8 @@ bool startIfNeeded(Worker& w) {
     return true;
 }
 
-// Frees whatever still waits when no thread can take it.
-void freeHereIfOff(Worker& w, std::unique_lock<std::mutex>& hold) {
+// Frees what waits, on the calling thread: no thread can take it.
+void freeWaitingHere(Worker& w, std::unique_lock<std::mutex>& hold) {
     std::deque<std::unique_ptr<Releasable>> left;
     left.swap(w.waiting);
     hold.unlock();
@@ -106,7 +106,7 @@ struct StopAtExit {
         std::unique_lock<std::mutex> hold(w.lock);
         w.drained.wait(hold, [&w] { return !w.running; });
         w.off = true;
-        freeHereIfOff(w, hold);
+        freeWaitingHere(w, hold);
         std::thread ended = std::move(w.thread);
         hold.unlock();
         if (ended.joinable()) ended.join();
@@ -135,7 +135,7 @@ void releaseInBackground(std::unique_ptr<Releasable> held) noexcept {
             // Not handed over: freed below.
         }
         if (startIfNeeded(w)) return;
-        freeHereIfOff(w, hold);
+        freeWaitingHere(w, hold);
     }
     hold.unlock();
     held.reset();
@@ -144,7 +144,7 @@ void releaseInBackground(std::unique_ptr<Releasable> held) noexcept {
 void waitForBackgroundRelease() noexcept {
     Worker& w = *gWorker;
     std::unique_lock<std::mutex> hold(w.lock);
-    if (!startIfNeeded(w)) freeHereIfOff(w, hold);
+    if (!startIfNeeded(w)) freeWaitingHere(w, hold);
     w.drained.wait(hold, [&w] { return !w.running; });
 }
 
