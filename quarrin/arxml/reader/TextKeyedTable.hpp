@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -83,22 +84,14 @@ public:
     // The value under `key`, added empty when there is none.
     Value& operator[](const Key& key) { return emplace(key).first->second; }
     // Adds a value made of `args` under `key` unless an entry has that key; the entry and whether
-    // it was added. The entry stays where it is while the table lives.
+    // it was added. The entry stays where it is while the table lives. A key of another type (a text
+    // literal, the other kind of text) is made a Key once, before the look-up.
     template <class K, class... Args>
     std::pair<iterator, bool> emplace(K&& key, Args&&... args) {
-        if ((fEntries.size() + 1) * 4 > fSlots.size() * 3) grow();
-        const std::uint32_t hash = hashOf(textkeyed::unitsOf(textkeyed::lookupOf(keyOf(key))));
-        for (std::size_t i = hash & fMask;; i = (i + 1) & fMask) {
-            Slot& slot = fSlots[i];
-            if (slot.number == 0) {
-                fEntries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
-                                      std::forward_as_tuple(std::forward<Args>(args)...));
-                slot = Slot{hash, static_cast<std::uint32_t>(fEntries.size())};
-                return {fEntries.end() - 1, true};
-            }
-            if (slot.hash == hash && sameKey(fEntries[slot.number - 1].first, keyOf(key)))
-                return {fEntries.begin() + static_cast<std::ptrdiff_t>(slot.number - 1), false};
-        }
+        if constexpr (std::is_same_v<std::decay_t<K>, Key>)
+            return emplaceKey(std::forward<K>(key), std::forward<Args>(args)...);
+        else
+            return emplaceKey(Key(std::forward<K>(key)), std::forward<Args>(args)...);
     }
     void clear() noexcept {
         fEntries.clear();
@@ -122,21 +115,29 @@ private:
         const std::uint64_t h = std::hash<std::u16string_view>()(units);
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
-    // The key an emplace is given, as the table keeps it (a text literal becomes a Key).
-    template <class K>
-    static decltype(auto) keyOf(const K& key) {
-        if constexpr (std::is_same_v<K, Key>)
-            return (key);
-        else
-            return Key(key);
-    }
     // The texts compared by their bytes (the character traits compare one unit at a time).
     static bool sameUnits(const Key& kept, const Lookup& key) noexcept {
         const std::u16string_view a = textkeyed::unitsOf(textkeyed::lookupOf(kept));
         const std::u16string_view b = textkeyed::unitsOf(key);
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
     }
-    static bool sameKey(const Key& kept, const Key& key) noexcept { return sameUnits(kept, textkeyed::lookupOf(key)); }
+    template <class K, class... Args>
+    std::pair<iterator, bool> emplaceKey(K&& key, Args&&... args) {
+        if ((fEntries.size() + 1) * 4 > fSlots.size() * 3) grow();
+        const auto& lookup = textkeyed::lookupOf(key);  // read before the key is moved into its entry
+        const std::uint32_t hash = hashOf(textkeyed::unitsOf(lookup));
+        for (std::size_t i = hash & fMask;; i = (i + 1) & fMask) {
+            Slot& slot = fSlots[i];
+            if (slot.number == 0) {
+                fEntries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
+                                      std::forward_as_tuple(std::forward<Args>(args)...));
+                slot = Slot{hash, static_cast<std::uint32_t>(fEntries.size())};
+                return {fEntries.end() - 1, true};
+            }
+            if (slot.hash == hash && sameUnits(fEntries[slot.number - 1].first, lookup))
+                return {fEntries.begin() + static_cast<std::ptrdiff_t>(slot.number - 1), false};
+        }
+    }
     // The entry's number + 1 of `key`; 0 when none.
     std::size_t numberOf(const Lookup& key) const noexcept {
         if (fSlots.empty()) return 0;
