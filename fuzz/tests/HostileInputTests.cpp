@@ -3,6 +3,7 @@
 // successful command writes.
 #include <gtest/gtest.h>
 #include "quarrin/testing/TestSupport.hpp"
+#include "bx/sanitizers.hpp"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,17 +231,7 @@ double secondsToImport(const Sandbox& box, const std::string& text) {
 // AddressSanitizer's allocator and shadow memory change how long the two sizes take by different
 // amounts, so the ratio says nothing there; the plain build checks it.
 bool timingIsMeaningful() {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return false;
-#else
-    return true;
-#endif
-#else
-    return true;
-#endif
+    return !bx::kAddressSanitizer;
 }
 
 // Inputs four times as large may take at most eight times as long: a cost per package, or per byte

@@ -8,15 +8,13 @@
 #include <system_error>
 #include <thread>
 
+#include "bx/sanitizers.hpp"
+
 // With the address sanitizer everything is freed at once: its leak check, which a fuzzer runs after
 // each input, would otherwise find blocks on their way out on the other thread and take them for
 // lost.
-#if defined(__SANITIZE_ADDRESS__)
+#if BX_ADDRESS_SANITIZER
 #define QUARRIN_RELEASE_AT_ONCE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUARRIN_RELEASE_AT_ONCE 1
-#endif
 #endif
 
 namespace mmArplatform {

@@ -30,6 +30,7 @@
 #include "Krel/Sequence.hpp"
 #include "Tamsk/XmlReader.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
+#include "bx/sanitizers.hpp"
 
 namespace {
 
@@ -224,12 +225,8 @@ int run(int argc, char** argv) {
 }
 
 // A build with the address sanitizer ends the program the ordinary way, so that its leak check runs.
-#if defined(__SANITIZE_ADDRESS__)
+#if BX_ADDRESS_SANITIZER
 #define ARXML_HOST_ORDINARY_EXIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ARXML_HOST_ORDINARY_EXIT 1
-#endif
 #endif
 
 } // namespace

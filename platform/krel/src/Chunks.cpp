@@ -15,16 +15,14 @@
 #if defined(__linux__)
 #include <pthread.h>
 #include <sys/mman.h>
+
+#include "bx/sanitizers.hpp"
 #endif
 
 // With the address sanitizer no chunk is kept: each one given back is unmapped, so that a use of
 // memory a model gave back is still seen.
-#if defined(__SANITIZE_ADDRESS__)
+#if BX_ADDRESS_SANITIZER
 #define KREL_CHUNKS_UNKEPT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KREL_CHUNKS_UNKEPT 1
-#endif
 #endif
 
 namespace Krel {

@@ -7,13 +7,10 @@
 #include "Krel/Log.hpp"
 #include "Records.hpp"
 
-// gcc says it builds with the address sanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
+#include "bx/sanitizers.hpp"
+
+#if BX_ADDRESS_SANITIZER
 #define KREL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KREL_ADDRESS_SANITIZER 1
-#endif
 #endif
 #if defined(KREL_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>

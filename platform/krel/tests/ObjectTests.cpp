@@ -16,6 +16,7 @@
 #include "Krel/Meta.hpp"
 #include "Krel/internal/Blocks.hpp"
 #include "TestModel.hpp"
+#include "bx/sanitizers.hpp"
 
 using namespace testmodel;
 using Krel::ClassObject;
@@ -27,17 +28,7 @@ namespace {
 const char* kNullRef = "Cannot access NULL ref. Use isValid() before calling methods";
 
 // With the address sanitizer, chunks are neither kept nor readied.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using bx::kAddressSanitizer;
 
 ClassObject named(const Krel::Model& m, const char* cls, const char* name) {
     ClassObject o = make(m, cls);

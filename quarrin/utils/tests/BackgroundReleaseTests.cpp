@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "bx/sanitizers.hpp"
+
 namespace {
 
 using mmArplatform::utils::Releasable;
@@ -41,18 +43,6 @@ struct Probe final : Releasable {
     }
 };
 
-
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kThreadSanitizer = true;
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
-#else
-constexpr bool kThreadSanitizer = false;
-#endif
 
 TEST(BackgroundRelease, FreesInTheOrderHandedOverOffTheCallingThread) {
     Log log;
@@ -88,7 +78,7 @@ TEST(BackgroundRelease, TakesTheContentsOfContainersAndLeavesThemEmpty) {
 
 TEST(BackgroundRelease, AChildForkedMeanwhileFreesWhatWaitedAtTheFork) {
     if (!releasesInBackground()) GTEST_SKIP() << "everything is freed at once here";
-    if (kThreadSanitizer) GTEST_SKIP() << "the thread sanitizer does not follow threads made in a forked child";
+    if (bx::kThreadSanitizer) GTEST_SKIP() << "the thread sanitizer does not follow threads made in a forked child";
     static std::atomic<int> freedHere{0};
     struct Counted final : Releasable {
         ~Counted() override { freedHere.fetch_add(1); }

@@ -6,14 +6,11 @@
 #include <mutex>
 #include <new>
 
-// With the address sanitizer the blocks are operator new's, so that a use after free is seen (gcc
-// says it builds with the sanitizer by __SANITIZE_ADDRESS__, clang by __has_feature).
-#if defined(__SANITIZE_ADDRESS__)
+#include "bx/sanitizers.hpp"
+
+// With the address sanitizer the blocks are operator new's, so that a use after free is seen.
+#if BX_ADDRESS_SANITIZER
 #define KREL_BLOCKS_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KREL_BLOCKS_FROM_HEAP 1
-#endif
 #endif
 #if defined(KREL_BLOCKS_FROM_HEAP)
 #include <sanitizer/asan_interface.h>

@@ -13,6 +13,7 @@
 #include "Velmora/metamodel/types/EnumerationLiteral.hpp"
 #include "Velmora/metamodel/types/LiteralReal.hpp"
 #include "Writer4TestSupport.hpp"
+#include "bx/sanitizers.hpp"
 
 namespace writer4test {
 namespace {
@@ -321,17 +322,8 @@ TEST(Constants, AMemberWithoutValueEndsTheExportWithoutFile) {
     }
 }
 
-// AddressSanitizer's frames are larger than plain ones (GCC defines the first macro, clang the feature).
-#if defined(__SANITIZE_ADDRESS__)
-#define QUARRIN_LARGE_FRAMES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUARRIN_LARGE_FRAMES 1
-#endif
-#endif
-#ifndef QUARRIN_LARGE_FRAMES
-#define QUARRIN_LARGE_FRAMES 0
-#endif
+// AddressSanitizer's frames are larger than plain ones.
+#define QUARRIN_LARGE_FRAMES BX_ADDRESS_SANITIZER
 
 // The import caps element nesting at 10 000 levels; a record value takes two of them (the value and
 // its FIELDS), so about 4 990 values can nest below a constant in a file. Such a value is written in
