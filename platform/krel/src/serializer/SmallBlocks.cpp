@@ -136,6 +136,10 @@ struct Lists {
         if (b) {
             heads[c] = b->next;
             --counts[c];
+            // The block that is now first is fetched while the caller fills this one: blocks wait in
+            // a list long enough to leave the cache (a model's freed records, a thread's overflow),
+            // and the next take of this size would otherwise wait for memory to read its link.
+            __builtin_prefetch(b->next);
         }
         return b;
     }
