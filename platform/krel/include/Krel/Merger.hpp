@@ -22,6 +22,7 @@
 //
 // The reader calls initializeImpl() before the first file, teardownImpl() after the post-model
 // transform, and abortImpl() when an exception leaves the read (the exception then goes on).
+#include <cstddef>
 #include <memory>
 
 #include "Krel/Object.hpp"
@@ -53,6 +54,9 @@ public:
     // Says that createObject with this external id comes next, so that the index's memory for it
     // is fetched meanwhile. Changes nothing else.
     void expectExternalId(const String& externalId) noexcept;
+    // Says that about `count` more objects with an external id are to come (an estimate), so that
+    // the index makes room for them at once. Changes nothing else.
+    void expectObjects(std::size_t count);
     // Sets a value property from text, converted by the property's type (multi-valued: appended). A
     // text that does not convert leaves the property as it was, with a warning in the log.
     void setProperty(const ClassObject& object, const ImmutableProperty& property, const String& text);

@@ -178,6 +178,8 @@ void Merger::expectExternalId(const String& externalId) noexcept {
     if (!externalId.empty()) fImpl->index.expect(externalId);
 }
 
+void Merger::expectObjects(std::size_t count) { fImpl->index.reserve(count); }
+
 ClassObject Merger::createObject(Model model, const String& typeUri, const String& typeName, const String& externalId) {
     return createObjectImpl(std::move(model), typeUri, typeName, externalId);
 }

@@ -50,8 +50,11 @@ public:
     // for its slot's memory, and a caller that has other work to do first, or a second index to ask
     // for the same id, lets the waits overlap. The text is held, so that its address names it alone.
     void expect(const String& id) noexcept {
-        fExpectedHash = hashOf(id);
-        fExpected = id;
+        // The same text expected again (a reader that knew the id early, then its framework) keeps its hash.
+        if (id.empty() || !Krel::internal::isSameText(fExpected, id.view())) {
+            fExpectedHash = hashOf(id);
+            fExpected = id;
+        }
         if (fSlots.size() != 0) __builtin_prefetch(&slots()[fExpectedHash & fMask]);
     }
 
@@ -96,6 +99,15 @@ public:
     // The number of entries held.
     std::size_t size() const noexcept { return fEntries.size(); }
 
+    // Makes room for `more` entries beyond those held, so that they go in without the table growing
+    // step by step (each step hashes every entry again). Never shrinks the table.
+    void reserve(std::size_t more) {
+        const std::size_t wanted = fEntries.size() + more;
+        unsigned bits = fSlots.size() == 0 ? kFewestBits : fBits;
+        while (bits < kMostBits && wanted * 4 > (std::size_t(1) << bits) * 3) ++bits;
+        if (fSlots.size() == 0 || bits > fBits) rebuild(bits);
+    }
+
     void clear() noexcept {
         fExpected.clear();
         Krel::internal::ZeroedSlots().swap(fSlots);
@@ -108,6 +120,7 @@ private:
     using Entry = ObjectIndexEntry;
     // 2^32 slots at most: an entry's number + 1 stays below the table's size.
     static constexpr unsigned kMostBits = 32;
+    static constexpr unsigned kFewestBits = 6;
 
     static bool hasTag(const Entry& e, const void* tag) noexcept {
         if (!Tagged) return true;
@@ -145,8 +158,10 @@ private:
     Entry& entry(std::uint32_t slot) noexcept { return fEntries[numberIn(slot, fMask)]; }
     const Entry& entry(std::uint32_t slot) const noexcept { return fEntries[numberIn(slot, fMask)]; }
 
-    void grow() {
-        const unsigned bits = fSlots.size() == 0 ? 6 : fBits + 1;
+    void grow() { rebuild(fSlots.size() == 0 ? kFewestBits : fBits + 1); }
+
+    // The table at 2^bits slots, the entries placed again.
+    void rebuild(unsigned bits) {
         if (bits > kMostBits) throw std::bad_alloc();
         // Large tables lie on whole chunks of huge pages, small ones in zeroed heap memory.
         Krel::internal::ZeroedSlots bigger(std::size_t(1) << bits, sizeof(std::uint32_t), Krel::internal::kChunkBytes);

@@ -198,6 +198,8 @@ void Resolver::registerElement(const String& id, const ClassObject& object) {
 
 void Resolver::expectElement(const String& id) noexcept { fImpl->registered.expect(id); }
 
+void Resolver::expectElements(std::size_t count) { fImpl->registered.reserve(count); }
+
 ClassObject Resolver::findRegistered(const String& id) const { return fImpl->registered.find(nullptr, id); }
 
 ClassObject Resolver::resolveReference(const String& id) const {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -391,8 +392,31 @@ void ReadSession::wire(const Sequence<String>& files) {
     }
 }
 
+// A file of AUTOSAR text holds an element with an id in about every this many bytes at most (a
+// file of bare packages; files of richer elements hold fewer).
+constexpr std::uintmax_t kBytesPerIdAtMost = 128;
+// Beyond this many the indexes grow as they fill.
+constexpr std::uintmax_t kMostExpectedIds = std::uintmax_t(1) << 24;
+
 void ReadSession::initializeMergers() {
     for (Merger* m : fMergers) m->initializeImpl();
+    // Each index is sized once for the ids its files may hold, instead of growing step by step as
+    // they come: growing hashes every id again at each step. A file that cannot be measured counts
+    // for nothing here; its parse reports it.
+    std::vector<std::uintmax_t> bytes(fFiles.size(), 0);
+    for (std::size_t i = 0; i < fFiles.size(); ++i) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(fFiles[i], error);
+        if (!error) bytes[i] = size;
+    }
+    const auto expected = [&](auto wired) {
+        std::uintmax_t total = 0;
+        for (std::size_t i = 0; i < fWiring.size(); ++i)
+            if (wired(fWiring[i])) total += bytes[i];
+        return static_cast<std::size_t>(std::min<std::uintmax_t>(total / kBytesPerIdAtMost, kMostExpectedIds));
+    };
+    for (Merger* m : fMergers) m->expectObjects(expected([m](const FileWiring& w) { return w.merger == m; }));
+    for (Resolver* r : fResolvers) r->expectElements(expected([r](const FileWiring& w) { return w.resolver == r; }));
 }
 
 void ReadSession::teardownMergers() {

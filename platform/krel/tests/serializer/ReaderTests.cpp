@@ -252,9 +252,14 @@ TEST(Resolver, LaterRegistrationWinsAndDeadObjectsAreNotAnswered) {
     EXPECT_EQ(r.registeredCount(), 1u);
 }
 
-TEST(Resolver, ManyIdsStayFindableAsTheIndexesGrow) {
+class ManyIds : public ::testing::TestWithParam<int> {};
+
+TEST_P(ManyIds, StayFindableAsTheIndexesGrowOrAreSizedAhead) {
     // Enough ids for the resolver's and the merger's indexes to grow several times; ids that share
-    // long prefixes and differ late, as UUIDs and paths do.
+    // long prefixes and differ late, as UUIDs and paths do. With a parameter of 0 or more, both
+    // indexes are told of 20000 ids to come after that many are in (sized ahead, then rebuilt with
+    // the entries they hold).
+    const int sizedAfter = GetParam();
     Krel::Model model = newModel();
     Resolver r;
     Krel::Merger merger(model, model.getTopObject(), "T");
@@ -262,6 +267,11 @@ TEST(Resolver, ManyIdsStayFindableAsTheIndexesGrow) {
     std::vector<ClassObject> objects;
     const auto id = [](int i) { return String("/Pkg/Sub/Element_" + std::to_string(i)); };
     for (int i = 0; i < 5000; ++i) {
+        if (i == sizedAfter) {
+            merger.expectObjects(20000);
+            r.expectElements(20000);
+            merger.expectObjects(10);  // never shrinks
+        }
         objects.push_back(merger.createObject(model, "", kItemType, id(i)));
         r.registerElement(id(i), objects.back());
     }
@@ -287,6 +297,8 @@ TEST(Resolver, ManyIdsStayFindableAsTheIndexesGrow) {
     merger.teardownImpl();
     EXPECT_FALSE(merger.createObject(model, "", kItemType, id(1)) == objects[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolver, ManyIds, ::testing::Values(-1, 0, 3000));
 
 TEST(Resolver, IdsSaidAheadAreFoundAsAnyOther) {
     // The reader says which id comes next: the same text, an equal text elsewhere, another text,

@@ -31,6 +31,9 @@ public:
     // Says that registerElement with this id comes next, so that the registry's memory for it is
     // fetched meanwhile. Changes nothing else.
     void expectElement(const String& id) noexcept;
+    // Says that about `count` more registrations are to come (an estimate), so that the registry
+    // makes room for them at once. Changes nothing else.
+    void expectElements(std::size_t count);
     // The live object registered under exactly that text (no normalisation); else, while a domain is
     // attached, the domain's object with that UUID or qualified name; else null.
     ClassObject resolveReference(const String& id) const;
