@@ -10,6 +10,8 @@
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "Krel/Merger.hpp"
+#include "Krel/Serializer/Resolver.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -156,6 +158,17 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     const Krel::String name = getValue(context);
     shortNamePath.emplace_back(name.view());
     shortNamePath2.emplace_back(name.view());
+    // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
+    // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
+    // The tables keep this text, not copies of it.
+    const Krel::String uuid = uuidSeen ? lookAheadContext.value() : Krel::String();
+    // The UUID is mostly the element's id: the slots of the tables that take it are hit at random,
+    // and are fetched now, all at once, while the path's node is looked up.
+    if (!uuid.empty()) {
+        uuidToPath.expect(uuid);
+        if (merger) merger->expectExternalId(uuid);
+        if (resolver) resolver->expectElement(uuid);
+    }
     // The element's path is its node; the path's text is made only where it is shown or is the id.
     const PathIndex::Node node = currentPathNode();
     if (lookAheadContext.typeName() == commonNames::Package::kClass && packageReadBefore(node)) {
@@ -164,10 +177,6 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
                        qdk::autosar::xmlReaderSiblingPackagesMerged(getQualifiedName(std::u16string()),
                                                                     location.getFileName(), location.getLine()));
     }
-    // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
-    // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
-    // The tables keep this text, not copies of it.
-    const Krel::String uuid = uuidSeen ? lookAheadContext.value() : Krel::String();
     const auto inserted = uuid.empty() ? std::make_pair(uuidToPath.end(), false) : uuidToPath.try_emplace(uuid, node);
     const bool uuidTaken = !uuid.empty() && !inserted.second && inserted.first->second != node;
     if (uuidTaken) {

@@ -183,9 +183,8 @@ UuidPathTable::~UuidPathTable() {
 
 std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::String& uuid, PathIndex::Node node) {
     if ((fCount + 1) * 4 > fItems.size() * 3) grow();  // at most 3/4 full
-    const std::size_t full = uuid.hash();
-    std::uint32_t hash = static_cast<std::uint32_t>(full ^ (full >> 32));
-    if (hash == 0) hash = 1;  // 0 marks a free slot
+    const std::uint32_t hash =
+        !uuid.empty() && Krel::internal::isSameText(fExpected, uuid.view()) ? fExpectedHash : hashOf(uuid);
     Item* table = items();
     const std::size_t mask = fItems.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -197,6 +196,18 @@ std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::
         }
         if (item.hash == hash && item.first == uuid) return {&item, false};
     }
+}
+
+std::uint32_t UuidPathTable::hashOf(const Krel::String& uuid) noexcept {
+    const std::size_t full = uuid.hash();
+    const std::uint32_t hash = static_cast<std::uint32_t>(full ^ (full >> 32));
+    return hash == 0 ? 1 : hash;  // 0 marks a free slot
+}
+
+void UuidPathTable::expect(const Krel::String& uuid) noexcept {
+    fExpectedHash = hashOf(uuid);
+    fExpected = uuid;
+    if (fItems.size() != 0) __builtin_prefetch(&items()[fExpectedHash & (fItems.size() - 1)]);
 }
 
 void UuidPathTable::grow() { growTable<Item>(fItems); }

@@ -164,6 +164,9 @@ public:
     // The item of `uuid` (not empty), made with `node` when it is new; true when it was made. The
     // pointer stays valid until the next call.
     std::pair<iterator, bool> try_emplace(const Krel::String& uuid, PathIndex::Node node);
+    // Says that try_emplace of `uuid` comes next: the slot where its search begins is fetched
+    // meanwhile, and its hash is kept for it. Changes nothing else.
+    void expect(const Krel::String& uuid) noexcept;
     iterator end() { return nullptr; }
     bool empty() const { return fCount == 0; }
     // The table as UUID and path pairs, sorted by UUID.
@@ -173,9 +176,13 @@ private:
     void grow();
     Item* items() const noexcept { return fItems.as<Item>(); }
 
+    static std::uint32_t hashOf(const Krel::String& uuid) noexcept;
+
     const PathIndex& fIndex;
     ZeroedSlots fItems;
     std::size_t fCount = 0;
+    Krel::String fExpected;  // the text of the last expect(), and its hash
+    std::uint32_t fExpectedHash = 0;
 };
 
 // The paths of the elements read without a UUID of their own.
