@@ -108,40 +108,71 @@ std::uint64_t hashPathStep(std::uint64_t h, std::u16string_view name) {
 } // namespace
 
 void Resolver::Impl::buildIndex() {
+    using Krel::internal::ObjectRecord;
+    using Krel::internal::PropertyDesc;
     indexed = true;
     if (!domain.isValid()) return;
+    // The records are walked as they are: the model holds each of them while the walk runs, and a
+    // handle, a snapshot of the content and a look-up of "Name" by its text for every object of a
+    // large model cost more than the walk itself.
+    const ClassObject top = domain.getTopObject();
+    if (!top.isValid()) return;
     struct Item {
-        ClassObject object;
+        ObjectRecord* rec;
         std::uint32_t prefix;
         std::uint64_t hash;
         int depth;
     };
+    // The "Name" property of each class met (by class number), as getName takes it; null for a
+    // class without a text property of that name.
+    std::vector<const PropertyDesc*> nameProperty;
+    std::vector<bool> nameLooked;
+    const auto nameOf = [&](ObjectRecord* rec) -> String {
+        const std::size_t c = rec->cls->index;
+        if (c >= nameLooked.size()) {
+            nameLooked.resize(c + 1, false);
+            nameProperty.resize(c + 1, nullptr);
+        }
+        if (!nameLooked[c]) {
+            nameLooked[c] = true;
+            const PropertyDesc* p = rec->cls->find(std::string_view("Name"));
+            nameProperty[c] = p && p->type->tk == Krel::internal::TK::String ? p : nullptr;
+        }
+        const PropertyDesc* p = nameProperty[c];
+        if (!p) return String();
+        const Krel::internal::Value v = Krel::internal::getSingle(rec, p);
+        return v.kind() == Krel::internal::VK::String ? v.str() : String();
+    };
+    const auto handle = [](ObjectRecord* rec) { return Krel::internal::HandleAccess::make<ClassObject>(rec); };
     std::vector<Item> stack;
-    stack.push_back(Item{domain.getTopObject(), kNone, kHashSeed, 0});
+    std::vector<ObjectRecord*> content;
+    stack.push_back(Item{static_cast<ObjectRecord*>(Krel::internal::HandleAccess::rep(top)), kNone, kHashSeed, 0});
     while (!stack.empty()) {
-        Item item = std::move(stack.back());
+        Item item = stack.back();
         stack.pop_back();
-        if (!item.object.isValid()) continue;
-        if (!toolId.empty()) {
-            String id = item.object.getExternalToolInfo(toolId).getExternalId();
-            if (!id.empty()) {
-                const std::uint64_t hash = hashText(kHashSeed, id.view());
-                identified.push_back(Identified{item.object, std::move(id), hash});
-            }
+        ObjectRecord* const rec = item.rec;
+        if (!toolId.empty() && rec->extras) {
+            for (const Krel::internal::ToolInfoEntry& e : rec->extras->toolInfo)
+                if (e.tool == toolId) {
+                    if (!e.id.empty())
+                        identified.push_back(Identified{handle(rec), e.id, hashText(kHashSeed, e.id.view())});
+                    break;
+                }
         }
         // The top object and its children (the AUTOSAR root) are not part of qualified names.
         if (item.depth >= 2) {
-            String name = getName(item.object);
+            String name = nameOf(rec);
             if (!name.empty()) {
                 item.hash = hashPathStep(item.hash, name.view());
-                named.push_back(Named{item.object, std::move(name), item.prefix, item.hash});
+                named.push_back(Named{handle(rec), std::move(name), item.prefix, item.hash});
                 item.prefix = static_cast<std::uint32_t>(named.size() - 1);
             }
         }
-        const Sequence<ClassObject> content = item.object.getContent();
+        content.clear();
+        Krel::internal::contentOf(rec, content);
         // Pushed in reverse so that the walk is pre-order and the first object of a path wins.
         for (std::size_t i = content.size(); i-- > 0;)
-            stack.push_back(Item{content.at(i), item.prefix, item.hash, item.depth + 1});
+            stack.push_back(Item{content[i], item.prefix, item.hash, item.depth + 1});
     }
     byPath.fill(named.size(), [this](std::size_t i) { return named[i].hash; });
     byExternalId.fill(identified.size(), [this](std::size_t i) { return identified[i].hash; });
