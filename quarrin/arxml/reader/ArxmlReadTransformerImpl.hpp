@@ -547,13 +547,13 @@ public:
     // The stand-ins by path and class (standInTarget), and the class made for each property type.
     // Hashed: the paths of one package share long beginnings, which an ordered look-up compares
     // again at every level.
+    // Keyed by the reference's own text, so that a look-up copies nothing.
     struct StandInHash {
-        std::size_t operator()(const std::pair<std::u16string, const void*>& key) const noexcept {
-            return std::hash<std::u16string>()(key.first) ^
-                   (reinterpret_cast<std::uintptr_t>(key.second) * 0x9E3779B97F4A7C15ull);
+        std::size_t operator()(const std::pair<Krel::String, const void*>& key) const noexcept {
+            return key.first.hash() ^ (reinterpret_cast<std::uintptr_t>(key.second) * 0x9E3779B97F4A7C15ull);
         }
     };
-    std::unordered_map<std::pair<std::u16string, const void*>, Krel::ClassObject, StandInHash> standIns;
+    std::unordered_map<std::pair<Krel::String, const void*>, Krel::ClassObject, StandInHash> standIns;
     std::map<const void*, Krel::ImmutableClass> standInClasses;
     int nestingDepth = 0;
     // The classes of the objects the framework has open, as checkPlacement hands them on (invalid

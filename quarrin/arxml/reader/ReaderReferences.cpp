@@ -144,9 +144,9 @@ Krel::ClassObject Impl::standInTarget(const Reference& ref) {
     }
     const Krel::ImmutableClass cls = made->second;
     if (!cls.isValid()) return Krel::ClassObject();
-    const std::u16string path(ref.value.view());
-    Krel::ClassObject& standIn = standIns[{path, cls.desc()}];
+    Krel::ClassObject& standIn = standIns[{ref.value, cls.desc()}];
     if (standIn.isValid()) return standIn;
+    const std::u16string path(ref.value.view());
     standIn = Krel::createFactory(Krel::getPackageUri(cls), ref.object.getModel()).create(cls.getQualifiedName());
     if (!standIn.isValid()) return standIn;
     const std::size_t slash = path.rfind(u'/');
