@@ -977,7 +977,8 @@ public:
     // Implementation type -> each application type mapped to it, in reading order.
     std::multimap<std::u16string, std::u16string, PathLess> dataTypeMapsByImplementation;
     PathTable<std::u16string> modeRequestTypeMaps;
-    std::unordered_set<std::u16string, std::hash<std::u16string>, PathEqual> referencedTypeNames;
+    // The types data prototypes refer to (a set: the value is always true).
+    PathTable<bool> referencedTypeNames;
     std::u16string typeMapApplicationRef;
     std::u16string typeMapImplementationRef;
     std::u16string typeMapModeGroupRef;

@@ -44,8 +44,10 @@ ContextSequence Impl::postProcessTypeReference(const Context& context) {
     const Krel::String* role = inArrayElement ? &kRoleBaseType : inModeGroupPrototype ? &kRoleModeGroup : &kRoleType;
     const Krel::String& tag = context.roleName();
     const Krel::String& parentTag = context.parentRoleName();
-    if (parentTag == tags::kParameterDataPrototype || parentTag == tags::kVariableDataPrototype)
-        referencedTypeNames.insert(std::u16string(path.view()));
+    // Most prototypes name a type named before: the text is copied only for a new one.
+    if ((parentTag == tags::kParameterDataPrototype || parentTag == tags::kVariableDataPrototype) &&
+        referencedTypeNames.count(path.view()) == 0)
+        referencedTypeNames.emplace(std::u16string(path.view()), true);
     const bool implementationRef = tag == tags::kImplementationDataTypeRef;
     // Inside an implementation type (not its elements) the reference names a TYPE_REFERENCE target.
     if (implementationRef && inImplementationType && !inImplementationElement)
