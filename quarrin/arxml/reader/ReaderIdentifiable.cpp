@@ -162,12 +162,17 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
     // The tables keep this text, not copies of it.
     const Krel::String uuid = uuidSeen ? lookAheadContext.value() : Krel::String();
-    // The UUID is mostly the element's id: the slots of the tables that take it are hit at random,
-    // and are fetched now, all at once, while the path's node is looked up.
+    // The slots the element's id takes in the merger's index and the resolver's registry are hit at
+    // random: they are fetched as soon as the id is known, while the rest of the element is made.
+    const auto expectId = [this](const Krel::String& id) {
+        if (merger) merger->expectExternalId(id);
+        if (resolver) resolver->expectElement(id);
+    };
+    // The UUID is mostly the id, and the UUID table's slot is fetched with the others, all at once,
+    // while the path's node is looked up.
     if (!uuid.empty()) {
         uuidToPath.expect(uuid);
-        if (merger) merger->expectExternalId(uuid);
-        if (resolver) resolver->expectElement(uuid);
+        expectId(uuid);
     }
     // The element's path is its node; the path's text is made only where it is shown or is the id.
     const PathIndex::Node node = currentPathNode();
@@ -193,8 +198,10 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     } else {
         // Without a UUID of its own (also when another element has it: that one keeps it, and this
         // one stays an element of its own under its path instead of taking the other's place).
+        const Krel::String path(getQualifiedName(std::u16string()));
+        expectId(path);
         pathsWithoutUuid.set(node);
-        setElementValue(lookAheadContext, Krel::String(getQualifiedName(std::u16string())));
+        setElementValue(lookAheadContext, path);
     }
     pendingSequence.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, name, lookAheadContext));
