@@ -45,17 +45,25 @@ struct ObjectIndexEntry {
 template <bool Tagged>
 class BasicObjectIndex {
 public:
-    // Starts fetching the slot where id's entry lies or would go, and keeps id's hash for the
-    // lookup of the same text that follows: the slots are hit at random, so a lookup mostly waits
-    // for its slot's memory, and a caller that has other work to do first, or a second index to ask
-    // for the same id, lets the waits overlap. The text is held, so that its address names it alone.
+    // Starts fetching the slot where id's entry lies or would go, and keeps id's hash for a lookup
+    // of the same text that follows: the slots are hit at random, so a lookup mostly waits for its
+    // slot's memory, and a caller that has other work to do first, several ids to ask for in a row,
+    // or a second index to ask for the same id, lets the waits overlap. The last few ids expected
+    // are kept, each text held, so that its address names it alone.
     void expect(const String& id) noexcept {
+        const std::u16string_view v = id.view();
+        if (v.empty()) return;
         // The same text expected again (a reader that knew the id early, then its framework) keeps its hash.
-        if (id.empty() || !Krel::internal::isSameText(fExpected, id.view())) {
-            fExpectedHash = hashOf(id);
-            fExpected = id;
+        const Expected* kept = expected(v);
+        if (!kept) {
+            Expected& e = fExpected[fNextExpected++ % kExpectedKept];
+            e.hash = hashOf(id);
+            e.id = id;
+            e.units = e.id.view().data();
+            e.size = v.size();
+            kept = &e;
         }
-        if (fSlots.size() != 0) __builtin_prefetch(&slots()[fExpectedHash & fMask]);
+        if (fSlots.size() != 0) __builtin_prefetch(&slots()[kept->hash & fMask]);
     }
 
     // The live object under (tag, id); null when none.
@@ -109,7 +117,7 @@ public:
     }
 
     void clear() noexcept {
-        fExpected.clear();
+        for (Expected& e : fExpected) e = Expected();
         Krel::internal::ZeroedSlots().swap(fSlots);
         fEntries.clear();
         fMask = 0;
@@ -140,7 +148,7 @@ private:
     // The hash of id, kept from expect() when id is the text expected.
     std::uint64_t hashFor(const String& id) const noexcept {
         const std::u16string_view v = id.view();
-        if (!v.empty() && Krel::internal::isSameText(fExpected, v)) return fExpectedHash;
+        if (const Expected* kept = v.empty() ? nullptr : expected(v)) return kept->hash;
         return hashOf(id);
     }
     // The bits of the hash a slot keeps: those above the ones that pick it.
@@ -199,8 +207,22 @@ private:
     ChunkedList<Entry, 8> fEntries;  // in insertion order
     std::size_t fMask = 0;
     unsigned fBits = 0;  // the table holds 2^fBits slots
-    String fExpected;  // the text of the last expect(), and its hash
-    std::uint64_t fExpectedHash = 0;
+    // The texts of the last expect() calls and their hashes; each entry's units and size are those
+    // of its text, kept beside it so that a lookup compares them without reading the text.
+    struct Expected {
+        String id;
+        const char16_t* units = nullptr;
+        std::size_t size = 0;
+        std::uint64_t hash = 0;
+    };
+    static constexpr unsigned kExpectedKept = 8;
+    const Expected* expected(std::u16string_view v) const noexcept {
+        for (const Expected& e : fExpected)
+            if (e.units == v.data() && e.size == v.size()) return &e;
+        return nullptr;
+    }
+    Expected fExpected[kExpectedKept];
+    unsigned fNextExpected = 0;
 };
 
 using ObjectIndex = BasicObjectIndex<true>;

@@ -325,6 +325,24 @@ TEST(Resolver, IdsSaidAheadAreFoundAsAnyOther) {
     EXPECT_TRUE(merger.createObject(model, "", kItemType, String(u"/Pkg/B")) == objectB);
     EXPECT_FALSE(r.findRegistered(String(u"/Pkg/C")).isValid());
     EXPECT_EQ(r.registeredCount(), 2u);
+    // Many ids said in a row, more than are kept, then made in another order.
+    std::vector<String> ids;
+    for (int i = 0; i < 20; ++i) ids.emplace_back("/Pkg/Many/E" + std::to_string(i));
+    for (const String& id : ids) {
+        r.expectElement(id);
+        merger.expectExternalId(id);
+    }
+    std::vector<ClassObject> made(ids.size());
+    for (std::size_t i = ids.size(); i-- > 0;) {
+        made[i] = merger.createObject(model, "", kItemType, ids[i]);
+        r.registerElement(ids[i], made[i]);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(r.findRegistered(String("/Pkg/Many/E" + std::to_string(i))) == made[i]);
+        EXPECT_TRUE(merger.createObject(model, "", kItemType, ids[i]) == made[i]);
+    }
+    EXPECT_EQ(r.registeredCount(), 22u);
 }
 
 TEST_F(ReadTest, Materialise_NestsAcrossResultsAndConvertsAttributesByPropertyType) {
