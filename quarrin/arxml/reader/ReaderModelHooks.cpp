@@ -76,6 +76,12 @@ void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSe
         Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
                               "Unbalanced context sequence, or an object was not created as expected");
     };
+    // The objects the sequence makes are matched by id in the merger's index, whose slots are hit
+    // at random: they are all fetched first, so that the waits for them overlap.
+    if (merger)
+        for (const Context& c : sequence)
+            if (c.isElement() && !c.isEndElement() && !c.isAttribute() && !c.isValueElement() && !c.isReference())
+                merger->expectExternalId(c.value());
     // Depth inside a nested element left out because its object's class has no such property.
     std::size_t skipped = 0;
     for (const Context& c : sequence) {

@@ -163,6 +163,9 @@ struct PortBuilder {
     Krel::ClassObject portInterface;
 
     void create(const Krel::String* className, const Krel::ClassObject& iface) {
+        // The port's slots in the merger's index and the resolver's registry are fetched together.
+        impl.resolver->expectElement(proxy.elementId);
+        impl.merger->expectExternalId(proxy.elementId);
         port = impl.merger->createObject(impl.domain.getModel(), impl.arplatformUri, *className, proxy.elementId);
         portInterface = iface;
     }
