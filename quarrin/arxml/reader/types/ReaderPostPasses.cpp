@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include <boost/make_shared.hpp>
+
+#include "Krel/Serializer/Resolver.hpp"
 
 #include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
 #include "Velmora/metamodel/types/CompuMethod.hpp"
@@ -107,7 +110,20 @@ void Impl::SetIdentifiableToolInfo() {
     targets.reserve(identifiableInfos.size());
     std::vector<std::uint64_t> objects;
     objects.reserve(identifiableInfos.size());
-    for (const RecordedTexts& texts : identifiableInfos.entries()) {
+    // The object of each entry is mostly found by its UUID in the resolver's registry, whose slots
+    // are hit at random: the UUIDs of the entries a few ahead are said to it first, so that the
+    // waits for their slots overlap.
+    const std::deque<RecordedTexts>& entries = identifiableInfos.entries();
+    constexpr std::size_t kAhead = 6;
+    const auto expectTarget = [&](std::size_t i) {
+        if (i >= entries.size() || entries[i].ofArrayElement || !referenceAliases.empty()) return;
+        const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
+        if (!uuids.empty()) resolver->expectElement(uuids.front());
+    };
+    for (std::size_t i = 0; i < kAhead; ++i) expectTarget(i);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        expectTarget(i + kAhead);
+        const RecordedTexts& texts = entries[i];
         const Krel::ClassObject object =
             texts.ofArrayElement ? resolveReadElement(paths.path(texts.node)) : resolveReference(texts.node);
         if (!object.isValid()) continue;
