@@ -365,7 +365,7 @@ public:
     ContextSequence postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
                                                    const Krel::String& role);
     Krel::String getAbsoluteReference(const Context& context);
-    void resolveReferenceUsingReferenceBase(std::uint64_t count, const std::u16string& label, Krel::String& path) const;
+    void resolveReferenceUsingReferenceBase(std::uint64_t count, std::u16string_view label, Krel::String& path) const;
 
     // --- Admin data, documentation, special data groups ----------------------------------------
 

@@ -310,7 +310,11 @@ ContextSequence Impl::popShortNamePath2() {
 }
 
 std::u16string Impl::getQualifiedName(const std::u16string& extra) const {
+    // Made in one allocation: a path of a few levels would otherwise grow the text several times.
+    std::size_t size = extra.empty() ? 0 : extra.size() + 1;
+    for (const std::u16string& part : shortNamePath) size += part.size() + 1;
     std::u16string name;
+    name.reserve(size);
     for (const std::u16string& part : shortNamePath) {
         name += u'/';
         name += part;

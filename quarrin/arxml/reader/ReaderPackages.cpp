@@ -202,19 +202,21 @@ Krel::String Impl::getAbsoluteReference(const Context& context) {
     Krel::String path = getValue(context);
     if (path.empty()) return path;
     if (path[0] != u'/' && !referenceBaseStack.empty())
-        resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeValue(tags::kAttrBase, context),
+        resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeText(tags::kAttrBase, context).view(),
                                            path);
     Krel::String dest = getAttributeText(tags::kAttrDest, context);
     if (!dest.empty()) referenceDests.record(path, std::move(dest));
     return path;
 }
 
-void Impl::resolveReferenceUsingReferenceBase(std::uint64_t count, const std::u16string& label,
+void Impl::resolveReferenceUsingReferenceBase(std::uint64_t count, std::u16string_view label,
                                               Krel::String& path) const {
     for (std::uint64_t i = count; i-- > 0;) {
         for (const ReferenceBaseInfo& base : referenceBaseStack[i].bases) {
             if (label.empty() ? base.isDefault : base.shortLabel == label) {
-                std::u16string absolute = base.packageRef;
+                std::u16string absolute;
+                absolute.reserve(base.packageRef.size() + 1 + path.size());
+                absolute += base.packageRef;
                 absolute += u'/';
                 absolute += path.view();
                 path = Krel::String(std::move(absolute));
