@@ -3,8 +3,10 @@
 // L-2. For identifiables whose long name and description have no place in the model, the texts are
 // collected per qualified name and stored as tool information after the read.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+
 #include "arxml/reader/ReaderIds.hpp"
 
+#include "Krel/Merger.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 
@@ -159,6 +161,8 @@ ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, con
         }
         while (n > 0) text += digits[--n];
         id = Krel::String(std::u16string_view(text));
+        // The text's slot in the merger's index is fetched while its body is read into the Contexts.
+        if (merger) merger->expectExternalId(id);
     }
     const Context element = createLocalIdElement(*this, className, role, id);
     return handleContext(
