@@ -546,8 +546,7 @@ public:
     ReferenceDestTable referenceDests;
     // The stand-ins by path and class (standInTarget), and the class made for each property type.
     // Hashed: the paths of one package share long beginnings, which an ordered look-up compares
-    // again at every level.
-    // Keyed by the reference's own text, so that a look-up copies nothing.
+    // again at every level. Keyed by the reference's own text, so that a look-up copies nothing.
     struct StandInHash {
         std::size_t operator()(const std::pair<Krel::String, const void*>& key) const noexcept {
             return key.first.hash() ^ (reinterpret_cast<std::uintptr_t>(key.second) * 0x9E3779B97F4A7C15ull);

@@ -3,7 +3,6 @@
 // L-2. For identifiables whose long name and description have no place in the model, the texts are
 // collected per qualified name and stored as tool information after the read.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
-
 #include "arxml/reader/ReaderIds.hpp"
 
 #include "Krel/Merger.hpp"
