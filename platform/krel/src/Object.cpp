@@ -1482,12 +1482,23 @@ String getName(const Object& object) {
     if (!rep || rep->kind != Interface::ObjectKind || !rep->alive)
         nullRefFailure(__PRETTY_FUNCTION__);
     auto* rec = static_cast<ObjectRecord*>(const_cast<Interface*>(rep));
-    const PropertyDesc* p = rec->cls->find(std::string_view("Name"));
-    if (!p || p->type->tk != TK::String)
-        return String();
+    const PropertyDesc* p = internal::namePropertyOf(rec->cls);
+    return p ? internal::nameIn(rec, p) : String();
+}
+String getName(const ImmutableObject& object) { return getName(Object(object)); }
+
+namespace internal {
+
+const PropertyDesc* namePropertyOf(const ClassDesc* cls) noexcept {
+    const PropertyDesc* p = cls->find(std::string_view("Name"));
+    return p && p->type->tk == TK::String ? p : nullptr;
+}
+
+String nameIn(ObjectRecord* rec, const PropertyDesc* p) {
     const Value v = getSingle(rec, p);
     return v.kind() == VK::String ? v.str() : String();
 }
-String getName(const ImmutableObject& object) { return getName(Object(object)); }
+
+} // namespace internal
 
 } // namespace Krel

@@ -499,6 +499,10 @@ const PropertyDesc* checkedProperty(const ObjectRecord* rec, const PropertyDesc*
 
 // Generic reads: a single value (None when unset) and the values as a sequence record.
 Value getSingle(ObjectRecord* rec, const PropertyDesc* p);
+// The "Name" property of a class, as getName reads it: null when the class has none of text type.
+const PropertyDesc* namePropertyOf(const ClassDesc* cls) noexcept;
+// The text of a record's name property `p` (namePropertyOf its class, not null); empty when unset.
+String nameIn(ObjectRecord* rec, const PropertyDesc* p);
 SeqRep* getValuesSeq(ObjectRecord* rec, const PropertyDesc* p);  // refs 0 for snapshots
 bool isSetProp(ObjectRecord* rec, const PropertyDesc* p);
 void setSingle(ObjectRecord* rec, const PropertyDesc* p, Value v);

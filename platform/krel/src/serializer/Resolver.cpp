@@ -123,8 +123,7 @@ void Resolver::Impl::buildIndex() {
         std::uint64_t hash;
         int depth;
     };
-    // The "Name" property of each class met (by class number), as getName takes it; null for a
-    // class without a text property of that name.
+    // The "Name" property of each class met (by class number), as getName takes it, looked up once.
     std::vector<const PropertyDesc*> nameProperty;
     std::vector<bool> nameLooked;
     const auto nameOf = [&](ObjectRecord* rec) -> String {
@@ -135,13 +134,10 @@ void Resolver::Impl::buildIndex() {
         }
         if (!nameLooked[c]) {
             nameLooked[c] = true;
-            const PropertyDesc* p = rec->cls->find(std::string_view("Name"));
-            nameProperty[c] = p && p->type->tk == Krel::internal::TK::String ? p : nullptr;
+            nameProperty[c] = Krel::internal::namePropertyOf(rec->cls);
         }
         const PropertyDesc* p = nameProperty[c];
-        if (!p) return String();
-        const Krel::internal::Value v = Krel::internal::getSingle(rec, p);
-        return v.kind() == Krel::internal::VK::String ? v.str() : String();
+        return p ? Krel::internal::nameIn(rec, p) : String();
     };
     const auto handle = [](ObjectRecord* rec) { return Krel::internal::HandleAccess::make<ClassObject>(rec); };
     std::vector<Item> stack;
