@@ -12,10 +12,13 @@
 namespace Krel {
 namespace internal {
 
-std::uint64_t nextIdentity() noexcept {
-    static std::atomic<std::uint64_t> counter{0};
-    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+namespace {
+std::atomic<std::uint64_t> identityCounter{0};
 }
+
+std::uint64_t nextIdentity() noexcept { return identityCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+std::uint64_t lastIdentity() noexcept { return identityCounter.load(std::memory_order_relaxed); }
 
 namespace {
 std::uint64_t fnv(std::u16string_view s) noexcept {

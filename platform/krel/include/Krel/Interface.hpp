@@ -33,6 +33,8 @@ inline void release(Interface* rep) noexcept {
         lastReference(rep);
 }
 std::uint64_t nextIdentity() noexcept;
+// The identity given last: whatever is made afterwards has a greater one.
+std::uint64_t lastIdentity() noexcept;
 } // namespace internal
 
 } // namespace Krel

@@ -58,13 +58,17 @@ private:
 struct Resolver::Impl {
     internal::UntaggedObjectIndex registered;  // id -> object
 
-    // The domain of earlier imports, and its index (built on the first miss). The index is a
-    // snapshot of the domain as it was then: the objects in pre-order, each named one with the
-    // entry of its path's prefix, so that no path text is built for the whole domain, and tables
-    // from the hash of a path or an external id to the entries that have it, in pre-order; a lookup
-    // compares the text itself, and the first entry that has it answers.
+    // The domain of earlier imports, and its index (built on the first miss). The index holds the
+    // objects the domain had when it was attached, as they are at the first miss: the objects in
+    // pre-order, each named one with the entry of its path's prefix, so that no path text is built
+    // for the whole domain, and tables from the hash of a path or an external id to the entries that
+    // have it, in pre-order; a lookup compares the text itself, and the first entry that has it
+    // answers. The objects made since (those of the read itself, with every object below them) are
+    // left out: the read registers what it makes, and walking them would cost the read the walk of
+    // everything it built so far.
     Model domain;
     String toolId;
+    std::uint64_t attachedAt = 0;  // the last identity given when the domain was attached
     bool indexed = false;
     struct Named {
         ClassObject object;
@@ -168,7 +172,8 @@ void Resolver::Impl::buildIndex() {
         Krel::internal::contentOf(rec, content);
         // Pushed in reverse so that the walk is pre-order and the first object of a path wins.
         for (std::size_t i = content.size(); i-- > 0;)
-            stack.push_back(Item{content[i], item.prefix, item.hash, item.depth + 1});
+            if (content[i]->identity <= attachedAt)
+                stack.push_back(Item{content[i], item.prefix, item.hash, item.depth + 1});
     }
     byPath.fill(named.size(), [this](std::size_t i) { return named[i].hash; });
     byExternalId.fill(identified.size(), [this](std::size_t i) { return identified[i].hash; });
@@ -202,6 +207,8 @@ bool Resolver::Impl::hasPath(std::uint32_t entry, std::u16string_view path) cons
 // The first object in pre-order with that external id; `found` tells whether there was one (the
 // object may have died since).
 ClassObject Resolver::Impl::findByExternalId(const String& id, bool& found) const {
+    found = false;
+    if (identified.empty()) return ClassObject();
     const std::uint32_t e =
         byExternalId.find(hashText(kHashSeed, id.view()), [&](std::uint32_t i) { return identified[i].id == id; });
     found = e != kNone;
@@ -209,6 +216,8 @@ ClassObject Resolver::Impl::findByExternalId(const String& id, bool& found) cons
 }
 
 ClassObject Resolver::Impl::findByPath(const String& id, bool& found) const {
+    found = false;
+    if (named.empty()) return ClassObject();
     const std::u16string_view path = id.view();
     const std::uint32_t e = byPath.find(hashText(kHashSeed, path), [&](std::uint32_t i) { return hasPath(i, path); });
     found = e != kNone;
@@ -247,6 +256,7 @@ void Resolver::attachDomain(const Model& model, const String& toolId) {
     detachDomain();
     fImpl->domain = model;
     fImpl->toolId = toolId;
+    fImpl->attachedAt = Krel::internal::lastIdentity();
 }
 
 void Resolver::detachDomain() {

@@ -700,6 +700,30 @@ TEST_F(ReadTest, Resolver_FallsBackToObjectsOfEarlierImports) {
     EXPECT_FALSE(resolver->resolveReference("uuid-a").isValid());
 }
 
+TEST_F(ReadTest, Resolver_DomainHoldsOnlyTheObjectsOfEarlierImports) {
+    merger.reset(new RootMerger(model, "T"));
+    addTreeRules(*transformer);
+    read({dir.file("first.xml", "<root><item name=\"Pkg\"><item name=\"A\"/></item></root>")});
+    // The second read makes D and E without ids: they are registered under nothing, and the domain
+    // does not hold them, however late the first miss comes.
+    resolver.reset(new Resolver);
+    merger.reset(new RootMerger(model, "T"));
+    addTreeRules(*transformer);
+    transformer->addPreTransform(pattern("links"), [](const Context&) {
+        return sequence({reference("refs", "/A"), reference("refs", "/D/E"), reference("refs", "/D")});
+    });
+    Krel::testing::CollectingMessageStream stream;
+    Krel::testing::ScopedMessageStream scoped(&stream);
+    read({dir.file("second.xml",
+                   "<root><item name=\"Pkg\"><item name=\"D\"><item name=\"E\"/><links/></item></item></root>")});
+    const ClassObject d = item("D");
+    ASSERT_TRUE(d.isValid());
+    const auto refs = d.getValues("refs");
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_TRUE(refs.contains(item("A")));
+    EXPECT_EQ(stream.messages.size(), 2u);
+}
+
 TEST_F(ReadTest, Resolver_QualifiedNameOfEarlierImportsIsTheFirstInContainmentOrder) {
     merger.reset(new RootMerger(model, "T"));
     addTreeRules(*transformer);

@@ -6,11 +6,12 @@
 // register objects they make themselves (proxies) the same way.
 //
 // Objects imported earlier: while a read runs, the reader gives the resolver the domain it reads
-// into and the merger's tool id. An id the resolver does not know is then looked up in that domain:
-// first as an external id stored under the tool id (a UUID), then as a qualified name — the names of
-// the named objects on the containment path below the top object's children (the AUTOSAR root),
-// "/" + "/"-joined, a "." inside a name also separating ("/Pkg/Types/Speed"). The domain index is
-// built on the first such miss and dropped when the read ends.
+// into and the merger's tool id. An id the resolver does not know is then looked up among the
+// objects that domain had when the read began (the read registers the ones it makes): first as an
+// external id stored under the tool id (a UUID), then as a qualified name — the names of the named
+// objects on the containment path below the top object's children (the AUTOSAR root), "/" +
+// "/"-joined, a "." inside a name also separating ("/Pkg/Types/Speed"). The domain index is built
+// on the first such miss and dropped when the read ends.
 #include <cstddef>
 #include <memory>
 
