@@ -37,11 +37,13 @@ boost::shared_ptr<ExternalInfo> make(InfoClass cls, const Krel::String& text) {
 }
 
 // The tool-info name of a kind as the text an object keeps. The kinds that the passes after
-// reading store on one object after another share one text each, instead of a copy per object.
+// reading store on one object after another, and those of the stand-ins of unresolved references,
+// share one text each, instead of a copy per object.
 Krel::String toolInfoName(const Krel::String& kind) {
-    static const Krel::String kShared[] = {Krel::String(u"ARXML_IDENTIFIABLE_INFO"),
-                                           Krel::String(u"ARXML_SwBaseTypeInfo"),
-                                           Krel::String(u"ARXML_CompuMethodInfo")};
+    static const Krel::String kShared[] = {
+        Krel::String(u"ARXML_IDENTIFIABLE_INFO"), Krel::String(u"ARXML_SwBaseTypeInfo"),
+        Krel::String(u"ARXML_CompuMethodInfo"), Krel::String(u"ARXML_") + kOrgPathKind,
+        Krel::String(u"ARXML_") + kReferenceDestKind};
     constexpr std::size_t kPrefix = 6;  // "ARXML_"
     for (const Krel::String& name : kShared)
         if (kind.view() == name.view().substr(kPrefix)) return name;
@@ -72,7 +74,12 @@ boost::shared_ptr<ExternalInfo> ToolInfoHelper::getExternalInfo(const Krel::Stri
 
 void ToolInfoHelper::setExternalInfo(const Krel::ClassObject& object, const Krel::String& kind,
                                      const std::u16string& text) {
-    object.setExternalToolInfo(Krel::ExternalToolInfo(getToolInfoName(object, kind), text));
+    setExternalText(object, kind, Krel::String(text));
+}
+
+void ToolInfoHelper::setExternalText(const Krel::ClassObject& object, const Krel::String& kind,
+                                     const Krel::String& text) {
+    object.setExternalToolInfo(Krel::ExternalToolInfo(toolInfoName(kind), text));
 }
 
 std::u16string ToolInfoHelper::getUuid(const Krel::ClassObject& object, const Krel::String& kind) {

@@ -36,6 +36,8 @@ public:
 
     // Stores the text under the kind, replacing what was there.
     static void setExternalInfo(const Krel::ClassObject& object, const Krel::String& kind, const std::u16string& text);
+    // The same for a text the caller holds: the object shares it instead of keeping a copy.
+    static void setExternalText(const Krel::ClassObject& object, const Krel::String& kind, const Krel::String& text);
     static std::u16string getUuid(const Krel::ClassObject& object, const Krel::String& kind);
     // Reads the view of the kind, sets its UUID and stores its text form (for option kinds that is
     // the parsed option, for IB_INFO the qualified name: their setUuid does not change it).

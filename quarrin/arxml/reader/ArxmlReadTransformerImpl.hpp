@@ -546,13 +546,21 @@ public:
     ReferenceDestTable referenceDests;
     // The stand-ins by path and class (standInTarget), and the class made for each property type.
     // Hashed: the paths of one package share long beginnings, which an ordered look-up compares
-    // again at every level. Keyed by the reference's own text, so that a look-up copies nothing.
-    struct StandInHash {
-        std::size_t operator()(const std::pair<Krel::String, const void*>& key) const noexcept {
-            return key.first.hash() ^ (reinterpret_cast<std::uintptr_t>(key.second) * 0x9E3779B97F4A7C15ull);
-        }
+    // again at every level. Keyed by the reference's own text, so that a look-up copies nothing, and
+    // the key keeps its hash: a file of unresolved references makes a stand-in for nearly each of
+    // them, and each growth of the table would otherwise read every path text again.
+    struct StandInKey {
+        Krel::String path;
+        const void* cls;
+        std::size_t hash;
+        StandInKey(const Krel::String& p, const void* c) noexcept
+            : path(p), cls(c), hash(p.hash() ^ (reinterpret_cast<std::uintptr_t>(c) * 0x9E3779B97F4A7C15ull)) {}
+        bool operator==(const StandInKey& other) const noexcept { return cls == other.cls && path == other.path; }
     };
-    std::unordered_map<std::pair<Krel::String, const void*>, Krel::ClassObject, StandInHash> standIns;
+    struct StandInHash {
+        std::size_t operator()(const StandInKey& key) const noexcept { return key.hash; }
+    };
+    std::unordered_map<StandInKey, Krel::ClassObject, StandInHash> standIns;
     std::map<const void*, Krel::ImmutableClass> standInClasses;
     int nestingDepth = 0;
     // The classes of the objects the framework has open, as checkPlacement hands them on (invalid

@@ -144,17 +144,21 @@ Krel::ClassObject Impl::standInTarget(const Reference& ref) {
     }
     const Krel::ImmutableClass cls = made->second;
     if (!cls.isValid()) return Krel::ClassObject();
-    Krel::ClassObject& standIn = standIns[{ref.value, cls.desc()}];
+    Krel::ClassObject& standIn = standIns[StandInKey(ref.value, cls.desc())];
     if (standIn.isValid()) return standIn;
-    const std::u16string path(ref.value.view());
     standIn = Krel::createFactory(Krel::getPackageUri(cls), ref.object.getModel()).create(cls.getQualifiedName());
     if (!standIn.isValid()) return standIn;
+    const std::u16string_view path = ref.value.view();
     const std::size_t slash = path.rfind(u'/');
     const Krel::ImmutableProperty name = cls.getProperty("Name");
-    if (name.isValid()) standIn.setFromText("Name", Krel::String(slash == std::u16string::npos ? path : path.substr(slash + 1)));
-    ToolInfoHelper::setExternalInfo(standIn, Krel::String(kOrgPathKind), path);
+    if (name.isValid())
+        standIn.setFromText("Name", Krel::String(slash == std::u16string_view::npos ? path : path.substr(slash + 1)));
+    // The stand-in keeps the reference's own texts.
+    static const Krel::String kOrgPath(kOrgPathKind);
+    static const Krel::String kReferenceDest(kReferenceDestKind);
+    ToolInfoHelper::setExternalText(standIn, kOrgPath, ref.value);
     if (const Krel::String* dest = referenceDests.find(ref.value))
-        ToolInfoHelper::setExternalInfo(standIn, Krel::String(kReferenceDestKind), std::u16string(dest->view()));
+        ToolInfoHelper::setExternalText(standIn, kReferenceDest, *dest);
     return standIn;
 }
 
