@@ -62,7 +62,10 @@ public:
 
     // The nodes' names and UUIDs, taken to be freed on a thread of their own
     // (utils/BackgroundRelease.hpp) as the index goes: no node is left.
-    std::unique_ptr<utils::Releasable> takeForRelease() noexcept { return fNodes.takeForRelease(); }
+    std::unique_ptr<utils::Releasable> takeForRelease() noexcept {
+        for (Recent& recent : fRecent) recent.node = kNone;
+        return fNodes.takeForRelease();
+    }
     void noteUuid(Node node);
 
 private:
@@ -123,6 +126,17 @@ private:
     std::vector<Node> fWithUuids;
     std::vector<Node> fWithoutUuid;
     Node fTop = kNone;
+    // The texts found lately, by the hash of the whole text: references name the same interfaces,
+    // data elements and compu methods again and again, and a text found piece by piece costs two
+    // reads at random per piece (the slot and the entry whose name it compares). A node, once made,
+    // keeps its text, so an answer kept here stays right; texts not found are not kept. The texts
+    // keep their room, so that after the first few a new answer allocates nothing.
+    struct Recent {
+        std::u16string text;
+        Node node = kNone;
+    };
+    static constexpr std::size_t kRecent = 1024;
+    mutable Recent fRecent[kRecent];
 };
 
 // path -> UUIDs read under it, in reading order (a multimap of path and UUID).
