@@ -402,6 +402,32 @@ TEST(ReaderReferences, UuidsReadUnderAPathAreTriedInReadingOrder) {
     EXPECT_EQ(r.impl.resolveReference(u"/P"), first);
 }
 
+TEST(ReaderReferences, PathIndexFindsEachTextsOwnNodeWhateverWasAskedBefore) {
+    using mmArplatform::Transforms::PathIndex;
+    PathIndex index;
+    // A text asked for before it is read is found once it is.
+    EXPECT_EQ(index.find(u"/A/B"), PathIndex::kNone);
+    const PathIndex::Node b = index.add(u"/A/B");
+    EXPECT_EQ(index.find(u"/A/B"), b);
+    EXPECT_EQ(index.find(u"/A/B"), b);
+    EXPECT_EQ(index.find(u"/A"), index.add(u"/A"));
+    EXPECT_NE(index.find(u"/A"), b);
+    EXPECT_EQ(index.find(u"/A/B/C"), PathIndex::kNone);
+    // More texts than the answers kept: asked for over and over, in two orders, each finds its node.
+    std::vector<PathIndex::Node> nodes;
+    const auto text = [](int i) {
+        const std::string digits = std::to_string(i);
+        return u"/P/E" + std::u16string(digits.begin(), digits.end());
+    };
+    for (int i = 0; i < 3000; ++i) nodes.push_back(index.add(text(i)));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3000; ++i) {
+            const int k = round == 0 ? i : 2999 - i;
+            ASSERT_EQ(index.find(text(k)), nodes[k]) << k;
+        }
+    EXPECT_EQ(index.find(u"/A/B"), b);
+}
+
 TEST(ReaderReferences, LinkerAnswersEmptyForEmptyOrUnknownPaths) {
     Reader r;
     Krel::Serializer::Reference ref;
