@@ -81,7 +81,9 @@ Krel::String ExternalInfo::str() const { return data; }
 ExternalInfo_identifiable::~ExternalInfo_identifiable() = default;
 Krel::String ExternalInfo_identifiable::str() const { return data; }
 
-void ExternalInfo_identifiable::SetData(const IdentifiableMap& map) {
+void ExternalInfo_identifiable::SetData(const IdentifiableMap& map) { data = documentOf(map); }
+
+Krel::String ExternalInfo_identifiable::documentOf(const IdentifiableMap& map) {
     // The document as Tamsk::XmlWriter writes it with its default settings (the declaration, no
     // blanks between elements, an empty element closed in its start tag), built straight into one
     // buffer: the passes after reading write a document per identifiable.
@@ -129,7 +131,7 @@ void ExternalInfo_identifiable::SetData(const IdentifiableMap& map) {
         out.push_back(u'>');
     }
     out += rootOpen ? u"/>" : u"</ROOT>";
-    data = Krel::String(out);
+    return Krel::String(out);
 }
 
 void ExternalInfo_identifiable::GetData(IdentifiableMap& map) const {

@@ -46,6 +46,9 @@ public:
 
     // Builds the document from the "L-4" and "L-2" entries; other keys are ignored.
     void SetData(const IdentifiableMap& map);
+    // The document SetData builds. Reads only the map, so that documents can be built on another
+    // thread than the one that stores them.
+    static Krel::String documentOf(const IdentifiableMap& map);
     // Parses the document. Never throws: on a fault the entries read before it stay in the map, and
     // the fault is logged once at error level with the name of the object the text came from.
     void GetData(IdentifiableMap& map) const;

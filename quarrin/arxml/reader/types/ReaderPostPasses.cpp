@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <future>
 #include <limits>
+#include <system_error>
 
 #include <boost/make_shared.hpp>
 
@@ -97,6 +99,23 @@ bool storesCompuMethodInfo(const Krel::String& category) {
 } // namespace
 
 void Impl::SetIdentifiableToolInfo() {
+    // The documents of the recorded texts are built on a thread of their own while the tables, the
+    // type references and the objects of the texts are taken care of here: they depend on the
+    // texts alone. Without a thread they are built when they are stored.
+    const std::deque<RecordedTexts>& entries = identifiableInfos.entries();
+    const auto buildDocuments = [&entries] {
+        std::vector<Krel::String> documents;
+        documents.reserve(entries.size());
+        for (const RecordedTexts& texts : entries)
+            documents.push_back(ExternalInfo_identifiable::documentOf(texts));
+        return documents;
+    };
+    std::future<std::vector<Krel::String>> documentsBuilt;
+    try {
+        documentsBuilt = std::async(std::launch::async, buildDocuments);
+    } catch (const std::system_error&) {
+    }
+
     createLookupTableDataTypes();
     setTypeAttribute();
 
@@ -104,7 +123,7 @@ void Impl::SetIdentifiableToolInfo() {
     // to one object, the texts of the path that comes last by its text are the ones it keeps.
     struct Target {
         Krel::ClassObject object;
-        const RecordedTexts* texts;
+        std::size_t entry;
     };
     std::vector<Target> targets;
     targets.reserve(identifiableInfos.size());
@@ -113,7 +132,6 @@ void Impl::SetIdentifiableToolInfo() {
     // The object of each entry is mostly found by its UUID in the resolver's registry, whose slots
     // are hit at random: the UUIDs of the entries a few ahead are said to it first, so that the
     // waits for their slots overlap.
-    const std::deque<RecordedTexts>& entries = identifiableInfos.entries();
     constexpr std::size_t kAhead = 6;
     const auto expectTarget = [&](std::size_t i) {
         if (i >= entries.size() || entries[i].ofArrayElement || !referenceAliases.empty()) return;
@@ -128,27 +146,23 @@ void Impl::SetIdentifiableToolInfo() {
             texts.ofArrayElement ? resolveReadElement(paths.path(texts.node)) : resolveReference(texts.node);
         if (!object.isValid()) continue;
         objects.push_back(object.identity());
-        targets.push_back({object, &texts});
+        targets.push_back({object, i});
     }
     std::sort(objects.begin(), objects.end());
     if (std::adjacent_find(objects.begin(), objects.end()) != objects.end()) {
         std::vector<std::pair<std::u16string, std::size_t>> byPath;
         byPath.reserve(targets.size());
-        for (std::size_t i = 0; i < targets.size(); ++i) byPath.emplace_back(paths.path(targets[i].texts->node), i);
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            byPath.emplace_back(paths.path(entries[targets[i].entry].node), i);
         std::sort(byPath.begin(), byPath.end());
         std::vector<Target> sorted;
         sorted.reserve(targets.size());
         for (const auto& entry : byPath) sorted.push_back(targets[entry.second]);
         targets.swap(sorted);
     }
-    // One view writes every object's text: an object keeps the text, not the view.
-    const auto info =
-        boost::dynamic_pointer_cast<ExternalInfo_identifiable>(ToolInfoHelper::getExternalInfo(kIdentifiableInfo));
-    if (info)
-        for (const Target& target : targets) {
-            info->SetData(*target.texts);
-            ToolInfoHelper::setExternalInfoObject(target.object, kIdentifiableInfo, info);
-        }
+    const std::vector<Krel::String> documents = documentsBuilt.valid() ? documentsBuilt.get() : buildDocuments();
+    for (const Target& target : targets)
+        ToolInfoHelper::setExternalText(target.object, kIdentifiableInfo, documents[target.entry]);
 
     for (const auto& entry : swBaseTypes) {
         const mt::SwBaseType base(resolveReference(entry.first));
