@@ -909,6 +909,16 @@ public:
     const std::vector<SemanticInfo>& getSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     bool isEnumSemantics(const std::vector<SemanticInfo>& semantics);
     bool updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics);
+    // What updateSemanticsForFixedPoint finds and reports, without changing the scales: the number
+    // of the rational scale (npos without one), its bias and slope as the update leaves them, and
+    // whether the update names its category IDENTICAL when it has none.
+    struct FixedPointScaling {
+        std::size_t scale = std::u16string::npos;
+        double bias = 0;
+        double slope = 0;
+        bool identical = false;
+    };
+    bool fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling);
     Krel::String getPlatformType(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     bool isImpTypeIsEnum(const std::u16string& typePath, const Krel::Serializer::Reference& ref, bool& hasBaseType);
     bool isImpTypeIsFixedPoint(const std::u16string& typePath, const Krel::Serializer::Reference& ref);

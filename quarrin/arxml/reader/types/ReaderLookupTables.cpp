@@ -235,13 +235,15 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
         if (!physical) return Krel::ClassObject();
         limits = *physical;
     }
-    std::vector<SemanticInfo> scales;
+    static const std::vector<SemanticInfo> kNoScales;
+    const std::vector<SemanticInfo>* scales = &kNoScales;
     if (!axis.compuMethodRef.empty()) {
         const auto semantics = compuMethodSemantics.find(axis.compuMethodRef);
         if (semantics == compuMethodSemantics.end()) return Krel::ClassObject();
-        scales = semantics->second;
+        scales = &semantics->second;
     }
-    const bool fixed = updateSemanticsForFixedPoint(scales);
+    FixedPointScaling scaling;
+    const bool fixed = fixedPointScaling(*scales, scaling);
 
     const typebuilding::PlatformClass* row = fixed ? nullptr : typebuilding::platformClass(platform);
     const Krel::String& className = fixed ? kFixedPoint : row->className;
@@ -257,12 +259,9 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     if (fixed) {
         const mt::FixedPoint fp(object);
         if (!fp.isValid()) failed("Failed to create Velmora.metamodel.types.FixedPoint object");
-        std::vector<std::size_t> text, rational;
-        partitionCompuScales(scales, text, rational);
-        if (rational.empty()) failed("Not able to find CompuMethod semantics.");
-        const SemanticInfo& s = scales[rational.front()];
-        const double slope = s.slope == std::numeric_limits<double>::infinity() ? 1 : s.slope;
-        const double bias = s.bias == std::numeric_limits<double>::infinity() ? 0 : s.bias;
+        if (scaling.scale == std::u16string::npos) failed("Not able to find CompuMethod semantics.");
+        const double slope = scaling.slope == std::numeric_limits<double>::infinity() ? 1 : scaling.slope;
+        const double bias = scaling.bias == std::numeric_limits<double>::infinity() ? 0 : scaling.bias;
         double factor = fp.slopeFactor().value();
         std::int32_t exponent = 0;
         typebuilding::splitSlope(slope, factor, exponent);

@@ -54,13 +54,30 @@ bool Impl::isEnumSemantics(const std::vector<SemanticInfo>& semantics) {
 }
 
 bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics) {
+    FixedPointScaling scaling;
+    const bool fixed = fixedPointScaling(semantics, scaling);
+    if (scaling.scale != std::u16string::npos) {
+        SemanticInfo& s = semantics[scaling.scale];
+        s.bias = scaling.bias;
+        s.slope = scaling.slope;
+        if (scaling.identical && s.category.empty()) s.category = Krel::String(u"IDENTICAL");
+    }
+    return fixed;
+}
+
+bool Impl::fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling) {
     std::vector<std::size_t> text, rational;
     partitionCompuScales(semantics, text, rational);
     if (rational.empty()) return false;
-    SemanticInfo& s = semantics[rational.front()];
+    scaling.scale = rational.front();
+    const SemanticInfo& s = semantics[scaling.scale];
+    double& bias = scaling.bias;
+    double& slope = scaling.slope;
+    bias = s.bias;
+    slope = s.slope;
     if (s.category == "RAT_FUNC") {
-        s.bias = 0;
-        s.slope = 0.001;
+        bias = 0;
+        slope = 0.001;
         return true;
     }
     const double n0 = !s.numerator.empty() ? s.numerator[0] : 0;
@@ -82,21 +99,21 @@ bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics) {
             push(Krel::UserMessage::Error, qdk::autosar::zeroComputationDenominatorCoefficient(file, line));
             return false;
         }
-        s.bias = n0 / d0;
-        s.slope = n1 / d0;
+        bias = n0 / d0;
+        slope = n1 / d0;
     } else if (s.direction == "COMPU-PHYS-TO-INTERNAL") {
         if (nearZero(n1)) {
             push(Krel::UserMessage::Error, qdk::autosar::zeroComputationDenominatorCoefficient(file, line));
             return false;
         }
-        s.bias = nearZero(n0) ? 0 : -n0 / n1;
-        s.slope = d0 / n1;
+        bias = nearZero(n0) ? 0 : -n0 / n1;
+        slope = d0 / n1;
     }
-    if (s.slope <= 0 || std::isinf(s.slope) || std::isnan(s.slope))
+    if (slope <= 0 || std::isinf(slope) || std::isnan(slope))
         push(Krel::UserMessage::Error, qdk::autosar::invalidCompuMethodSlope(file, line));
-    if (!nearZero(s.bias)) return true;
-    if (s.slope != 1 && !nearZero(s.slope - 1)) return true;
-    if (s.category.empty()) s.category = Krel::String(u"IDENTICAL");
+    if (!nearZero(bias)) return true;
+    if (slope != 1 && !nearZero(slope - 1)) return true;
+    scaling.identical = true;
     return false;
 }
 
@@ -118,13 +135,13 @@ bool Impl::isImpTypeIsFixedPoint(const std::u16string& typePath, const Reference
     if (mapped.first != mapped.second) {
         for (auto it = mapped.first; it != mapped.second; ++it) {
             if (typeCompuMethodRefs.count(it->second) == 0) continue;
-            std::vector<SemanticInfo> semantics = getSemantics(it->second, ref);
-            answer = updateSemanticsForFixedPoint(semantics);
+            FixedPointScaling scaling;
+            answer = fixedPointScaling(getSemantics(it->second, ref), scaling);
             if (!answer) break;
         }
     } else if (typeCompuMethodRefs.count(typePath) != 0) {
-        std::vector<SemanticInfo> semantics = getSemantics(typePath, ref);
-        if (updateSemanticsForFixedPoint(semantics))
+        FixedPointScaling scaling;
+        if (fixedPointScaling(getSemantics(typePath, ref), scaling))
             push(Krel::UserMessage::Warning, qdk::autosar::invalidCompuCategoryForImplDataType(
                                                  ref.location.getFileName(), ref.location.getLine()));
     }
