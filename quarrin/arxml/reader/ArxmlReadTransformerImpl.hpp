@@ -413,6 +413,8 @@ public:
     // The object this import made for `path` (through its aliases and the UUIDs read under it),
     // without looking among the objects of earlier imports.
     Krel::ClassObject resolveReadElement(const std::u16string& path);
+    // The same for the path of a node of the index.
+    Krel::ClassObject resolveReadElement(PathIndex::Node node);
     // resolveReference(path) for the path of a node, without looking the path up in the index again.
     Krel::ClassObject resolveReference(PathIndex::Node node);
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);

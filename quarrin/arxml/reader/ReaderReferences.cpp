@@ -88,6 +88,16 @@ Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
     return resolver->findRegistered(Krel::String(updated));
 }
 
+Krel::ClassObject Impl::resolveReadElement(PathIndex::Node node) {
+    // Aliases are looked up by text; without any, the node's UUIDs are those of its path.
+    if (!referenceAliases.empty()) return resolveReadElement(paths.path(node));
+    for (const Krel::String& uuid : paths.uuids(node)) {
+        const Krel::ClassObject object = resolver->findRegistered(uuid);
+        if (object.isValid()) return object;
+    }
+    return resolver->findRegistered(Krel::String(paths.path(node)));
+}
+
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
     if (!referenceAliases.empty()) return resolveReference(std::u16string(path.view()));
     // The UUIDs read under the path (pathToUuid.uuidsOf), by the path's node; the node of the last

@@ -131,19 +131,29 @@ void Impl::SetIdentifiableToolInfo() {
     objects.reserve(identifiableInfos.size());
     // The object of each entry is mostly found by its UUID in the resolver's registry, whose slots
     // are hit at random: the UUIDs of the entries a few ahead are said to it first, so that the
-    // waits for their slots overlap.
+    // waits for their slots overlap, and the texts of the UUIDs further ahead are asked for before
+    // they are hashed.
     constexpr std::size_t kAhead = 6;
-    const auto expectTarget = [&](std::size_t i) {
-        if (i >= entries.size() || entries[i].ofArrayElement || !referenceAliases.empty()) return;
+    constexpr std::size_t kTextsAhead = 2 * kAhead;
+    const auto firstUuid = [&](std::size_t i) -> const Krel::String* {
+        if (i >= entries.size() || entries[i].ofArrayElement || !referenceAliases.empty()) return nullptr;
         const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
-        if (!uuids.empty()) resolver->expectElement(uuids.front());
+        return uuids.empty() ? nullptr : &uuids.front();
     };
+    const auto expectTarget = [&](std::size_t i) {
+        if (const Krel::String* uuid = firstUuid(i)) resolver->expectElement(*uuid);
+    };
+    const auto prefetchUuid = [&](std::size_t i) {
+        if (const Krel::String* uuid = firstUuid(i)) __builtin_prefetch(uuid->view().data());
+    };
+    for (std::size_t i = 0; i < kTextsAhead; ++i) prefetchUuid(i);
     for (std::size_t i = 0; i < kAhead; ++i) expectTarget(i);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        prefetchUuid(i + kTextsAhead);
         expectTarget(i + kAhead);
         const RecordedTexts& texts = entries[i];
         const Krel::ClassObject object =
-            texts.ofArrayElement ? resolveReadElement(paths.path(texts.node)) : resolveReference(texts.node);
+            texts.ofArrayElement ? resolveReadElement(texts.node) : resolveReference(texts.node);
         if (!object.isValid()) continue;
         objects.push_back(object.identity());
         targets.push_back({object, i});
