@@ -243,34 +243,54 @@ std::uint32_t ReferenceDestTable::hashOf(const Krel::String& path) {
 }
 
 void ReferenceDestTable::record(const Krel::String& path, Krel::String&& dest) {
-    // A pair recorded last (and so not changed since) is in the table already.
+    // A pair recorded last (and so not changed since) is kept already.
     for (const Recent& recent : fRecent)
         if (!recent.path.empty() && recent.path == path && recent.dest == dest) return;
+    // The path's pair replaces the older recent one; a recent pair of the same path is the newer of
+    // the two by then, or is this one.
+    Recent& recent = fRecent[0].path == path ? fRecent[0] : fRecent[1].path == path ? fRecent[1] : fRecent[fRecentNext];
+    if (&recent == &fRecent[fRecentNext]) fRecentNext ^= 1u;
+    recent.path = path;
+    recent.dest = dest;
+    if (fWaiting.empty()) fWaiting.reserve(kBatch);
+    fWaiting.push_back(Item{path, std::move(dest), hashOf(path)});
+    if (fWaiting.size() == kBatch) flush();
+}
+
+void ReferenceDestTable::flush() {
+    constexpr std::size_t kAhead = 8;
+    const auto ask = [this](std::size_t i) {
+        if (i < fWaiting.size()) __builtin_prefetch(&items()[fWaiting[i].hash & (fItems.size() - 1)]);
+    };
+    if (fItems.size() == 0) grow();
+    for (std::size_t i = 0; i < kAhead; ++i) ask(i);
+    for (std::size_t i = 0; i < fWaiting.size(); ++i) {
+        ask(i + kAhead);
+        insert(std::move(fWaiting[i]));
+    }
+    fWaiting.clear();
+}
+
+void ReferenceDestTable::insert(Item&& pair) {
     if ((fCount + 1) * 4 > fItems.size() * 3) grow();  // at most 3/4 full
-    const std::uint32_t hash = hashOf(path);
     Item* table = items();
     const std::size_t mask = fItems.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = pair.hash & mask;; i = (i + 1) & mask) {
         Item& item = table[i];
         if (item.free()) {
-            item = Item{path, std::move(dest), hash};
+            item = std::move(pair);
             ++fCount;
-        } else if (item.hash == hash && item.path == path) {
-            if (!(item.dest == dest)) item.dest = std::move(dest);
-        } else {
-            continue;
+            return;
         }
-        // The path's pair replaces the older recent one; a recent pair of the same path is the
-        // newer of the two by then, or is this one.
-        Recent& recent = fRecent[0].path == path ? fRecent[0] : fRecent[1].path == path ? fRecent[1] : fRecent[fRecentNext];
-        if (&recent == &fRecent[fRecentNext]) fRecentNext ^= 1u;
-        recent.path = path;
-        recent.dest = item.dest;
-        return;
+        if (item.hash == pair.hash && item.path == pair.path) {
+            if (!(item.dest == pair.dest)) item.dest = std::move(pair.dest);
+            return;
+        }
     }
 }
 
-const Krel::String* ReferenceDestTable::find(const Krel::String& path) const {
+const Krel::String* ReferenceDestTable::find(const Krel::String& path) {
+    if (!fWaiting.empty()) flush();
     if (fCount == 0) return nullptr;
     const std::uint32_t hash = hashOf(path);
     const Item* table = items();

@@ -215,7 +215,9 @@ private:
 // reference path -> the DEST last read with it. Most paths are read many times and asked for
 // rarely (only for a reference no element answers), so the table is open-addressed as the one above,
 // each path's hash beside it, and a DEST equal to the one kept leaves the entry as it is. The keys
-// and DESTs are the texts read, not copies of them.
+// and DESTs are the texts read, not copies of them. The pairs read wait in a batch, which goes into
+// the table in reading order when it is full or the table is asked: the slots of a batch are hit at
+// random, and asked for a few pairs ahead their waits overlap.
 class ReferenceDestTable {
 public:
     ReferenceDestTable() = default;
@@ -225,7 +227,7 @@ public:
     // Keeps `dest` (not empty) as the DEST of `path` (not empty).
     void record(const Krel::String& path, Krel::String&& dest);
     // The DEST last kept for `path`; null when none was.
-    const Krel::String* find(const Krel::String& path) const;
+    const Krel::String* find(const Krel::String& path);
 
 private:
     struct Item {
@@ -237,9 +239,14 @@ private:
     static std::uint32_t hashOf(const Krel::String& path);
     void grow();
     Item* items() const noexcept { return fItems.as<Item>(); }
+    // Puts the waiting pairs into the table, in the order they were read.
+    void flush();
+    void insert(Item&& pair);
 
     ZeroedSlots fItems;
     std::size_t fCount = 0;
+    static constexpr std::size_t kBatch = 4096;
+    std::vector<Item> fWaiting;
     // The two pairs recorded last, which the table holds as they are: a reference's port and its
     // target, of one kind each, mostly follow the pairs of the reference before.
     struct Recent {

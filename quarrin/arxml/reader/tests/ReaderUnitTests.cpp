@@ -1014,6 +1014,25 @@ TEST(ReferenceDests, TheLastDestOfEachPathIsFound) {
     }
 }
 
+// Pairs beyond what waits in one batch, and looks that come between the records: every path keeps
+// the DEST read with it last.
+TEST(ReferenceDests, TheLastDestHoldsOverManyPathsAndLooksBetweenRecords) {
+    mmArplatform::Transforms::ReferenceDestTable table;
+    const auto path = [](int i) { return Krel::String(u"/P/E" + Krel::String(std::to_string(i)).str()); };
+    const int n = 10000;
+    for (int i = 0; i < n; ++i) table.record(path(i), Krel::String(u"A"));
+    for (int i = 0; i < n; i += 3) table.record(path(i), Krel::String(u"B"));
+    ASSERT_NE(table.find(path(0)), nullptr);
+    EXPECT_EQ(std::u16string(table.find(path(0))->view()), u"B");
+    for (int i = 0; i < n; i += 6) table.record(path(i), Krel::String(u"A"));
+    for (int i = 0; i < n; ++i) {
+        const Krel::String* dest = table.find(path(i));
+        ASSERT_NE(dest, nullptr) << i;
+        EXPECT_EQ(std::u16string(dest->view()), i % 3 == 0 && i % 6 != 0 ? u"B" : u"A") << i;
+    }
+    EXPECT_EQ(table.find(path(n)), nullptr);
+}
+
 // The table of values by text that the ports and the types' references are kept in: every entry is
 // found again across the growths of its slots and stays where it was added; the first value under a
 // text stays; a walk meets the entries in the order they were added; a cleared table is empty.
