@@ -671,6 +671,9 @@ public:
     // The port records by the port's path (the text its proxy reference holds), looked up once per
     // port when the ports are made after reading.
     TextKeyedTable<Krel::String, PortProxy> portProxies;
+    // The number of the record after the one made last: the proxies come back in the order their
+    // records were kept, so that record is tried before the table is looked through.
+    std::size_t nextPortProxy = 0;
     // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
     std::vector<Krel::ImmutableClass> portOwnerClasses;
     // The data elements of a sender-receiver interface that have an implementation policy, by the

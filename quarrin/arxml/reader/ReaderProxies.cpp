@@ -130,8 +130,14 @@ LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Refere
 
 Krel::ClassObject Impl::createPort(const Krel::String& text, const Reference& ref) {
     const Krel::String& portPath = text;
-    const auto found = portProxies.find(portPath);
+    auto found = portProxies.end();
+    if (nextPortProxy < portProxies.size()) {
+        const auto next = portProxies.begin() + static_cast<std::ptrdiff_t>(nextPortProxy);
+        if (next->first == portPath) found = next;
+    }
+    if (found == portProxies.end()) found = portProxies.find(portPath);
     if (found == portProxies.end()) return Krel::ClassObject();
+    nextPortProxy = static_cast<std::size_t>(found - portProxies.begin()) + 1;
     const PortProxy& proxy = found->second;
     const Krel::ClassObject iface = resolveReferenceText(proxy.interfacePath);
     if (!iface.isValid()) {
