@@ -19,6 +19,7 @@
 // untagged index, a null one) out again.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -66,8 +67,10 @@ public:
         if (fSlots.size() != 0) __builtin_prefetch(&slots()[kept->hash & fMask]);
     }
 
-    // The live object under (tag, id); null when none.
-    ClassObject find(const void* tag, const String& id) const noexcept {
+    // The live object under (tag, id); null when none. With `number`, the number of id's entry goes
+    // there (kNoEntry when there is none).
+    ClassObject find(const void* tag, const String& id, std::size_t* number = nullptr) const noexcept {
+        if (number) *number = kNoEntry;
         if (fSlots.size() == 0) return ClassObject();
         const std::uint64_t h = hashFor(id);
         const std::uint32_t bits = hashBits(h);
@@ -76,9 +79,29 @@ public:
             if (s == 0) return ClassObject();
             if ((s >> fBits) != bits) continue;
             const Entry& e = entry(s);
-            if (hasTag(e, tag) && e.id == id) return e.object.isValid() ? e.object : ClassObject();
+            if (hasTag(e, tag) && e.id == id) {
+                if (number) *number = numberIn(s, fMask);
+                return e.object.isValid() ? e.object : ClassObject();
+            }
         }
     }
+
+    // The live object of the entry that holds the very text of id (its units at the same address),
+    // when that entry is one of the `reach` entries from number `from` on; null otherwise. `from`
+    // then names the entry after it. For callers that ask for ids about in the order they were
+    // added, with the texts they were added with: the entries lie in that order, the slots at random.
+    ClassObject findNear(const void* tag, const String& id, std::size_t& from, std::size_t reach) const noexcept {
+        const std::u16string_view v = id.view();
+        const std::size_t end = std::min(fEntries.size(), from + reach);
+        for (std::size_t n = from; n < end; ++n) {
+            const Entry& e = fEntries[n];
+            if (!Krel::internal::isSameText(e.id, v) || !hasTag(e, tag)) continue;
+            from = n + 1;
+            return e.object.isValid() ? e.object : ClassObject();
+        }
+        return ClassObject();
+    }
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
     // The object slot of (tag, id), added empty when there is none. `fresh` is true when the slot
     // was added or held no live object. The slot stays where it is while the index lives.

@@ -238,6 +238,17 @@ void Resolver::expectElements(std::size_t count) { fImpl->registered.reserve(cou
 
 ClassObject Resolver::findRegistered(const String& id) const { return fImpl->registered.find(nullptr, id); }
 
+ClassObject Resolver::findRegisteredFrom(const String& id, std::size_t& cursor) const {
+    // Between two ids asked for in a row lie the registrations of the objects made between theirs.
+    constexpr std::size_t kReach = 8;
+    const ClassObject near = fImpl->registered.findNear(nullptr, id, cursor, kReach);
+    if (near.isValid()) return near;
+    std::size_t number = internal::UntaggedObjectIndex::kNoEntry;
+    const ClassObject found = fImpl->registered.find(nullptr, id, &number);
+    if (number != internal::UntaggedObjectIndex::kNoEntry) cursor = number + 1;
+    return found;
+}
+
 ClassObject Resolver::resolveReference(const String& id) const {
     ClassObject found = findRegistered(id);
     if (found.isValid() || !fImpl->domain.isValid() || id.empty()) return found;

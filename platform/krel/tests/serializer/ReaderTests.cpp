@@ -300,6 +300,39 @@ TEST_P(ManyIds, StayFindableAsTheIndexesGrowOrAreSizedAhead) {
 
 INSTANTIATE_TEST_SUITE_P(Resolver, ManyIds, ::testing::Values(-1, 0, 3000));
 
+TEST(Resolver, IdsAskedForInRegistrationOrderAreFoundAsAnyOther) {
+    // Asked for from a cursor: in order, with gaps, backwards, by an equal text held elsewhere, for
+    // an id never registered, and for one whose object was replaced or died.
+    Krel::Model model = newModel();
+    Resolver r;
+    std::vector<String> ids;
+    std::vector<ClassObject> objects;
+    for (int i = 0; i < 100; ++i) {
+        ids.emplace_back("/Pkg/E" + std::to_string(i));
+        objects.push_back(model.createObject(cls(kItemType)));
+        r.registerElement(ids.back(), objects.back());
+    }
+    const ClassObject replacement = model.createObject(cls(kItemType));
+    r.registerElement(ids[30], replacement);
+    objects[40].destroy();
+    std::size_t cursor = 0;
+    const int order[] = {0, 1, 2, 5, 11, 30, 31, 90, 3, 4, 40, 41, 99, 98};
+    for (const int i : order) {
+        SCOPED_TRACE(i);
+        const ClassObject found = r.findRegisteredFrom(ids[i], cursor);
+        if (i == 30) {
+            EXPECT_TRUE(found == replacement);
+        } else if (i == 40) {
+            EXPECT_FALSE(found.isValid());
+        } else {
+            EXPECT_TRUE(found == objects[i]);
+        }
+        EXPECT_TRUE(r.findRegisteredFrom(String("/Pkg/E" + std::to_string(i)), cursor) == found);
+    }
+    EXPECT_FALSE(r.findRegisteredFrom(String("/Pkg/E100"), cursor).isValid());
+    EXPECT_TRUE(r.findRegisteredFrom(ids[12], cursor) == objects[12]);
+}
+
 TEST(Resolver, IdsSaidAheadAreFoundAsAnyOther) {
     // The reader says which id comes next: the same text, an equal text elsewhere, another text,
     // or nothing at all may follow, and every look-up still answers by the text alone.

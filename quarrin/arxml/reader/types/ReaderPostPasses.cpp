@@ -129,31 +129,19 @@ void Impl::SetIdentifiableToolInfo() {
     targets.reserve(identifiableInfos.size());
     std::vector<std::uint64_t> objects;
     objects.reserve(identifiableInfos.size());
-    // The object of each entry is mostly found by its UUID in the resolver's registry, whose slots
-    // are hit at random: the UUIDs of the entries a few ahead are said to it first, so that the
-    // waits for their slots overlap, and the texts of the UUIDs further ahead are asked for before
-    // they are hashed.
-    constexpr std::size_t kAhead = 6;
-    constexpr std::size_t kTextsAhead = 2 * kAhead;
-    const auto firstUuid = [&](std::size_t i) -> const Krel::String* {
-        if (i >= entries.size() || entries[i].ofArrayElement || !referenceAliases.empty()) return nullptr;
-        const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
-        return uuids.empty() ? nullptr : &uuids.front();
-    };
-    const auto expectTarget = [&](std::size_t i) {
-        if (const Krel::String* uuid = firstUuid(i)) resolver->expectElement(*uuid);
-    };
-    const auto prefetchUuid = [&](std::size_t i) {
-        if (const Krel::String* uuid = firstUuid(i)) __builtin_prefetch(uuid->view().data());
-    };
-    for (std::size_t i = 0; i < kTextsAhead; ++i) prefetchUuid(i);
-    for (std::size_t i = 0; i < kAhead; ++i) expectTarget(i);
+    // The object of each entry is mostly the one registered under its first UUID. The entries
+    // follow the order the elements were read and registered in, so each UUID is first looked for
+    // among the registrations after the previous one's, instead of in the registry's slots, which
+    // are hit at random.
+    std::size_t registered = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        prefetchUuid(i + kTextsAhead);
-        expectTarget(i + kAhead);
         const RecordedTexts& texts = entries[i];
-        const Krel::ClassObject object =
-            texts.ofArrayElement ? resolveReadElement(texts.node) : resolveReference(texts.node);
+        const std::vector<Krel::String>& uuids = paths.uuids(texts.node);
+        const bool byUuid = !texts.ofArrayElement && referenceAliases.empty() && !uuids.empty();
+        Krel::ClassObject object =
+            byUuid ? resolver->findRegisteredFrom(uuids.front(), registered) : Krel::ClassObject();
+        if (!object.isValid())
+            object = texts.ofArrayElement ? resolveReadElement(texts.node) : resolveReference(texts.node);
         if (!object.isValid()) continue;
         objects.push_back(object.identity());
         targets.push_back({object, i});

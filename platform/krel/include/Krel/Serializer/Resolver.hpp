@@ -40,6 +40,10 @@ public:
     ClassObject resolveReference(const String& id) const;
     // Only what was registered, without the domain.
     ClassObject findRegistered(const String& id) const;
+    // The same, for a caller that asks for ids in about the order they were registered, with the
+    // texts they were registered with: the registrations just after `cursor` are tried first, and
+    // `cursor` follows the registration found. Start it at 0.
+    ClassObject findRegisteredFrom(const String& id, std::size_t& cursor) const;
     std::size_t registeredCount() const;
 
     // The domain for ids not registered (set by the reader for the duration of a read). A null model
