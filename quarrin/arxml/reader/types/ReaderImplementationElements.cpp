@@ -320,10 +320,16 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
             const std::u16string grandCategory =
                 grandEntry == typeCategories.end() ? std::u16string() : grandEntry->second;
             if (grandCategory.empty() || grandCategory == u"ARRAY") {
-                std::u16string candidate = typePackagePath + u"/" + name.str();
+                // Made from the name's units: a text's str() keeps a copy of it for as long as it lives.
+                const auto pathOf = [this](const Krel::String& n) {
+                    std::u16string path = typePackagePath + u"/";
+                    path += n.view();
+                    return path;
+                };
+                std::u16string candidate = pathOf(name);
                 if (generatedArrayNames.count(candidate) != 0) {
                     name = Krel::String(Utils::createArIdentifier(name.str(), 32, true));
-                    candidate = typePackagePath + u"/" + name.str();
+                    candidate = pathOf(name);
                 }
                 generatedArrayNames.insert(candidate);
             } else if (grandCategory != u"STRUCTURE") {

@@ -37,7 +37,7 @@ Krel::ClassObject DefinitionWalk::run(Impl& impl, const ContextSequence& definit
                     Context part = *it;
                     if (part.isElement() && !part.isEndElement()) {
                         if (depth == 0 && !valueOwner.empty())
-                            part.setValue(Krel::String(part.value().str() + u"@" + valueOwner));
+                            part.setValue(part.value() + u"@" + Krel::String(valueOwner));
                         ++depth;
                     } else if (part.isElement()) {
                         --depth;

@@ -190,7 +190,7 @@ Krel::ClassObject Impl::createEnumeration(const ContextSequence& definition, con
                                qdk::autosar::badLowerAndUpperLimit(s.text, name, semanticId, ref.location.getFileName(),
                                                                    ref.location.getLine()));
             const Krel::ClassObject literalObject = merger->createObject(
-                domain.getModel(), typesUri, kEnumerationLiteral, Krel::String(e.value().str() + u"_" + s.text));
+                domain.getModel(), typesUri, kEnumerationLiteral, e.value() + u"_" + Krel::String(s.text));
             const mt::EnumerationLiteral literal(literalObject);
             if (!literal.isValid())
                 Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",

@@ -270,7 +270,7 @@ ContextSequence Impl::postProcessBaseExponent(const Context& context) {
     for (const Context& made : pendingSequence)
         if (made.isAttribute() && made.roleName() == kRoleSymbol) {
             const Context earlier = made;
-            symbol = Krel::String(earlier.value().str() + symbol.str());
+            symbol = earlier.value() + symbol;
             pendingSequence.removeContext(earlier);
             break;
         }

@@ -13,7 +13,7 @@ namespace valuetext {
 
 // The text equals the lower-case ASCII word, ignoring the case of its letters ("True", "FALSE").
 inline bool equalsWordIgnoringCase(const Krel::String& text, const char16_t* word) {
-    const std::u16string& t = text.str();
+    const std::u16string_view t = text.view();
     std::size_t i = 0;
     for (; word[i] != 0; ++i) {
         if (i >= t.size()) return false;
