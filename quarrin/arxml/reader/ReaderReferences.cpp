@@ -6,6 +6,7 @@
 #include "Krel/UserMessage.hpp"
 
 #include <unordered_set>
+#include <utility>
 
 #include "Krel/Domain.hpp"
 #include "Krel/Merger.hpp"
@@ -48,16 +49,28 @@ std::u16string Impl::updateReference(const std::u16string& path) const {
 
 namespace {
 
-// The object of the first of `uuids` (those read under a path) that names one, else of the path
-// itself, whose Krel::String `pathText` gives only when no UUID answers.
+// The object `look` finds for the first of `uuids` (those read under a path) that names one, else
+// for the path itself, whose Krel::String `pathText` gives only when no UUID answers.
+template <class Look, class PathText>
+Krel::ClassObject firstAnswer(const std::vector<Krel::String>& uuids, Look&& look, PathText&& pathText) {
+    for (const Krel::String& uuid : uuids) {
+        const Krel::ClassObject object = look(uuid);
+        if (object.isValid()) return object;
+    }
+    return look(pathText());
+}
+
+// The look-up of what this import registered, without the objects of earlier imports.
+auto registeredIn(const Krel::Serializer::Resolver& resolver) {
+    return [&resolver](const Krel::String& id) { return resolver.findRegistered(id); };
+}
+
+// firstAnswer through the resolver's whole look-up, earlier imports included.
 template <class PathText>
 Krel::ClassObject resolveUpdated(const Krel::Serializer::Resolver& resolver, const std::vector<Krel::String>& uuids,
                                  PathText&& pathText) {
-    for (const Krel::String& uuid : uuids) {
-        const Krel::ClassObject object = resolver.resolveReference(uuid);
-        if (object.isValid()) return object;
-    }
-    return resolver.resolveReference(pathText());
+    return firstAnswer(uuids, [&resolver](const Krel::String& id) { return resolver.resolveReference(id); },
+                       std::forward<PathText>(pathText));
 }
 
 } // namespace
@@ -81,21 +94,13 @@ Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
     const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
     const std::u16string updated = alias == referenceAliases.end() ? path : followAliases(referenceAliases, alias, path);
-    for (const Krel::String& uuid : pathToUuid.uuidsOf(updated)) {
-        const Krel::ClassObject object = resolver->findRegistered(uuid);
-        if (object.isValid()) return object;
-    }
-    return resolver->findRegistered(Krel::String(updated));
+    return firstAnswer(pathToUuid.uuidsOf(updated), registeredIn(*resolver), [&] { return Krel::String(updated); });
 }
 
 Krel::ClassObject Impl::resolveReadElement(PathIndex::Node node) {
     // Aliases are looked up by text; without any, the node's UUIDs are those of its path.
     if (!referenceAliases.empty()) return resolveReadElement(paths.path(node));
-    for (const Krel::String& uuid : paths.uuids(node)) {
-        const Krel::ClassObject object = resolver->findRegistered(uuid);
-        if (object.isValid()) return object;
-    }
-    return resolver->findRegistered(Krel::String(paths.path(node)));
+    return firstAnswer(paths.uuids(node), registeredIn(*resolver), [&] { return Krel::String(paths.path(node)); });
 }
 
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {

@@ -17,9 +17,9 @@
 // (the resolver's) has none, and its tag is always null. Keys are hashed on the id alone. An entry
 // whose object is null or dead counts as absent for find; findOrInsert hands a dead one (and, in an
 // untagged index, a null one) out again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
