@@ -224,7 +224,7 @@ struct XmlReader::Impl {
     // parse state (parser, file, the flags of the parse) is the thread's alone until it has
     // finished (the document parsed, an error, or an exception); the two share only what is under
     // aheadMutex.
-    static constexpr std::size_t kAheadBatches = 4;
+    static constexpr std::size_t kAheadBatches = 8;
     std::thread ahead;
     std::mutex aheadMutex;
     std::condition_variable aheadWake;
@@ -293,12 +293,14 @@ struct XmlReader::Impl {
     }
 
     // The reader has moved on to the next batch: the one it left may be filled again. The thread
-    // is woken once half of the batches are free, not for each one.
+    // is woken once no more than two filled batches wait, not for each batch taken: a wake costs
+    // the reader tens of microseconds, and the thread then fills several batches in a row, each in
+    // a third of the time the reader takes to read one.
     void releaseBatch() {
         std::lock_guard<std::mutex> lock(aheadMutex);
         --aheadFilled;
         filled = aheadFilled;
-        if (fillerWaiting && aheadFilled <= batches.size() / 2) aheadWake.notify_all();
+        if (fillerWaiting && aheadFilled <= 2) aheadWake.notify_all();
     }
 
     void stopParsingAhead() {
