@@ -138,6 +138,15 @@ Krel::ClassObject Impl::createPort(const Krel::String& text, const Reference& re
     if (found == portProxies.end()) found = portProxies.find(portPath);
     if (found == portProxies.end()) return Krel::ClassObject();
     nextPortProxy = static_cast<std::size_t>(found - portProxies.begin()) + 1;
+    // The ports come in the order of their proxies: the next ones' contents are fetched meanwhile.
+    if (nextPortProxy < portProxies.size()) {
+        const PortProxy& next = (found + 1)->second;
+        next.contents.prefetchValues();
+        next.interfacePath.prefetch();
+        next.elementId.prefetch();
+        next.name.prefetch();
+    }
+    if (nextPortProxy + 1 < portProxies.size()) (found + 2)->second.contents.prefetchEntries();
     const PortProxy& proxy = found->second;
     const Krel::ClassObject iface = resolveReferenceText(proxy.interfacePath);
     if (!iface.isValid()) {

@@ -144,6 +144,11 @@ public:
     const char* c_str() const;
 
     std::size_t hash() const noexcept { return std::hash<std::u16string_view>()(view()); }
+    // Asks the processor to fetch the text, which is read soon: for a caller that goes through
+    // many texts made long before, so that the waits for memory overlap. Changes nothing.
+    void prefetch() const noexcept {
+        if (fRep) __builtin_prefetch(fRep);
+    }
 
 private:
     friend String internal::permanentText(std::string_view utf8);

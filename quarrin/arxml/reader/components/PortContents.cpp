@@ -119,6 +119,18 @@ void PortContents::append(const Context& context) {
         Entry{context.value(), fShapes->shapeOf(context), context.location().getLine(), context.location().getColumn()});
 }
 
+void PortContents::prefetchEntries() const noexcept {
+    constexpr std::uintptr_t kLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(fEntries.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(fEntries.data() + fEntries.size());
+    for (std::uintptr_t line = first & ~(kLine - 1); line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void PortContents::prefetchValues() const noexcept {
+    for (const Entry& entry : fEntries) entry.value.prefetch();
+}
+
 ContextSequence PortContents::contexts() const {
     ContextSequence sequence;
     sequence.reserve(fEntries.size());

@@ -91,6 +91,11 @@ public:
     // The recorded Contexts, in their order.
     Krel::Serializer::ContextSequence contexts() const;
     operator Krel::Serializer::ContextSequence() const { return contexts(); }
+    // Fetch the entries, and the texts of their values, of contents to be read back soon: the
+    // ports are made one after the other long after their contents were recorded, when both lie
+    // out of the cache.
+    void prefetchEntries() const noexcept;
+    void prefetchValues() const noexcept;
 
 private:
     // Appends the entry of `context` (fShapes is set).
