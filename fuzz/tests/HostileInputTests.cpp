@@ -220,12 +220,19 @@ INSTANTIATE_TEST_SUITE_P(Commands, HostileInput,
                                             ::testing::Range<std::size_t>(0, 3)),
                          inputRowName);
 
+// The faster of two imports: other tests run meanwhile, and one slow run of either size (a burst of
+// page faults, a descheduled process) would otherwise decide the ratio.
 double secondsToImport(const Sandbox& box, const std::string& text) {
     writeFile(box.path("in.arxml"), text);
-    const auto start = std::chrono::steady_clock::now();
-    const HostRun run = runHost(box, "import {}/in.arxml");
-    EXPECT_EQ(run.status, 0) << run.err;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double best = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const HostRun run = runHost(box, "import {}/in.arxml");
+        EXPECT_EQ(run.status, 0) << run.err;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (i == 0 || seconds < best) best = seconds;
+    }
+    return best;
 }
 
 // AddressSanitizer's allocator and shadow memory change how long the two sizes take by different
