@@ -93,6 +93,12 @@ public:
         else
             return emplaceKey(Key(std::forward<K>(key)), std::forward<Args>(args)...);
     }
+    // Asks the processor to fetch the slot where a look-up or an addition of `key` begins, for a
+    // caller that knows the key a while before it adds it: the slots are hit at random. Changes
+    // nothing.
+    void prefetch(const Lookup& key) const noexcept {
+        if (!fSlots.empty()) __builtin_prefetch(&fSlots[hashOf(textkeyed::unitsOf(key)) & fMask]);
+    }
     void clear() noexcept {
         fEntries.clear();
         for (Slot& slot : fSlots) slot = Slot{0, 0};

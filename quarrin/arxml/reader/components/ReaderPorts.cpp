@@ -98,6 +98,8 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     const std::u16string portPath = getQualifiedName(std::u16string());
     // The text of the proxy reference and the key of the record.
     const Krel::String portPathText(portPath);
+    // The record goes into its table below, once the recorded Contexts are sorted out.
+    portProxies.prefetch(portPathText);
     const Tamsk::Location portEnd = getLocation(context);
     PortProxy proxy;
     proxy.elementId = lookAheadContext.value();
