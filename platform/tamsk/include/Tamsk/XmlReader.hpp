@@ -119,7 +119,14 @@ public:
             // And the name or text of the record four ahead (a start's name or a text; only one of
             // the two offsets is set), fetched in its turn: a batch parsed ahead on another thread
             // is in that thread's cache, not this one's.
-            if (fEvent + 4 < fEnd) __builtin_prefetch(fArena + fEvent[4].local.off + fEvent[4].text.off);
+            // Its attributes' records too, which lie apart from the events.
+            if (fEvent + 4 < fEnd) {
+                __builtin_prefetch(fArena + fEvent[4].local.off + fEvent[4].text.off);
+                if (fEvent[4].attrCount != 0) __builtin_prefetch(fAttrs + fEvent[4].attrBegin);
+            }
+            // And, two ahead, the text of the first attribute's value, its record fetched by now.
+            if (fEvent + 2 < fEnd && fEvent[2].attrCount != 0)
+                __builtin_prefetch(fArena + fAttrs[fEvent[2].attrBegin].value.off);
             return static_cast<EventType>((++fEvent)->type);
         }
         return nextSlow();
