@@ -79,7 +79,6 @@ private:
 class RuleIndex {
 public:
     using RuleList = Transformer::RuleList;
-    using List = std::vector<std::uint32_t>;
 
     // Asked at every look-up and edit: the list's storage and end as they were at the last edit.
     bool describes(const RuleList& rules) const noexcept {
@@ -89,9 +88,9 @@ public:
     void rebuild(const RuleList& rules) {
         fPlainDirty = true;
         fByTag.clear();
-        fLists.clear();
-        fLists.emplace_back();  // the untagged rules
+        fLast.assign(1, kNoRule);  // the untagged rules
         fRules.clear();
+        fPrev.clear();
         fParentNamed = 0;
         fBuilt = true;
         appended(rules, 0);
@@ -111,7 +110,8 @@ public:
                 if (tagged) list = listOfTag(p->roleKey);
             }
             if (!tagged && parentNamed) ++fParentNamed;
-            fLists[list].push_back(static_cast<std::uint32_t>(i));
+            fPrev.push_back(fLast[list]);
+            fLast[list] = static_cast<std::uint32_t>(i);
             fRules.push_back(Slot{list, tagged, parentNamed});
         }
         noteStorage(rules);
@@ -122,9 +122,10 @@ public:
     void erasedLast(const RuleList& rules) {
         fPlainDirty = true;
         const Slot gone = fRules.back();
-        fLists[gone.list].pop_back();
+        fLast[gone.list] = fPrev.back();
         if (!gone.tagged && gone.parentNamed) --fParentNamed;
         fRules.pop_back();
+        fPrev.pop_back();
         noteStorage(rules);
     }
 
@@ -134,11 +135,8 @@ public:
         const std::uint32_t* tag = fByTag.find(roleKey);
         if (!tag) return -1;
         const ContextData* const wanted = ContextAccess::data(pattern);
-        const List& bucket = fLists[*tag];
-        for (std::size_t k = bucket.size(); k-- > 0;) {
-            const std::uint32_t i = bucket[k];
+        for (std::uint32_t i = fLast[*tag]; i != kNoRule; i = fPrev[i])
             if (ContextAccess::data(rules[i].first) == wanted || rules[i].first == pattern) return static_cast<long>(i);
-        }
         return -1;
     }
 
@@ -146,24 +144,26 @@ public:
     void erased(const RuleList& rules, std::size_t i) {
         fPlainDirty = true;
         const Slot gone = fRules[i];
-        List& list = fLists[gone.list];
-        for (std::size_t k = list.size(); k-- > 0;)
-            if (list[k] == i) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
-                break;
-            }
-        if (!gone.tagged && gone.parentNamed) --fParentNamed;
-        // The rules after it move up by one; they sit at the ends of their lists, which each rule's
-        // slot names without a look-up of its tag.
-        for (std::size_t j = i + 1; j < fRules.size(); ++j) {
-            List& other = fLists[fRules[j].list];
-            for (std::size_t k = other.size(); k-- > 0;)
-                if (other[k] == j) {
-                    --other[k];
-                    break;
-                }
+        const auto rule = static_cast<std::uint32_t>(i);
+        // Out of its list: the rule after it in the list (the one whose previous it is) takes its
+        // previous, unless it was the last of the list.
+        if (fLast[gone.list] == rule) {
+            fLast[gone.list] = fPrev[i];
+        } else {
+            std::uint32_t next = fLast[gone.list];
+            while (fPrev[next] != rule) next = fPrev[next];
+            fPrev[next] = fPrev[i];
         }
+        if (!gone.tagged && gone.parentNamed) --fParentNamed;
         fRules.erase(fRules.begin() + static_cast<std::ptrdiff_t>(i));
+        fPrev.erase(fPrev.begin() + static_cast<std::ptrdiff_t>(i));
+        // The rules after it move up by one: the numbers that name them, which only they and the
+        // ends of their lists hold, go down by one.
+        for (std::size_t j = i; j < fRules.size(); ++j) {
+            if (fPrev[j] != kNoRule && fPrev[j] > rule) --fPrev[j];
+            std::uint32_t& last = fLast[fRules[j].list];
+            if (last == j + 1) last = static_cast<std::uint32_t>(j);
+        }
         noteStorage(rules);
     }
 
@@ -171,9 +171,7 @@ public:
     long find(const RuleList& rules, const EventKey& e, std::uint64_t& tested) const noexcept {
         long best = -1;
         if (const std::uint32_t* tag = fByTag.find(e.roleKey)) {
-            const List& bucket = fLists[*tag];
-            for (std::size_t k = bucket.size(); k-- > 0;) {
-                const std::uint32_t i = bucket[k];
+            for (std::uint32_t i = fLast[*tag]; i != kNoRule; i = fPrev[i]) {
                 ++tested;
                 if (patternMatches(ContextAccess::data(rules[i].first), e)) {
                     best = static_cast<long>(i);
@@ -181,9 +179,7 @@ public:
                 }
             }
         }
-        const List& others = fLists[0];
-        for (std::size_t k = others.size(); k-- > 0;) {
-            const std::uint32_t i = others[k];
+        for (std::uint32_t i = fLast[0]; i != kNoRule; i = fPrev[i]) {
             if (static_cast<long>(i) <= best) break;
             ++tested;
             if (patternMatches(ContextAccess::data(rules[i].first), e)) return static_cast<long>(i);
@@ -202,7 +198,7 @@ public:
         if (fPlainDirty) findPlainness(rules);
         if (!fPlain) return false;
         if (const std::uint32_t* tag = fByTag.find(roleKey))
-            for (const std::uint32_t i : fLists[*tag]) {
+            for (std::uint32_t i = fLast[*tag]; i != kNoRule; i = fPrev[i]) {
                 const ContextData* p = ContextAccess::data(rules[i].first);
                 if (!(p->matchMask & MatchParentRole) || p->parentKey == parentKey) return false;
             }
@@ -212,6 +208,8 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kNoRule = UINT32_MAX;
+
     // One word, made in a register: a slot put together field by field in memory and read back
     // whole at once waits for the pieces to be stored.
     struct Slot {
@@ -228,8 +226,8 @@ private:
     // The number of the tag's list, a new empty one when the tag has none yet.
     std::uint32_t listOfTag(std::uint64_t key) {
         if (const std::uint32_t* found = fByTag.find(key)) return *found;
-        const auto list = static_cast<std::uint32_t>(fLists.size());
-        fLists.emplace_back();
+        const auto list = static_cast<std::uint32_t>(fLast.size());
+        fLast.push_back(kNoRule);
         fByTag.insert(key, list);
         return list;
     }
@@ -244,7 +242,7 @@ private:
             ensureMatchKeys(*first);
             fPlain = first->matchMask == 0;
         }
-        for (const std::uint32_t i : fLists[0]) {
+        for (std::uint32_t i = fLast[0]; i != kNoRule; i = fPrev[i]) {
             if (!fPlain) return;
             if (i == 0) continue;
             const ContextData* p = ContextAccess::data(rules[i].first);
@@ -253,9 +251,14 @@ private:
         }
     }
 
+    // Each list (the untagged rules, number 0, then one per tag) is a chain through the rules from
+    // its last one back, each rule naming the one before it in its list: a rule added or taken off
+    // the end of the list writes two numbers at the ends of two arrays that the recent rules keep in
+    // the cache, where a vector per tag, each apart in memory, was a wait for memory at every edit.
     TagBuckets fByTag;
-    std::vector<List> fLists;            // the untagged rules (number 0), then one per tag; in list order
+    std::vector<std::uint32_t> fLast;    // per list: its last rule, kNoRule when it has none
     std::vector<Slot> fRules;            // per rule of the list
+    std::vector<std::uint32_t> fPrev;    // per rule: the rule before it in its list, or kNoRule
     std::size_t fParentNamed = 0;        // untagged rules whose pattern names a parent
     const Transformer::Rule* fData = nullptr;
     const Transformer::Rule* fEnd = nullptr;
