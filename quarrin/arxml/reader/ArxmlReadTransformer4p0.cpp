@@ -67,6 +67,8 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
         i->createAutosarContext(tags::kAutosar, tags::kAutosarNamespace, Krel::String(), Krel::String());
     addPreTransform(root, RootRule{i, &Impl::processAutosar});
     addPostTransform(root, RootRule{i, &Impl::postProcessAutosar});
+    // The reader's outermost scope begins after these, which are the transformer's own.
+    i->currentScope = Impl::ScopeContexts{preTransforms.size(), postTransforms.size()};
 }
 
 ArxmlReadTransformer4p0::~ArxmlReadTransformer4p0() {

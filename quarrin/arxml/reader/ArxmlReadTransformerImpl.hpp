@@ -125,10 +125,12 @@ public:
         Krel::String valueSpecRole;
     };
 
-    // The rules of one scope, through which they are removed.
+    // Where the rules of one scope begin: the lengths the transformer's rule lists had when it was
+    // opened. Scopes nest, and every rule is added in the innermost one, so a scope's rules are the
+    // ends of the lists from these on, and closing it takes the lists back to them.
     struct ScopeContexts {
-        std::vector<Context> enterContexts;
-        std::vector<Context> leaveContexts;
+        std::size_t enterBegin = 0;
+        std::size_t leaveBegin = 0;
     };
 
     // The reference bases one open package declares.
@@ -608,8 +610,6 @@ public:
     std::deque<ContextInfo> contextInfoStack;
     ScopeContexts currentScope;
     std::vector<ScopeContexts> scopeStack;
-    // Emptied scope lists kept with their room, so that opening a scope allocates nothing.
-    std::vector<ScopeContexts> spareScopes;
     // A scope table's rules, made once per table (and again when the working namespace changes):
     // registering a scope appends them in one step.
     struct CompiledScope {

@@ -111,8 +111,6 @@ const Impl::CompiledScope& Impl::compiledScope(ScopeTable table) {
 void Impl::registerCompiled(const CompiledScope& compiled) {
     owner.addPreTransforms(compiled.enterRules);
     owner.addPostTransforms(compiled.leaveRules);
-    for (const auto& rule : compiled.enterRules) currentScope.enterContexts.push_back(rule.first);
-    for (const auto& rule : compiled.leaveRules) currentScope.leaveContexts.push_back(rule.first);
 }
 
 void Impl::registerScope(ScopeTable table) { registerCompiled(compiledScope(table)); }
@@ -188,13 +186,11 @@ const Context& Impl::rulePattern(const Krel::String& tag, const Krel::String& pa
 void Impl::registerPreTransform(const Krel::String& tag, Handler handler) {
     const Context& pattern = rulePattern(tag, Krel::String());
     owner.addPreTransform(pattern, EnterRule{this, handler});
-    currentScope.enterContexts.push_back(pattern);
 }
 
 void Impl::registerPostTransform(const Krel::String& tag, Handler handler, const Krel::String& parentTag) {
     const Context& pattern = rulePattern(tag, parentTag);
     owner.addPostTransform(pattern, LeaveRule{this, handler});
-    currentScope.leaveContexts.push_back(pattern);
 }
 
 const Context& Impl::enterElement(const Context& context) {
@@ -212,33 +208,22 @@ ContextSequence Impl::leaveElement(ContextSequence sequence, const Context& cont
 }
 
 void Impl::pushScope() {
-    scopeStack.push_back(std::move(currentScope));
-    if (spareScopes.empty()) {
-        currentScope = ScopeContexts();
-    } else {
-        currentScope = std::move(spareScopes.back());
-        spareScopes.pop_back();
-    }
+    scopeStack.push_back(currentScope);
+    currentScope = ScopeContexts{owner.preTransforms.size(), owner.postTransforms.size()};
 }
 
 void Impl::popScope() {
     if (scopeStack.empty())
         Krel::assertionFailed(Impl::kSourceName, 1332, __PRETTY_FUNCTION__, "%s",
                               "Invalid popScope() on an empty stack");
-    currentScope.enterContexts.clear();
-    currentScope.leaveContexts.clear();
-    spareScopes.push_back(std::move(currentScope));
-    currentScope = std::move(scopeStack.back());
+    currentScope = scopeStack.back();
     scopeStack.pop_back();
 }
 
 ContextSequence Impl::postProcessElement(const Context&) {
-    // Newest first: each rule is then the last of the framework's list, found at once and taken
-    // off its end. (The same rules go as in any order: the scope's are the newest of their pattern.)
-    for (auto it = currentScope.enterContexts.rbegin(); it != currentScope.enterContexts.rend(); ++it)
-        owner.removeLastPreTransform(*it);
-    for (auto it = currentScope.leaveContexts.rbegin(); it != currentScope.leaveContexts.rend(); ++it)
-        owner.removeLastPostTransform(*it);
+    // The scope's rules are the ends of the lists: they go from the back.
+    owner.truncatePreTransforms(currentScope.enterBegin);
+    owner.truncatePostTransforms(currentScope.leaveBegin);
     popScope();
     return ContextSequence();
 }
@@ -258,34 +243,35 @@ ContextSequence Impl::postProcessIdentifiableElement(const Context& context) {
     return result;
 }
 
-void Impl::removeLastPostTransform(const Context& context) {
-    std::vector<Context>& list = currentScope.leaveContexts;
+namespace {
+// The first rule of the scope that begins at `begin` whose pattern == the event `context` (in the
+// order they were added), taken off: the last rule equal to that pattern goes, which is the scope's
+// own (the scope's rules are the newest).
+template <class Remove>
+void removeScopeRule(const Krel::Serializer::Transformer::RuleList& rules, std::size_t begin, const Context& context,
+                     Remove&& remove) {
     const std::u16string_view role = context.roleName().view();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (differentRoles(it->roleName().view(), role)) continue;
-        if (*it == context) {
-            // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
-            const Context pattern = std::move(*it);
-            list.erase(it);
-            owner.removeLastPostTransform(pattern);
+    for (std::size_t i = begin; i < rules.size(); ++i) {
+        const Context& pattern = rules[i].first;
+        if (differentRoles(pattern.roleName().view(), role)) continue;
+        if (pattern == context) {
+            // A copy: the list's own goes with the rule.
+            const Context kept = pattern;
+            remove(kept);
             return;
         }
     }
 }
+} // namespace
+
+void Impl::removeLastPostTransform(const Context& context) {
+    removeScopeRule(owner.postTransforms, currentScope.leaveBegin, context,
+                    [this](const Context& pattern) { owner.removeLastPostTransform(pattern); });
+}
 
 void Impl::removeLastPreTransform(const Context& context) {
-    std::vector<Context>& list = currentScope.enterContexts;
-    const std::u16string_view role = context.roleName().view();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (differentRoles(it->roleName().view(), role)) continue;
-        if (*it == context) {
-            // The scope's own pattern, so that the rule list loses exactly the rule this scope added.
-            const Context pattern = std::move(*it);
-            list.erase(it);
-            owner.removeLastPreTransform(pattern);
-            return;
-        }
-    }
+    removeScopeRule(owner.preTransforms, currentScope.enterBegin, context,
+                    [this](const Context& pattern) { owner.removeLastPreTransform(pattern); });
 }
 
 ContextSequence Impl::popShortNamePath() {

@@ -33,6 +33,15 @@ void append(Transformer::RuleList& rules, RuleIndex* index, const Context& patte
     if (inStep) index->appended(rules, rules.size() - 1);
 }
 
+void truncate(Transformer::RuleList& rules, RuleIndex* index, std::size_t size) {
+    if (rules.size() <= size) return;
+    const bool inStep = index && index->describes(rules);
+    while (rules.size() > size) {
+        rules.pop_back();
+        if (inStep) index->erasedLast(rules);
+    }
+}
+
 bool removeLast(Transformer::RuleList& rules, RuleIndex* index, const Context& pattern) {
     using internal::ContextData;
     const ContextData* const wanted = internal::ContextAccess::data(pattern);
@@ -95,6 +104,10 @@ bool Transformer::removeLastPreTransform(const Context& pattern) {
 bool Transformer::removeLastPostTransform(const Context& pattern) {
     return removeLast(postTransforms, fPostIndex.get(), pattern);
 }
+
+void Transformer::truncatePreTransforms(std::size_t size) { truncate(preTransforms, fPreIndex.get(), size); }
+
+void Transformer::truncatePostTransforms(std::size_t size) { truncate(postTransforms, fPostIndex.get(), size); }
 
 long Transformer::findRule(const RuleList& rules, const Context& event) {
     const internal::ContextData& d =

@@ -60,7 +60,7 @@ TEST(RuleIndex, FindsWhatTheWalkFromTheBackFindsThroughEveryKindOfEdit) {
         Transformer::RuleList& list = enter ? t.preTransforms : t.postTransforms;
         for (int step = 0; step < 3000; ++step) {
             const Context& p = ps[random() % ps.size()];
-            switch (random() % 8) {
+            switch (random() % 9) {
             case 0:
             case 1:
             case 2:
@@ -79,6 +79,12 @@ TEST(RuleIndex, FindsWhatTheWalkFromTheBackFindsThroughEveryKindOfEdit) {
                 if (!list.empty() && random() % 2) list.erase(list.begin() + static_cast<long>(random() % list.size()));
                 else list.emplace_back(p, none);
                 break;
+            case 7: {  // a scope closed: the rules added since the list was shorter
+                const std::size_t keep = list.empty() ? 0 : random() % (list.size() + 1);
+                enter ? t.truncatePreTransforms(keep) : t.truncatePostTransforms(keep);
+                ASSERT_EQ(list.size(), keep);
+                break;
+            }
             default:
                 if (list.size() > 40) list.clear();
                 break;

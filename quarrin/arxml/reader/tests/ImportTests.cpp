@@ -336,7 +336,9 @@ TEST_P(ReaderState, FrameIsBalancedAfterTheRead) {
         EXPECT_FALSE(state.recording);
         EXPECT_FALSE(state.uuidSeen);
         EXPECT_TRUE(state.scopeStack.empty());
-        EXPECT_TRUE(state.currentScope.enterContexts.empty());
+        // The outermost scope keeps no rule of its own: the lists end where it begins.
+        EXPECT_EQ(state.owner.preTransforms.size(), state.currentScope.enterBegin);
+        EXPECT_EQ(state.owner.postTransforms.size(), state.currentScope.leaveBegin);
         EXPECT_TRUE(state.contextInfoStack.empty());
         EXPECT_TRUE(state.referenceBaseStack.empty());
         EXPECT_TRUE(state.shortNamePath.empty());

@@ -280,8 +280,9 @@ TEST(ReaderIdentifiable, SecondFormTextsAreKeptPerQualifiedNameOnlyForNamedIdent
     Reader r;
     const auto leaveRules = [&](const char* tag) {
         int n = 0;
-        for (const Context& c : r.impl.currentScope.leaveContexts)
-            if (c.roleName().to_string() == tag) ++n;
+        const auto& rules = r.impl.owner.postTransforms;
+        for (std::size_t i = r.impl.currentScope.leaveBegin; i < rules.size(); ++i)
+            if (rules[i].first.roleName().to_string() == tag) ++n;
         return n;
     };
     // An identifiable /A read at depth 2: LONG-NAME and DESC are its direct children at depth 3.

@@ -86,6 +86,10 @@ public:
     // Context, no change. Return whether one was erased.
     bool removeLastPreTransform(const Context& pattern);
     bool removeLastPostTransform(const Context& pattern);
+    // Take rules off the end of the list until `size` remain: the rules added since the list had
+    // that many, newest first, as removeLast... of each of them in turn would.
+    void truncatePreTransforms(std::size_t size);
+    void truncatePostTransforms(std::size_t size);
     bool removePreTransform(const Context& pattern) { return removeLastPreTransform(pattern); }
     bool removePostTransform(const Context& pattern) { return removeLastPostTransform(pattern); }
 
