@@ -297,6 +297,8 @@ private:
 
     // The Reference of a recorded one, its texts and handle moved out of it: each is resolved once.
     Reference takeReference(Recorded& r);
+    // Asks the processor to fetch what takeReference and the hooks read of `r` first.
+    void prefetchRecorded(const Recorded& r) const noexcept;
     void apply(const LinkedElement& link, const Recorded& r, const Reference& ref, bool proxy);
 
     TransformingXmiReader::Impl& fReader;
@@ -789,6 +791,11 @@ void ReadSession::closeRemaining() {
 // ---------------------------------------------------------------------------------------------------
 // After all files.
 
+void ReadSession::prefetchRecorded(const Recorded& r) const noexcept {
+    r.value.prefetch();
+    if (r.extra != 0) __builtin_prefetch(&fExtras[r.extra - 1]);
+}
+
 Reference ReadSession::takeReference(Recorded& r) {
     Reference ref;
     ref.object = std::move(r.object);
@@ -833,6 +840,9 @@ void ReadSession::resolveProxies() {
         if (!fTransformer->proxyReferenceHandler) break;
         const Transformer::LinkerHook hook = fTransformer->proxyReferenceHandler;
         Recorded& r = fProxies[i];
+        // The references are resolved long after they were recorded: the next one's text and
+        // location are fetched while this one is resolved.
+        if (i + 1 < fProxies.size()) prefetchRecorded(fProxies[i + 1]);
         const Reference ref = takeReference(r);
         apply(hook(ref.value, ref), r, ref, true);
     }
@@ -841,6 +851,7 @@ void ReadSession::resolveProxies() {
 void ReadSession::resolveReferences() {
     for (std::size_t i = 0; i < fReferences.size(); ++i) {
         Recorded& r = fReferences[i];
+        if (i + 1 < fReferences.size()) prefetchRecorded(fReferences[i + 1]);
         const Reference ref = takeReference(r);
         if (fTransformer->referenceHandler) {
             const Transformer::LinkerHook hook = fTransformer->referenceHandler;
