@@ -31,6 +31,7 @@
 // The class below is laid out in the same order: the reader core, then one banner per family with
 // its records, its handlers and its state. A family's helpers that are no handler, its constants and
 // its private records go in the family's own files, so that changing them rebuilds that family only.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,7 @@
 #include "Krel/Serializer/Context.hpp"
 #include "Krel/Serializer/ContextSequence.hpp"
 #include "Krel/Serializer/Reference.hpp"
+#include "Krel/Serializer/Resolver.hpp"
 #include "Krel/Serializer/Transformer.hpp"
 #include "Krel/internal/SlotHash.hpp"
 #include "Tamsk/Location.hpp"
@@ -419,6 +421,16 @@ public:
     Krel::ClassObject resolveReadElement(PathIndex::Node node);
     // resolveReference(path) for the path of a node, without looking the path up in the index again.
     Krel::ClassObject resolveReference(PathIndex::Node node);
+    // For a pass with many paths to resolve: the registration of the object that the first UUID
+    // read under each path names, the first answer resolveReference(path) tries, looked up at once
+    // on a few threads; Resolver::kNoRegistration where there is none, or where aliases are to be
+    // followed. Nothing may be read, registered or expected meanwhile.
+    std::vector<std::size_t> registrationsOf(const std::vector<const std::u16string*>& texts) const;
+    // resolveReference(path) through the registration registrationsOf gave for the path.
+    Krel::ClassObject resolveReference(const std::u16string& path, std::size_t registration);
+    // resolveReference of each path, in order, for a pass that registers nothing before it uses
+    // the answers.
+    std::vector<Krel::ClassObject> resolveAll(const std::vector<const std::u16string*>& texts);
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
     // --- Proxy objects --------------------------------------------------------------------------
@@ -901,7 +913,21 @@ public:
     // Lookup tables and type references after reading (types/ReaderLookupTables.cpp).
     void createLookupTableDataTypes();
     void setTypeAttribute();
+    // What an axis's base data type is made from, found by path before it is made: the scales of
+    // its compu method and the rules of its data constraint (null where the path names none, or
+    // there is no path), and the registrations (registrationsOf) of its compu method, data
+    // constraint and unit.
+    struct AxisLookups {
+        const std::vector<SemanticInfo>* scales = nullptr;
+        const std::vector<DataConstrInfo>* rules = nullptr;
+        std::size_t compuMethod = Krel::Serializer::Resolver::kNoRegistration;
+        std::size_t dataConstr = Krel::Serializer::Resolver::kNoRegistration;
+        std::size_t unit = Krel::Serializer::Resolver::kNoRegistration;
+    };
+    // The scales and rules of the axis's paths, without registrations.
+    AxisLookups lookUpAxis(const AxisData& axis) const;
     Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis);
+    Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis, const AxisLookups& lookups);
     // Type building, called by the primitive-type proxy resolvers.
     Krel::ClassObject createTypeWithSemantics(const Krel::Serializer::Reference& ref, bool isApplication,
                                               bool flag);
@@ -951,9 +977,9 @@ public:
                                      std::vector<std::size_t>& rationalIndices);
 
     // --- State of the data types -----------------------------------------------------------------
-    // The tables keyed by path are hash tables, looked up per type and element; the ones walked
-    // after reading in the order of their keys (SW base types, compu methods, lookup tables, the
-    // application types of an implementation type) stay ordered.
+    // The tables keyed by path are hash tables, looked up per type and element; the lookup tables
+    // and the application types of an implementation type, walked in the order of their keys,
+    // stay ordered. A hash table a pass walks in key order is sorted for it (entriesInKeyOrder).
 
     // Paths compared four UTF-16 units at a time: the order of std::less and the equality of
     // operator== on the texts, without their loops over one unit at a time. Paths of one package
@@ -982,6 +1008,15 @@ public:
     using PathTable = TextKeyedTable<std::u16string, T>;
     template <class T>
     using OrderedPathTable = std::map<std::u16string, T, PathLess>;
+    // The entries of a path table in the order of their paths.
+    template <class T>
+    static std::vector<typename PathTable<T>::value_type*> entriesInKeyOrder(PathTable<T>& table) {
+        std::vector<typename PathTable<T>::value_type*> entries;
+        entries.reserve(table.size());
+        for (auto& entry : table) entries.push_back(&entry);
+        std::sort(entries.begin(), entries.end(), [](const auto* x, const auto* y) { return PathLess()(x->first, y->first); });
+        return entries;
+    }
 
     bool inDenominator = false;
     bool inArrayElement = false;
@@ -1015,9 +1050,11 @@ public:
     // The direction block open now; every scale in it carries its tag.
     Krel::String compuDirection;
     std::vector<SemanticInfo> semanticInfos;
-    OrderedPathTable<std::vector<SemanticInfo>> compuMethodSemantics;
+    // Looked up per type and axis; the tool-information pass walks it in the order of its keys.
+    PathTable<std::vector<SemanticInfo>> compuMethodSemantics;
     SwBaseTypeInfo currentSwBaseType;
-    OrderedPathTable<SwBaseTypeInfo> swBaseTypes;
+    // Looked up per type and axis; the tool-information pass walks it in the order of its keys.
+    PathTable<SwBaseTypeInfo> swBaseTypes;
     double lowerLimit = std::numeric_limits<double>::infinity();
     double upperLimit = std::numeric_limits<double>::infinity();
     bool lowerLimitFlag = false;

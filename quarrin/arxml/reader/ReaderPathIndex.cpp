@@ -105,7 +105,14 @@ PathIndex::Node PathIndex::add(std::u16string_view text) { return add(0, text); 
 PathIndex::Node PathIndex::find(std::u16string_view text) const {
     Recent& recent = fRecent[std::hash<std::u16string_view>()(text) % kRecent];
     if (recent.node != kNone && Krel::internal::sameUnits(recent.text, text)) return recent.node;
-    const std::u16string_view whole = text;
+    const Node node = findQuietly(text);
+    if (node == kNone) return kNone;
+    recent.text.assign(text);
+    recent.node = node;
+    return node;
+}
+
+PathIndex::Node PathIndex::findQuietly(std::u16string_view text) const {
     Node node = 0;
     for (;;) {
         const std::size_t slash = text.find(u'/');
@@ -113,12 +120,9 @@ PathIndex::Node PathIndex::find(std::u16string_view text) const {
         const Slot& slot = slots()[slotOf(hashOf(node, name), node, name)];
         if (slot.number == 0) return kNone;
         node = slot.number - 1;
-        if (slash == std::u16string_view::npos) break;
+        if (slash == std::u16string_view::npos) return node;
         text.remove_prefix(slash + 1);
     }
-    recent.text.assign(whole);
-    recent.node = node;
-    return node;
 }
 
 std::u16string PathIndex::path(Node node) const {

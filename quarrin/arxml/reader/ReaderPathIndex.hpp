@@ -43,6 +43,9 @@ public:
     // The node of a whole text, made when it is new / kNone when no node has that text.
     Node add(std::u16string_view text);
     Node find(std::u16string_view text) const;
+    // The same answer without keeping it among the recent texts: several threads may ask at once
+    // while no node is added.
+    Node findQuietly(std::u16string_view text) const;
     std::u16string path(Node node) const;
     // The number of nodes: a text that find does not find stays unfound while it is the same.
     std::size_t size() const noexcept { return fNodes.size(); }

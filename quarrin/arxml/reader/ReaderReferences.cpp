@@ -13,6 +13,7 @@
 #include "Krel/Serializer/Resolver.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
+#include "arxml/reader/ReaderInParts.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -42,6 +43,21 @@ std::u16string followAliases(const Aliases& aliases, Aliases::const_iterator ali
 }
 
 } // namespace
+
+std::vector<std::size_t> Impl::registrationsOf(const std::vector<const std::u16string*>& texts) const {
+    std::vector<std::size_t> registrations(texts.size(), Krel::Serializer::Resolver::kNoRegistration);
+    // Aliases are followed by text, one path at a time.
+    if (!referenceAliases.empty()) return registrations;
+    inParts(texts.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const PathIndex::Node node = paths.findQuietly(*texts[i]);
+            if (node == PathIndex::kNone) continue;
+            const std::vector<Krel::String>& uuids = paths.uuids(node);
+            if (!uuids.empty()) registrations[i] = resolver->registrationOf(uuids.front());
+        }
+    });
+    return registrations;
+}
 
 std::u16string Impl::updateReference(const std::u16string& path) const {
     return followAliases(referenceAliases, referenceAliases.find(path), path);
@@ -82,6 +98,38 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     const std::u16string updated = aliased ? followAliases(referenceAliases, alias, path) : std::u16string();
     const std::u16string& p = aliased ? updated : path;
     return resolveUpdated(*resolver, pathToUuid.uuidsOf(p), [&] { return Krel::String(p); });
+}
+
+Krel::ClassObject Impl::resolveReference(const std::u16string& path, std::size_t registration) {
+    // The first UUID read under the path answers when its registration holds a live object: the
+    // registration stays where it is, and a later one under that UUID replaces its object there.
+    if (registration != Krel::Serializer::Resolver::kNoRegistration) {
+        const Krel::ClassObject object = resolver->registeredAt(registration);
+        if (object.isValid()) return object;
+    }
+    return resolveReference(path);
+}
+
+std::vector<Krel::ClassObject> Impl::resolveAll(const std::vector<const std::u16string*>& texts) {
+    using Krel::Serializer::Resolver;
+    const std::vector<std::size_t> registrations = registrationsOf(texts);
+    // Each registration is fetched some paths before its answer is taken, and its object a few
+    // paths later, once the registration has come: both lie at random in memory.
+    constexpr std::size_t kRegistrationAhead = 8;
+    constexpr std::size_t kObjectAhead = 4;
+    const auto ahead = [&](std::size_t i, std::size_t by) {
+        return i + by < registrations.size() ? registrations[i + by] : Resolver::kNoRegistration;
+    };
+    std::vector<Krel::ClassObject> objects;
+    objects.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (ahead(i, kRegistrationAhead) != Resolver::kNoRegistration)
+            resolver->prefetchRegistration(ahead(i, kRegistrationAhead));
+        if (ahead(i, kObjectAhead) != Resolver::kNoRegistration)
+            resolver->prefetchRegisteredObject(ahead(i, kObjectAhead));
+        objects.push_back(resolveReference(*texts[i], registrations[i]));
+    }
+    return objects;
 }
 
 Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {

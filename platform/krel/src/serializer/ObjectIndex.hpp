@@ -103,6 +103,31 @@ public:
     }
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
+    // The number of (tag, id)'s entry, live or not; kNoEntry when none. Reads the index alone and
+    // makes no handle, so that several threads may ask at once while nothing is added or expected.
+    std::size_t numberOf(const void* tag, const String& id) const noexcept {
+        if (fSlots.size() == 0) return kNoEntry;
+        const std::uint64_t h = hashFor(id);
+        const std::uint32_t bits = hashBits(h);
+        for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
+            const std::uint32_t s = slots()[i];
+            if (s == 0) return kNoEntry;
+            if ((s >> fBits) != bits) continue;
+            const Entry& e = entry(s);
+            if (hasTag(e, tag) && e.id == id) return numberIn(s, fMask);
+        }
+    }
+    // The live object of entry `number`; null when it holds none.
+    ClassObject objectAt(std::size_t number) const noexcept {
+        const Entry& e = fEntries[number];
+        return e.object.isValid() ? e.object : ClassObject();
+    }
+    void prefetchEntry(std::size_t number) const noexcept { __builtin_prefetch(&fEntries[number]); }
+    // The object of entry `number`, whose entry is read here.
+    void prefetchObjectOf(std::size_t number) const noexcept {
+        if (const Interface* rep = fEntries[number].object.getInterface()) __builtin_prefetch(rep);
+    }
+
     // The object slot of (tag, id), added empty when there is none. `fresh` is true when the slot
     // was added or held no live object. The slot stays where it is while the index lives.
     ClassObject& findOrInsert(const void* tag, const String& id, bool& fresh) {

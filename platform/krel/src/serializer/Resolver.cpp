@@ -261,6 +261,21 @@ ClassObject Resolver::resolveReference(const String& id) const {
     return ClassObject();
 }
 
+std::size_t Resolver::registrationOf(const String& id) const noexcept {
+    const std::size_t number = fImpl->registered.numberOf(nullptr, id);
+    return number == internal::UntaggedObjectIndex::kNoEntry ? kNoRegistration : number;
+}
+
+ClassObject Resolver::registeredAt(std::size_t registration) const { return fImpl->registered.objectAt(registration); }
+
+void Resolver::prefetchRegistration(std::size_t registration) const noexcept {
+    fImpl->registered.prefetchEntry(registration);
+}
+
+void Resolver::prefetchRegisteredObject(std::size_t registration) const noexcept {
+    fImpl->registered.prefetchObjectOf(registration);
+}
+
 std::size_t Resolver::registeredCount() const { return fImpl->registered.size(); }
 
 void Resolver::attachDomain(const Model& model, const String& toolId) {

@@ -252,6 +252,27 @@ TEST(Resolver, LaterRegistrationWinsAndDeadObjectsAreNotAnswered) {
     EXPECT_EQ(r.registeredCount(), 1u);
 }
 
+TEST(Resolver, RegistrationNumbersFollowReplacementsAndDeaths) {
+    // A number found before later registrations still names the id's object: a new id adds a
+    // registration of its own, the same id again replaces the object in place.
+    Krel::Model model = newModel();
+    Resolver r;
+    const ClassObject a = model.createObject(cls(kItemType)), b = model.createObject(cls(kItemType));
+    r.registerElement("x", a);
+    const std::size_t x = r.registrationOf("x");
+    ASSERT_NE(x, Resolver::kNoRegistration);
+    EXPECT_EQ(r.registrationOf("y"), Resolver::kNoRegistration);
+    for (int i = 0; i < 200; ++i) r.registerElement(String("filler" + std::to_string(i)), a);  // the index grows
+    r.registerElement("x", b);
+    EXPECT_EQ(r.registrationOf("x"), x);
+    r.prefetchRegistration(x);
+    r.prefetchRegisteredObject(x);
+    EXPECT_TRUE(r.registeredAt(x) == b);
+    b.destroy();
+    EXPECT_FALSE(r.registeredAt(x).isValid());
+    EXPECT_EQ(r.registrationOf("x"), x);  // the registration stays, without a live object
+}
+
 class ManyIds : public ::testing::TestWithParam<int> {};
 
 TEST_P(ManyIds, StayFindableAsTheIndexesGrowOrAreSizedAhead) {

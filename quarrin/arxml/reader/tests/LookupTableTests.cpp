@@ -375,4 +375,68 @@ TEST(LookupTableSearch, MatrixWalkStopsAtARepeatedMatrix) {
     }
 }
 
+// Thousands of tables, each with a compu method, mapped to value types in turn, half of them and
+// their targets read with UUIDs: the pass finds what each table names all at once, on several
+// threads, and every table must still get the objects it would get alone.
+TEST(LookupTableSearch, ManyTablesEachTakeTheirOwnTargets) {
+    constexpr int kTables = 4200;
+    const char* const kBases[] = {"uint8", "uint16", "sint32"};
+    const auto withUuid = [](std::string element, const std::string& tag, int number) {
+        const std::string open = "<" + tag + ">";
+        return element.replace(element.find(open), open.size(),
+                               "<" + tag + " UUID=\"" + tag.substr(0, 4) + "-" + std::to_string(number) + "\">");
+    };
+    std::string elements;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int b = 0; b < 3; ++b)
+        elements += withUuid(implValue(kBases[b], kBases[b]), "IMPLEMENTATION-DATA-TYPE", b);
+    for (int m = 0; m < 5; ++m)
+        elements += "<COMPU-METHOD" + std::string(m % 2 ? "" : " UUID=\"cm-" + std::to_string(m) + "\"") +
+                    "><SHORT-NAME>CM" + std::to_string(m) + "</SHORT-NAME><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>";
+    for (int i = 0; i < kTables; ++i) {
+        const std::string name = "T" + std::to_string(i);
+        const std::string method =
+            "<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/P/CM" + std::to_string(i % 5) + "</COMPU-METHOD-REF>";
+        const std::string t = table(name, "CURVE", individualAxis(points("4") + method));
+        elements += i % 2 ? t : withUuid(t, "APPLICATION-PRIMITIVE-DATA-TYPE", i);
+        pairs.emplace_back("/P/" + name, std::string("/P/") + kBases[i % 3]);
+    }
+    const readertest::Import import = importText(withBaseTypes(elements + maps(pairs)));
+    ASSERT_TRUE(import.keys().empty()) << ::testing::PrintToString(import.keys());
+
+    // The dump of the package, cut into the lines of each table, their indentation taken off.
+    const std::string dump = dumpOf(import, "/P");
+    std::map<std::string, std::set<std::string>> linesOf;
+    std::set<std::string>* current = nullptr;
+    const std::string marker = "types.LookupTableType \"";
+    for (std::size_t at = 0; at < dump.size();) {
+        const std::size_t end = std::min(dump.find('\n', at), dump.size());
+        const std::string line = dump.substr(at, end - at);
+        at = end + 1;
+        const std::size_t name = line.find(marker);
+        if (name != std::string::npos) {
+            const std::size_t begin = name + marker.size();
+            current = &linesOf[line.substr(begin, line.find('"', begin) - begin)];
+        } else if (line.find("packagedElement: ") != std::string::npos) {
+            current = nullptr;
+        }
+        if (current) current->insert(line.substr(line.find_first_not_of(' ')));
+    }
+    ASSERT_EQ(linesOf.size(), static_cast<std::size_t>(kTables));
+    for (int i = 0; i < kTables; ++i) {
+        const std::string name = "T" + std::to_string(i);
+        const std::string type = std::string(" IsApplication=true CompuMethod->/P/CM") + std::to_string(i % 5) +
+                                 " SwBaseType->/B/" + kBases[i % 3] + " minValue=inf";
+        const std::set<std::string>& lines = linesOf[name];
+        const auto holds = [&lines](const std::string& begin) {
+            for (const std::string& line : lines)
+                if (line.compare(0, begin.size(), begin) == 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(holds("Axes: types.Axis \"X\" Dimensions=4 Type->/P/" + name + "/X/" + name + "_X_DT")) << name;
+        EXPECT_TRUE(holds("ownedType: types.Integer \"" + name + "_X_DT\"" + type)) << name;
+        if (HasFailure()) break;
+    }
+}
+
 } // namespace

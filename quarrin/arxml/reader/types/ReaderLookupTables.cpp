@@ -30,6 +30,7 @@
 #include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "Velmora/metamodel/types/SwRecordLayout.hpp"
 #include "Velmora/metamodel/types/Unit.hpp"
+#include "arxml/reader/ReaderInParts.hpp"
 #include "arxml/reader/types/ReaderTypeBuilding.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -82,13 +83,17 @@ mt::DataSize bits(std::int32_t count) { return mt::DataSize(Krel::Integer(count)
 
 void Impl::setTypeAttribute() {
     // The links are made in the order of the referring types' paths.
-    std::vector<const std::pair<const std::u16string, std::u16string>*> entries;
-    entries.reserve(typeNameIds.size());
-    for (const auto& entry : typeNameIds) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* x, const auto* y) { return x->first < y->first; });
+    const auto entries = entriesInKeyOrder(typeNameIds);
+    std::vector<const std::u16string*> texts;
+    texts.reserve(2 * entries.size());
     for (const auto* entry : entries) {
-        const Krel::ClassObject a = resolveReference(entry->first);
-        const Krel::ClassObject b = resolveReference(entry->second);
+        texts.push_back(&entry->first);
+        texts.push_back(&entry->second);
+    }
+    const std::vector<Krel::ClassObject> objects = resolveAll(texts);
+    for (std::size_t i = 0; i < objects.size(); i += 2) {
+        const Krel::ClassObject& a = objects[i];
+        const Krel::ClassObject& b = objects[i + 1];
         if (!a.isValid() || !b.isValid()) continue;
         linkSameKind<mt::PrimitiveType>(a, b) || linkSameKind<mt::Matrix>(a, b) || linkSameKind<mt::Structure>(a, b);
     }
@@ -115,16 +120,90 @@ void Impl::createLookupTableDataTypes() {
         if (!p.isValid() || !p.hasSwBaseType()) return std::u16string();
         return qualifiedName(p.SwBaseType());
     };
+    // What the tables are made from is looked up first, for all of them at once and on a few
+    // threads (inParts): each answer is a wait for memory at random, and nothing the pass makes
+    // changes one. Per table: the paths of its record layout and of the implementation type its
+    // map assigns, then the objects its paths name, found by the first UUID read under each
+    // (registrationsOf); those paths, in order: its own, its record layout's, its implementation
+    // type's, and per axis the compu method's, data constraint's and unit's ("" where there is
+    // none). The axes' scales and rules are found by path (lookUpAxis).
+    struct Table {
+        LUTData* lut;
+        const std::u16string* layoutRef;
+        const DataTypeMapInfo* map;
+        std::size_t firstAxis;  // in axisLookups
+        std::size_t firstPath;  // in pathTexts
+    };
+    constexpr std::size_t kPerTable = 3;
+    constexpr std::size_t kPerAxis = 3;
+    std::vector<Table> tables;
+    tables.reserve(lookupTables.size());
+    std::size_t axisCount = 0;
+    for (auto& entry : lookupTables) {
+        tables.push_back(Table{&entry.second, nullptr, nullptr, axisCount, 0});
+        axisCount += entry.second.axes.size();
+    }
+    std::vector<AxisLookups> axisLookups(axisCount);
+    {
+        auto entry = lookupTables.begin();
+        std::vector<const std::u16string*> names(tables.size());
+        for (std::size_t i = 0; i < tables.size(); ++i, ++entry) names[i] = &entry->first;
+        inParts(tables.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                Table& t = tables[i];
+                const auto layoutRef = recordLayoutRefs.find(*names[i]);
+                if (layoutRef != recordLayoutRefs.end()) t.layoutRef = &layoutRef->second;
+                const auto map = dataTypeMaps.find(*names[i]);
+                if (map != dataTypeMaps.end()) t.map = &map->second;
+                for (std::size_t k = 0; k < t.lut->axes.size(); ++k)
+                    axisLookups[t.firstAxis + k] = lookUpAxis(t.lut->axes[k]);
+            }
+        });
+    }
+    static const std::u16string kNoPath;
+    std::vector<const std::u16string*> pathTexts;
+    pathTexts.reserve(kPerTable * tables.size() + kPerAxis * axisCount);
+    {
+        auto entry = lookupTables.begin();
+        for (Table& t : tables) {
+            t.firstPath = pathTexts.size();
+            pathTexts.push_back(&(entry++)->first);
+            pathTexts.push_back(t.layoutRef ? t.layoutRef : &kNoPath);
+            pathTexts.push_back(t.map ? &t.map->implementationTypeRef : &kNoPath);
+            for (const AxisData& axis : t.lut->axes) {
+                pathTexts.push_back(&axis.compuMethodRef);
+                pathTexts.push_back(&axis.dataConstrRef);
+                pathTexts.push_back(&axis.unitRef);
+            }
+        }
+    }
+    const std::vector<std::size_t> registrations = registrationsOf(pathTexts);
+    for (const Table& t : tables)
+        for (std::size_t k = 0; k < t.lut->axes.size(); ++k) {
+            AxisLookups& axis = axisLookups[t.firstAxis + k];
+            const std::size_t* answers = registrations.data() + t.firstPath + kPerTable + kPerAxis * k;
+            axis.compuMethod = answers[0];
+            axis.dataConstr = answers[1];
+            axis.unit = answers[2];
+        }
+
+    std::size_t number = 0;  // of the table
     for (auto& entry : lookupTables) {
         const std::u16string& name = entry.first;
         LUTData& lut = entry.second;
+        const Table& found = tables[number++];
+        const std::size_t* answers = registrations.data() + found.firstPath;
+        // The registrations of the next table's own paths are fetched while this one is made.
+        if (number < tables.size())
+            for (std::size_t i = 0; i < kPerTable; ++i) {
+                const std::size_t next = registrations[tables[number].firstPath + i];
+                if (next != Krel::Serializer::Resolver::kNoRegistration) resolver->prefetchRegistration(next);
+            }
         mt::SwRecordLayout layout;
-        const auto layoutRef = recordLayoutRefs.find(name);
-        if (layoutRef != recordLayoutRefs.end()) layout = mt::SwRecordLayout(resolveReference(layoutRef->second));
+        if (found.layoutRef) layout = mt::SwRecordLayout(resolveReference(*found.layoutRef, answers[1]));
 
-        const auto map = dataTypeMaps.find(name);
-        if (map != dataTypeMaps.end()) {
-            const Krel::ClassObject impl = resolveReference(map->second.implementationTypeRef);
+        if (found.map) {
+            const Krel::ClassObject impl = resolveReference(found.map->implementationTypeRef, answers[2]);
             const mt::Matrix matrix(impl);
             const mt::Structure structure(impl);
             const mt::PrimitiveType primitive(impl);
@@ -167,13 +246,15 @@ void Impl::createLookupTableDataTypes() {
             }
         }
 
+        const auto lookupsOf = [&](std::size_t k) -> const AxisLookups& { return axisLookups[found.firstAxis + k]; };
         if (isTableCategory(std::u16string(lut.category.view()))) {
-            const mt::LookupTableType table(resolveReference(name));
+            const mt::LookupTableType table(resolveReference(name, answers[0]));
             if (layout.isValid()) table.setSwRecordLayout(layout);
             const Krel::Sequence<mt::Axis> axes = table.Axes();
             if (axes.size() == 1) axes.front().setName(Krel::String(u"X"));
-            for (AxisData& axis : lut.axes) {
-                const mt::PrimitiveType d(createAxisBaseDataType(name, axis));
+            for (std::size_t k = 0; k < lut.axes.size(); ++k) {
+                AxisData& axis = lut.axes[k];
+                const mt::PrimitiveType d(createAxisBaseDataType(name, axis, lookupsOf(k)));
                 if (!d.isValid()) continue;
                 if (axis.index == 0) {
                     table.ownedType().append(d);
@@ -189,12 +270,13 @@ void Impl::createLookupTableDataTypes() {
                 }
             }
         } else if (isSharedAxis(lut.category)) {
-            const mt::SharedAxisType shared(resolveReference(name));
+            const mt::SharedAxisType shared(resolveReference(name, answers[0]));
             const mt::Axis own = shared.Axis();
             if (own.isValid()) own.setName(Krel::String(u"X"));
             if (layout.isValid()) shared.setSwRecordLayout(layout);
-            for (AxisData& axis : lut.axes) {
-                const mt::PrimitiveType d(createAxisBaseDataType(name, axis));
+            for (std::size_t k = 0; k < lut.axes.size(); ++k) {
+                AxisData& axis = lut.axes[k];
+                const mt::PrimitiveType d(createAxisBaseDataType(name, axis, lookupsOf(k)));
                 if (!d.isValid()) continue;
                 own.ownedType().append(d);
                 own.setType(d);
@@ -203,7 +285,25 @@ void Impl::createLookupTableDataTypes() {
     }
 }
 
+Impl::AxisLookups Impl::lookUpAxis(const AxisData& axis) const {
+    AxisLookups lookups;
+    if (!axis.compuMethodRef.empty()) {
+        const auto semantics = compuMethodSemantics.find(axis.compuMethodRef);
+        if (semantics != compuMethodSemantics.end()) lookups.scales = &semantics->second;
+    }
+    if (!axis.dataConstrRef.empty()) {
+        const auto rules = dataConstraints.find(axis.dataConstrRef);
+        if (rules != dataConstraints.end()) lookups.rules = &rules->second;
+    }
+    return lookups;
+}
+
 Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis) {
+    return createAxisBaseDataType(table, axis, lookUpAxis(axis));
+}
+
+Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis,
+                                                const AxisLookups& lookups) {
     const std::size_t slash = table.rfind(u'/');
     std::u16string shortName = slash == std::u16string::npos ? table : table.substr(slash + 1);
     if (table.empty() || table.back() != u'_') shortName += u'_';
@@ -224,10 +324,9 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     // Only physical limits count here, as they are.
     DataConstrInfo limits;
     if (!axis.dataConstrRef.empty()) {
-        const auto rules = dataConstraints.find(axis.dataConstrRef);
-        if (rules == dataConstraints.end()) return Krel::ClassObject();
+        if (!lookups.rules) return Krel::ClassObject();
         const DataConstrInfo* physical = nullptr;
-        for (const DataConstrInfo& rule : rules->second)
+        for (const DataConstrInfo& rule : *lookups.rules)
             if (!rule.isInternal) {
                 physical = &rule;
                 break;
@@ -238,9 +337,8 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     static const std::vector<SemanticInfo> kNoScales;
     const std::vector<SemanticInfo>* scales = &kNoScales;
     if (!axis.compuMethodRef.empty()) {
-        const auto semantics = compuMethodSemantics.find(axis.compuMethodRef);
-        if (semantics == compuMethodSemantics.end()) return Krel::ClassObject();
-        scales = &semantics->second;
+        if (!lookups.scales) return Krel::ClassObject();
+        scales = lookups.scales;
     }
     FixedPointScaling scaling;
     const bool fixed = fixedPointScaling(*scales, scaling);
@@ -311,16 +409,17 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     if (!type.isValid()) return Krel::ClassObject();
     type.setName(Krel::String(shortName));
     // A reference that resolves to nothing leaves the property unset; an absent one is not looked up.
-    const auto target = [this](const std::u16string& ref) {
-        return ref.empty() ? Krel::ClassObject() : resolveReference(ref);
+    const auto target = [this](const std::u16string& ref, std::size_t registration) {
+        return ref.empty() ? Krel::ClassObject() : resolveReference(ref, registration);
     };
-    const mt::CompuMethod method(target(axis.compuMethodRef));
+    const mt::CompuMethod method(target(axis.compuMethodRef, lookups.compuMethod));
     if (method.isValid()) type.setCompuMethod(method);
-    const mt::DataConstr constraint(target(axis.dataConstrRef));
+    const mt::DataConstr constraint(target(axis.dataConstrRef, lookups.dataConstr));
     if (constraint.isValid()) type.setDataConstr(constraint);
-    const mt::Unit unit(target(axis.unitRef));
+    const mt::Unit unit(target(axis.unitRef, lookups.unit));
     if (unit.isValid()) type.setUnit(unit);
-    const mt::SwBaseType swBaseType(target(axis.baseTypeRef));
+    // The base type's path may have been set from the table's map since the look-ups were made.
+    const mt::SwBaseType swBaseType(target(axis.baseTypeRef, Krel::Serializer::Resolver::kNoRegistration));
     if (swBaseType.isValid()) type.setSwBaseType(swBaseType);
     return object;
 }

@@ -88,6 +88,15 @@ bool deriveCompuMethodCategory(const mt::CompuMethod& method, bool hasText, bool
     return false;
 }
 
+// The paths of entries of a path table.
+template <class Entry>
+std::vector<const std::u16string*> keysOf(const std::vector<Entry*>& entries) {
+    std::vector<const std::u16string*> keys;
+    keys.reserve(entries.size());
+    for (const Entry* entry : entries) keys.push_back(&entry->first);
+    return keys;
+}
+
 bool storesCompuMethodInfo(const Krel::String& category) {
     static const char16_t* const kCategories[] = {u"IDENTICAL", u"LINEAR", u"TEXTTABLE", u"BITFIELD_TEXTTABLE",
                                                   u"SCALE_LINEAR_AND_TEXTTABLE"};
@@ -162,10 +171,13 @@ void Impl::SetIdentifiableToolInfo() {
     for (const Target& target : targets)
         ToolInfoHelper::setExternalText(target.object, kIdentifiableInfo, documents[target.entry]);
 
-    for (const auto& entry : swBaseTypes) {
-        const mt::SwBaseType base(resolveReference(entry.first));
+    // In the order of the paths: where two lead to one object, the last one's information stays.
+    const auto baseTypes = entriesInKeyOrder(swBaseTypes);
+    const std::vector<Krel::ClassObject> baseTypeObjects = resolveAll(keysOf(baseTypes));
+    for (std::size_t i = 0; i < baseTypes.size(); ++i) {
+        const mt::SwBaseType base(baseTypeObjects[i]);
         if (!base.isValid()) continue;
-        const SwBaseTypeInfo& b = entry.second;
+        const SwBaseTypeInfo& b = baseTypes[i]->second;
         ToolInfoHelper::setExternalInfoObject(base, kSwBaseTypeInfo,
                                               genericInfo(kSwBaseTypeInfo, {{u"Size", compact(b.size)},
                                                                             {u"Encoding", b.encoding},
@@ -173,10 +185,12 @@ void Impl::SetIdentifiableToolInfo() {
                                                                             {u"NativeDeclaration", b.nativeDeclaration}}));
     }
 
-    for (auto& entry : compuMethodSemantics) {
-        std::vector<SemanticInfo>& scales = entry.second;
+    const auto methods = entriesInKeyOrder(compuMethodSemantics);
+    const std::vector<Krel::ClassObject> methodObjects = resolveAll(keysOf(methods));
+    for (std::size_t m = 0; m < methods.size(); ++m) {
+        std::vector<SemanticInfo>& scales = methods[m]->second;
         if (scales.empty()) continue;
-        const Krel::ClassObject object = resolveReference(entry.first);
+        const Krel::ClassObject& object = methodObjects[m];
         if (!object.isValid()) continue;
         std::vector<std::size_t> text;
         std::vector<std::size_t> rational;

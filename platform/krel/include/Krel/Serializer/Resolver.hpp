@@ -45,6 +45,18 @@ public:
     // `cursor` follows the registration found. Start it at 0.
     ClassObject findRegisteredFrom(const String& id, std::size_t& cursor) const;
     std::size_t registeredCount() const;
+    // The number of the registration under exactly that text, kNoRegistration when there is none,
+    // for a caller with many ids to look up before it needs their objects. It makes no handle and
+    // changes nothing, so several threads may ask at once while nothing is registered or expected.
+    static constexpr std::size_t kNoRegistration = static_cast<std::size_t>(-1);
+    std::size_t registrationOf(const String& id) const noexcept;
+    // The live object of a registration numbered by registrationOf (a later registration under the
+    // same id replaces it in place); null when it holds none.
+    ClassObject registeredAt(std::size_t registration) const;
+    // Starts fetching what registeredAt(registration) reads: the registration, or (reading the
+    // registration) its object. Changes nothing.
+    void prefetchRegistration(std::size_t registration) const noexcept;
+    void prefetchRegisteredObject(std::size_t registration) const noexcept;
 
     // The domain for ids not registered (set by the reader for the duration of a read). A null model
     // detaches it.
