@@ -84,33 +84,38 @@ bool Impl::fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPo
     const double n1 = s.numerator.size() > 1 ? s.numerator[1] : 1;
     const double d0 = !s.denominator.empty() ? s.denominator[0] : 1;
     const double d1 = s.denominator.size() > 1 ? s.denominator[1] : 0;
-    const Tamsk::Location location = getLocation(s.context);
-    const std::string& file = location.getFileName();
-    const long long line = location.getLine();
+    // The scale's location is found only for a message: most scales give none.
+    const auto report = [&](const auto& message) {
+        const Tamsk::Location location = getLocation(s.context);
+        push(Krel::UserMessage::Error, message(location.getFileName(), location.getLine()));
+    };
+    const auto zeroDenominator = [](const std::string& file, long long line) {
+        return qdk::autosar::zeroComputationDenominatorCoefficient(file, line);
+    };
     if (s.numerator.size() > 2 || s.denominator.size() > 2 || !nearZero(d1)) {
-        push(Krel::UserMessage::Error,
-             qdk::autosar::nonLinearComputationDenominatorCoefficient(static_cast<long long>(s.numerator.size()),
-                                                                      static_cast<long long>(s.denominator.size()),
-                                                                      file, line));
+        report([&](const std::string& file, long long line) {
+            return qdk::autosar::nonLinearComputationDenominatorCoefficient(
+                static_cast<long long>(s.numerator.size()), static_cast<long long>(s.denominator.size()), file, line);
+        });
         return false;
     }
     if (s.direction == "COMPU-INTERNAL-TO-PHYS") {
         if (nearZero(d0)) {
-            push(Krel::UserMessage::Error, qdk::autosar::zeroComputationDenominatorCoefficient(file, line));
+            report(zeroDenominator);
             return false;
         }
         bias = n0 / d0;
         slope = n1 / d0;
     } else if (s.direction == "COMPU-PHYS-TO-INTERNAL") {
         if (nearZero(n1)) {
-            push(Krel::UserMessage::Error, qdk::autosar::zeroComputationDenominatorCoefficient(file, line));
+            report(zeroDenominator);
             return false;
         }
         bias = nearZero(n0) ? 0 : -n0 / n1;
         slope = d0 / n1;
     }
     if (slope <= 0 || std::isinf(slope) || std::isnan(slope))
-        push(Krel::UserMessage::Error, qdk::autosar::invalidCompuMethodSlope(file, line));
+        report([](const std::string& file, long long line) { return qdk::autosar::invalidCompuMethodSlope(file, line); });
     if (!nearZero(bias)) return true;
     if (slope != 1 && !nearZero(slope - 1)) return true;
     scaling.identical = true;
