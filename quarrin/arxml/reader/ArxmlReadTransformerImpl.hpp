@@ -422,9 +422,11 @@ public:
     // resolveReference(path) for the path of a node, without looking the path up in the index again.
     Krel::ClassObject resolveReference(PathIndex::Node node);
     // For a pass with many paths to resolve: the registration of the object that the first UUID
-    // read under each path names, the first answer resolveReference(path) tries, looked up at once
-    // on a few threads; Resolver::kNoRegistration where there is none, or where aliases are to be
-    // followed. Nothing may be read, registered or expected meanwhile.
+    // read under a path names, the first answer resolveReference(path) tries;
+    // Resolver::kNoRegistration where there is none, or where aliases are to be followed. Several
+    // threads may ask at once while nothing is read, registered or expected.
+    std::size_t registrationOf(const std::u16string& path) const;
+    // The same for many paths, looked up at once on a few threads.
     std::vector<std::size_t> registrationsOf(const std::vector<const std::u16string*>& texts) const;
     // resolveReference(path) through the registration registrationsOf gave for the path.
     Krel::ClassObject resolveReference(const std::u16string& path, std::size_t registration);
@@ -924,8 +926,9 @@ public:
         std::size_t dataConstr = Krel::Serializer::Resolver::kNoRegistration;
         std::size_t unit = Krel::Serializer::Resolver::kNoRegistration;
     };
-    // The scales and rules of the axis's paths, without registrations.
-    AxisLookups lookUpAxis(const AxisData& axis) const;
+    // The scales and rules of the axis's paths, and with `withRegistrations` their registrations
+    // (thread-safe as registrationOf).
+    AxisLookups lookUpAxis(const AxisData& axis, bool withRegistrations) const;
     Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis);
     Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis, const AxisLookups& lookups);
     // Type building, called by the primitive-type proxy resolvers.

@@ -11,13 +11,13 @@
 namespace mmArplatform {
 namespace Transforms {
 
-// Runs work(begin, end) over [0, count) in contiguous parts, on up to three threads besides this
+// Runs work(begin, end) over [0, count) in contiguous parts, on up to seven threads besides this
 // one; on this one alone when the count is small (fewer are done sooner than a thread starts) or no
 // thread can be started. work must only read what no other thread writes meanwhile.
 template <class Work>
 void inParts(std::size_t count, const Work& work) {
     constexpr std::size_t kFewestPerPart = 2048;
-    constexpr unsigned kMostParts = 4;
+    constexpr unsigned kMostParts = 8;
     const unsigned processors = std::max(1u, std::min(kMostParts, std::thread::hardware_concurrency()));
     const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(processors, count / kFewestPerPart));
     std::vector<std::thread> threads;

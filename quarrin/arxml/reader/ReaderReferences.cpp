@@ -44,17 +44,19 @@ std::u16string followAliases(const Aliases& aliases, Aliases::const_iterator ali
 
 } // namespace
 
+std::size_t Impl::registrationOf(const std::u16string& path) const {
+    // Aliases are followed by text, one path at a time.
+    if (!referenceAliases.empty() || path.empty()) return Krel::Serializer::Resolver::kNoRegistration;
+    const PathIndex::Node node = paths.findQuietly(path);
+    if (node == PathIndex::kNone) return Krel::Serializer::Resolver::kNoRegistration;
+    const std::vector<Krel::String>& uuids = paths.uuids(node);
+    return uuids.empty() ? Krel::Serializer::Resolver::kNoRegistration : resolver->registrationOf(uuids.front());
+}
+
 std::vector<std::size_t> Impl::registrationsOf(const std::vector<const std::u16string*>& texts) const {
     std::vector<std::size_t> registrations(texts.size(), Krel::Serializer::Resolver::kNoRegistration);
-    // Aliases are followed by text, one path at a time.
-    if (!referenceAliases.empty()) return registrations;
     inParts(texts.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const PathIndex::Node node = paths.findQuietly(*texts[i]);
-            if (node == PathIndex::kNone) continue;
-            const std::vector<Krel::String>& uuids = paths.uuids(node);
-            if (!uuids.empty()) registrations[i] = resolver->registrationOf(uuids.front());
-        }
+        for (std::size_t i = begin; i < end; ++i) registrations[i] = registrationOf(*texts[i]);
     });
     return registrations;
 }

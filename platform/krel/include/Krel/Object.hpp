@@ -91,6 +91,11 @@ public:
     // The record behind the handle, for the script bindings (DeviantRegistry).
     Interface* getInterface() const noexcept { return fRep; }
     Deviant getDeviant() const noexcept { return Deviant(); }
+    // Asks the processor to fetch the record, which is read soon: for a caller that goes through
+    // many objects made long before, so that the waits for memory overlap. Changes nothing.
+    void prefetch() const noexcept {
+        if (fRep) __builtin_prefetch(fRep);
+    }
 
 protected:
     explicit HandleBase(Interface* rep) noexcept : fRep(rep) { retain(fRep); }

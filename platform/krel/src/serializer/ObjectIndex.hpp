@@ -117,6 +117,22 @@ public:
             if (hasTag(e, tag) && e.id == id) return numberIn(s, fMask);
         }
     }
+    // numberOf for a caller that asks in about the order the entries were added, with the texts
+    // they were added with: as findNear, the `reach` entries from `from` on are tried first, and
+    // `from` then names the entry after the one found.
+    std::size_t numberNear(const void* tag, const String& id, std::size_t& from, std::size_t reach) const noexcept {
+        const std::u16string_view v = id.view();
+        const std::size_t end = std::min(fEntries.size(), from + reach);
+        for (std::size_t n = from; n < end; ++n) {
+            const Entry& e = fEntries[n];
+            if (!Krel::internal::isSameText(e.id, v) || !hasTag(e, tag)) continue;
+            from = n + 1;
+            return n;
+        }
+        const std::size_t number = numberOf(tag, id);
+        if (number != kNoEntry) from = number + 1;
+        return number;
+    }
     // The live object of entry `number`; null when it holds none.
     ClassObject objectAt(std::size_t number) const noexcept {
         const Entry& e = fEntries[number];

@@ -227,6 +227,12 @@ ClassObject Resolver::Impl::findByPath(const String& id, bool& found) const {
 Resolver::Resolver() : fImpl(new Impl) {}
 Resolver::~Resolver() = default;
 
+namespace {
+// How many registrations after the cursor are tried first: between two ids asked for in a row lie
+// the registrations of the objects made between theirs.
+constexpr std::size_t kNearReach = 8;
+} // namespace
+
 void Resolver::registerElement(const String& id, const ClassObject& object) {
     bool fresh = false;
     fImpl->registered.findOrInsert(nullptr, id, fresh) = object;
@@ -239,9 +245,7 @@ void Resolver::expectElements(std::size_t count) { fImpl->registered.reserve(cou
 ClassObject Resolver::findRegistered(const String& id) const { return fImpl->registered.find(nullptr, id); }
 
 ClassObject Resolver::findRegisteredFrom(const String& id, std::size_t& cursor) const {
-    // Between two ids asked for in a row lie the registrations of the objects made between theirs.
-    constexpr std::size_t kReach = 8;
-    const ClassObject near = fImpl->registered.findNear(nullptr, id, cursor, kReach);
+    const ClassObject near = fImpl->registered.findNear(nullptr, id, cursor, kNearReach);
     if (near.isValid()) return near;
     std::size_t number = internal::UntaggedObjectIndex::kNoEntry;
     const ClassObject found = fImpl->registered.find(nullptr, id, &number);
@@ -263,6 +267,11 @@ ClassObject Resolver::resolveReference(const String& id) const {
 
 std::size_t Resolver::registrationOf(const String& id) const noexcept {
     const std::size_t number = fImpl->registered.numberOf(nullptr, id);
+    return number == internal::UntaggedObjectIndex::kNoEntry ? kNoRegistration : number;
+}
+
+std::size_t Resolver::registrationOf(const String& id, std::size_t& cursor) const noexcept {
+    const std::size_t number = fImpl->registered.numberNear(nullptr, id, cursor, kNearReach);
     return number == internal::UntaggedObjectIndex::kNoEntry ? kNoRegistration : number;
 }
 

@@ -61,11 +61,13 @@ bool isSharedAxis(const Krel::String& category) {
 // The innermost matrix below a matrix; an array type that names itself (or a cycle of them) ends
 // at the first matrix seen again.
 mt::Matrix innermostMatrix(mt::Matrix matrix) {
-    std::set<Krel::ClassObject> seen{matrix};
+    // Matrices nest a level or two: the ones seen are kept in a short list, not a tree.
+    std::vector<Krel::ClassObject> seen{matrix};
     for (;;) {
         if (!matrix.hasBaseType()) return matrix;
         const mt::Matrix inner(matrix.BaseType());
-        if (!inner.isValid() || !seen.insert(inner).second) return matrix;
+        if (!inner.isValid() || std::find(seen.begin(), seen.end(), inner) != seen.end()) return matrix;
+        seen.push_back(inner);
         matrix = inner;
     }
 }
@@ -122,88 +124,63 @@ void Impl::createLookupTableDataTypes() {
     };
     // What the tables are made from is looked up first, for all of them at once and on a few
     // threads (inParts): each answer is a wait for memory at random, and nothing the pass makes
-    // changes one. Per table: the paths of its record layout and of the implementation type its
-    // map assigns, then the objects its paths name, found by the first UUID read under each
-    // (registrationsOf); those paths, in order: its own, its record layout's, its implementation
-    // type's, and per axis the compu method's, data constraint's and unit's ("" where there is
-    // none). The axes' scales and rules are found by path (lookUpAxis).
+    // changes one. Per table: its record layout's path and the map that assigns it an
+    // implementation type, the objects of its own path, the layout's and the implementation
+    // type's, found by the first UUID read under each (registrationOf); per axis the scales and
+    // rules of its compu method and data constraint and the registrations of those and its unit
+    // (lookUpAxis).
+    using Krel::Serializer::Resolver;
     struct Table {
+        const std::u16string* name;
         LUTData* lut;
-        const std::u16string* layoutRef;
-        const DataTypeMapInfo* map;
         std::size_t firstAxis;  // in axisLookups
-        std::size_t firstPath;  // in pathTexts
+        const std::u16string* layoutRef = nullptr;
+        const DataTypeMapInfo* map = nullptr;
+        std::size_t own = Resolver::kNoRegistration;
+        std::size_t layout = Resolver::kNoRegistration;
+        std::size_t implementation = Resolver::kNoRegistration;
     };
-    constexpr std::size_t kPerTable = 3;
-    constexpr std::size_t kPerAxis = 3;
     std::vector<Table> tables;
     tables.reserve(lookupTables.size());
     std::size_t axisCount = 0;
     for (auto& entry : lookupTables) {
-        tables.push_back(Table{&entry.second, nullptr, nullptr, axisCount, 0});
+        tables.push_back(Table{&entry.first, &entry.second, axisCount});
         axisCount += entry.second.axes.size();
     }
     std::vector<AxisLookups> axisLookups(axisCount);
-    {
-        auto entry = lookupTables.begin();
-        std::vector<const std::u16string*> names(tables.size());
-        for (std::size_t i = 0; i < tables.size(); ++i, ++entry) names[i] = &entry->first;
-        inParts(tables.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                Table& t = tables[i];
-                const auto layoutRef = recordLayoutRefs.find(*names[i]);
-                if (layoutRef != recordLayoutRefs.end()) t.layoutRef = &layoutRef->second;
-                const auto map = dataTypeMaps.find(*names[i]);
-                if (map != dataTypeMaps.end()) t.map = &map->second;
-                for (std::size_t k = 0; k < t.lut->axes.size(); ++k)
-                    axisLookups[t.firstAxis + k] = lookUpAxis(t.lut->axes[k]);
+    inParts(tables.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Table& t = tables[i];
+            t.own = registrationOf(*t.name);
+            const auto layoutRef = recordLayoutRefs.find(*t.name);
+            if (layoutRef != recordLayoutRefs.end()) {
+                t.layoutRef = &layoutRef->second;
+                t.layout = registrationOf(*t.layoutRef);
             }
-        });
-    }
-    static const std::u16string kNoPath;
-    std::vector<const std::u16string*> pathTexts;
-    pathTexts.reserve(kPerTable * tables.size() + kPerAxis * axisCount);
-    {
-        auto entry = lookupTables.begin();
-        for (Table& t : tables) {
-            t.firstPath = pathTexts.size();
-            pathTexts.push_back(&(entry++)->first);
-            pathTexts.push_back(t.layoutRef ? t.layoutRef : &kNoPath);
-            pathTexts.push_back(t.map ? &t.map->implementationTypeRef : &kNoPath);
-            for (const AxisData& axis : t.lut->axes) {
-                pathTexts.push_back(&axis.compuMethodRef);
-                pathTexts.push_back(&axis.dataConstrRef);
-                pathTexts.push_back(&axis.unitRef);
+            const auto map = dataTypeMaps.find(*t.name);
+            if (map != dataTypeMaps.end()) {
+                t.map = &map->second;
+                t.implementation = registrationOf(t.map->implementationTypeRef);
             }
+            for (std::size_t k = 0; k < t.lut->axes.size(); ++k)
+                axisLookups[t.firstAxis + k] = lookUpAxis(t.lut->axes[k], true);
         }
-    }
-    const std::vector<std::size_t> registrations = registrationsOf(pathTexts);
-    for (const Table& t : tables)
-        for (std::size_t k = 0; k < t.lut->axes.size(); ++k) {
-            AxisLookups& axis = axisLookups[t.firstAxis + k];
-            const std::size_t* answers = registrations.data() + t.firstPath + kPerTable + kPerAxis * k;
-            axis.compuMethod = answers[0];
-            axis.dataConstr = answers[1];
-            axis.unit = answers[2];
-        }
+    });
 
     std::size_t number = 0;  // of the table
     for (auto& entry : lookupTables) {
         const std::u16string& name = entry.first;
         LUTData& lut = entry.second;
         const Table& found = tables[number++];
-        const std::size_t* answers = registrations.data() + found.firstPath;
         // The registrations of the next table's own paths are fetched while this one is made.
         if (number < tables.size())
-            for (std::size_t i = 0; i < kPerTable; ++i) {
-                const std::size_t next = registrations[tables[number].firstPath + i];
-                if (next != Krel::Serializer::Resolver::kNoRegistration) resolver->prefetchRegistration(next);
-            }
+            for (const std::size_t next : {tables[number].own, tables[number].layout, tables[number].implementation})
+                if (next != Resolver::kNoRegistration) resolver->prefetchRegistration(next);
         mt::SwRecordLayout layout;
-        if (found.layoutRef) layout = mt::SwRecordLayout(resolveReference(*found.layoutRef, answers[1]));
+        if (found.layoutRef) layout = mt::SwRecordLayout(resolveReference(*found.layoutRef, found.layout));
 
         if (found.map) {
-            const Krel::ClassObject impl = resolveReference(found.map->implementationTypeRef, answers[2]);
+            const Krel::ClassObject impl = resolveReference(found.map->implementationTypeRef, found.implementation);
             const mt::Matrix matrix(impl);
             const mt::Structure structure(impl);
             const mt::PrimitiveType primitive(impl);
@@ -248,7 +225,7 @@ void Impl::createLookupTableDataTypes() {
 
         const auto lookupsOf = [&](std::size_t k) -> const AxisLookups& { return axisLookups[found.firstAxis + k]; };
         if (isTableCategory(std::u16string(lut.category.view()))) {
-            const mt::LookupTableType table(resolveReference(name, answers[0]));
+            const mt::LookupTableType table(resolveReference(name, found.own));
             if (layout.isValid()) table.setSwRecordLayout(layout);
             const Krel::Sequence<mt::Axis> axes = table.Axes();
             if (axes.size() == 1) axes.front().setName(Krel::String(u"X"));
@@ -270,7 +247,7 @@ void Impl::createLookupTableDataTypes() {
                 }
             }
         } else if (isSharedAxis(lut.category)) {
-            const mt::SharedAxisType shared(resolveReference(name, answers[0]));
+            const mt::SharedAxisType shared(resolveReference(name, found.own));
             const mt::Axis own = shared.Axis();
             if (own.isValid()) own.setName(Krel::String(u"X"));
             if (layout.isValid()) shared.setSwRecordLayout(layout);
@@ -285,37 +262,35 @@ void Impl::createLookupTableDataTypes() {
     }
 }
 
-Impl::AxisLookups Impl::lookUpAxis(const AxisData& axis) const {
+Impl::AxisLookups Impl::lookUpAxis(const AxisData& axis, bool withRegistrations) const {
     AxisLookups lookups;
     if (!axis.compuMethodRef.empty()) {
         const auto semantics = compuMethodSemantics.find(axis.compuMethodRef);
         if (semantics != compuMethodSemantics.end()) lookups.scales = &semantics->second;
+        if (withRegistrations) lookups.compuMethod = registrationOf(axis.compuMethodRef);
     }
     if (!axis.dataConstrRef.empty()) {
         const auto rules = dataConstraints.find(axis.dataConstrRef);
         if (rules != dataConstraints.end()) lookups.rules = &rules->second;
+        if (withRegistrations) lookups.dataConstr = registrationOf(axis.dataConstrRef);
     }
+    if (withRegistrations && !axis.unitRef.empty()) lookups.unit = registrationOf(axis.unitRef);
     return lookups;
 }
 
 Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis) {
-    return createAxisBaseDataType(table, axis, lookUpAxis(axis));
+    return createAxisBaseDataType(table, axis, lookUpAxis(axis, false));
 }
 
 Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis,
                                                 const AxisLookups& lookups) {
-    const std::size_t slash = table.rfind(u'/');
-    std::u16string shortName = slash == std::u16string::npos ? table : table.substr(slash + 1);
-    if (table.empty() || table.back() != u'_') shortName += u'_';
-    shortName += axisSuffix(axis);
-    shortName = Utils::makeShort(shortName, 128);
-    const std::u16string path = table + u"/" + shortName;
-
     const auto baseEntry = swBaseTypes.find(axis.baseTypeRef);
     if (baseEntry == swBaseTypes.end()) return Krel::ClassObject();
     const SwBaseTypeInfo& info = baseEntry->second;
     const std::size_t baseSlash = axis.baseTypeRef.rfind(u'/');
-    const Krel::String base(baseSlash == std::u16string::npos ? axis.baseTypeRef : axis.baseTypeRef.substr(baseSlash + 1));
+    const Krel::String base(baseSlash == std::u16string::npos
+                                ? std::u16string_view(axis.baseTypeRef)
+                                : std::u16string_view(axis.baseTypeRef).substr(baseSlash + 1));
     const Krel::String platform = !info.nativeDeclaration.empty() && isPlatformType(Krel::String(info.nativeDeclaration))
                                       ? Krel::String(info.nativeDeclaration)
                                       : base;
@@ -342,6 +317,21 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     }
     FixedPointScaling scaling;
     const bool fixed = fixedPointScaling(*scales, scaling);
+
+    // The type's name: the table's, "_" and the axis's suffix, made a valid short name.
+    const std::size_t slash = table.rfind(u'/');
+    const std::u16string_view tableName =
+        slash == std::u16string::npos ? std::u16string_view(table) : std::u16string_view(table).substr(slash + 1);
+    const char16_t* const suffix = axisSuffix(axis);
+    std::u16string joined;
+    joined.reserve(tableName.size() + 1 + std::char_traits<char16_t>::length(suffix));
+    joined.append(tableName);
+    if (table.empty() || table.back() != u'_') joined += u'_';
+    joined += suffix;
+    const std::u16string shortName = Utils::makeShort(joined, 128);
+    std::u16string path;
+    path.reserve(table.size() + 1 + shortName.size());
+    path.append(table).append(1, u'/').append(shortName);
 
     const typebuilding::PlatformClass* row = fixed ? nullptr : typebuilding::platformClass(platform);
     const Krel::String& className = fixed ? kFixedPoint : row->className;

@@ -28,6 +28,7 @@
 #include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
+#include "arxml/reader/ReaderInParts.hpp"
 #include "quarrin/arxml/Utils.hpp"
 #include "quarrin/arxml/utils/String.hpp"
 
@@ -138,17 +139,31 @@ void Impl::SetIdentifiableToolInfo() {
     targets.reserve(identifiableInfos.size());
     std::vector<std::uint64_t> objects;
     objects.reserve(identifiableInfos.size());
-    // The object of each entry is mostly the one registered under its first UUID. The entries
-    // follow the order the elements were read and registered in, so each UUID is first looked for
-    // among the registrations after the previous one's, instead of in the registry's slots, which
-    // are hit at random.
-    std::size_t registered = 0;
+    // The object of each entry is mostly the one registered under its first UUID. Those
+    // registrations are looked up first, on a few threads (inParts: nothing is registered
+    // meanwhile). The entries follow the order the elements were read and registered in, so each
+    // UUID is first looked for among the registrations after the previous one's, instead of in the
+    // registry's slots, which are hit at random; each part of the entries has a cursor of its own.
+    using Krel::Serializer::Resolver;
+    std::vector<std::size_t> registrations(entries.size(), Resolver::kNoRegistration);
+    if (referenceAliases.empty())
+        inParts(entries.size(), [&](std::size_t begin, std::size_t end) {
+            std::size_t cursor = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                if (entries[i].ofArrayElement) continue;
+                const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
+                if (!uuids.empty()) registrations[i] = resolver->registrationOf(uuids.front(), cursor);
+            }
+        });
+    // Each registration's object is fetched a few entries before it is taken.
+    constexpr std::size_t kObjectAhead = 4;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RecordedTexts& texts = entries[i];
-        const std::vector<Krel::String>& uuids = paths.uuids(texts.node);
-        const bool byUuid = !texts.ofArrayElement && referenceAliases.empty() && !uuids.empty();
-        Krel::ClassObject object =
-            byUuid ? resolver->findRegisteredFrom(uuids.front(), registered) : Krel::ClassObject();
+        if (i + kObjectAhead < entries.size() && registrations[i + kObjectAhead] != Resolver::kNoRegistration)
+            resolver->prefetchRegisteredObject(registrations[i + kObjectAhead]);
+        Krel::ClassObject object = registrations[i] != Resolver::kNoRegistration
+                                       ? resolver->registeredAt(registrations[i])
+                                       : Krel::ClassObject();
         if (!object.isValid())
             object = texts.ofArrayElement ? resolveReadElement(texts.node) : resolveReference(texts.node);
         if (!object.isValid()) continue;
@@ -168,8 +183,16 @@ void Impl::SetIdentifiableToolInfo() {
         targets.swap(sorted);
     }
     const std::vector<Krel::String> documents = documentsBuilt.valid() ? documentsBuilt.get() : buildDocuments();
-    for (const Target& target : targets)
-        ToolInfoHelper::setExternalText(target.object, kIdentifiableInfo, documents[target.entry]);
+    // The objects were made long before, at random in memory: each one's record and document are
+    // fetched a few targets before they are joined.
+    constexpr std::size_t kTargetAhead = 8;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i + kTargetAhead < targets.size()) {
+            targets[i + kTargetAhead].object.prefetch();
+            documents[targets[i + kTargetAhead].entry].prefetch();
+        }
+        ToolInfoHelper::setExternalText(targets[i].object, kIdentifiableInfo, documents[targets[i].entry]);
+    }
 
     // In the order of the paths: where two lead to one object, the last one's information stays.
     const auto baseTypes = entriesInKeyOrder(swBaseTypes);

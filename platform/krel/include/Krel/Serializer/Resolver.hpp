@@ -50,6 +50,8 @@ public:
     // changes nothing, so several threads may ask at once while nothing is registered or expected.
     static constexpr std::size_t kNoRegistration = static_cast<std::size_t>(-1);
     std::size_t registrationOf(const String& id) const noexcept;
+    // The same for ids asked for in about the order they were registered, as findRegisteredFrom.
+    std::size_t registrationOf(const String& id, std::size_t& cursor) const noexcept;
     // The live object of a registration numbered by registrationOf (a later registration under the
     // same id replaces it in place); null when it holds none.
     ClassObject registeredAt(std::size_t registration) const;
