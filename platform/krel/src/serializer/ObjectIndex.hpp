@@ -70,20 +70,9 @@ public:
     // The live object under (tag, id); null when none. With `number`, the number of id's entry goes
     // there (kNoEntry when there is none).
     ClassObject find(const void* tag, const String& id, std::size_t* number = nullptr) const noexcept {
-        if (number) *number = kNoEntry;
-        if (fSlots.size() == 0) return ClassObject();
-        const std::uint64_t h = hashFor(id);
-        const std::uint32_t bits = hashBits(h);
-        for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
-            const std::uint32_t s = slots()[i];
-            if (s == 0) return ClassObject();
-            if ((s >> fBits) != bits) continue;
-            const Entry& e = entry(s);
-            if (hasTag(e, tag) && e.id == id) {
-                if (number) *number = numberIn(s, fMask);
-                return e.object.isValid() ? e.object : ClassObject();
-            }
-        }
+        const std::size_t found = numberOf(tag, id);
+        if (number) *number = found;
+        return found == kNoEntry ? ClassObject() : objectAt(found);
     }
 
     // The live object of the entry that holds the very text of id (its units at the same address),
@@ -91,15 +80,8 @@ public:
     // then names the entry after it. For callers that ask for ids about in the order they were
     // added, with the texts they were added with: the entries lie in that order, the slots at random.
     ClassObject findNear(const void* tag, const String& id, std::size_t& from, std::size_t reach) const noexcept {
-        const std::u16string_view v = id.view();
-        const std::size_t end = std::min(fEntries.size(), from + reach);
-        for (std::size_t n = from; n < end; ++n) {
-            const Entry& e = fEntries[n];
-            if (!Krel::internal::isSameText(e.id, v) || !hasTag(e, tag)) continue;
-            from = n + 1;
-            return e.object.isValid() ? e.object : ClassObject();
-        }
-        return ClassObject();
+        const std::size_t found = nearNumber(tag, id, from, reach);
+        return found == kNoEntry ? ClassObject() : objectAt(found);
     }
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
@@ -121,14 +103,8 @@ public:
     // they were added with: as findNear, the `reach` entries from `from` on are tried first, and
     // `from` then names the entry after the one found.
     std::size_t numberNear(const void* tag, const String& id, std::size_t& from, std::size_t reach) const noexcept {
-        const std::u16string_view v = id.view();
-        const std::size_t end = std::min(fEntries.size(), from + reach);
-        for (std::size_t n = from; n < end; ++n) {
-            const Entry& e = fEntries[n];
-            if (!Krel::internal::isSameText(e.id, v) || !hasTag(e, tag)) continue;
-            from = n + 1;
-            return n;
-        }
+        const std::size_t near = nearNumber(tag, id, from, reach);
+        if (near != kNoEntry) return near;
         const std::size_t number = numberOf(tag, id);
         if (number != kNoEntry) from = number + 1;
         return number;
@@ -193,6 +169,20 @@ private:
     // 2^32 slots at most: an entry's number + 1 stays below the table's size.
     static constexpr unsigned kMostBits = 32;
     static constexpr unsigned kFewestBits = 6;
+
+    // The number of the entry that holds the very text of id, among the `reach` entries from
+    // `from` on (`from` then names the entry after it); kNoEntry when none does.
+    std::size_t nearNumber(const void* tag, const String& id, std::size_t& from, std::size_t reach) const noexcept {
+        const std::u16string_view v = id.view();
+        const std::size_t end = std::min(fEntries.size(), from + reach);
+        for (std::size_t n = from; n < end; ++n) {
+            const Entry& e = fEntries[n];
+            if (!Krel::internal::isSameText(e.id, v) || !hasTag(e, tag)) continue;
+            from = n + 1;
+            return n;
+        }
+        return kNoEntry;
+    }
 
     static bool hasTag(const Entry& e, const void* tag) noexcept {
         if (!Tagged) return true;
