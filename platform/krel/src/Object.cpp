@@ -1333,6 +1333,13 @@ ExternalToolInfo ClassObject::getExternalToolInfo(const String& toolName) const 
     return ExternalToolInfo(toolName, String());
 }
 
+void ClassObject::prefetchToolInfo() const noexcept {
+    if (!fRep || fRep->kind != Interface::ObjectKind)
+        return;
+    if (const RecordExtras* extras = static_cast<const ObjectRecord*>(fRep)->extras)
+        __builtin_prefetch(extras);
+}
+
 void ClassObject::setExternalToolInfo(const ExternalToolInfo& info) const {
     KREL_SELF();
     if (rec->model && rec->model->transactionDepth > 0)

@@ -209,7 +209,9 @@ Krel::String ExternalInfo_XmlOptions::getDefaultValue() const {
 
 // ---- ExternalInfo_Generic -----------------------------------------------------------------------
 
-void ExternalInfo_Generic::SetData(const Pairs& pairs) {
+void ExternalInfo_Generic::SetData(const Pairs& pairs) { data = textOf(pairs); }
+
+Krel::String ExternalInfo_Generic::textOf(const Pairs& pairs) {
     char count[32];
     std::snprintf(count, sizeof count, "%d", static_cast<int>(pairs.size()));
     std::u16string text = bx::i18n::to_ustring(count);
@@ -220,7 +222,7 @@ void ExternalInfo_Generic::SetData(const Pairs& pairs) {
         text += pair.second;
     }
     // Stored as its 8-bit form, as the host reads it.
-    data = Krel::String(bx::i18n::to_string(text));
+    return Krel::String(bx::i18n::to_string(text));
 }
 
 void ExternalInfo_Generic::GetData(Pairs& pairs) const {

@@ -100,6 +100,8 @@ public:
     using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
 
     void SetData(const Pairs& pairs);
+    // The text SetData stores for the pairs.
+    static Krel::String textOf(const Pairs& pairs);
     // The pairs in stored order; the count is not checked, and a last key without a value gets an
     // empty one.
     void GetData(Pairs& pairs) const;

@@ -212,6 +212,10 @@ public:
     // Tool information: one text per (object, tool name).
     ExternalToolInfo getExternalToolInfo(const String& toolName) const;
     void setExternalToolInfo(const ExternalToolInfo& info) const;
+    // Asks the processor to fetch the tool information a setExternalToolInfo soon reads, for a
+    // caller that goes through many objects; the record should have been fetched (prefetch) a
+    // while before, as it is read here. Changes nothing.
+    void prefetchToolInfo() const noexcept;
     void addExternalToolInfo(const ExternalToolInfo& info) const { setExternalToolInfo(info); }
     std::vector<ExternalToolInfo> getExternalToolInfos() const;
 

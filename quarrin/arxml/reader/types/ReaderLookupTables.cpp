@@ -224,7 +224,7 @@ void Impl::createLookupTableDataTypes() {
         }
 
         const auto lookupsOf = [&](std::size_t k) -> const AxisLookups& { return axisLookups[found.firstAxis + k]; };
-        if (isTableCategory(std::u16string(lut.category.view()))) {
+        if (isTableCategory(lut.category.view())) {
             const mt::LookupTableType table(resolveReference(name, found.own));
             if (layout.isValid()) table.setSwRecordLayout(layout);
             const Krel::Sequence<mt::Axis> axes = table.Axes();

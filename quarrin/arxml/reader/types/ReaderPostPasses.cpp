@@ -16,10 +16,7 @@
 #include <limits>
 #include <system_error>
 
-#include <boost/make_shared.hpp>
-
 #include "Krel/Serializer/Resolver.hpp"
-
 #include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
 #include "Velmora/metamodel/types/CompuMethod.hpp"
 #include "Velmora/metamodel/types/Enumeration.hpp"
@@ -46,14 +43,6 @@ const Krel::String kSwBaseTypeInfo(u"SwBaseTypeInfo");
 const Krel::String kCompuMethodInfo(u"CompuMethodInfo");
 
 std::u16string compact(double value) { return utils::String::getRealStringCompact(value); }
-
-boost::shared_ptr<ExternalInfo_Generic> genericInfo(const Krel::String& kind, const ExternalInfo_Generic::Pairs& pairs) {
-    boost::shared_ptr<ExternalInfo_Generic> info =
-        boost::dynamic_pointer_cast<ExternalInfo_Generic>(ToolInfoHelper::getExternalInfo(kind));
-    if (!info) info = boost::make_shared<ExternalInfo_Generic>();
-    info->SetData(pairs);
-    return info;
-}
 
 // A fixed-point type whose scaling is the identity within this tolerance says nothing about its
 // compu method.
@@ -184,13 +173,16 @@ void Impl::SetIdentifiableToolInfo() {
     }
     const std::vector<Krel::String> documents = documentsBuilt.valid() ? documentsBuilt.get() : buildDocuments();
     // The objects were made long before, at random in memory: each one's record and document are
-    // fetched a few targets before they are joined.
+    // fetched a few targets before they are joined, and the tool information the record leads to
+    // a few targets later.
     constexpr std::size_t kTargetAhead = 8;
+    constexpr std::size_t kToolInfoAhead = 4;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i + kTargetAhead < targets.size()) {
             targets[i + kTargetAhead].object.prefetch();
             documents[targets[i + kTargetAhead].entry].prefetch();
         }
+        if (i + kToolInfoAhead < targets.size()) targets[i + kToolInfoAhead].object.prefetchToolInfo();
         ToolInfoHelper::setExternalText(targets[i].object, kIdentifiableInfo, documents[targets[i].entry]);
     }
 
@@ -201,11 +193,11 @@ void Impl::SetIdentifiableToolInfo() {
         const mt::SwBaseType base(baseTypeObjects[i]);
         if (!base.isValid()) continue;
         const SwBaseTypeInfo& b = baseTypes[i]->second;
-        ToolInfoHelper::setExternalInfoObject(base, kSwBaseTypeInfo,
-                                              genericInfo(kSwBaseTypeInfo, {{u"Size", compact(b.size)},
-                                                                            {u"Encoding", b.encoding},
-                                                                            {u"Category", b.category},
-                                                                            {u"NativeDeclaration", b.nativeDeclaration}}));
+        ToolInfoHelper::setExternalText(base, kSwBaseTypeInfo,
+                                        ExternalInfo_Generic::textOf({{u"Size", compact(b.size)},
+                                                                      {u"Encoding", b.encoding},
+                                                                      {u"Category", b.category},
+                                                                      {u"NativeDeclaration", b.nativeDeclaration}}));
     }
 
     const auto methods = entriesInKeyOrder(compuMethodSemantics);
@@ -248,7 +240,7 @@ void Impl::SetIdentifiableToolInfo() {
             pairs.emplace_back(u"Slope", compact(s.slope));
             pairs.emplace_back(u"Bias", compact(s.bias));
         }
-        ToolInfoHelper::setExternalInfoObject(object, kCompuMethodInfo, genericInfo(kCompuMethodInfo, pairs));
+        ToolInfoHelper::setExternalText(object, kCompuMethodInfo, ExternalInfo_Generic::textOf(pairs));
     }
 }
 

@@ -4,6 +4,7 @@
 // application type.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -66,10 +67,12 @@ bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics) {
 }
 
 bool Impl::fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling) {
-    std::vector<std::size_t> text, rational;
-    partitionCompuScales(semantics, text, rational);
-    if (rational.empty()) return false;
-    scaling.scale = rational.front();
+    // The first rational scale (partitionCompuScales's first rational index) is the one that counts.
+    const auto rational = std::find_if(semantics.begin(), semantics.end(), [](const SemanticInfo& scale) {
+        return scale.text.empty() && !scale.numerator.empty() && !scale.denominator.empty();
+    });
+    if (rational == semantics.end()) return false;
+    scaling.scale = static_cast<std::size_t>(rational - semantics.begin());
     const SemanticInfo& s = semantics[scaling.scale];
     double& bias = scaling.bias;
     double& slope = scaling.slope;

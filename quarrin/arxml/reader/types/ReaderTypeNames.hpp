@@ -102,7 +102,7 @@ inline bool isLookupTableCategory(const std::u16string& category) {
 }
 
 // The categories of lookup tables proper: their axes are individual axes in "Axes".
-inline bool isTableCategory(const std::u16string& category) {
+inline bool isTableCategory(std::u16string_view category) {
     for (const char16_t* c : {u"CURVE", u"MAP", u"CUBOID", u"CUBE_4"})
         if (category == c) return true;
     return false;
