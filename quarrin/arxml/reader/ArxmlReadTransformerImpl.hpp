@@ -433,6 +433,9 @@ public:
     // resolveReference of each path, in order, for a pass that registers nothing before it uses
     // the answers.
     std::vector<Krel::ClassObject> resolveAll(const std::vector<const std::u16string*>& texts);
+    // For a walk that takes the objects of `registrations` in order, at number i: fetches the
+    // registrations and the objects it takes a few numbers later.
+    void fetchAhead(const std::vector<std::size_t>& registrations, std::size_t i) const noexcept;
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
     // --- Proxy objects --------------------------------------------------------------------------
@@ -914,7 +917,8 @@ public:
     void setDataElementFlowDataInvalidationPolicies();
     // Lookup tables and type references after reading (types/ReaderLookupTables.cpp).
     void createLookupTableDataTypes();
-    void setTypeAttribute();
+    // Links the types of typeNameIds, its entries given in the order of their paths.
+    void setTypeAttribute(const std::vector<std::pair<const std::u16string, std::u16string>*>& entries);
     // What an axis's base data type is made from, found by path before it is made: the scales of
     // its compu method and the rules of its data constraint (null where the path names none, or
     // there is no path), and the registrations (registrationsOf) of its compu method, data

@@ -112,23 +112,25 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path, std::size_t
     return resolveReference(path);
 }
 
-std::vector<Krel::ClassObject> Impl::resolveAll(const std::vector<const std::u16string*>& texts) {
+void Impl::fetchAhead(const std::vector<std::size_t>& registrations, std::size_t i) const noexcept {
     using Krel::Serializer::Resolver;
-    const std::vector<std::size_t> registrations = registrationsOf(texts);
-    // Each registration is fetched some paths before its answer is taken, and its object a few
-    // paths later, once the registration has come: both lie at random in memory.
+    // Each registration is fetched some answers before it is taken, and its object a few answers
+    // later, once the registration has come: both lie at random in memory.
     constexpr std::size_t kRegistrationAhead = 8;
     constexpr std::size_t kObjectAhead = 4;
-    const auto ahead = [&](std::size_t i, std::size_t by) {
-        return i + by < registrations.size() ? registrations[i + by] : Resolver::kNoRegistration;
-    };
+    if (i + kRegistrationAhead < registrations.size() &&
+        registrations[i + kRegistrationAhead] != Resolver::kNoRegistration)
+        resolver->prefetchRegistration(registrations[i + kRegistrationAhead]);
+    if (i + kObjectAhead < registrations.size() && registrations[i + kObjectAhead] != Resolver::kNoRegistration)
+        resolver->prefetchRegisteredObject(registrations[i + kObjectAhead]);
+}
+
+std::vector<Krel::ClassObject> Impl::resolveAll(const std::vector<const std::u16string*>& texts) {
+    const std::vector<std::size_t> registrations = registrationsOf(texts);
     std::vector<Krel::ClassObject> objects;
     objects.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (ahead(i, kRegistrationAhead) != Resolver::kNoRegistration)
-            resolver->prefetchRegistration(ahead(i, kRegistrationAhead));
-        if (ahead(i, kObjectAhead) != Resolver::kNoRegistration)
-            resolver->prefetchRegisteredObject(ahead(i, kObjectAhead));
+        fetchAhead(registrations, i);
         objects.push_back(resolveReference(*texts[i], registrations[i]));
     }
     return objects;

@@ -83,9 +83,8 @@ mt::DataSize bits(std::int32_t count) { return mt::DataSize(Krel::Integer(count)
 
 } // namespace
 
-void Impl::setTypeAttribute() {
+void Impl::setTypeAttribute(const std::vector<std::pair<const std::u16string, std::u16string>*>& entries) {
     // The links are made in the order of the referring types' paths.
-    const auto entries = entriesInKeyOrder(typeNameIds);
     std::vector<const std::u16string*> texts;
     texts.reserve(2 * entries.size());
     for (const auto* entry : entries) {
@@ -167,15 +166,34 @@ void Impl::createLookupTableDataTypes() {
         }
     });
 
+    // The registrations a table's objects are taken from.
+    const auto eachRegistration = [&axisLookups](const Table& t, const auto& use) {
+        const auto each = [&use](std::size_t r) {
+            if (r != Resolver::kNoRegistration) use(r);
+        };
+        each(t.own);
+        each(t.layout);
+        each(t.implementation);
+        for (std::size_t k = 0; k < t.lut->axes.size(); ++k) {
+            const AxisLookups& axis = axisLookups[t.firstAxis + k];
+            each(axis.compuMethod);
+            each(axis.dataConstr);
+            each(axis.unit);
+        }
+    };
     std::size_t number = 0;  // of the table
     for (auto& entry : lookupTables) {
         const std::u16string& name = entry.first;
         LUTData& lut = entry.second;
         const Table& found = tables[number++];
-        // The registrations of the next table's own paths are fetched while this one is made.
-        if (number < tables.size())
-            for (const std::size_t next : {tables[number].own, tables[number].layout, tables[number].implementation})
-                if (next != Resolver::kNoRegistration) resolver->prefetchRegistration(next);
+        // While this table is made, the registrations of the table after the next one are fetched,
+        // and the objects of the next one, whose registrations came meanwhile.
+        if (number + 1 < tables.size()) eachRegistration(tables[number + 1], [this](std::size_t r) {
+            resolver->prefetchRegistration(r);
+        });
+        if (number < tables.size()) eachRegistration(tables[number], [this](std::size_t r) {
+            resolver->prefetchRegisteredObject(r);
+        });
         mt::SwRecordLayout layout;
         if (found.layoutRef) layout = mt::SwRecordLayout(resolveReference(*found.layoutRef, found.layout));
 

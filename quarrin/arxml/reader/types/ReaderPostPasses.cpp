@@ -15,6 +15,7 @@
 #include <future>
 #include <limits>
 #include <system_error>
+#include <tuple>
 
 #include "Krel/Serializer/Resolver.hpp"
 #include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
@@ -87,6 +88,31 @@ std::vector<const std::u16string*> keysOf(const std::vector<Entry*>& entries) {
     return keys;
 }
 
+// The tool information of a compu method's scales: per text scale its value and text (with its
+// short label and mask in a bit field), then the slope and bias of the first rational scale.
+Krel::String compuMethodInfoText(const std::vector<Impl::SemanticInfo>& scales) {
+    std::vector<std::size_t> text;
+    std::vector<std::size_t> rational;
+    Impl::partitionCompuScales(scales, text, rational);
+    ExternalInfo_Generic::Pairs pairs;
+    const bool bitfield = scales.front().category == u"BITFIELD_TEXTTABLE";
+    for (const std::size_t i : text) {
+        const Impl::SemanticInfo& s = scales[i];
+        if (bitfield) {
+            pairs.emplace_back(u"ShortLabel", s.shortLabel);
+            pairs.emplace_back(u"Mask", s.mask);
+        }
+        pairs.emplace_back(u"LiteralValue", compact(s.lowerLimit));
+        pairs.emplace_back(u"LiteralText", s.text);
+    }
+    if (!rational.empty()) {
+        const Impl::SemanticInfo& s = scales[rational.front()];
+        pairs.emplace_back(u"Slope", compact(s.slope));
+        pairs.emplace_back(u"Bias", compact(s.bias));
+    }
+    return ExternalInfo_Generic::textOf(pairs);
+}
+
 bool storesCompuMethodInfo(const Krel::String& category) {
     static const char16_t* const kCategories[] = {u"IDENTICAL", u"LINEAR", u"TEXTTABLE", u"BITFIELD_TEXTTABLE",
                                                   u"SCALE_LINEAR_AND_TEXTTABLE"};
@@ -110,13 +136,22 @@ void Impl::SetIdentifiableToolInfo() {
         return documents;
     };
     std::future<std::vector<Krel::String>> documentsBuilt;
+    // The type references, SW base types and compu methods are walked in the order of their paths,
+    // sorted on a thread of their own meanwhile: nothing is added to their tables after reading.
+    const auto sortTables = [this] {
+        return std::make_tuple(entriesInKeyOrder(typeNameIds), entriesInKeyOrder(swBaseTypes),
+                               entriesInKeyOrder(compuMethodSemantics));
+    };
+    std::future<decltype(sortTables())> tablesSorted;
     try {
         documentsBuilt = std::async(std::launch::async, buildDocuments);
+        tablesSorted = std::async(std::launch::async, sortTables);
     } catch (const std::system_error&) {
     }
 
     createLookupTableDataTypes();
-    setTypeAttribute();
+    const auto sorted = tablesSorted.valid() ? tablesSorted.get() : sortTables();
+    setTypeAttribute(std::get<0>(sorted));
 
     // The objects of the recorded texts, in the order their paths were read. When two paths lead
     // to one object, the texts of the path that comes last by its text are the ones it keeps.
@@ -144,12 +179,9 @@ void Impl::SetIdentifiableToolInfo() {
                 if (!uuids.empty()) registrations[i] = resolver->registrationOf(uuids.front(), cursor);
             }
         });
-    // Each registration's object is fetched a few entries before it is taken.
-    constexpr std::size_t kObjectAhead = 4;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RecordedTexts& texts = entries[i];
-        if (i + kObjectAhead < entries.size() && registrations[i + kObjectAhead] != Resolver::kNoRegistration)
-            resolver->prefetchRegisteredObject(registrations[i + kObjectAhead]);
+        fetchAhead(registrations, i);
         Krel::ClassObject object = registrations[i] != Resolver::kNoRegistration
                                        ? resolver->registeredAt(registrations[i])
                                        : Krel::ClassObject();
@@ -187,7 +219,7 @@ void Impl::SetIdentifiableToolInfo() {
     }
 
     // In the order of the paths: where two lead to one object, the last one's information stays.
-    const auto baseTypes = entriesInKeyOrder(swBaseTypes);
+    const auto& baseTypes = std::get<1>(sorted);
     const std::vector<Krel::ClassObject> baseTypeObjects = resolveAll(keysOf(baseTypes));
     for (std::size_t i = 0; i < baseTypes.size(); ++i) {
         const mt::SwBaseType base(baseTypeObjects[i]);
@@ -200,17 +232,19 @@ void Impl::SetIdentifiableToolInfo() {
                                                                       {u"NativeDeclaration", b.nativeDeclaration}}));
     }
 
-    const auto methods = entriesInKeyOrder(compuMethodSemantics);
+    // The compu methods: their categories are derived and their slopes filled first, in order
+    // (the slopes' messages keep it); the texts, which depend on the scales alone, are then made on
+    // a few threads, and stored in order.
+    const auto& methods = std::get<2>(sorted);
     const std::vector<Krel::ClassObject> methodObjects = resolveAll(keysOf(methods));
+    std::vector<char> stored(methods.size(), 0);
     for (std::size_t m = 0; m < methods.size(); ++m) {
         std::vector<SemanticInfo>& scales = methods[m]->second;
-        if (scales.empty()) continue;
-        const Krel::ClassObject& object = methodObjects[m];
-        if (!object.isValid()) continue;
+        if (scales.empty() || !methodObjects[m].isValid()) continue;
         std::vector<std::size_t> text;
         std::vector<std::size_t> rational;
         partitionCompuScales(scales, text, rational);
-        const mt::CompuMethod method(object);
+        const mt::CompuMethod method(methodObjects[m]);
         if (scales.front().category.empty() && method.isValid() &&
             method.Category() == mt::CompuMethodCategory::Identical) {
             mt::CompuMethodCategory category;
@@ -220,45 +254,46 @@ void Impl::SetIdentifiableToolInfo() {
                 scales.front().category = Krel::String(categoryText);
             }
         }
-        const Krel::String category = scales.front().category;
-        if (!storesCompuMethodInfo(category)) continue;
-        ExternalInfo_Generic::Pairs pairs;
-        const bool bitfield = category == u"BITFIELD_TEXTTABLE";
-        for (const std::size_t i : text) {
-            const SemanticInfo& s = scales[i];
-            if (bitfield) {
-                pairs.emplace_back(u"ShortLabel", s.shortLabel);
-                pairs.emplace_back(u"Mask", s.mask);
-            }
-            pairs.emplace_back(u"LiteralValue", compact(s.lowerLimit));
-            pairs.emplace_back(u"LiteralText", s.text);
-        }
-        if (!rational.empty()) {
-            // The slopes are filled once a fixed-point test has looked at the scales.
-            if (scales.front().slope == std::numeric_limits<double>::infinity()) updateSemanticsForFixedPoint(scales);
-            const SemanticInfo& s = scales[rational.front()];
-            pairs.emplace_back(u"Slope", compact(s.slope));
-            pairs.emplace_back(u"Bias", compact(s.bias));
-        }
-        ToolInfoHelper::setExternalText(object, kCompuMethodInfo, ExternalInfo_Generic::textOf(pairs));
+        if (!storesCompuMethodInfo(scales.front().category)) continue;
+        stored[m] = 1;
+        // The slopes are filled once a fixed-point test has looked at the scales.
+        if (!rational.empty() && scales.front().slope == std::numeric_limits<double>::infinity())
+            updateSemanticsForFixedPoint(scales);
     }
+    std::vector<Krel::String> texts(methods.size());
+    inParts(methods.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t m = begin; m < end; ++m)
+            if (stored[m]) texts[m] = compuMethodInfoText(methods[m]->second);
+    });
+    for (std::size_t m = 0; m < methods.size(); ++m)
+        if (stored[m]) ToolInfoHelper::setExternalText(methodObjects[m], kCompuMethodInfo, texts[m]);
 }
 
 void Impl::tooManyUuidsCheck() {
     // The paths with more than one UUID, or with a UUID and an element without one, in the order of
-    // their texts: only these have their paths made.
-    std::map<std::u16string, PathIndex::Node> reported;
-    for (const PathIndex::Node node : paths.nodesWithUuids()) {
-        const Krel::String* previous = nullptr;
-        bool differs = false;
-        for (const Krel::String& current : paths.uuids(node)) {
-            // A text that begins with "/" is a path recorded in place of a UUID.
-            if (!current.empty() && current.view().front() == u'/') continue;
-            if (previous && *previous != current) differs = true;
-            previous = &current;
+    // their texts: only these have their paths made. They are picked out on a few threads; a path
+    // with one UUID and no element without one is passed over on its node's own flags, without a
+    // look at the UUID's text, which lies elsewhere in memory.
+    const std::vector<PathIndex::Node>& nodes = paths.nodesWithUuids();
+    std::vector<char> conflicting(nodes.size(), 0);
+    inParts(nodes.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::vector<Krel::String>& uuids = paths.uuids(nodes[i]);
+            if (uuids.size() == 1 && !paths.withoutUuid(nodes[i])) continue;
+            const Krel::String* previous = nullptr;
+            bool differs = false;
+            for (const Krel::String& current : uuids) {
+                // A text that begins with "/" is a path recorded in place of a UUID.
+                if (!current.empty() && current.view().front() == u'/') continue;
+                if (previous && *previous != current) differs = true;
+                previous = &current;
+            }
+            conflicting[i] = differs || (previous && paths.withoutUuid(nodes[i]));
         }
-        if (differs || (previous && paths.withoutUuid(node))) reported.emplace(paths.path(node), node);
-    }
+    });
+    std::map<std::u16string, PathIndex::Node> reported;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (conflicting[i]) reported.emplace(paths.path(nodes[i]), nodes[i]);
     for (const auto& entry : reported) {
         const std::u16string& name = entry.first;
         const Krel::String* previous = nullptr;
