@@ -181,19 +181,32 @@ void Impl::createLookupTableDataTypes() {
             each(axis.unit);
         }
     };
-    std::size_t number = 0;  // of the table
-    for (auto& entry : lookupTables) {
-        const std::u16string& name = entry.first;
-        LUTData& lut = entry.second;
-        const Table& found = tables[number++];
-        // While this table is made, the registrations of the table after the next one are fetched,
-        // and the objects of the next one, whose registrations came meanwhile.
-        if (number + 1 < tables.size()) eachRegistration(tables[number + 1], [this](std::size_t r) {
-            resolver->prefetchRegistration(r);
-        });
-        if (number < tables.size()) eachRegistration(tables[number], [this](std::size_t r) {
-            resolver->prefetchRegisteredObject(r);
-        });
+    // The tables in the order of their paths, as the map holds them, without walking its nodes again.
+    for (std::size_t number = 1; number <= tables.size(); ++number) {
+        const Table& found = tables[number - 1];
+        const std::u16string& name = *found.name;
+        LUTData& lut = *found.lut;
+        // While this table is made, what the next ones read is fetched, a step per table: the
+        // table data three tables ahead, its axes and the registrations two ahead, and one ahead
+        // the objects of those registrations and what the axes' texts and scales hold.
+        if (number + 2 < tables.size()) __builtin_prefetch(tables[number + 2].lut);
+        if (number + 1 < tables.size()) {
+            const Table& t = tables[number + 1];
+            if (!t.lut->axes.empty()) __builtin_prefetch(t.lut->axes.data());
+            eachRegistration(t, [this](std::size_t r) { resolver->prefetchRegistration(r); });
+        }
+        if (number < tables.size()) {
+            const Table& t = tables[number];
+            eachRegistration(t, [this](std::size_t r) { resolver->prefetchRegisteredObject(r); });
+            for (std::size_t k = 0; k < t.lut->axes.size(); ++k) {
+                const AxisData& axis = t.lut->axes[k];
+                axis.category.prefetch();
+                __builtin_prefetch(axis.baseTypeRef.data());
+                __builtin_prefetch(axis.compuMethodRef.data());
+                if (const std::vector<SemanticInfo>* scales = axisLookups[t.firstAxis + k].scales)
+                    if (!scales->empty()) __builtin_prefetch(scales->data());
+            }
+        }
         mt::SwRecordLayout layout;
         if (found.layoutRef) layout = mt::SwRecordLayout(resolveReference(*found.layoutRef, found.layout));
 
@@ -256,9 +269,9 @@ void Impl::createLookupTableDataTypes() {
                     table.setBaseType(d);
                     continue;
                 }
-                std::int32_t number = 1;
+                std::int32_t ordinal = 1;
                 for (const mt::Axis& a : axes) {
-                    if (number++ != axis.index) continue;
+                    if (ordinal++ != axis.index) continue;
                     a.ownedType().append(d);
                     a.setType(d);
                     break;
@@ -302,6 +315,25 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
 
 Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis,
                                                 const AxisLookups& lookups) {
+    // The type's name: the table's, "_" and the axis's suffix, made a valid short name.
+    const std::size_t slash = table.rfind(u'/');
+    const std::u16string_view tableName =
+        slash == std::u16string::npos ? std::u16string_view(table) : std::u16string_view(table).substr(slash + 1);
+    const char16_t* const suffix = axisSuffix(axis);
+    std::u16string joined;
+    joined.reserve(tableName.size() + 1 + std::char_traits<char16_t>::length(suffix));
+    joined.append(tableName);
+    if (table.empty() || table.back() != u'_') joined += u'_';
+    joined += suffix;
+    const std::u16string shortName = Utils::makeShort(joined, 128);
+    std::u16string path;
+    path.reserve(table.size() + 1 + shortName.size());
+    path.append(table).append(1, u'/').append(shortName);
+    // The index slots the type's id takes are fetched while the rest is worked out.
+    const Krel::String id(path);
+    merger->expectExternalId(id);
+    resolver->expectElement(id);
+
     const auto baseEntry = swBaseTypes.find(axis.baseTypeRef);
     if (baseEntry == swBaseTypes.end()) return Krel::ClassObject();
     const SwBaseTypeInfo& info = baseEntry->second;
@@ -336,24 +368,9 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     FixedPointScaling scaling;
     const bool fixed = fixedPointScaling(*scales, scaling);
 
-    // The type's name: the table's, "_" and the axis's suffix, made a valid short name.
-    const std::size_t slash = table.rfind(u'/');
-    const std::u16string_view tableName =
-        slash == std::u16string::npos ? std::u16string_view(table) : std::u16string_view(table).substr(slash + 1);
-    const char16_t* const suffix = axisSuffix(axis);
-    std::u16string joined;
-    joined.reserve(tableName.size() + 1 + std::char_traits<char16_t>::length(suffix));
-    joined.append(tableName);
-    if (table.empty() || table.back() != u'_') joined += u'_';
-    joined += suffix;
-    const std::u16string shortName = Utils::makeShort(joined, 128);
-    std::u16string path;
-    path.reserve(table.size() + 1 + shortName.size());
-    path.append(table).append(1, u'/').append(shortName);
 
     const typebuilding::PlatformClass* row = fixed ? nullptr : typebuilding::platformClass(platform);
     const Krel::String& className = fixed ? kFixedPoint : row->className;
-    const Krel::String id(path);
     const Krel::ClassObject object = merger->createObject(domain.getModel(), typesUri, className, id);
     const auto failed = [&](const char* text) {
         Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s", text);
