@@ -922,13 +922,15 @@ public:
     // What an axis's base data type is made from, found by path before it is made: the scales of
     // its compu method and the rules of its data constraint (null where the path names none, or
     // there is no path), and the registrations (registrationsOf) of its compu method, data
-    // constraint and unit.
+    // constraint, unit and SW base type.
     struct AxisLookups {
         const std::vector<SemanticInfo>* scales = nullptr;
         const std::vector<DataConstrInfo>* rules = nullptr;
         std::size_t compuMethod = Krel::Serializer::Resolver::kNoRegistration;
         std::size_t dataConstr = Krel::Serializer::Resolver::kNoRegistration;
         std::size_t unit = Krel::Serializer::Resolver::kNoRegistration;
+        // Of its SW base type, whose path a table's map may set after the others are looked up.
+        std::size_t baseType = Krel::Serializer::Resolver::kNoRegistration;
     };
     // The scales and rules of the axis's paths, and with `withRegistrations` their registrations
     // (thread-safe as registrationOf).

@@ -166,6 +166,10 @@ void Impl::createLookupTableDataTypes() {
         }
     });
 
+    // The registrations of the SW base types' paths, each made once. A registration holds the
+    // object registered under its id at the time it is asked (resolveReference(path, registration)),
+    // so one found before a type is made stays right after.
+    std::unordered_map<std::u16string, std::size_t> baseTypeRegistrations;
     // The registrations a table's objects are taken from.
     const auto eachRegistration = [&axisLookups](const Table& t, const auto& use) {
         const auto each = [&use](std::size_t r) {
@@ -254,7 +258,16 @@ void Impl::createLookupTableDataTypes() {
             }
         }
 
-        const auto lookupsOf = [&](std::size_t k) -> const AxisLookups& { return axisLookups[found.firstAxis + k]; };
+        // An axis's look-ups, with the registration of its SW base type, whose path the map may
+        // just have set: the tables share a few base types, each looked up once.
+        const auto lookupsOf = [&](std::size_t k) {
+            AxisLookups lookups = axisLookups[found.firstAxis + k];
+            const std::u16string& base = lut.axes[k].baseTypeRef;
+            auto known = baseTypeRegistrations.find(base);
+            if (known == baseTypeRegistrations.end()) known = baseTypeRegistrations.emplace(base, registrationOf(base)).first;
+            lookups.baseType = known->second;
+            return lookups;
+        };
         if (isTableCategory(lut.category.view())) {
             const mt::LookupTableType table(resolveReference(name, found.own));
             if (layout.isValid()) table.setSwRecordLayout(layout);
@@ -443,8 +456,7 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     if (constraint.isValid()) type.setDataConstr(constraint);
     const mt::Unit unit(target(axis.unitRef, lookups.unit));
     if (unit.isValid()) type.setUnit(unit);
-    // The base type's path may have been set from the table's map since the look-ups were made.
-    const mt::SwBaseType swBaseType(target(axis.baseTypeRef, Krel::Serializer::Resolver::kNoRegistration));
+    const mt::SwBaseType swBaseType(target(axis.baseTypeRef, lookups.baseType));
     if (swBaseType.isValid()) type.setSwBaseType(swBaseType);
     return object;
 }
