@@ -114,10 +114,11 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path, std::size_t
 
 void Impl::fetchAhead(const std::vector<std::size_t>& registrations, std::size_t i) const noexcept {
     using Krel::Serializer::Resolver;
-    // Each registration is fetched some answers before it is taken, and its object a few answers
-    // later, once the registration has come: both lie at random in memory.
-    constexpr std::size_t kRegistrationAhead = 8;
-    constexpr std::size_t kObjectAhead = 4;
+    // Each registration is fetched some answers before it is taken, and its object some answers
+    // later, once the registration has come: both lie at random in memory, and taking an answer
+    // is quick beside a wait for memory.
+    constexpr std::size_t kRegistrationAhead = 32;
+    constexpr std::size_t kObjectAhead = 16;
     if (i + kRegistrationAhead < registrations.size() &&
         registrations[i + kRegistrationAhead] != Resolver::kNoRegistration)
         resolver->prefetchRegistration(registrations[i + kRegistrationAhead]);

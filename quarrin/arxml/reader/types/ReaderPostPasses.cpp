@@ -207,8 +207,8 @@ void Impl::SetIdentifiableToolInfo() {
     // The objects were made long before, at random in memory: each one's record and document are
     // fetched a few targets before they are joined, and the tool information the record leads to
     // a few targets later.
-    constexpr std::size_t kTargetAhead = 8;
-    constexpr std::size_t kToolInfoAhead = 4;
+    constexpr std::size_t kTargetAhead = 16;
+    constexpr std::size_t kToolInfoAhead = 8;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i + kTargetAhead < targets.size()) {
             targets[i + kTargetAhead].object.prefetch();
@@ -241,15 +241,19 @@ void Impl::SetIdentifiableToolInfo() {
     for (std::size_t m = 0; m < methods.size(); ++m) {
         std::vector<SemanticInfo>& scales = methods[m]->second;
         if (scales.empty() || !methodObjects[m].isValid()) continue;
-        std::vector<std::size_t> text;
-        std::vector<std::size_t> rational;
-        partitionCompuScales(scales, text, rational);
+        // partitionCompuScales's two kinds of scale: text and rational.
+        const bool hasText = std::any_of(scales.begin(), scales.end(), [](const SemanticInfo& scale) {
+            return !scale.text.empty();
+        });
+        const bool hasRational = std::any_of(scales.begin(), scales.end(), [](const SemanticInfo& scale) {
+            return scale.text.empty() && !scale.numerator.empty() && !scale.denominator.empty();
+        });
         const mt::CompuMethod method(methodObjects[m]);
         if (scales.front().category.empty() && method.isValid() &&
             method.Category() == mt::CompuMethodCategory::Identical) {
             mt::CompuMethodCategory category;
             std::u16string categoryText;
-            if (deriveCompuMethodCategory(method, !text.empty(), !rational.empty(), category, categoryText)) {
+            if (deriveCompuMethodCategory(method, hasText, hasRational, category, categoryText)) {
                 method.setCategory(category);
                 scales.front().category = Krel::String(categoryText);
             }
@@ -257,7 +261,7 @@ void Impl::SetIdentifiableToolInfo() {
         if (!storesCompuMethodInfo(scales.front().category)) continue;
         stored[m] = 1;
         // The slopes are filled once a fixed-point test has looked at the scales.
-        if (!rational.empty() && scales.front().slope == std::numeric_limits<double>::infinity())
+        if (hasRational && scales.front().slope == std::numeric_limits<double>::infinity())
             updateSemanticsForFixedPoint(scales);
     }
     std::vector<Krel::String> texts(methods.size());
