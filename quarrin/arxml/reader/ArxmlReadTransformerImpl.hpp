@@ -981,6 +981,12 @@ public:
     Krel::ClassObject withReferredBaseType(const Krel::ClassObject& object, const std::u16string& resolved);
     const std::u16string& getSemanticObjectId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     DataConstrInfo getDataConstrInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
+    // The two kinds of compu scale: one of a text table (with a text), and a rational one (with
+    // numerator and denominator, without a text).
+    static bool isTextScale(const SemanticInfo& scale) { return !scale.text.empty(); }
+    static bool isRationalScale(const SemanticInfo& scale) {
+        return scale.text.empty() && !scale.numerator.empty() && !scale.denominator.empty();
+    }
     static void partitionCompuScales(const std::vector<SemanticInfo>& scales,
                                      std::vector<std::size_t>& textTableIndices,
                                      std::vector<std::size_t>& rationalIndices);

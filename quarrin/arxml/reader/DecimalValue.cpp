@@ -83,10 +83,9 @@ void ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::partitionCompuScales(
     const std::vector<SemanticInfo>& scales, std::vector<std::size_t>& textTableIndices,
     std::vector<std::size_t>& rationalIndices) {
     for (std::size_t i = 0; i < scales.size(); ++i) {
-        const SemanticInfo& scale = scales[i];
-        if (!scale.text.empty())
+        if (isTextScale(scales[i]))
             textTableIndices.push_back(i);
-        else if (!scale.numerator.empty() && !scale.denominator.empty())
+        else if (isRationalScale(scales[i]))
             rationalIndices.push_back(i);
     }
 }

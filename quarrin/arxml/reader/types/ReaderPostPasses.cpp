@@ -241,13 +241,8 @@ void Impl::SetIdentifiableToolInfo() {
     for (std::size_t m = 0; m < methods.size(); ++m) {
         std::vector<SemanticInfo>& scales = methods[m]->second;
         if (scales.empty() || !methodObjects[m].isValid()) continue;
-        // partitionCompuScales's two kinds of scale: text and rational.
-        const bool hasText = std::any_of(scales.begin(), scales.end(), [](const SemanticInfo& scale) {
-            return !scale.text.empty();
-        });
-        const bool hasRational = std::any_of(scales.begin(), scales.end(), [](const SemanticInfo& scale) {
-            return scale.text.empty() && !scale.numerator.empty() && !scale.denominator.empty();
-        });
+        const bool hasText = std::any_of(scales.begin(), scales.end(), isTextScale);
+        const bool hasRational = std::any_of(scales.begin(), scales.end(), isRationalScale);
         const mt::CompuMethod method(methodObjects[m]);
         if (scales.front().category.empty() && method.isValid() &&
             method.Category() == mt::CompuMethodCategory::Identical) {

@@ -178,7 +178,6 @@ Krel::ClassObject Impl::createEnumeration(const ContextSequence& definition, con
         double defaultValue = 0;
         for (std::size_t i = 0; i < scales.size(); ++i) {
             const SemanticInfo& s = scales[i];
-            const Tamsk::Location location = getLocation(s.context);
             if (s.text.empty()) {
                 Utils::pushMsg(Krel::UserMessage::Error,
                                qdk::autosar::xmlReaderIncompleteTypeDefinition(name, semanticId, ref.location.getFileName(),
@@ -199,7 +198,6 @@ Krel::ClassObject Impl::createEnumeration(const ContextSequence& definition, con
             literal.setOwner(enumeration);
             literal.setValue(Krel::Integer(literalValue(s.lowerLimit)));
             if (i == 0) defaultValue = literalValue(s.lowerLimit);
-            (void)location;
         }
         enumeration.setDefaultValue(Krel::Real(defaultValue));
         return object;

@@ -67,10 +67,8 @@ bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics) {
 }
 
 bool Impl::fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling) {
-    // The first rational scale (partitionCompuScales's first rational index) is the one that counts.
-    const auto rational = std::find_if(semantics.begin(), semantics.end(), [](const SemanticInfo& scale) {
-        return scale.text.empty() && !scale.numerator.empty() && !scale.denominator.empty();
-    });
+    // The first rational scale is the one that counts.
+    const auto rational = std::find_if(semantics.begin(), semantics.end(), isRationalScale);
     if (rational == semantics.end()) return false;
     scaling.scale = static_cast<std::size_t>(rational - semantics.begin());
     const SemanticInfo& s = semantics[scaling.scale];
