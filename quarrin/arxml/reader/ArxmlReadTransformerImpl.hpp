@@ -921,7 +921,7 @@ public:
     void setTypeAttribute(const std::vector<std::pair<const std::u16string, std::u16string>*>& entries);
     // What an axis's base data type is made from, found by path before it is made: the scales of
     // its compu method and the rules of its data constraint (null where the path names none, or
-    // there is no path), and the registrations (registrationsOf) of its compu method, data
+    // there is no path), and the registrations (registrationOf) of its compu method, data
     // constraint, unit and SW base type.
     struct AxisLookups {
         const std::vector<SemanticInfo>* scales = nullptr;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <unordered_map>
 
 #include "Krel/Exception.hpp"
@@ -111,9 +110,8 @@ void Impl::createLookupTableDataTypes() {
             found = qualifiedNames.emplace(object, Utils::getAutosarQualifiedName(object)).first;
         return found->second;
     };
-    // The SW base type of the primitive type a matrix holds, innermost first ("" without one).
-    const auto matrixBaseType = [this, &qualifiedName](const mt::Matrix& matrix) -> std::u16string {
-        const mt::Matrix inner = innermostMatrix(matrix);
+    // The SW base type of the primitive type the innermost matrix of a matrix holds ("" without one).
+    const auto innerBaseType = [this, &qualifiedName](const mt::Matrix& inner) -> std::u16string {
         if (!inner.hasBaseType()) return std::u16string();
         const Krel::ClassObject element = inner.BaseType();
         if (!element.isValid()) return std::u16string();
@@ -220,7 +218,7 @@ void Impl::createLookupTableDataTypes() {
             const mt::Structure structure(impl);
             const mt::PrimitiveType primitive(impl);
             if (matrix.isValid()) {
-                const std::u16string base = matrixBaseType(matrix);
+                const std::u16string base = innerBaseType(innermostMatrix(matrix));
                 if (!base.empty())
                     for (AxisData& axis : lut.axes) axis.baseTypeRef = base;
             } else if (structure.isValid()) {
@@ -237,7 +235,7 @@ void Impl::createLookupTableDataTypes() {
                     if (!type.isValid() || !elementMatrix.isValid()) continue;
                     const mt::Matrix inner = innermostMatrix(elementMatrix);
                     if (!inner.hasBaseType() || !inner.BaseType().isValid()) continue;
-                    const std::u16string base = matrixBaseType(elementMatrix);
+                    const std::u16string base = innerBaseType(inner);
                     if (!base.empty()) numbered.emplace(n, base);
                     ++n;
                 }
