@@ -72,6 +72,11 @@ Transaction::Transaction(const Model& model) : fModel(model) {
     fOpen = true;
 }
 
+bool Transaction::isOpenOn(const Model& model) noexcept {
+    const ModelRep* m = modelOf(model);
+    return m && m->transactionDepth > 0;
+}
+
 Transaction::Transaction(const ClassObject& objectOfModel)
     : Transaction(objectOfModel.isValid() ? objectOfModel.getModel() : Model()) {}
 

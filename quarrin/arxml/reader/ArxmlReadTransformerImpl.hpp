@@ -913,6 +913,10 @@ public:
                             std::int32_t& value);
     // Post-model passes, in the order postProcessModel calls them.
     void SetIdentifiableToolInfo();
+    // Stores texts[i] as the tool information `kind` of objects[i] (each valid one), in order; on a
+    // few threads when no object comes twice.
+    void storeToolInfo(const std::vector<Krel::ClassObject>& objects, const std::vector<Krel::String>& texts,
+                       const Krel::String& kind) const;
     void tooManyUuidsCheck();
     void setDataElementFlowDataInvalidationPolicies();
     // Lookup tables and type references after reading (types/ReaderLookupTables.cpp).

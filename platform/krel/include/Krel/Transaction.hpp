@@ -19,6 +19,9 @@ public:
     void commit();
     void cancel();
     bool isJoined() const noexcept { return fJoined; }
+    // Whether a transaction is open on the model: its changes are then journalled one by one, in
+    // the order they are made, so whoever changes it does so on one thread.
+    static bool isOpenOn(const Model& model) noexcept;
     bool isOpen() const noexcept { return fOpen; }
 
 private:

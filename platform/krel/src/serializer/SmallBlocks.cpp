@@ -100,6 +100,8 @@ constexpr std::size_t kChunk = kChunkBytes;
 struct FreeBlock {
     FreeBlock* next;
 };
+// The rest of a chunk a thread leaves at its end is kept whole from this size on.
+constexpr std::size_t kSmallestRemnant = std::size_t(16) << 10;
 
 std::size_t classOf(std::size_t bytes) noexcept { return (bytes - 1) / kGrain; }
 std::size_t sizeOf(std::size_t c) noexcept { return (c + 1) * kGrain; }
@@ -170,6 +172,16 @@ struct Lists {
 struct Shared {
     std::mutex lock;
     Lists lists;
+    // What was left of the chunks of threads that ended, whole: a thread that ends takes few of its
+    // chunk's blocks (the passes after reading run short-lived threads), and cutting the rest into
+    // free blocks would write to every page of it. The next thread that needs a chunk carves on.
+    struct Remnant {
+        char* cursor;
+        char* end;
+    };
+    static constexpr std::size_t kRemnants = 64;
+    Remnant remnants[kRemnants];
+    std::size_t remnantCount = 0;
 };
 Shared& shared() {
     static Shared* s = new Shared;
@@ -191,9 +203,14 @@ struct ThreadLists : Lists {
     ~ThreadLists() {
         tListsGone = true;
         tLists = nullptr;
-        retireChunk();
         Shared& s = shared();
         const std::lock_guard<std::mutex> hold(s.lock);
+        if (static_cast<std::size_t>(end - cursor) >= kSmallestRemnant && s.remnantCount < Shared::kRemnants) {
+            s.remnants[s.remnantCount++] = {cursor, end};
+            cursor = end = nullptr;
+        } else {
+            retireChunk();
+        }
         for (std::size_t c = 0; c < kClasses; ++c)
             while (void* b = pop(c))
                 s.lists.push(c, b);
@@ -240,6 +257,13 @@ void* takeBlock(std::size_t bytes, bool counted) {
             s.lists.heads[c] = nullptr;
             s.lists.counts[c] = 0;
             return lists.pop(c);
+        }
+        // Then the rest of a chunk a thread left.
+        if (s.remnantCount > 0) {
+            lists.retireChunk();
+            const Shared::Remnant r = s.remnants[--s.remnantCount];
+            lists.cursor = r.cursor;
+            lists.end = r.end;
         }
     }
     return lists.carve(c);

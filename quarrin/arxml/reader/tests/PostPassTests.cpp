@@ -4,6 +4,7 @@
 #include "ReaderStateSupport.hpp"
 #include "ReaderTestSupport.hpp"
 
+#include "Krel/Transaction.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 
 namespace {
@@ -165,6 +166,50 @@ TEST(ToolInfo, TextsOfTwoPathsOfOneObjectAreThoseOfTheLastPathByText) {
         EXPECT_NE(texts(c).find("of B"), std::string::npos) << texts(c);
         EXPECT_EQ(texts(c).find("of A"), std::string::npos) << texts(c);
         EXPECT_NE(texts(d).find("of D"), std::string::npos) << texts(d);
+    }
+}
+
+// Enough base types and compu methods for the tool information to be stored in parts on several
+// threads: each object keeps its own texts, also when a transaction open on the model journals
+// every change (and the texts are stored in order on one thread).
+TEST(ToolInfo, EachOfManyObjectsKeepsItsOwnTexts) {
+    constexpr int kCount = 9000;
+    std::string elements;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string n = std::to_string(i);
+        elements += "<SW-BASE-TYPE" + std::string(i % 2 ? "" : " UUID=\"b-" + n + "\"") + "><SHORT-NAME>B" + n +
+                    "</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">Base " + n +
+                    "</L-4></LONG-NAME><CATEGORY>FIXED_LENGTH</CATEGORY><BASE-TYPE-SIZE>" + std::to_string(8 + i % 50) +
+                    "</BASE-TYPE-SIZE></SW-BASE-TYPE>" +
+                    compuMethod("C" + n, "TEXTTABLE", textScale("", "", i, "v" + n));
+    }
+    TempFile file(readertest::inPackage(elements));
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "without a transaction");
+        const Krel::ClassObject domain = arxmlhost::createDomain();
+        Krel::Transaction transaction(domain);
+        if (!inTransaction) transaction.commit();
+        const readertest::Import import = importFiles({file.path()}, true, domain);
+        std::map<std::string, Krel::ClassObject> byName;
+        for (const Krel::ClassObject& object : findByPath(import.domain, "/P").getContent())
+            byName.emplace(Krel::getName(object).to_string(), object);
+        for (int i = 0; i < kCount; ++i) {
+            const std::string n = std::to_string(i);
+            const Krel::ClassObject base = byName["B" + n];
+            ASSERT_EQ(storedPairs(base, u"SwBaseTypeInfo"), (Pairs{{u"Size", Krel::String(std::to_string(8 + i % 50)).str()},
+                                                                   {u"Encoding", u""},
+                                                                   {u"Category", u"FIXED_LENGTH"},
+                                                                   {u"NativeDeclaration", u""}}))
+                << n;
+            const std::string texts = Krel::String(mmArplatform::ToolInfoHelper::getExternalInfo(
+                                                       base, Krel::String(u"IDENTIFIABLE_INFO"))->str().str())
+                                          .to_string();
+            ASSERT_NE(texts.find(">Base " + n + "<"), std::string::npos) << texts;
+            const Pairs scale = storedPairs(byName["C" + n], u"CompuMethodInfo");
+            ASSERT_FALSE(scale.empty()) << n;
+            ASSERT_EQ(scale.back().second, Krel::String("v" + n).str()) << n;
+        }
+        if (inTransaction) transaction.commit();
     }
 }
 

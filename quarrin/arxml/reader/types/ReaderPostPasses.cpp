@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "Krel/Serializer/Resolver.hpp"
+#include "Krel/Transaction.hpp"
 #include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
 #include "Velmora/metamodel/types/CompuMethod.hpp"
 #include "Velmora/metamodel/types/Enumeration.hpp"
@@ -86,6 +87,45 @@ std::vector<const std::u16string*> keysOf(const std::vector<Entry*>& entries) {
     keys.reserve(entries.size());
     for (const Entry* entry : entries) keys.push_back(&entry->first);
     return keys;
+}
+
+// Whether the keys key(0) ... key(count - 1) of the valid objects (non-zero) are all different.
+template <class Key>
+bool allDistinct(std::size_t count, const Key& key) {
+    std::vector<std::uint64_t> keys;
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (const std::uint64_t k = key(i)) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
+// Stores textOf(i) as the tool information `kind` of objectOf(i), for each i in order whose object
+// is valid. The objects were made long before, at random in memory: each one's record and text are
+// fetched a few objects before they are joined, and the tool information the record leads to a few
+// later. With `inParallel` (no object comes twice, and no transaction journals the changes in
+// order) each record is written by one thread alone, and the objects are taken in parts on a few
+// threads.
+template <class ObjectOf, class TextOf>
+void storeTexts(std::size_t count, bool inParallel, const Krel::String& kind, const ObjectOf& objectOf,
+                   const TextOf& textOf) {
+    constexpr std::size_t kRecordAhead = 16;
+    constexpr std::size_t kToolInfoAhead = 8;
+    const auto store = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i + kRecordAhead < end) {
+                objectOf(i + kRecordAhead).prefetch();
+                textOf(i + kRecordAhead).prefetch();
+            }
+            if (i + kToolInfoAhead < end) objectOf(i + kToolInfoAhead).prefetchToolInfo();
+            const Krel::ClassObject& object = objectOf(i);
+            if (object.isValid()) ToolInfoHelper::setExternalText(object, kind, textOf(i));
+        }
+    };
+    if (inParallel)
+        inParts(count, store);
+    else
+        store(0, count);
 }
 
 // The tool information of a compu method's scales: per text scale its value and text (with its
@@ -161,38 +201,35 @@ void Impl::SetIdentifiableToolInfo() {
     };
     std::vector<Target> targets;
     targets.reserve(identifiableInfos.size());
-    std::vector<std::uint64_t> objects;
-    objects.reserve(identifiableInfos.size());
     // The object of each entry is mostly the one registered under its first UUID. Those
-    // registrations are looked up first, on a few threads (inParts: nothing is registered
-    // meanwhile). The entries follow the order the elements were read and registered in, so each
-    // UUID is first looked for among the registrations after the previous one's, instead of in the
-    // registry's slots, which are hit at random; each part of the entries has a cursor of its own.
-    using Krel::Serializer::Resolver;
-    std::vector<std::size_t> registrations(entries.size(), Resolver::kNoRegistration);
+    // registrations and their objects are looked up first, on a few threads (inParts: nothing is
+    // registered meanwhile). The entries follow the order the elements were read and registered
+    // in, so each UUID is first looked for among the registrations after the previous one's,
+    // instead of in the registry's slots, which are hit at random; each part of the entries has a
+    // cursor of its own.
+    std::vector<Krel::ClassObject> registered(entries.size());
     if (referenceAliases.empty())
         inParts(entries.size(), [&](std::size_t begin, std::size_t end) {
             std::size_t cursor = 0;
             for (std::size_t i = begin; i < end; ++i) {
                 if (entries[i].ofArrayElement) continue;
                 const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
-                if (!uuids.empty()) registrations[i] = resolver->registrationOf(uuids.front(), cursor);
+                if (uuids.empty()) continue;
+                const std::size_t registration = resolver->registrationOf(uuids.front(), cursor);
+                if (registration != Krel::Serializer::Resolver::kNoRegistration)
+                    registered[i] = resolver->registeredAt(registration);
             }
         });
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RecordedTexts& texts = entries[i];
-        fetchAhead(registrations, i);
-        Krel::ClassObject object = registrations[i] != Resolver::kNoRegistration
-                                       ? resolver->registeredAt(registrations[i])
-                                       : Krel::ClassObject();
+        Krel::ClassObject object = std::move(registered[i]);
         if (!object.isValid())
             object = texts.ofArrayElement ? resolveReadElement(texts.node) : resolveReference(texts.node);
         if (!object.isValid()) continue;
-        objects.push_back(object.identity());
-        targets.push_back({object, i});
+        targets.push_back({std::move(object), i});
     }
-    std::sort(objects.begin(), objects.end());
-    if (std::adjacent_find(objects.begin(), objects.end()) != objects.end()) {
+    const bool distinct = allDistinct(targets.size(), [&](std::size_t i) { return targets[i].object.identity(); });
+    if (!distinct) {
         std::vector<std::pair<std::u16string, std::size_t>> byPath;
         byPath.reserve(targets.size());
         for (std::size_t i = 0; i < targets.size(); ++i)
@@ -204,39 +241,34 @@ void Impl::SetIdentifiableToolInfo() {
         targets.swap(sorted);
     }
     const std::vector<Krel::String> documents = documentsBuilt.valid() ? documentsBuilt.get() : buildDocuments();
-    // The objects were made long before, at random in memory: each one's record and document are
-    // fetched a few targets before they are joined, and the tool information the record leads to
-    // a few targets later.
-    constexpr std::size_t kTargetAhead = 16;
-    constexpr std::size_t kToolInfoAhead = 8;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (i + kTargetAhead < targets.size()) {
-            targets[i + kTargetAhead].object.prefetch();
-            documents[targets[i + kTargetAhead].entry].prefetch();
-        }
-        if (i + kToolInfoAhead < targets.size()) targets[i + kToolInfoAhead].object.prefetchToolInfo();
-        ToolInfoHelper::setExternalText(targets[i].object, kIdentifiableInfo, documents[targets[i].entry]);
-    }
+    storeTexts(
+        targets.size(), distinct && !Krel::Transaction::isOpenOn(domain.getModel()), kIdentifiableInfo,
+        [&](std::size_t i) -> const Krel::ClassObject& { return targets[i].object; },
+        [&](std::size_t i) -> const Krel::String& { return documents[targets[i].entry]; });
 
     // In the order of the paths: where two lead to one object, the last one's information stays.
     const auto& baseTypes = std::get<1>(sorted);
-    const std::vector<Krel::ClassObject> baseTypeObjects = resolveAll(keysOf(baseTypes));
-    for (std::size_t i = 0; i < baseTypes.size(); ++i) {
-        const mt::SwBaseType base(baseTypeObjects[i]);
-        if (!base.isValid()) continue;
-        const SwBaseTypeInfo& b = baseTypes[i]->second;
-        ToolInfoHelper::setExternalText(base, kSwBaseTypeInfo,
-                                        ExternalInfo_Generic::textOf({{u"Size", compact(b.size)},
-                                                                      {u"Encoding", b.encoding},
-                                                                      {u"Category", b.category},
-                                                                      {u"NativeDeclaration", b.nativeDeclaration}}));
-    }
+    std::vector<Krel::ClassObject> baseTypeObjects = resolveAll(keysOf(baseTypes));
+    for (Krel::ClassObject& object : baseTypeObjects)
+        if (!mt::SwBaseType(object).isValid()) object = Krel::ClassObject();
+    std::vector<Krel::String> baseTypeTexts(baseTypes.size());
+    inParts(baseTypes.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!baseTypeObjects[i].isValid()) continue;
+            const SwBaseTypeInfo& b = baseTypes[i]->second;
+            baseTypeTexts[i] = ExternalInfo_Generic::textOf({{u"Size", compact(b.size)},
+                                                             {u"Encoding", b.encoding},
+                                                             {u"Category", b.category},
+                                                             {u"NativeDeclaration", b.nativeDeclaration}});
+        }
+    });
+    storeToolInfo(baseTypeObjects, baseTypeTexts, kSwBaseTypeInfo);
 
     // The compu methods: their categories are derived and their slopes filled first, in order
     // (the slopes' messages keep it); the texts, which depend on the scales alone, are then made on
     // a few threads, and stored in order.
     const auto& methods = std::get<2>(sorted);
-    const std::vector<Krel::ClassObject> methodObjects = resolveAll(keysOf(methods));
+    std::vector<Krel::ClassObject> methodObjects = resolveAll(keysOf(methods));
     std::vector<char> stored(methods.size(), 0);
     for (std::size_t m = 0; m < methods.size(); ++m) {
         std::vector<SemanticInfo>& scales = methods[m]->second;
@@ -265,7 +297,17 @@ void Impl::SetIdentifiableToolInfo() {
             if (stored[m]) texts[m] = compuMethodInfoText(methods[m]->second);
     });
     for (std::size_t m = 0; m < methods.size(); ++m)
-        if (stored[m]) ToolInfoHelper::setExternalText(methodObjects[m], kCompuMethodInfo, texts[m]);
+        if (!stored[m]) methodObjects[m] = Krel::ClassObject();
+    storeToolInfo(methodObjects, texts, kCompuMethodInfo);
+}
+
+void Impl::storeToolInfo(const std::vector<Krel::ClassObject>& objects, const std::vector<Krel::String>& texts,
+                         const Krel::String& kind) const {
+    const bool distinct = allDistinct(objects.size(), [&](std::size_t i) { return objects[i].identity(); });
+    storeTexts(
+        objects.size(), distinct && !Krel::Transaction::isOpenOn(domain.getModel()), kind,
+        [&](std::size_t i) -> const Krel::ClassObject& { return objects[i]; },
+        [&](std::size_t i) -> const Krel::String& { return texts[i]; });
 }
 
 void Impl::tooManyUuidsCheck() {
