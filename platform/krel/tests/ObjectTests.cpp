@@ -145,6 +145,37 @@ TEST(Handles, ObjectsMadeAndDestroyedOverAndOverReuseTheirMemory) {
     EXPECT_EQ(m.objectCount(), 1u);
 }
 
+// A thread that ends hands the blocks it freed on whole: the next thread that asks for blocks of
+// that size takes those, without a chunk more.
+TEST(Handles, TheBlocksOfAThreadThatEndedAreTakenByTheNext) {
+    if (kAddressSanitizer) GTEST_SKIP() << "with the address sanitizer blocks are operator new's";
+    constexpr std::size_t kCount = 20000;
+    constexpr std::size_t kBytes = 200;
+    std::set<void*> freed;
+    std::thread([&] {
+        std::vector<void*> taken;
+        for (std::size_t i = 0; i < kCount; ++i) taken.push_back(Krel::internal::allocateBlock(kBytes));
+        for (void* block : taken) {
+            freed.insert(block);
+            Krel::internal::freeBlock(block, kBytes);
+        }
+    }).join();
+    std::size_t reused = 0;
+    std::uint64_t chunksBefore = 0, chunksAfter = 0;
+    std::thread([&] {
+        chunksBefore = Krel::internal::blockCounts().chunks;
+        std::vector<void*> taken;
+        for (std::size_t i = 0; i < kCount; ++i) taken.push_back(Krel::internal::allocateBlock(kBytes));
+        chunksAfter = Krel::internal::blockCounts().chunks;
+        for (void* block : taken) {
+            reused += freed.count(block);
+            Krel::internal::freeBlock(block, kBytes);
+        }
+    }).join();
+    EXPECT_EQ(reused, kCount);
+    EXPECT_EQ(chunksAfter, chunksBefore);
+}
+
 // A large model's records sit in chunks; once it is freed, the next model of the session is built
 // in those chunks (memory already touched) rather than in fresh ones, and only a bounded number of
 // chunks is kept for it.

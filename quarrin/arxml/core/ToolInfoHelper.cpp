@@ -40,10 +40,13 @@ boost::shared_ptr<ExternalInfo> make(InfoClass cls, const Krel::String& text) {
 // reading store on one object after another, and those of the stand-ins of unresolved references,
 // share one text each, instead of a copy per object.
 Krel::String toolInfoName(const Krel::String& kind) {
+    // Program constants that are never counted: the passes after reading store them on objects
+    // from a few threads at once, which would otherwise all count the same record.
     static const Krel::String kShared[] = {
-        Krel::String(u"ARXML_IDENTIFIABLE_INFO"), Krel::String(u"ARXML_SwBaseTypeInfo"),
-        Krel::String(u"ARXML_CompuMethodInfo"), Krel::String(u"ARXML_") + kOrgPathKind,
-        Krel::String(u"ARXML_") + kReferenceDestKind};
+        Krel::internal::constantText(u"ARXML_IDENTIFIABLE_INFO"), Krel::internal::constantText(u"ARXML_SwBaseTypeInfo"),
+        Krel::internal::constantText(u"ARXML_CompuMethodInfo"),
+        Krel::internal::constantText((std::u16string(u"ARXML_") + kOrgPathKind).c_str()),
+        Krel::internal::constantText((std::u16string(u"ARXML_") + kReferenceDestKind).c_str())};
     constexpr std::size_t kPrefix = 6;  // "ARXML_"
     for (const Krel::String& name : kShared)
         if (kind.view() == name.view().substr(kPrefix)) return name;

@@ -123,15 +123,28 @@ char* newChunk() {
 // Free lists by size and the rest of a chunk to carve.
 struct Lists {
     FreeBlock* heads[kClasses] = {};
+    FreeBlock* tails[kClasses] = {};  // the last block of each list that is not empty
     std::size_t counts[kClasses] = {};
     char* cursor = nullptr;
     char* end = nullptr;
 
     void push(std::size_t c, void* block) noexcept {
         auto* b = static_cast<FreeBlock*>(block);
+        if (!heads[c]) tails[c] = b;
         b->next = heads[c];
         heads[c] = b;
         ++counts[c];
+    }
+    // The blocks of another list of size c go before this one's, all at once: a thread that ends
+    // may hold tens of thousands, whose links lie all over memory.
+    void takeAll(Lists& from, std::size_t c) noexcept {
+        if (!from.heads[c]) return;
+        from.tails[c]->next = heads[c];
+        if (!heads[c]) tails[c] = from.tails[c];
+        heads[c] = from.heads[c];
+        counts[c] += from.counts[c];
+        from.heads[c] = nullptr;
+        from.counts[c] = 0;
     }
     void* pop(std::size_t c) noexcept {
         FreeBlock* b = heads[c];
@@ -211,9 +224,7 @@ struct ThreadLists : Lists {
         } else {
             retireChunk();
         }
-        for (std::size_t c = 0; c < kClasses; ++c)
-            while (void* b = pop(c))
-                s.lists.push(c, b);
+        for (std::size_t c = 0; c < kClasses; ++c) s.lists.takeAll(*this, c);
     }
 };
 
@@ -252,10 +263,7 @@ void* takeBlock(std::size_t bytes, bool counted) {
         Shared& s = shared();
         const std::lock_guard<std::mutex> hold(s.lock);
         if (s.lists.heads[c]) {
-            lists.heads[c] = s.lists.heads[c];
-            lists.counts[c] = s.lists.counts[c];
-            s.lists.heads[c] = nullptr;
-            s.lists.counts[c] = 0;
+            lists.takeAll(s.lists, c);
             return lists.pop(c);
         }
         // Then the rest of a chunk a thread left.
