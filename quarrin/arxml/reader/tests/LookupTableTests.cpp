@@ -32,6 +32,7 @@ struct AxisTypeCase {
     const char16_t* table;
     Impl::AxisData axis;
     const char* expected;  // the line of the type made; empty: none
+    const char* message = "";  // the key of the one message the scaling gives, if any
 };
 
 Impl::AxisData axis(std::int32_t index, const char16_t* category, const char16_t* baseType,
@@ -70,6 +71,13 @@ TEST(AxisBaseDataType, NameAndClassFollowTheAxisAndItsBaseType) {
         {"OnlyInternalLimitsNoType", u"/Pkg/M", axis(1, u"STD_AXIS", u"/BT/uint16", u"/DC/Int"), ""},
         {"UnknownConstraintNoType", u"/Pkg/M", axis(1, u"STD_AXIS", u"/BT/uint16", u"/DC/none"), ""},
         {"UnreadCompuMethodNoType", u"/Pkg/M", axis(1, u"STD_AXIS", u"/BT/uint16", u"", u"/CM/none"), ""},
+        {"ZeroDenominatorIsReportedAndGivesNoScaling", u"/Pkg/M", axis(1, u"STD_AXIS", u"/BT/sint16", u"", u"/CM/Zero"),
+         "types.Integer \"M_X_DT\" IsApplication=true CompuMethod->#types.CompuMethod SwBaseType->#types.SwBaseType "
+         "minValue=inf maxValue=inf isMinOpen=false isMaxOpen=false size=16 IsSigned=true", "zeroComputationDenominatorCoefficient"},
+        {"NegativeSlopeIsReportedAndStillScales", u"/Pkg/M", axis(1, u"STD_AXIS", u"/BT/sint16", u"", u"/CM/Neg"),
+         "types.FixedPoint \"M_X_DT\" IsApplication=true CompuMethod->#types.CompuMethod SwBaseType->#types.SwBaseType "
+         "minValue=inf maxValue=inf isMinOpen=false isMaxOpen=false size=16 IsSigned=true slopeFactor=1 slopeExponent=0 "
+         "bias=10", "invalidCompuMethodSlope"},
     };
     for (const AxisTypeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +104,12 @@ TEST(AxisBaseDataType, NameAndClassFollowTheAxisAndItsBaseType) {
         r.impl.dataConstraints[u"/DC/Int"] = {internal};
         r.make("Velmora.metamodel.types.CompuMethod", "/CM/Lin");
         r.impl.compuMethodSemantics[u"/CM/Lin"] = {linearScale(10, 0.5)};
+        r.make("Velmora.metamodel.types.CompuMethod", "/CM/Zero");
+        Impl::SemanticInfo zero = linearScale(10, 0.5);
+        zero.denominator = {0};
+        r.impl.compuMethodSemantics[u"/CM/Zero"] = {zero};
+        r.make("Velmora.metamodel.types.CompuMethod", "/CM/Neg");
+        r.impl.compuMethodSemantics[u"/CM/Neg"] = {linearScale(10, -0.5)};
         Impl::AxisData a = c.axis;
         const Krel::ClassObject made = r.impl.createAxisBaseDataType(c.table, a);
         EXPECT_EQ(describe(made), c.expected);
@@ -103,7 +117,7 @@ TEST(AxisBaseDataType, NameAndClassFollowTheAxisAndItsBaseType) {
             const std::u16string table(c.table);
             EXPECT_EQ(r.impl.resolveReference(table + u"/" + mm::types::PrimitiveType(made).Name().str()), made);
         }
-        EXPECT_TRUE(messages.keys().empty());
+        EXPECT_EQ(messages.keys(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>());
     }
 }
 
