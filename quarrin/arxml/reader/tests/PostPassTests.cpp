@@ -196,14 +196,13 @@ TEST(ToolInfo, EachOfManyObjectsKeepsItsOwnTexts) {
         for (int i = 0; i < kCount; ++i) {
             const std::string n = std::to_string(i);
             const Krel::ClassObject base = byName["B" + n];
-            ASSERT_EQ(storedPairs(base, u"SwBaseTypeInfo"), (Pairs{{u"Size", Krel::String(std::to_string(8 + i % 50)).str()},
-                                                                   {u"Encoding", u""},
-                                                                   {u"Category", u"FIXED_LENGTH"},
-                                                                   {u"NativeDeclaration", u""}}))
-                << n;
-            const std::string texts = Krel::String(mmArplatform::ToolInfoHelper::getExternalInfo(
-                                                       base, Krel::String(u"IDENTIFIABLE_INFO"))->str().str())
-                                          .to_string();
+            const Pairs data{{u"Size", Krel::String(std::to_string(8 + i % 50)).str()},
+                             {u"Encoding", u""},
+                             {u"Category", u"FIXED_LENGTH"},
+                             {u"NativeDeclaration", u""}};
+            ASSERT_EQ(storedPairs(base, u"SwBaseTypeInfo"), data) << n;
+            const auto info = mmArplatform::ToolInfoHelper::getExternalInfo(base, Krel::String(u"IDENTIFIABLE_INFO"));
+            const std::string texts = Krel::String(info->str().str()).to_string();
             ASSERT_NE(texts.find(">Base " + n + "<"), std::string::npos) << texts;
             const Pairs scale = storedPairs(byName["C" + n], u"CompuMethodInfo");
             ASSERT_FALSE(scale.empty()) << n;

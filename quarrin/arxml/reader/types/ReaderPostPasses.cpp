@@ -108,7 +108,7 @@ bool allDistinct(std::size_t count, const Key& key) {
 // threads.
 template <class ObjectOf, class TextOf>
 void storeTexts(std::size_t count, bool inParallel, const Krel::String& kind, const ObjectOf& objectOf,
-                   const TextOf& textOf) {
+                const TextOf& textOf) {
     constexpr std::size_t kRecordAhead = 16;
     constexpr std::size_t kToolInfoAhead = 8;
     const auto store = [&](std::size_t begin, std::size_t end) {
