@@ -1,7 +1,8 @@
 #pragma once
-// Look-ups spread over a few threads, for the passes after reading: they ask the reader's tables,
+// Work spread over a few threads, for the passes after reading: look-ups in the reader's tables,
 // the path index and the resolver for tens of thousands of paths, each answer a wait for memory at
-// random, while nothing is added to them. The caller's thread takes a part of its own.
+// random, while nothing is added to them; and writes to objects that each part has to itself. The
+// caller's thread takes a part of its own.
 #include <algorithm>
 #include <cstddef>
 #include <system_error>
@@ -13,7 +14,8 @@ namespace Transforms {
 
 // Runs work(begin, end) over [0, count) in contiguous parts, on up to seven threads besides this
 // one; on this one alone when the count is small (fewer are done sooner than a thread starts) or no
-// thread can be started. work must only read what no other thread writes meanwhile.
+// thread can be started. work must not read what another part writes, nor write what another part
+// reads or writes.
 template <class Work>
 void inParts(std::size_t count, const Work& work) {
     constexpr std::size_t kFewestPerPart = 2048;

@@ -53,7 +53,8 @@ public:
     // The same for ids asked for in about the order they were registered, as findRegisteredFrom.
     std::size_t registrationOf(const String& id, std::size_t& cursor) const noexcept;
     // The live object of a registration numbered by registrationOf (a later registration under the
-    // same id replaces it in place); null when it holds none.
+    // same id replaces it in place); null when it holds none. Several threads may ask at once while
+    // nothing is registered: the handle's count is atomic.
     ClassObject registeredAt(std::size_t registration) const;
     // Starts fetching what registeredAt(registration) reads: the registration, or (reading the
     // registration) its object. Changes nothing.
