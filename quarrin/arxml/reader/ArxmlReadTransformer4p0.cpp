@@ -116,7 +116,8 @@ void Impl::releaseTables() noexcept {
     // heap's lock (and these frees leave the heap with many small free blocks, which it would first
     // gather up for the holders).
     std::unique_ptr<utils::Releasable> held[] = {
-        identifiableInfos.takeForRelease(), paths.takeForRelease(),
+        identifiableInfos.takeForRelease(), paths.takeForRelease(), uuidToPath.takeForRelease(),
+        referenceDests.takeForRelease(),
         utils::takeForRelease(referenceAliases, integerTypeNames, typeBaseTypeRefs, typeDataConstrRefs,
                               typeCompuMethodRefs, dataTypeMaps, dataTypeMapsByImplementation, modeRequestTypeMaps,
                               referencedTypeNames, typeCategories, implementationTypeRefs, arraySizes,

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "Krel/internal/Blocks.hpp"
 
@@ -36,12 +39,56 @@ void growTable(ZeroedSlots& slots) {
     }
 }
 
+// Lets go the texts of the taken items of an open-addressed table (a free slot holds none): the
+// slots hold no destructors of their own.
+template <class Item>
+void releaseTaken(ZeroedSlots& slots) noexcept {
+    if constexpr (!std::is_trivially_destructible_v<Item>) {
+        Item* table = slots.as<Item>();
+        for (std::size_t k = 0; k < slots.size(); ++k)
+            if (!table[k].free()) table[k].~Item();
+    }
+}
+
+// The slots of an open-addressed table (and `rest`, containers that also hold the table's texts),
+// taken into one holder for utils::releaseInBackground; the table keeps none. Null when the holder
+// cannot be made: then nothing is taken.
+template <class Item, class... Rest>
+std::unique_ptr<utils::Releasable> takeSlotsForRelease(ZeroedSlots& slots, Rest&... rest) noexcept {
+    struct Held final : utils::Releasable {
+        ZeroedSlots slots;
+        std::tuple<Rest...> rest;
+        ~Held() override { releaseTaken<Item>(slots); }
+    };
+    Held* held = nullptr;
+    try {
+        held = new Held;
+    } catch (...) {
+        return nullptr;
+    }
+    held->slots.swap(slots);
+    std::apply([&](auto&... empty) {
+        using std::swap;
+        (swap(empty, rest), ...);
+    }, held->rest);
+    return std::unique_ptr<utils::Releasable>(held);
+}
+
 } // namespace
 
 PathIndex::PathIndex() {
     // Node 0 stands for no text at all; the empty text is its one piece "".
     fNodes.push_back(Entry{kNone, std::u16string(), {}});
     fTop = piece(0, std::u16string_view());
+}
+
+std::unique_ptr<utils::Releasable> PathIndex::takeForRelease() noexcept {
+    for (Recent& recent : fRecent) recent.node = kNone;
+    // Without a holder for the rest, the nodes taken are freed here, as the index goes.
+    std::unique_ptr<utils::Releasable> nodes = fNodes.takeForRelease();
+    std::unique_ptr<utils::Releasable> held = takeSlotsForRelease<Slot>(fSlots, nodes, fWithUuids, fWithoutUuid);
+    if (held) fChildCount = 0;
+    return held;
 }
 
 std::uint32_t PathIndex::hashOf(Node parent, std::u16string_view name) {
@@ -184,11 +231,12 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
     return out;
 }
 
-UuidPathTable::~UuidPathTable() {
-    // The slots hold no destructors: the taken ones' texts are let go here.
-    Item* table = items();
-    for (std::size_t i = 0; i < fItems.size(); ++i)
-        if (!table[i].free()) table[i].first = Krel::String();
+UuidPathTable::~UuidPathTable() { releaseTaken<Item>(fItems); }
+
+std::unique_ptr<utils::Releasable> UuidPathTable::takeForRelease() noexcept {
+    std::unique_ptr<utils::Releasable> held = takeSlotsForRelease<Item>(fItems);
+    if (held) fCount = 0;
+    return held;
 }
 
 std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::String& uuid, PathIndex::Node node) {
@@ -231,13 +279,12 @@ std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
     return result;
 }
 
-ReferenceDestTable::~ReferenceDestTable() {
-    Item* table = items();
-    for (std::size_t i = 0; i < fItems.size(); ++i)
-        if (!table[i].free()) {
-            table[i].path = Krel::String();
-            table[i].dest = Krel::String();
-        }
+ReferenceDestTable::~ReferenceDestTable() { releaseTaken<Item>(fItems); }
+
+std::unique_ptr<utils::Releasable> ReferenceDestTable::takeForRelease() noexcept {
+    std::unique_ptr<utils::Releasable> held = takeSlotsForRelease<Item>(fItems, fWaiting);
+    if (held) fCount = 0;
+    return held;
 }
 
 std::uint32_t ReferenceDestTable::hashOf(const Krel::String& path) {

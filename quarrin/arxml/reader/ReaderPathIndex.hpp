@@ -63,12 +63,9 @@ public:
     const std::vector<Node>& nodesWithUuids() const { return fWithUuids; }
     const std::vector<Node>& nodesWithoutUuid() const { return fWithoutUuid; }
 
-    // The nodes' names and UUIDs, taken to be freed on a thread of their own
-    // (utils/BackgroundRelease.hpp) as the index goes: no node is left.
-    std::unique_ptr<utils::Releasable> takeForRelease() noexcept {
-        for (Recent& recent : fRecent) recent.node = kNone;
-        return fNodes.takeForRelease();
-    }
+    // The nodes' names and UUIDs and the children's slots, taken to be freed on a thread of their
+    // own (utils/BackgroundRelease.hpp) as the index goes: no node is left.
+    std::unique_ptr<utils::Releasable> takeForRelease() noexcept;
     void noteUuid(Node node);
 
 private:
@@ -186,6 +183,9 @@ public:
     void expect(const Krel::String& uuid) noexcept;
     iterator end() { return nullptr; }
     bool empty() const { return fCount == 0; }
+    // The items, taken to be freed on a thread of their own (utils/BackgroundRelease.hpp) as the
+    // table goes: none is left.
+    std::unique_ptr<utils::Releasable> takeForRelease() noexcept;
     // The table as UUID and path pairs, sorted by UUID.
     std::map<std::u16string, std::u16string> entries() const;
 
@@ -231,6 +231,9 @@ public:
     void record(const Krel::String& path, Krel::String&& dest);
     // The DEST last kept for `path`; null when none was.
     const Krel::String* find(const Krel::String& path);
+    // The pairs kept and waiting, taken to be freed on a thread of their own
+    // (utils/BackgroundRelease.hpp) as the table goes: none is left.
+    std::unique_ptr<utils::Releasable> takeForRelease() noexcept;
 
 private:
     struct Item {

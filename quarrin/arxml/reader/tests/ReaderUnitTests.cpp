@@ -1034,6 +1034,41 @@ TEST(ReferenceDests, TheLastDestHoldsOverManyPathsAndLooksBetweenRecords) {
     EXPECT_EQ(table.find(path(n)), nullptr);
 }
 
+// The path tables an import drops whole are handed to the thread that frees in the background:
+// each gives up its slots, its waiting pairs and its nodes at once, and what it shared with its
+// caller (the UUIDs, paths and DESTs read) stays the caller's once they are freed there.
+TEST(ReferenceDests, ThePathTablesGoToBeFreedElsewhereAndKeepNothing) {
+    using namespace mmArplatform::Transforms;
+    const auto text = [](const char* prefix, int i) { return Krel::String(prefix + std::to_string(i)); };
+    const int n = 5000;  // more pairs than wait in one batch: some in the slots, some waiting
+    std::vector<Krel::String> kept;
+    {
+        PathIndex index;
+        UuidPathTable uuids(index);
+        ReferenceDestTable dests;
+        for (int i = 0; i < n; ++i) {
+            const Krel::String uuid = text("uuid-", i), path = text("/P/E", i), dest = text("DEST", i % 7);
+            uuids.try_emplace(uuid, index.add(path.view()));
+            dests.record(path, Krel::String(dest));
+            if (i % 1000 == 0) kept.insert(kept.end(), {uuid, path, dest});
+        }
+        std::unique_ptr<mmArplatform::utils::Releasable> held[] = {index.takeForRelease(), uuids.takeForRelease(),
+                                                                  dests.takeForRelease()};
+        for (auto& h : held) ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(uuids.empty());
+        EXPECT_EQ(index.size(), 0u);
+        EXPECT_EQ(dests.find(text("/P/E", 1)), nullptr);
+        for (auto& h : held) mmArplatform::utils::releaseInBackground(std::move(h));
+    }
+    mmArplatform::utils::waitForBackgroundRelease();
+    for (std::size_t k = 0; k < kept.size(); k += 3) {
+        const int i = static_cast<int>(k / 3) * 1000;
+        EXPECT_EQ(kept[k], text("uuid-", i));
+        EXPECT_EQ(kept[k + 1], text("/P/E", i));
+        EXPECT_EQ(kept[k + 2], text("DEST", i % 7));
+    }
+}
+
 // The table of values by text that the ports and the types' references are kept in: every entry is
 // found again across the growths of its slots and stays where it was added; the first value under a
 // text stays; a walk meets the entries in the order they were added; a cleared table is empty.
