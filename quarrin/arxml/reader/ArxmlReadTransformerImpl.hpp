@@ -926,7 +926,7 @@ public:
     // What an axis's base data type is made from, found by path before it is made: the scales of
     // its compu method and the rules of its data constraint (null where the path names none, or
     // there is no path), and the registrations (registrationOf) of its compu method, data
-    // constraint, unit and SW base type.
+    // constraint, unit and SW base type; and the short name and id of the type (nameAxisType).
     struct AxisLookups {
         const std::vector<SemanticInfo>* scales = nullptr;
         const std::vector<DataConstrInfo>* rules = nullptr;
@@ -935,10 +935,15 @@ public:
         std::size_t unit = Krel::Serializer::Resolver::kNoRegistration;
         // Of its SW base type, whose path a table's map may set after the others are looked up.
         std::size_t baseType = Krel::Serializer::Resolver::kNoRegistration;
+        Krel::String typeName;
+        Krel::String typeId;
     };
     // The scales and rules of the axis's paths, and with `withRegistrations` their registrations
     // (thread-safe as registrationOf).
     AxisLookups lookUpAxis(const AxisData& axis, bool withRegistrations) const;
+    // Names the base data type of an axis of the table `table`: the table's name, "_" and the
+    // axis's suffix, made a valid short name, and as id the path below the table. Thread-safe.
+    static void nameAxisType(const std::u16string& table, const AxisData& axis, AxisLookups& lookups);
     Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis);
     Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis, const AxisLookups& lookups);
     // Type building, called by the primitive-type proxy resolvers.

@@ -159,8 +159,18 @@ void Impl::createLookupTableDataTypes() {
                 t.map = &map->second;
                 t.implementation = registrationOf(t.map->implementationTypeRef);
             }
-            for (std::size_t k = 0; k < t.lut->axes.size(); ++k)
-                axisLookups[t.firstAxis + k] = lookUpAxis(t.lut->axes[k], true);
+            for (std::size_t k = 0; k < t.lut->axes.size(); ++k) {
+                AxisLookups& lookups = axisLookups[t.firstAxis + k];
+                lookups = lookUpAxis(t.lut->axes[k], true);
+                // Named here as a rule; what fails to be (no memory) is named again as it is made,
+                // where the failure ends the import.
+                try {
+                    nameAxisType(*t.name, t.lut->axes[k], lookups);
+                } catch (...) {
+                    lookups.typeName = Krel::String();
+                    lookups.typeId = Krel::String();
+                }
+            }
         }
     });
 
@@ -190,7 +200,8 @@ void Impl::createLookupTableDataTypes() {
         LUTData& lut = *found.lut;
         // While this table is made, what the next ones read is fetched, a step per table: the
         // table data three tables ahead, its axes and the registrations two ahead, and one ahead
-        // the objects of those registrations and what the axes' texts and scales hold.
+        // the objects of those registrations, what the axes' texts and scales hold and the index
+        // slots of the ids of the types made for the axes.
         if (number + 2 < tables.size()) __builtin_prefetch(tables[number + 2].lut);
         if (number + 1 < tables.size()) {
             const Table& t = tables[number + 1];
@@ -202,6 +213,9 @@ void Impl::createLookupTableDataTypes() {
             eachRegistration(t, [this](std::size_t r) { resolver->prefetchRegisteredObject(r); });
             for (std::size_t k = 0; k < t.lut->axes.size(); ++k) {
                 const AxisData& axis = t.lut->axes[k];
+                const Krel::String& id = axisLookups[t.firstAxis + k].typeId;
+                merger->expectExternalId(id);
+                resolver->expectElement(id);
                 axis.category.prefetch();
                 __builtin_prefetch(axis.baseTypeRef.data());
                 __builtin_prefetch(axis.compuMethodRef.data());
@@ -258,8 +272,8 @@ void Impl::createLookupTableDataTypes() {
 
         // An axis's look-ups, with the registration of its SW base type, whose path the map may
         // just have set: the tables share a few base types, each looked up once.
-        const auto lookupsOf = [&](std::size_t k) {
-            AxisLookups lookups = axisLookups[found.firstAxis + k];
+        const auto lookupsOf = [&](std::size_t k) -> const AxisLookups& {
+            AxisLookups& lookups = axisLookups[found.firstAxis + k];
             const std::u16string& base = lut.axes[k].baseTypeRef;
             auto known = baseTypeRegistrations.find(base);
             if (known == baseTypeRegistrations.end()) known = baseTypeRegistrations.emplace(base, registrationOf(base)).first;
@@ -320,13 +334,7 @@ Impl::AxisLookups Impl::lookUpAxis(const AxisData& axis, bool withRegistrations)
     return lookups;
 }
 
-Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis) {
-    return createAxisBaseDataType(table, axis, lookUpAxis(axis, false));
-}
-
-Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis,
-                                                const AxisLookups& lookups) {
-    // The type's name: the table's, "_" and the axis's suffix, made a valid short name.
+void Impl::nameAxisType(const std::u16string& table, const AxisData& axis, AxisLookups& lookups) {
     const std::size_t slash = table.rfind(u'/');
     const std::u16string_view tableName =
         slash == std::u16string::npos ? std::u16string_view(table) : std::u16string_view(table).substr(slash + 1);
@@ -340,8 +348,23 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     std::u16string path;
     path.reserve(table.size() + 1 + shortName.size());
     path.append(table).append(1, u'/').append(shortName);
+    lookups.typeName = Krel::String(shortName);
+    lookups.typeId = Krel::String(path);
+}
+
+Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis) {
+    AxisLookups lookups = lookUpAxis(axis, false);
+    nameAxisType(table, axis, lookups);
+    return createAxisBaseDataType(table, axis, lookups);
+}
+
+Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis,
+                                                const AxisLookups& lookups) {
+    AxisLookups named;
+    if (lookups.typeId.empty()) nameAxisType(table, axis, named);
+    const AxisLookups& names = lookups.typeId.empty() ? named : lookups;
     // The index slots the type's id takes are fetched while the rest is worked out.
-    const Krel::String id(path);
+    const Krel::String& id = names.typeId;
     merger->expectExternalId(id);
     resolver->expectElement(id);
 
@@ -443,7 +466,7 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
 
     const mt::PrimitiveType type(object);
     if (!type.isValid()) return Krel::ClassObject();
-    type.setName(Krel::String(shortName));
+    type.setName(names.typeName);
     // A reference that resolves to nothing leaves the property unset; an absent one is not looked up.
     const auto target = [this](const std::u16string& ref, std::size_t registration) {
         return ref.empty() ? Krel::ClassObject() : resolveReference(ref, registration);
