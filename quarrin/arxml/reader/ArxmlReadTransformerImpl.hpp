@@ -945,7 +945,10 @@ public:
     // axis's suffix, made a valid short name, and as id the path below the table. Thread-safe.
     static void nameAxisType(const std::u16string& table, const AxisData& axis, AxisLookups& lookups);
     Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis);
-    Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis, const AxisLookups& lookups);
+    // With `made`, the type is registered in the resolver by the caller: its id and object are
+    // added there instead.
+    Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis, const AxisLookups& lookups,
+                                             std::vector<std::pair<Krel::String, Krel::ClassObject>>* made = nullptr);
     // Type building, called by the primitive-type proxy resolvers.
     Krel::ClassObject createTypeWithSemantics(const Krel::Serializer::Reference& ref, bool isApplication,
                                               bool flag);

@@ -2,6 +2,7 @@
 // reference resolution, decimal values, proxies through their hook, and the model hooks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,7 @@
 #include "arxml/core/AutosarMerger.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderInParts.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/DecimalValue.hpp"
@@ -1032,6 +1034,34 @@ TEST(ReferenceDests, TheLastDestHoldsOverManyPathsAndLooksBetweenRecords) {
         EXPECT_EQ(std::u16string(dest->view()), i % 3 == 0 && i % 6 != 0 ? u"B" : u"A") << i;
     }
     EXPECT_EQ(table.find(path(n)), nullptr);
+}
+
+// Work done on threads a chunk at a time in order, while this thread reads what it made: every item
+// asked for is done by then, every item is done once, and the items never asked for are done when
+// the work goes. Small counts run on this thread alone.
+TEST(ReaderParts, ItemsAskedForInOrderAreDoneOnceAndTheRestWhenTheWorkGoes) {
+    for (const std::size_t count : {std::size_t(0), std::size_t(100), std::size_t(20000)}) {
+        std::vector<std::size_t> values(count, 0);
+        std::unique_ptr<std::atomic<int>[]> runs(new std::atomic<int>[count + 1]);
+        for (std::size_t i = 0; i < count; ++i) runs[i].store(0);
+        const auto work = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                values[i] = 3 * i + 1;
+                ++runs[i];
+            }
+        };
+        {
+            mmArplatform::Transforms::PartsInOrder<decltype(work)> parts(count, work);
+            for (std::size_t i = 0; i < count / 2; ++i) {
+                parts.ready(i);
+                ASSERT_EQ(values[i], 3 * i + 1) << count << " " << i;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(values[i], 3 * i + 1) << count << " " << i;
+            ASSERT_EQ(runs[i].load(), 1) << count << " " << i;
+        }
+    }
 }
 
 // The path tables an import drops whole are handed to the thread that frees in the background:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "Krel/Exception.hpp"
@@ -119,13 +120,15 @@ void Impl::createLookupTableDataTypes() {
         if (!p.isValid() || !p.hasSwBaseType()) return std::u16string();
         return qualifiedName(p.SwBaseType());
     };
-    // What the tables are made from is looked up first, for all of them at once and on a few
-    // threads (inParts): each answer is a wait for memory at random, and nothing the pass makes
-    // changes one. Per table: its record layout's path and the map that assigns it an
-    // implementation type, the objects of its own path, the layout's and the implementation
-    // type's, found by the first UUID read under each (registrationOf); per axis the scales and
-    // rules of its compu method and data constraint and the registrations of those and its unit
-    // (lookUpAxis).
+    // What the tables are made from is looked up on a few threads, a chunk of tables at a time in
+    // their order, while this thread makes the tables whose look-ups are done (PartsInOrder): each
+    // answer is a wait for memory at random, and nothing the pass makes changes one. Per table:
+    // its record layout's path and the map that assigns it an implementation type, the objects of
+    // its own path, the layout's and the implementation type's, found by the first UUID read under
+    // each (registrationOf); per axis the scales and rules of its compu method and data constraint
+    // and the registrations of those and its unit (lookUpAxis), and the name and id of the type
+    // made for it. The look-ups read the resolver's index, so the types made are registered there
+    // only once all are made (`made`), in the order they were made.
     using Krel::Serializer::Resolver;
     struct Table {
         const std::u16string* name;
@@ -145,7 +148,7 @@ void Impl::createLookupTableDataTypes() {
         axisCount += entry.second.axes.size();
     }
     std::vector<AxisLookups> axisLookups(axisCount);
-    inParts(tables.size(), [&](std::size_t begin, std::size_t end) {
+    const auto lookUp = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             Table& t = tables[i];
             t.own = registrationOf(*t.name);
@@ -172,7 +175,7 @@ void Impl::createLookupTableDataTypes() {
                 }
             }
         }
-    });
+    };
 
     // The registrations of the SW base types' paths, each made once. A registration holds the
     // object registered under its id at the time it is asked (resolveReference(path, registration)),
@@ -193,8 +196,13 @@ void Impl::createLookupTableDataTypes() {
             each(axis.unit);
         }
     };
+    std::vector<std::pair<Krel::String, Krel::ClassObject>> made;
+    made.reserve(axisCount);
+    std::optional<PartsInOrder<decltype(lookUp)>> lookedUp;
+    lookedUp.emplace(tables.size(), lookUp);
     // The tables in the order of their paths, as the map holds them, without walking its nodes again.
     for (std::size_t number = 1; number <= tables.size(); ++number) {
+        lookedUp->ready(std::min(number + 1, tables.size() - 1));
         const Table& found = tables[number - 1];
         const std::u16string& name = *found.name;
         LUTData& lut = *found.lut;
@@ -213,9 +221,7 @@ void Impl::createLookupTableDataTypes() {
             eachRegistration(t, [this](std::size_t r) { resolver->prefetchRegisteredObject(r); });
             for (std::size_t k = 0; k < t.lut->axes.size(); ++k) {
                 const AxisData& axis = t.lut->axes[k];
-                const Krel::String& id = axisLookups[t.firstAxis + k].typeId;
-                merger->expectExternalId(id);
-                resolver->expectElement(id);
+                merger->expectExternalId(axisLookups[t.firstAxis + k].typeId);
                 axis.category.prefetch();
                 __builtin_prefetch(axis.baseTypeRef.data());
                 __builtin_prefetch(axis.compuMethodRef.data());
@@ -287,7 +293,7 @@ void Impl::createLookupTableDataTypes() {
             if (axes.size() == 1) axes.front().setName(Krel::String(u"X"));
             for (std::size_t k = 0; k < lut.axes.size(); ++k) {
                 AxisData& axis = lut.axes[k];
-                const mt::PrimitiveType d(createAxisBaseDataType(name, axis, lookupsOf(k)));
+                const mt::PrimitiveType d(createAxisBaseDataType(name, axis, lookupsOf(k), &made));
                 if (!d.isValid()) continue;
                 if (axis.index == 0) {
                     table.ownedType().append(d);
@@ -309,12 +315,19 @@ void Impl::createLookupTableDataTypes() {
             if (layout.isValid()) shared.setSwRecordLayout(layout);
             for (std::size_t k = 0; k < lut.axes.size(); ++k) {
                 AxisData& axis = lut.axes[k];
-                const mt::PrimitiveType d(createAxisBaseDataType(name, axis, lookupsOf(k)));
+                const mt::PrimitiveType d(createAxisBaseDataType(name, axis, lookupsOf(k), &made));
                 if (!d.isValid()) continue;
                 own.ownedType().append(d);
                 own.setType(d);
             }
         }
+    }
+    // Every look-up is done; their threads go before the resolver's index changes.
+    lookedUp.reset();
+    constexpr std::size_t kExpectedAhead = 4;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (i + kExpectedAhead < made.size()) resolver->expectElement(made[i + kExpectedAhead].first);
+        resolver->registerElement(made[i].first, made[i].second);
     }
 }
 
@@ -359,14 +372,15 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
 }
 
 Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis,
-                                                const AxisLookups& lookups) {
+                                                const AxisLookups& lookups,
+                                                std::vector<std::pair<Krel::String, Krel::ClassObject>>* made) {
     AxisLookups named;
     if (lookups.typeId.empty()) nameAxisType(table, axis, named);
     const AxisLookups& names = lookups.typeId.empty() ? named : lookups;
     // The index slots the type's id takes are fetched while the rest is worked out.
     const Krel::String& id = names.typeId;
     merger->expectExternalId(id);
-    resolver->expectElement(id);
+    if (!made) resolver->expectElement(id);
 
     const auto baseEntry = swBaseTypes.find(axis.baseTypeRef);
     if (baseEntry == swBaseTypes.end()) return Krel::ClassObject();
@@ -462,7 +476,10 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
     } else {
         failed("Should not be here");
     }
-    resolver->registerElement(id, object);
+    if (made)
+        made->emplace_back(id, object);
+    else
+        resolver->registerElement(id, object);
 
     const mt::PrimitiveType type(object);
     if (!type.isValid()) return Krel::ClassObject();
