@@ -919,8 +919,12 @@ public:
                        const Krel::String& kind) const;
     void tooManyUuidsCheck();
     void setDataElementFlowDataInvalidationPolicies();
-    // Lookup tables and type references after reading (types/ReaderLookupTables.cpp).
-    void createLookupTableDataTypes();
+    // Lookup tables and type references after reading (types/ReaderLookupTables.cpp). The ids and
+    // objects of the types made, in the order they were made: registered in the resolver only by
+    // registerMadeTypes, so that look-ups in its index may run on other threads meanwhile.
+    using MadeTypes = std::vector<std::pair<Krel::String, Krel::ClassObject>>;
+    MadeTypes createLookupTableDataTypes();
+    void registerMadeTypes(const MadeTypes& made);
     // Links the types of typeNameIds, its entries given in the order of their paths.
     void setTypeAttribute(const std::vector<std::pair<const std::u16string, std::u16string>*>& entries);
     // What an axis's base data type is made from, found by path before it is made: the scales of
@@ -948,7 +952,7 @@ public:
     // With `made`, the type is registered in the resolver by the caller: its id and object are
     // added there instead.
     Krel::ClassObject createAxisBaseDataType(const std::u16string& table, AxisData& axis, const AxisLookups& lookups,
-                                             std::vector<std::pair<Krel::String, Krel::ClassObject>>* made = nullptr);
+                                             MadeTypes* made = nullptr);
     // Type building, called by the primitive-type proxy resolvers.
     Krel::ClassObject createTypeWithSemantics(const Krel::Serializer::Reference& ref, bool isApplication,
                                               bool flag);

@@ -140,6 +140,23 @@ TEST(ToolInfo, TextsOfAnArrayElementStayOffAnEarlierObjectOfItsPath) {
     EXPECT_EQ(texts.find("Of the array"), std::string::npos) << texts;
 }
 
+// Records texts under /A, `other` (its text "of " and the path) and /B: /B first or last.
+void recordBothOrders(readertest::Reader& r, bool bFirst, const char16_t* other) {
+    const auto record = [&](const char16_t* path, const std::u16string& text) {
+        r.impl.identifiableInfos[path][u"L-2"].push_back({u"EN", text});
+    };
+    if (bFirst) record(u"/B", u"of B");
+    record(u"/A", u"of A");
+    record(other, u"of " + std::u16string(other));
+    if (!bFirst) record(u"/B", u"of B");
+}
+
+// The identifiable texts an object keeps as tool information ("" without any).
+std::string identifiableTexts(const Krel::ClassObject& object) {
+    const auto info = mmArplatform::ToolInfoHelper::getExternalInfo(object, Krel::String(u"IDENTIFIABLE_INFO"));
+    return info ? Krel::String(info->str().str()).to_string() : std::string();
+}
+
 // Texts read under two paths that lead to one object (here /B through an alias, and /A, read
 // first, that is resolved to /C too): the object keeps the texts of the path last by its text,
 // whichever was read first; an object reached by one path keeps its own.
@@ -149,23 +166,30 @@ TEST(ToolInfo, TextsOfTwoPathsOfOneObjectAreThoseOfTheLastPathByText) {
         const Krel::ClassObject c = r.make("Velmora.metamodel.arplatform.common.Package", "/C");
         const Krel::ClassObject d = r.make("Velmora.metamodel.arplatform.common.Package", "/D");
         r.impl.referenceAliases = {{u"/A", u"/C"}, {u"/B", u"/C"}};
-        const auto record = [&](const char16_t* path, const char16_t* text) {
-            r.impl.identifiableInfos[path][u"L-2"].push_back({u"EN", text});
-        };
-        if (bFirst) record(u"/B", u"of B");
-        record(u"/A", u"of A");
-        record(u"/D", u"of D");
-        if (!bFirst) record(u"/B", u"of B");
+        recordBothOrders(r, bFirst, u"/D");
         r.impl.SetIdentifiableToolInfo();
-        const auto texts = [](const Krel::ClassObject& object) {
-            return Krel::String(mmArplatform::ToolInfoHelper::getExternalInfo(object, Krel::String(u"IDENTIFIABLE_INFO"))
-                                    ->str()
-                                    .str())
-                .to_string();
-        };
-        EXPECT_NE(texts(c).find("of B"), std::string::npos) << texts(c);
-        EXPECT_EQ(texts(c).find("of A"), std::string::npos) << texts(c);
-        EXPECT_NE(texts(d).find("of D"), std::string::npos) << texts(d);
+        EXPECT_NE(identifiableTexts(c).find("of B"), std::string::npos) << identifiableTexts(c);
+        EXPECT_EQ(identifiableTexts(c).find("of A"), std::string::npos) << identifiableTexts(c);
+        EXPECT_NE(identifiableTexts(d).find("of /D"), std::string::npos) << identifiableTexts(d);
+    }
+}
+
+// One object reached by two paths, one through the UUID read under it and one by the path itself:
+// it keeps the texts of the path last by its text, whichever was read first; another object found
+// through its UUID keeps its own.
+TEST(ToolInfo, TextsOfAPathFoundByUuidAndOfAPathFoundByItselfGoToTheLastPath) {
+    for (const bool bFirst : {false, true}) {
+        readertest::Reader r;
+        const Krel::ClassObject x = r.make("Velmora.metamodel.arplatform.common.Package", "uuid-x");
+        r.resolver.registerElement(Krel::String(u"/B"), x);
+        const Krel::ClassObject y = r.make("Velmora.metamodel.arplatform.common.Package", "uuid-y");
+        r.impl.pathToUuid.emplace(u"/A", Krel::String(u"uuid-x"));
+        r.impl.pathToUuid.emplace(u"/Y", Krel::String(u"uuid-y"));
+        recordBothOrders(r, bFirst, u"/Y");
+        r.impl.SetIdentifiableToolInfo();
+        EXPECT_NE(identifiableTexts(x).find("of B"), std::string::npos) << bFirst << " " << identifiableTexts(x);
+        EXPECT_EQ(identifiableTexts(x).find("of A"), std::string::npos) << bFirst << " " << identifiableTexts(x);
+        EXPECT_NE(identifiableTexts(y).find("of /Y"), std::string::npos) << bFirst << " " << identifiableTexts(y);
     }
 }
 

@@ -100,7 +100,7 @@ void Impl::setTypeAttribute(const std::vector<std::pair<const std::u16string, st
     }
 }
 
-void Impl::createLookupTableDataTypes() {
+Impl::MadeTypes Impl::createLookupTableDataTypes() {
     // The qualified names of the objects the tables lead to, each made once: many tables share
     // their element types and base types. The pass renames only axes and the types it makes, which
     // are no containers of these objects, so a name once made stays right.
@@ -128,7 +128,7 @@ void Impl::createLookupTableDataTypes() {
     // each (registrationOf); per axis the scales and rules of its compu method and data constraint
     // and the registrations of those and its unit (lookUpAxis), and the name and id of the type
     // made for it. The look-ups read the resolver's index, so the types made are registered there
-    // only once all are made (`made`), in the order they were made.
+    // by the caller, once all are made (registerMadeTypes).
     using Krel::Serializer::Resolver;
     struct Table {
         const std::u16string* name;
@@ -196,7 +196,7 @@ void Impl::createLookupTableDataTypes() {
             each(axis.unit);
         }
     };
-    std::vector<std::pair<Krel::String, Krel::ClassObject>> made;
+    MadeTypes made;
     made.reserve(axisCount);
     std::optional<PartsInOrder<decltype(lookUp)>> lookedUp;
     lookedUp.emplace(tables.size(), lookUp);
@@ -324,6 +324,10 @@ void Impl::createLookupTableDataTypes() {
     }
     // Every look-up is done; their threads go before the resolver's index changes.
     lookedUp.reset();
+    return made;
+}
+
+void Impl::registerMadeTypes(const MadeTypes& made) {
     constexpr std::size_t kExpectedAhead = 4;
     for (std::size_t i = 0; i < made.size(); ++i) {
         if (i + kExpectedAhead < made.size()) resolver->expectElement(made[i + kExpectedAhead].first);
@@ -372,8 +376,7 @@ Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, Axis
 }
 
 Krel::ClassObject Impl::createAxisBaseDataType(const std::u16string& table, AxisData& axis,
-                                                const AxisLookups& lookups,
-                                                std::vector<std::pair<Krel::String, Krel::ClassObject>>* made) {
+                                                const AxisLookups& lookups, MadeTypes* made) {
     AxisLookups named;
     if (lookups.typeId.empty()) nameAxisType(table, axis, named);
     const AxisLookups& names = lookups.typeId.empty() ? named : lookups;

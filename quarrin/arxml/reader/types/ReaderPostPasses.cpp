@@ -183,52 +183,78 @@ void Impl::SetIdentifiableToolInfo() {
                                entriesInKeyOrder(compuMethodSemantics));
     };
     std::future<decltype(sortTables())> tablesSorted;
-    try {
-        documentsBuilt = std::async(std::launch::async, buildDocuments);
-        tablesSorted = std::async(std::launch::async, sortTables);
-    } catch (const std::system_error&) {
-    }
-
-    createLookupTableDataTypes();
-    const auto sorted = tablesSorted.valid() ? tablesSorted.get() : sortTables();
-    setTypeAttribute(std::get<0>(sorted));
-
-    // The objects of the recorded texts, in the order their paths were read. When two paths lead
-    // to one object, the texts of the path that comes last by its text are the ones it keeps.
+    // The objects of the recorded texts, in the order their paths were read. The object of each
+    // entry is mostly the one registered under its first UUID: those are found on a thread of their
+    // own while the lookup tables are made, which adds nothing to the resolver until they are all
+    // made (registerMadeTypes). The entries follow the order the elements were read and registered
+    // in, so each UUID is first looked for among the registrations after the previous one's,
+    // instead of in the registry's slots, which are hit at random. An entry whose object is not
+    // found so (null) is looked up here afterwards, by its path.
     struct Target {
         Krel::ClassObject object;
         std::size_t entry;
     };
-    std::vector<Target> targets;
-    targets.reserve(identifiableInfos.size());
-    // The object of each entry is mostly the one registered under its first UUID. Those
-    // registrations and their objects are looked up first, on a few threads (inParts: nothing is
-    // registered meanwhile). The entries follow the order the elements were read and registered
-    // in, so each UUID is first looked for among the registrations after the previous one's,
-    // instead of in the registry's slots, which are hit at random; each part of the entries has a
-    // cursor of its own.
-    std::vector<Krel::ClassObject> registered(entries.size());
-    if (referenceAliases.empty())
-        inParts(entries.size(), [&](std::size_t begin, std::size_t end) {
-            std::size_t cursor = 0;
-            for (std::size_t i = begin; i < end; ++i) {
-                if (entries[i].ofArrayElement) continue;
-                const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
-                if (uuids.empty()) continue;
+    struct Registered {
+        std::vector<Target> targets;          // one per entry, in their order
+        std::vector<std::uint64_t> identities;  // of the objects found, sorted
+        bool distinct = true;                 // no object found twice
+    };
+    const auto findRegistered = [this, &entries] {
+        Registered found;
+        found.targets.reserve(entries.size());
+        std::size_t cursor = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Krel::ClassObject object;
+            const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
+            if (referenceAliases.empty() && !entries[i].ofArrayElement && !uuids.empty()) {
                 const std::size_t registration = resolver->registrationOf(uuids.front(), cursor);
                 if (registration != Krel::Serializer::Resolver::kNoRegistration)
-                    registered[i] = resolver->registeredAt(registration);
+                    object = resolver->registeredAt(registration);
             }
-        });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const RecordedTexts& texts = entries[i];
-        Krel::ClassObject object = std::move(registered[i]);
-        if (!object.isValid())
-            object = texts.ofArrayElement ? resolveReadElement(texts.node) : resolveReference(texts.node);
-        if (!object.isValid()) continue;
-        targets.push_back({std::move(object), i});
+            if (object.isValid())
+                found.identities.push_back(object.identity());
+            else
+                object = Krel::ClassObject();
+            found.targets.push_back({std::move(object), i});
+        }
+        std::sort(found.identities.begin(), found.identities.end());
+        found.distinct = std::adjacent_find(found.identities.begin(), found.identities.end()) == found.identities.end();
+        return found;
+    };
+    std::future<Registered> registeredFound;
+    try {
+        documentsBuilt = std::async(std::launch::async, buildDocuments);
+        tablesSorted = std::async(std::launch::async, sortTables);
+        registeredFound = std::async(std::launch::async, findRegistered);
+    } catch (const std::system_error&) {
     }
-    const bool distinct = allDistinct(targets.size(), [&](std::size_t i) { return targets[i].object.identity(); });
+
+    const MadeTypes made = createLookupTableDataTypes();
+    Registered registered = registeredFound.valid() ? registeredFound.get() : findRegistered();
+    registerMadeTypes(made);
+    const auto sorted = tablesSorted.valid() ? tablesSorted.get() : sortTables();
+    setTypeAttribute(std::get<0>(sorted));
+
+    // When two paths lead to one object, the texts of the path that comes last by its text are the
+    // ones it keeps.
+    std::vector<Target> targets;
+    targets.reserve(registered.targets.size());
+    std::vector<std::uint64_t> others;  // the identities of the objects found by path
+    for (Target& target : registered.targets) {
+        if (target.object.isNull()) {
+            const RecordedTexts& texts = entries[target.entry];
+            target.object = texts.ofArrayElement ? resolveReadElement(texts.node) : resolveReference(texts.node);
+            if (!target.object.isValid()) continue;
+            others.push_back(target.object.identity());
+        }
+        targets.push_back(std::move(target));
+    }
+    std::sort(others.begin(), others.end());
+    const bool distinct =
+        registered.distinct && std::adjacent_find(others.begin(), others.end()) == others.end() &&
+        std::none_of(others.begin(), others.end(), [&](std::uint64_t identity) {
+            return std::binary_search(registered.identities.begin(), registered.identities.end(), identity);
+        });
     if (!distinct) {
         std::vector<std::pair<std::u16string, std::size_t>> byPath;
         byPath.reserve(targets.size());
