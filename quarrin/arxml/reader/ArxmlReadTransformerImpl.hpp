@@ -433,6 +433,13 @@ public:
     // resolveReference of each path, in order, for a pass that registers nothing before it uses
     // the answers.
     std::vector<Krel::ClassObject> resolveAll(const std::vector<const std::u16string*>& texts);
+    // The first answers of resolveAll: the live objects the registrations of registrationsOf hold,
+    // null where none does. Thread-safe as registrationOf.
+    std::vector<Krel::ClassObject> registeredObjectsOf(const std::vector<const std::u16string*>& texts) const;
+    // resolveAll, given its first answers (registeredObjectsOf, with nothing registered since): the
+    // paths without one are resolved here.
+    std::vector<Krel::ClassObject> resolveAll(const std::vector<const std::u16string*>& texts,
+                                              std::vector<Krel::ClassObject> registered);
     // For a walk that takes the objects of `registrations` in order, at number i: fetches the
     // registrations and the objects it takes a few numbers later.
     void fetchAhead(const std::vector<std::size_t>& registrations, std::size_t i) const noexcept;
@@ -925,8 +932,11 @@ public:
     using MadeTypes = std::vector<std::pair<Krel::String, Krel::ClassObject>>;
     MadeTypes createLookupTableDataTypes();
     void registerMadeTypes(const MadeTypes& made);
-    // Links the types of typeNameIds, its entries given in the order of their paths.
-    void setTypeAttribute(const std::vector<std::pair<const std::u16string, std::u16string>*>& entries);
+    // Links the types of typeNameIds, its entries given in the order of their paths, and the
+    // objects registeredObjectsOf gives for typeReferenceTexts of them.
+    using TypeNameEntries = std::vector<std::pair<const std::u16string, std::u16string>*>;
+    static std::vector<const std::u16string*> typeReferenceTexts(const TypeNameEntries& entries);
+    void setTypeAttribute(const TypeNameEntries& entries, std::vector<Krel::ClassObject> registered);
     // What an axis's base data type is made from, found by path before it is made: the scales of
     // its compu method and the rules of its data constraint (null where the path names none, or
     // there is no path), and the registrations (registrationOf) of its compu method, data

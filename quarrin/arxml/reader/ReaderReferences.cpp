@@ -127,14 +127,26 @@ void Impl::fetchAhead(const std::vector<std::size_t>& registrations, std::size_t
 }
 
 std::vector<Krel::ClassObject> Impl::resolveAll(const std::vector<const std::u16string*>& texts) {
+    return resolveAll(texts, registeredObjectsOf(texts));
+}
+
+std::vector<Krel::ClassObject> Impl::registeredObjectsOf(const std::vector<const std::u16string*>& texts) const {
     const std::vector<std::size_t> registrations = registrationsOf(texts);
-    std::vector<Krel::ClassObject> objects;
-    objects.reserve(texts.size());
+    std::vector<Krel::ClassObject> objects(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         fetchAhead(registrations, i);
-        objects.push_back(resolveReference(*texts[i], registrations[i]));
+        if (registrations[i] == Krel::Serializer::Resolver::kNoRegistration) continue;
+        Krel::ClassObject object = resolver->registeredAt(registrations[i]);
+        if (object.isValid()) objects[i] = std::move(object);
     }
     return objects;
+}
+
+std::vector<Krel::ClassObject> Impl::resolveAll(const std::vector<const std::u16string*>& texts,
+                                                std::vector<Krel::ClassObject> registered) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (registered[i].isNull()) registered[i] = resolveReference(*texts[i]);
+    return registered;
 }
 
 Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {

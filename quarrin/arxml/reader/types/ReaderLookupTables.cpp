@@ -83,15 +83,19 @@ mt::DataSize bits(std::int32_t count) { return mt::DataSize(Krel::Integer(count)
 
 } // namespace
 
-void Impl::setTypeAttribute(const std::vector<std::pair<const std::u16string, std::u16string>*>& entries) {
-    // The links are made in the order of the referring types' paths.
+std::vector<const std::u16string*> Impl::typeReferenceTexts(const TypeNameEntries& entries) {
     std::vector<const std::u16string*> texts;
     texts.reserve(2 * entries.size());
     for (const auto* entry : entries) {
         texts.push_back(&entry->first);
         texts.push_back(&entry->second);
     }
-    const std::vector<Krel::ClassObject> objects = resolveAll(texts);
+    return texts;
+}
+
+void Impl::setTypeAttribute(const TypeNameEntries& entries, std::vector<Krel::ClassObject> registered) {
+    // The links are made in the order of the referring types' paths.
+    const std::vector<Krel::ClassObject> objects = resolveAll(typeReferenceTexts(entries), std::move(registered));
     for (std::size_t i = 0; i < objects.size(); i += 2) {
         const Krel::ClassObject& a = objects[i];
         const Krel::ClassObject& b = objects[i + 1];

@@ -177,12 +177,24 @@ void Impl::SetIdentifiableToolInfo() {
     };
     std::future<std::vector<Krel::String>> documentsBuilt;
     // The type references, SW base types and compu methods are walked in the order of their paths,
-    // sorted on a thread of their own meanwhile: nothing is added to their tables after reading.
-    const auto sortTables = [this] {
-        return std::make_tuple(entriesInKeyOrder(typeNameIds), entriesInKeyOrder(swBaseTypes),
-                               entriesInKeyOrder(compuMethodSemantics));
+    // sorted on a thread of their own meanwhile (nothing is added to their tables after reading),
+    // where the objects their paths' registrations hold are found too (registeredObjectsOf), while
+    // the lookup tables are made: those add nothing to the resolver until they are all made.
+    struct Sorted {
+        TypeNameEntries typeReferences;
+        std::vector<std::pair<const std::u16string, SwBaseTypeInfo>*> baseTypes;
+        std::vector<std::pair<const std::u16string, std::vector<SemanticInfo>>*> methods;
+        std::vector<Krel::ClassObject> typeReferenceObjects, baseTypeObjects, methodObjects;
     };
-    std::future<decltype(sortTables())> tablesSorted;
+    const auto sortTables = [this] {
+        Sorted sorted{entriesInKeyOrder(typeNameIds), entriesInKeyOrder(swBaseTypes),
+                      entriesInKeyOrder(compuMethodSemantics)};
+        sorted.typeReferenceObjects = registeredObjectsOf(typeReferenceTexts(sorted.typeReferences));
+        sorted.baseTypeObjects = registeredObjectsOf(keysOf(sorted.baseTypes));
+        sorted.methodObjects = registeredObjectsOf(keysOf(sorted.methods));
+        return sorted;
+    };
+    std::future<Sorted> tablesSorted;
     // The objects of the recorded texts, in the order their paths were read. The object of each
     // entry is mostly the one registered under its first UUID: those are found on a thread of their
     // own while the lookup tables are made, which adds nothing to the resolver until they are all
@@ -206,7 +218,10 @@ void Impl::SetIdentifiableToolInfo() {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             Krel::ClassObject object;
             const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
-            if (referenceAliases.empty() && !entries[i].ofArrayElement && !uuids.empty()) {
+            if (!referenceAliases.empty()) {
+            } else if (entries[i].ofArrayElement) {
+                object = resolveReadElement(entries[i].node);
+            } else if (!uuids.empty()) {
                 const std::size_t registration = resolver->registrationOf(uuids.front(), cursor);
                 if (registration != Krel::Serializer::Resolver::kNoRegistration)
                     object = resolver->registeredAt(registration);
@@ -231,9 +246,9 @@ void Impl::SetIdentifiableToolInfo() {
 
     const MadeTypes made = createLookupTableDataTypes();
     Registered registered = registeredFound.valid() ? registeredFound.get() : findRegistered();
+    Sorted sorted = tablesSorted.valid() ? tablesSorted.get() : sortTables();
     registerMadeTypes(made);
-    const auto sorted = tablesSorted.valid() ? tablesSorted.get() : sortTables();
-    setTypeAttribute(std::get<0>(sorted));
+    setTypeAttribute(sorted.typeReferences, std::move(sorted.typeReferenceObjects));
 
     // When two paths lead to one object, the texts of the path that comes last by its text are the
     // ones it keeps.
@@ -273,8 +288,8 @@ void Impl::SetIdentifiableToolInfo() {
         [&](std::size_t i) -> const Krel::String& { return documents[targets[i].entry]; });
 
     // In the order of the paths: where two lead to one object, the last one's information stays.
-    const auto& baseTypes = std::get<1>(sorted);
-    std::vector<Krel::ClassObject> baseTypeObjects = resolveAll(keysOf(baseTypes));
+    const auto& baseTypes = sorted.baseTypes;
+    std::vector<Krel::ClassObject> baseTypeObjects = resolveAll(keysOf(baseTypes), std::move(sorted.baseTypeObjects));
     for (Krel::ClassObject& object : baseTypeObjects)
         if (!mt::SwBaseType(object).isValid()) object = Krel::ClassObject();
     std::vector<Krel::String> baseTypeTexts(baseTypes.size());
@@ -293,8 +308,8 @@ void Impl::SetIdentifiableToolInfo() {
     // The compu methods: their categories are derived and their slopes filled first, in order
     // (the slopes' messages keep it); the texts, which depend on the scales alone, are then made on
     // a few threads, and stored in order.
-    const auto& methods = std::get<2>(sorted);
-    std::vector<Krel::ClassObject> methodObjects = resolveAll(keysOf(methods));
+    const auto& methods = sorted.methods;
+    std::vector<Krel::ClassObject> methodObjects = resolveAll(keysOf(methods), std::move(sorted.methodObjects));
     std::vector<char> stored(methods.size(), 0);
     for (std::size_t m = 0; m < methods.size(); ++m) {
         std::vector<SemanticInfo>& scales = methods[m]->second;
