@@ -185,6 +185,9 @@ void Impl::SetIdentifiableToolInfo() {
         std::vector<std::pair<const std::u16string, SwBaseTypeInfo>*> baseTypes;
         std::vector<std::pair<const std::u16string, std::vector<SemanticInfo>>*> methods;
         std::vector<Krel::ClassObject> typeReferenceObjects, baseTypeObjects, methodObjects;
+        // The tool information of the compu methods whose scales the pass leaves as they are (a
+        // category read, slopes filled); empty for the others.
+        std::vector<Krel::String> methodTexts;
     };
     const auto sortTables = [this] {
         Sorted sorted{entriesInKeyOrder(typeNameIds), entriesInKeyOrder(swBaseTypes),
@@ -192,6 +195,18 @@ void Impl::SetIdentifiableToolInfo() {
         sorted.typeReferenceObjects = registeredObjectsOf(typeReferenceTexts(sorted.typeReferences));
         sorted.baseTypeObjects = registeredObjectsOf(keysOf(sorted.baseTypes));
         sorted.methodObjects = registeredObjectsOf(keysOf(sorted.methods));
+        sorted.methodTexts.resize(sorted.methods.size());
+        inParts(sorted.methods.size(), [&sorted](std::size_t begin, std::size_t end) {
+            for (std::size_t m = begin; m < end; ++m) {
+                const std::vector<SemanticInfo>& scales = sorted.methods[m]->second;
+                if (scales.empty() || scales.front().category.empty() ||
+                    !storesCompuMethodInfo(scales.front().category) ||
+                    (scales.front().slope == std::numeric_limits<double>::infinity() &&
+                     std::any_of(scales.begin(), scales.end(), isRationalScale)))
+                    continue;
+                sorted.methodTexts[m] = compuMethodInfoText(scales);
+            }
+        });
         return sorted;
     };
     std::future<Sorted> tablesSorted;
@@ -307,7 +322,8 @@ void Impl::SetIdentifiableToolInfo() {
 
     // The compu methods: their categories are derived and their slopes filled first, in order
     // (the slopes' messages keep it); the texts, which depend on the scales alone, are then made on
-    // a few threads, and stored in order.
+    // a few threads (those of the methods whose scales this leaves as they are were made with the
+    // sorting), and stored in order.
     const auto& methods = sorted.methods;
     std::vector<Krel::ClassObject> methodObjects = resolveAll(keysOf(methods), std::move(sorted.methodObjects));
     std::vector<char> stored(methods.size(), 0);
@@ -335,7 +351,9 @@ void Impl::SetIdentifiableToolInfo() {
     std::vector<Krel::String> texts(methods.size());
     inParts(methods.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t m = begin; m < end; ++m)
-            if (stored[m]) texts[m] = compuMethodInfoText(methods[m]->second);
+            if (stored[m])
+                texts[m] = sorted.methodTexts[m].empty() ? compuMethodInfoText(methods[m]->second)
+                                                         : std::move(sorted.methodTexts[m]);
     });
     for (std::size_t m = 0; m < methods.size(); ++m)
         if (!stored[m]) methodObjects[m] = Krel::ClassObject();
