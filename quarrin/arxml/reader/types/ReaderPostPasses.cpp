@@ -190,8 +190,10 @@ void Impl::SetIdentifiableToolInfo() {
         std::vector<Krel::String> methodTexts;
     };
     const auto sortTables = [this] {
-        Sorted sorted{entriesInKeyOrder(typeNameIds), entriesInKeyOrder(swBaseTypes),
-                      entriesInKeyOrder(compuMethodSemantics)};
+        Sorted sorted;
+        sorted.typeReferences = entriesInKeyOrder(typeNameIds);
+        sorted.baseTypes = entriesInKeyOrder(swBaseTypes);
+        sorted.methods = entriesInKeyOrder(compuMethodSemantics);
         sorted.typeReferenceObjects = registeredObjectsOf(typeReferenceTexts(sorted.typeReferences));
         sorted.baseTypeObjects = registeredObjectsOf(keysOf(sorted.baseTypes));
         sorted.methodObjects = registeredObjectsOf(keysOf(sorted.methods));
@@ -215,8 +217,9 @@ void Impl::SetIdentifiableToolInfo() {
     // own while the lookup tables are made, which adds nothing to the resolver until they are all
     // made (registerMadeTypes). The entries follow the order the elements were read and registered
     // in, so each UUID is first looked for among the registrations after the previous one's,
-    // instead of in the registry's slots, which are hit at random. An entry whose object is not
-    // found so (null) is looked up here afterwards, by its path.
+    // instead of in the registry's slots, which are hit at random. The texts of an array element go
+    // to an object this import registered (resolveReadElement), looked up there too. An entry whose
+    // object is not found so (null) is looked up here afterwards, by its path.
     struct Target {
         Krel::ClassObject object;
         std::size_t entry;
@@ -233,13 +236,15 @@ void Impl::SetIdentifiableToolInfo() {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             Krel::ClassObject object;
             const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
-            if (!referenceAliases.empty()) {
-            } else if (entries[i].ofArrayElement) {
-                object = resolveReadElement(entries[i].node);
-            } else if (!uuids.empty()) {
-                const std::size_t registration = resolver->registrationOf(uuids.front(), cursor);
-                if (registration != Krel::Serializer::Resolver::kNoRegistration)
-                    object = resolver->registeredAt(registration);
+            // With aliases, every entry is resolved afterwards, by its path.
+            if (referenceAliases.empty()) {
+                if (entries[i].ofArrayElement) {
+                    object = resolveReadElement(entries[i].node);
+                } else if (!uuids.empty()) {
+                    const std::size_t registration = resolver->registrationOf(uuids.front(), cursor);
+                    if (registration != Krel::Serializer::Resolver::kNoRegistration)
+                        object = resolver->registeredAt(registration);
+                }
             }
             if (object.isValid())
                 found.identities.push_back(object.identity());
@@ -291,10 +296,10 @@ void Impl::SetIdentifiableToolInfo() {
         for (std::size_t i = 0; i < targets.size(); ++i)
             byPath.emplace_back(paths.path(entries[targets[i].entry].node), i);
         std::sort(byPath.begin(), byPath.end());
-        std::vector<Target> sorted;
-        sorted.reserve(targets.size());
-        for (const auto& entry : byPath) sorted.push_back(targets[entry.second]);
-        targets.swap(sorted);
+        std::vector<Target> ordered;
+        ordered.reserve(targets.size());
+        for (const auto& entry : byPath) ordered.push_back(targets[entry.second]);
+        targets.swap(ordered);
     }
     const std::vector<Krel::String> documents = documentsBuilt.valid() ? documentsBuilt.get() : buildDocuments();
     storeTexts(
