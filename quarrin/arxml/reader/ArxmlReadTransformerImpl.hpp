@@ -1072,8 +1072,9 @@ public:
     PathTable<std::u16string> typeDataConstrRefs;
     PathTable<std::u16string> typeCompuMethodRefs;
     PathTable<DataTypeMapInfo> dataTypeMaps;
-    // Implementation type -> each application type mapped to it, in reading order.
-    std::multimap<std::u16string, std::u16string, PathLess> dataTypeMapsByImplementation;
+    // Implementation type -> each application type mapped to it, in reading order (a multimap,
+    // hashed by the implementation type's path).
+    PathTable<std::vector<std::u16string>> dataTypeMapsByImplementation;
     PathTable<std::u16string> modeRequestTypeMaps;
     // The types data prototypes refer to (a set: the value is always true).
     PathTable<bool> referencedTypeNames;

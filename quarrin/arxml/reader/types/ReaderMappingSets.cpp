@@ -67,7 +67,7 @@ ContextSequence Impl::postProcessDataTypeMap(const Context& context) {
     if (!typeMapApplicationRef.empty() && !typeMapImplementationRef.empty()) {
         dataTypeMaps.emplace(typeMapApplicationRef,
                              DataTypeMapInfo{typeMapImplementationRef, getQualifiedName(std::u16string())});
-        dataTypeMapsByImplementation.emplace(typeMapImplementationRef, typeMapApplicationRef);
+        dataTypeMapsByImplementation[typeMapImplementationRef].push_back(typeMapApplicationRef);
         result = pendingSequence;
         result.addContext(endContext());
     } else {

@@ -106,7 +106,7 @@ Krel::ClassObject Impl::createTypeWithSemantics(const Reference& ref, bool isApp
                                       "getAppTypeId should only be called if we know that a implementation to "
                                       "application data type map exists (implementation type %s).",
                                       Krel::String(impl).c_str());
-            app = mappedApp->second;
+            app = mappedApp->second.front();
         }
     }
     const std::u16string& source = useApplicationSemantics ? app

@@ -137,12 +137,12 @@ bool Impl::isImpTypeIsFixedPoint(const std::u16string& typePath, const Reference
     const Krel::String shortName(typebuilding::shortNameOf(typePath));
     if (modeRequestTypeMaps.count(typePath) != 0 || isPlatformType(shortName)) return false;
     bool answer = false;
-    const auto mapped = dataTypeMapsByImplementation.equal_range(typePath);
-    if (mapped.first != mapped.second) {
-        for (auto it = mapped.first; it != mapped.second; ++it) {
-            if (typeCompuMethodRefs.count(it->second) == 0) continue;
+    const auto mapped = dataTypeMapsByImplementation.find(typePath);
+    if (mapped != dataTypeMapsByImplementation.end()) {
+        for (const std::u16string& application : mapped->second) {
+            if (typeCompuMethodRefs.count(application) == 0) continue;
             FixedPointScaling scaling;
-            answer = fixedPointScaling(getSemantics(it->second, ref), scaling);
+            answer = fixedPointScaling(getSemantics(application, ref), scaling);
             if (!answer) break;
         }
     } else if (typeCompuMethodRefs.count(typePath) != 0) {
