@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -50,28 +49,25 @@ void releaseTaken(ZeroedSlots& slots) noexcept {
     }
 }
 
+// The slots of an open-addressed table, which let the texts of their taken items go when they go.
+template <class Item>
+struct OwnedSlots {
+    ZeroedSlots slots;
+    OwnedSlots() = default;
+    OwnedSlots(const OwnedSlots&) = delete;
+    OwnedSlots& operator=(const OwnedSlots&) = delete;
+    ~OwnedSlots() { releaseTaken<Item>(slots); }
+    friend void swap(OwnedSlots& a, OwnedSlots& b) noexcept { a.slots.swap(b.slots); }
+};
+
 // The slots of an open-addressed table (and `rest`, containers that also hold the table's texts),
-// taken into one holder for utils::releaseInBackground; the table keeps none. Null when the holder
-// cannot be made: then nothing is taken.
+// taken from the table into one holder for utils::releaseInBackground. Null when the holder cannot
+// be made: the slots are then freed here, and `rest` stays.
 template <class Item, class... Rest>
 std::unique_ptr<utils::Releasable> takeSlotsForRelease(ZeroedSlots& slots, Rest&... rest) noexcept {
-    struct Held final : utils::Releasable {
-        ZeroedSlots slots;
-        std::tuple<Rest...> rest;
-        ~Held() override { releaseTaken<Item>(slots); }
-    };
-    Held* held = nullptr;
-    try {
-        held = new Held;
-    } catch (...) {
-        return nullptr;
-    }
-    held->slots.swap(slots);
-    std::apply([&](auto&... empty) {
-        using std::swap;
-        (swap(empty, rest), ...);
-    }, held->rest);
-    return std::unique_ptr<utils::Releasable>(held);
+    OwnedSlots<Item> taken;
+    taken.slots.swap(slots);
+    return utils::takeForRelease(taken, rest...);
 }
 
 } // namespace
@@ -86,9 +82,8 @@ std::unique_ptr<utils::Releasable> PathIndex::takeForRelease() noexcept {
     for (Recent& recent : fRecent) recent.node = kNone;
     // Without a holder for the rest, the nodes taken are freed here, as the index goes.
     std::unique_ptr<utils::Releasable> nodes = fNodes.takeForRelease();
-    std::unique_ptr<utils::Releasable> held = takeSlotsForRelease<Slot>(fSlots, nodes, fWithUuids, fWithoutUuid);
-    if (held) fChildCount = 0;
-    return held;
+    fChildCount = 0;
+    return takeSlotsForRelease<Slot>(fSlots, nodes, fWithUuids, fWithoutUuid);
 }
 
 std::uint32_t PathIndex::hashOf(Node parent, std::u16string_view name) {
@@ -234,9 +229,8 @@ std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {
 UuidPathTable::~UuidPathTable() { releaseTaken<Item>(fItems); }
 
 std::unique_ptr<utils::Releasable> UuidPathTable::takeForRelease() noexcept {
-    std::unique_ptr<utils::Releasable> held = takeSlotsForRelease<Item>(fItems);
-    if (held) fCount = 0;
-    return held;
+    fCount = 0;
+    return takeSlotsForRelease<Item>(fItems);
 }
 
 std::pair<UuidPathTable::iterator, bool> UuidPathTable::try_emplace(const Krel::String& uuid, PathIndex::Node node) {
@@ -282,9 +276,8 @@ std::map<std::u16string, std::u16string> UuidPathTable::entries() const {
 ReferenceDestTable::~ReferenceDestTable() { releaseTaken<Item>(fItems); }
 
 std::unique_ptr<utils::Releasable> ReferenceDestTable::takeForRelease() noexcept {
-    std::unique_ptr<utils::Releasable> held = takeSlotsForRelease<Item>(fItems, fWaiting);
-    if (held) fCount = 0;
-    return held;
+    fCount = 0;
+    return takeSlotsForRelease<Item>(fItems, fWaiting);
 }
 
 std::uint32_t ReferenceDestTable::hashOf(const Krel::String& path) {
