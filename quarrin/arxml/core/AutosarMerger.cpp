@@ -25,6 +25,13 @@ AutosarMerger::AutosarMerger(Krel::Model model, Krel::ClassObject root, const Kr
 // a large import.
 AutosarMerger::~AutosarMerger() { utils::releaseInBackground(createdIds.takeForRelease()); }
 
+// The index holds an id for most elements the import read: the objects are let go here, the ids
+// and tables freed on the thread of their own.
+void AutosarMerger::teardownImpl() {
+    std::shared_ptr<void> index = takeIndex();
+    utils::releaseInBackground(index);
+}
+
 Krel::String AutosarMerger::getExternalId(Krel::ClassObject object) { return Krel::Merger::getExternalId(object); }
 
 Krel::String AutosarMerger::getExternalId(Krel::ClassObject object, bool fromCreated) {

@@ -20,6 +20,8 @@ public:
     AutosarMerger(Krel::Model model, Krel::ClassObject root, const Krel::String& toolId);
     ~AutosarMerger() override;
 
+    // Drops the index as the base policy does; its ids and tables are freed on a thread of their own.
+    void teardownImpl() override;
     // The base class's external id of the object.
     Krel::String getExternalId(Krel::ClassObject object) override;
     // With fromCreated, the id the object was last created or returned under (empty for an object

@@ -73,6 +73,11 @@ protected:
     ClassObject findIndexed(const ImmutableClass& cls, const String& externalId) const;
     // Indexes object under (its class, id) unless an entry exists.
     void addToIndex(const ClassObject& object, const String& externalId);
+    // Empties the index as teardownImpl does, but hands its ids and tables back instead of freeing
+    // them: the objects are let go here, so that what is returned holds memory alone and may be
+    // freed on any thread (an import's index holds an id for most elements it read). Null when the
+    // holder cannot be made: the index is then emptied here.
+    std::shared_ptr<void> takeIndex() noexcept;
 
 private:
     struct Impl;

@@ -7,6 +7,7 @@
 // in one.
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Krel/internal/Blocks.hpp"
@@ -31,6 +32,10 @@ public:
     std::size_t size() const noexcept { return fSize; }
     T& operator[](std::size_t i) noexcept { return fChunks[i / kChunk][i % kChunk]; }
     const T& operator[](std::size_t i) const noexcept { return fChunks[i / kChunk][i % kChunk]; }
+    void swap(ChunkedList& other) noexcept {
+        fChunks.swap(other.fChunks);
+        std::swap(fSize, other.fSize);
+    }
     void clear() noexcept {
         for (T* chunk : fChunks) {
             for (std::size_t i = 0; i < kChunk; ++i)

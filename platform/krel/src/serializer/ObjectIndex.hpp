@@ -7,8 +7,8 @@
 // - a flat table of 4-byte slots (open addressing, linear probing, a power-of-two size 2^k at most
 //   3/4 full) holds each entry's number in its low k bits and the hash bits above the k that pick
 //   the slot in the others, so a lookup touches one slot line and, but for one in 2^(32-k) of the
-//   slots it passes, only the entry it names; growing the table hashes the entries' ids again, in
-//   the order they lie in memory;
+//   slots it passes, only the entry it names; each entry's hash is kept beside it, so growing the
+//   table places the entries again, in the order they lie in memory, without reading their ids;
 // - a large table is mapped fresh in chunks (Krel/internal/Blocks.hpp: its zero pages cost nothing
 //   until a slot on them is used, and they are huge pages), since its slots are hit at random and
 //   each hit on a small page would also miss the address translation cache.
@@ -131,6 +131,7 @@ public:
             if (s == 0) {
                 Entry& e = fEntries.append();
                 e.id = id;
+                fHashes.append() = static_cast<std::uint32_t>(h);
                 slots()[i] = slotFor(bits, fEntries.size());  // the entry's number + 1
                 fresh = true;
                 return e.object;
@@ -156,10 +157,28 @@ public:
         if (fSlots.size() == 0 || bits > fBits) rebuild(bits);
     }
 
+    // Lets every entry's object go (the entries then match nothing), for an index whose ids and
+    // tables are to be freed elsewhere: a handle's last release changes the model, which only the
+    // model's thread may do.
+    void releaseObjects() noexcept {
+        for (std::size_t n = 0; n < fEntries.size(); ++n) fEntries[n].object = ClassObject();
+    }
+
+    void swap(BasicObjectIndex& other) noexcept {
+        fSlots.swap(other.fSlots);
+        fEntries.swap(other.fEntries);
+        fHashes.swap(other.fHashes);
+        std::swap(fMask, other.fMask);
+        std::swap(fBits, other.fBits);
+        for (unsigned i = 0; i < kExpectedKept; ++i) std::swap(fExpected[i], other.fExpected[i]);
+        std::swap(fNextExpected, other.fNextExpected);
+    }
+
     void clear() noexcept {
         for (Expected& e : fExpected) e = Expected();
         Krel::internal::ZeroedSlots().swap(fSlots);
         fEntries.clear();
+        fHashes.clear();
         fMask = 0;
         fBits = 0;
     }
@@ -222,7 +241,8 @@ private:
 
     void grow() { rebuild(fSlots.size() == 0 ? kFewestBits : fBits + 1); }
 
-    // The table at 2^bits slots, the entries placed again.
+    // The table at 2^bits slots, the entries placed again from their kept hashes: their ids' texts
+    // lie all over memory, and reading each one again to hash it cost more than placing it.
     void rebuild(unsigned bits) {
         if (bits > kMostBits) throw std::bad_alloc();
         // Large tables lie on whole chunks of huge pages, small ones in zeroed heap memory.
@@ -250,7 +270,7 @@ private:
                 const Entry& e = fEntries[n];
                 kept[at] = !Tagged || e.object.getInterface() != nullptr;
                 if (kept[at]) {
-                    hashes[at] = hashOf(e.id);
+                    hashes[at] = fHashes[n];
                     __builtin_prefetch(&slots()[hashes[at] & fMask], 1);
                 }
             }
@@ -259,6 +279,8 @@ private:
 
     Krel::internal::ZeroedSlots fSlots;  // 0: free; else the hash bits above fBits, then the entry number + 1
     ChunkedList<Entry, 8> fEntries;  // in insertion order
+    // The bits of each entry's hash that a table of 2^32 slots at most uses, in the entries' order.
+    ChunkedList<std::uint32_t, 10> fHashes;
     std::size_t fMask = 0;
     unsigned fBits = 0;  // the table holds 2^fBits slots
     // The texts of the last expect() calls and their hashes; each entry's units and size are those

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Krel/Serializer/Resolver.hpp"
@@ -724,6 +725,33 @@ TEST(Merger, BaseMatchesByExactClassAndIdAndStoresUuidLikeIds) {
     Krel::Merger plain(model, model.getTopObject(), "");
     EXPECT_TRUE(plain.getExternalId(existing).empty());
     EXPECT_TRUE(plain.createObject(model, "", kItemType, "u2").getExternalToolInfos().empty());
+}
+
+// The index grows from its smallest table many times over while an import adds ids; each id
+// still gives its object afterwards. Taken at the end, it leaves the merger matching nothing and the
+// objects in the model, and what it hands back may be freed on another thread.
+class TakingMerger : public Krel::Merger {
+public:
+    using Krel::Merger::Merger;
+    using Krel::Merger::takeIndex;
+};
+
+TEST(Merger, IndexKeepsEveryIdAcrossGrowthAndIsTakenWithoutItsObjects) {
+    Krel::Model model = newModel();
+    TakingMerger merger(model, model.getTopObject(), "T");
+    merger.initializeImpl();
+    constexpr int kIds = 20000;
+    std::vector<ClassObject> made;
+    for (int i = 0; i < kIds; ++i) made.push_back(merger.createObject(model, "", kItemType, "u" + std::to_string(i)));
+    for (int i = 0; i < kIds; ++i)
+        ASSERT_TRUE(merger.createObject(model, "", kItemType, "u" + std::to_string(i)) == made[i]) << i;
+    std::shared_ptr<void> index = merger.takeIndex();
+    ASSERT_TRUE(index != nullptr);
+    EXPECT_FALSE(merger.createObject(model, "", kItemType, "u7") == made[7]);
+    EXPECT_TRUE(made[7].isValid());
+    std::thread([held = std::move(index)]() mutable { held.reset(); }).join();
+    EXPECT_TRUE(merger.createObject(model, "", kItemType, "u8").isValid());
+    merger.teardownImpl();
 }
 
 TEST_F(ReadTest, Resolver_FallsBackToObjectsOfEarlierImports) {
