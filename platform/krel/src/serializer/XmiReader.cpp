@@ -705,10 +705,14 @@ void ReadSession::openElement(const Context& c) {
         fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
         return;
     }
-    // Both indexes are asked for the id: their memory is fetched at once, not one after the other.
+    // An id the resolver registers is asked for in both indexes first: their memory is fetched at
+    // once, not one after the other. A local id goes to the merger's index alone, which hashes it
+    // and fetches its slot as it looks it up.
     const bool registered = !c.value().empty() && !c.isLocalId();
-    if (registered) fCurrent.resolver->expectElement(c.value());
-    fCurrent.merger->expectExternalId(c.value());
+    if (registered) {
+        fCurrent.resolver->expectElement(c.value());
+        fCurrent.merger->expectExternalId(c.value());
+    }
     ClassObject object = fCurrent.merger->createObject(fModel, c.typeUri(), c.typeName(), c.value());
     if (!object.isValid()) {
         krelLogError("Cannot create an object of type %s (id '%s')", c.typeName().c_str(), c.value().c_str());
