@@ -8,6 +8,7 @@
 #include "Tamsk/Exception.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace mmArplatform {
 
@@ -68,7 +69,7 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
     else if (elementTypeName.view() == kAutosarClass)
         result = existingAutosarRoot(); // the domain keeps one AUTOSAR root across imports
     if (!result.isValid())
-        result = Krel::Merger::createObjectImpl(model, elementTypeNsUri, elementTypeName, externalId);
+        result = Krel::Merger::createObjectImpl(std::move(model), elementTypeNsUri, elementTypeName, externalId);
     KREL_ASSERT_AT("arxml/AutosarMerger", 70, result.isValid(),
                    "Failed to create object with elementTypeNsUri=%s, elementTypeName=%s, externalId=%s",
                    elementTypeNsUri.c_str(), elementTypeName.c_str(), externalId.c_str());

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Krel/Exception.hpp"
+#include "Krel/Merger.hpp"
 #include "Krel/internal/SlotHash.hpp"
 
 namespace mmArplatform {
@@ -360,6 +361,9 @@ Krel::String qualifiedId(Impl& impl, const Krel::String& suffix, bool numbered) 
 
 Context createLocalIdElement(Impl& impl, const Krel::String& className, const Krel::String& role,
                              const Krel::String& id) {
+    // The id's slot in the merger's index is hit at random: it is fetched while the element's
+    // Context is made and handed on, before the framework creates the object.
+    if (!id.empty() && impl.merger) impl.merger->expectExternalId(id);
     Context element = impl.createElement(className, role, id, Context());
     if (!id.empty()) element.setIsLocalId(true);
     return element;
