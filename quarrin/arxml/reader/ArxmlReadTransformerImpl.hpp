@@ -523,6 +523,9 @@ public:
     PathFlagTable pathsWithoutUuid{paths};
     std::vector<PathIndex::Node> shortNameNodes;
     PathIndex::Node currentPathNode();
+    // Starts fetching what currentPathNode reads first when only the last part of shortNamePath
+    // is new (PathIndex::expect). Changes nothing.
+    void expectPathNode() const noexcept;
     // The texts read under each path. An array's element is part of its matrix and no object of
     // its own, so its texts are matched only with the objects this import made
     // (resolveReadElement), not looked up among the objects of earlier imports.

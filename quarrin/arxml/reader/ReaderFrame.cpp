@@ -281,6 +281,14 @@ ContextSequence Impl::popShortNamePath() {
     return ContextSequence();
 }
 
+void Impl::expectPathNode() const noexcept {
+    // Only the last part is new in the common case: the node of the part before it is known.
+    const std::size_t parts = shortNamePath.size();
+    if (parts == 0 || shortNameNodes.size() + 1 < parts) return;
+    if (parts >= 2 && shortNameNodes[parts - 2] == PathIndex::kNone) return;
+    paths.expect(parts == 1 ? paths.top() : shortNameNodes[parts - 2], shortNamePath.back());
+}
+
 PathIndex::Node Impl::currentPathNode() {
     // The parts named since the last one asked for get their nodes now, each below the one before.
     std::size_t known = std::min(shortNameNodes.size(), shortNamePath.size());

@@ -158,6 +158,8 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     const Krel::String name = getValue(context);
     shortNamePath.emplace_back(name.view());
     shortNamePath2.emplace_back(name.view());
+    // The path's node is looked up below, after the UUID's slots are asked for.
+    expectPathNode();
     // The UUID is the one the look-ahead element carries. The flag alone may be left over from an
     // identifiable that had a UUID but no SHORT-NAME, and must not give this one an empty id.
     // The tables keep this text, not copies of it.

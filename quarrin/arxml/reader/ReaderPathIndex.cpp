@@ -133,6 +133,11 @@ PathIndex::Node PathIndex::piece(Node parent, std::u16string_view name) {
     return node;
 }
 
+void PathIndex::expect(Node parent, std::u16string_view name) const noexcept {
+    if (fSlots.size() == 0 || name.find(u'/') != std::u16string_view::npos) return;
+    __builtin_prefetch(&slots()[hashOf(parent, name) & (fSlots.size() - 1)]);
+}
+
 PathIndex::Node PathIndex::add(Node parent, std::u16string_view name) {
     for (;;) {
         const std::size_t slash = name.find(u'/');

@@ -40,6 +40,10 @@ public:
     // The node of `parent`'s text, "/" and `name` (more than one level when `name` holds a "/"),
     // made when it is new.
     Node add(Node parent, std::u16string_view name);
+    // Starts fetching the slot that add(parent, name) reads first, for a name of one level: the
+    // slots are hit at random, and a caller with other work to do before the add lets the wait
+    // for the slot's memory overlap it. Changes nothing.
+    void expect(Node parent, std::u16string_view name) const noexcept;
     // The node of a whole text, made when it is new / kNone when no node has that text.
     Node add(std::u16string_view text);
     Node find(std::u16string_view text) const;
