@@ -59,6 +59,18 @@ inline void ensureMatchKeys(const ContextData& d) noexcept {
     d.matchReady = true;
 }
 
+// ensureMatchKeys for a rule's pattern: its names and namespaces first become the process's shared
+// texts of them (Krel::internal::permanentText), the very texts the XMI reader hands its events, so
+// that a match compares their addresses instead of their units. Once per pattern, as its keys; the
+// texts stay what they were.
+inline void ensurePatternKeys(const ContextData& d) {
+    if (d.matchReady) return;
+    ContextData& pattern = const_cast<ContextData&>(d);
+    for (String* text : {&pattern.roleName, &pattern.uri, &pattern.parentRoleName, &pattern.parentUri})
+        if (!text->empty()) *text = Krel::internal::permanentText(text->to_string());
+    ensureMatchKeys(d);
+}
+
 // The four fields of an event a pattern is matched against, with the keys of the two names.
 struct EventKey {
     const String* roleName;

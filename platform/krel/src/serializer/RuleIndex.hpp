@@ -104,7 +104,7 @@ public:
             std::uint32_t list = 0;
             bool tagged = false, parentNamed = false;
             if (p) {
-                ensureMatchKeys(*p);
+                ensurePatternKeys(*p);
                 tagged = (p->matchMask & MatchRole) != 0;
                 parentNamed = (p->matchMask & MatchParentRole) != 0;
                 if (tagged) list = listOfTag(p->roleKey);
