@@ -85,13 +85,22 @@ struct Merger::Impl {
     static constexpr std::size_t kShortText = 16;
     String shared[kShared];
 
+    // The slot each of a few text addresses was last given as: a reader hands one shared text for a
+    // repeated short value (a language, a category), which is then found by its address without
+    // being hashed again. A slot holds its text, so that an address it holds names that text alone.
+    static constexpr unsigned kRecentSlotBits = 4;
+    String* recentSlots[std::size_t(1) << kRecentSlotBits] = {};
+
     const String& sharedText(const String& text) {
         const std::u16string_view v = text.view();
         if (v.empty() || v.size() > kShortText) return text;
+        String*& recent = recentSlots[internal::slotOfKey(reinterpret_cast<std::uintptr_t>(v.data()), kRecentSlotBits)];
+        if (recent && internal::isSameText(*recent, v)) return *recent;
         std::uint32_t h = 2166136261u;
         for (char16_t c : v) h = (h ^ c) * 16777619u;
         String& slot = shared[(h ^ (h >> 16)) % kShared];
-        if (slot.view() != v) slot = text;
+        if (!internal::sameUnits(slot.view(), v)) slot = text;
+        recent = &slot;
         return slot;
     }
 
