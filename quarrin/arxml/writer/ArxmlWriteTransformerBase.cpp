@@ -133,7 +133,7 @@ std::u16string ArxmlWriteTransformerBase::uuidSeed(const Krel::String& role) con
 }
 
 std::u16string ArxmlWriteTransformerBase::getUuid(const Krel::ClassObject& object, const Krel::String& kind) const {
-    return uuidText(object, kind).str();
+    return std::u16string(uuidText(object, kind).view());
 }
 
 Krel::String ArxmlWriteTransformerBase::uuidText(const Krel::ClassObject& object, const Krel::String& kind) const {
@@ -176,7 +176,7 @@ void ArxmlWriteTransformerBase::setAutosarExternalInfo(const mm::foundation::Imm
 
 std::u16string ArxmlWriteTransformerBase::getAutosarShortName(const mm::foundation::ImmutableNamedElement& element,
                                                               const Krel::String& role) {
-    std::u16string name = element.Name().str();
+    std::u16string name(element.Name().view());
     if (!role.empty()) name.append(1, u'_').append(role.view());
     return name;
 }

@@ -246,7 +246,7 @@ bool ArxmlWriteTransformerImpl::hasUserName(const NamedElement& element, const K
     const auto byElement = fElementUserPaths.find(element);
     if (byElement != fElementUserPaths.end() && findRolePath(byElement->second, role)) return true;
     if (fQnameUserPaths.empty()) return false;
-    const auto byName = fQnameUserPaths.find(element.qualifiedName().str());
+    const auto byName = fQnameUserPaths.find(std::u16string(element.qualifiedName().view()));
     return byName != fQnameUserPaths.end() && findRolePath(byName->second, role);
 }
 
@@ -257,7 +257,7 @@ std::u16string ArxmlWriteTransformerImpl::getUserName(const NamedElement& elemen
         if (const std::u16string* path = findRolePath(byElement->second, role)) return *path;
     }
     if (fQnameUserPaths.empty()) return std::u16string();
-    const auto byName = fQnameUserPaths.find(element.qualifiedName().str());
+    const auto byName = fQnameUserPaths.find(std::u16string(element.qualifiedName().view()));
     if (byName != fQnameUserPaths.end()) {
         if (const std::u16string* path = findRolePath(byName->second, role)) return *path;
     }
@@ -284,7 +284,7 @@ std::u16string ArxmlWriteTransformerImpl::getName(const std::u16string& path) {
 
 std::u16string ArxmlWriteTransformerImpl::getName(const Krel::ClassObject& object) {
     const NamedElement named(object);
-    return named.isValid() ? named.Name().str() : std::u16string(u"[not a named element]");
+    return named.isValid() ? std::u16string(named.Name().view()) : std::u16string(u"[not a named element]");
 }
 
 std::u16string ArxmlWriteTransformerImpl::getPackage(const std::u16string& parent, const std::u16string& name) {
@@ -295,7 +295,7 @@ std::u16string ArxmlWriteTransformerImpl::getPackage(const std::u16string& paren
 bool ArxmlWriteTransformerImpl::getOriginalQname(const NamedElement& element, std::u16string& qualifiedName) const {
     const Krel::String recorded = ToolInfoHelper::getToolInfo(element, kOrgPathKind).getExternalId();
     if (recorded.empty()) return false;
-    qualifiedName = recorded.str();
+    qualifiedName = std::u16string(recorded.view());
     return true;
 }
 
@@ -420,7 +420,7 @@ std::u16string ArxmlWriteTransformerImpl::computeShortName(const NamedElement& e
     if (hasUserName(element, role)) {
         name = getName(getUserName(element, role));
     } else {
-        name = element.Name().str();
+        name = std::u16string(element.Name().view());
         if (isPrefixRole(role)) name = role.str() + u"_" + name;
     }
     return Utils::makeShort(name, fMaxShortNameLength);
@@ -466,7 +466,7 @@ std::u16string ArxmlWriteTransformerImpl::getQName(const Krel::ClassObject& obje
         std::u16string referrer = topPath();
         if (referrer.size() > 1 && referrer.back() == u'/') referrer.pop_back();
         const NamedElement named(object);
-        std::u16string text = named.isValid() ? named.qualifiedName().str() : std::u16string();
+        std::u16string text = named.isValid() ? std::u16string(named.qualifiedName().view()) : std::u16string();
         if (text.empty()) text = u"[unnamed]";
         Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlWriterCannotReference(referrer, text));
     }
@@ -476,7 +476,7 @@ std::u16string ArxmlWriteTransformerImpl::getQName(const Krel::ClassObject& obje
 std::u16string ArxmlWriteTransformerImpl::unwrittenPath(const Krel::ClassObject& object, const Krel::String& role) const {
     if (!object.isValid()) return std::u16string();
     const Krel::String recorded = ToolInfoHelper::getToolInfo(object, kOrgPathKind).getExternalId();
-    if (!recorded.empty()) return recorded.str();
+    if (!recorded.empty()) return std::u16string(recorded.view());
     const NamedElement element(object);
     // The named objects from the object up to (not including) the AUTOSAR root or the domain.
     std::vector<std::u16string> names;
@@ -486,11 +486,11 @@ std::u16string ArxmlWriteTransformerImpl::unwrittenPath(const Krel::ClassObject&
         const NamedElement named(c);
         const bool hasName = named.isValid() && named.hasName() && !named.Name().empty();
         if (c == object && !hasName) return std::u16string();
-        if (hasName) names.push_back(Utils::makeShort(named.Name().str(), fMaxShortNameLength));
+        if (hasName) names.push_back(Utils::makeShort(std::u16string(named.Name().view()), fMaxShortNameLength));
     }
     const auto prefix = fPrefixRoles.find(role.view());
     if (prefix != fPrefixRoles.end() && prefix->second)
-        names.front() = Utils::makeShort(role.str() + u"_" + ownName.str(), fMaxShortNameLength);
+        names.front() = Utils::makeShort(role.str() + u"_" + std::u16string(ownName.view()), fMaxShortNameLength);
     std::u16string path;
     for (std::size_t i = names.size(); i-- > 0;) path.append(1, u'/').append(names[i]);
     return path;
