@@ -78,12 +78,17 @@ struct Merger::Impl {
         return cls;
     }
 
-    // Short values recur across a model (a category, a group id, a unit): a value equal to the last
-    // one of its hash is given as that one's text, so that the objects share one text instead of
-    // keeping a copy each.
+    // Short values recur across a model (a category, a group id, a unit): a value equal to the text
+    // of its hash's slot is given as that text, so that the objects share one text instead of
+    // keeping a copy each. Each slot keeps its text's hash, so that a value of another hash is told
+    // apart without reading the slot's text; such a value takes the slot only when its hash comes to
+    // the slot twice running, so that values that do not recur (serial numbers) neither drive out
+    // those that do nor touch the texts they would replace, which have mostly left the cache.
     static constexpr std::size_t kShared = 256;
     static constexpr std::size_t kShortText = 16;
     String shared[kShared];
+    std::uint32_t sharedHashes[kShared] = {};
+    std::uint32_t candidateHashes[kShared] = {};
 
     // The slot each of a few text addresses was last given as: a reader hands one shared text for a
     // repeated short value (a language, a category), which is then found by its address without
@@ -98,8 +103,16 @@ struct Merger::Impl {
         if (recent && internal::isSameText(*recent, v)) return *recent;
         std::uint32_t h = 2166136261u;
         for (char16_t c : v) h = (h ^ c) * 16777619u;
-        String& slot = shared[(h ^ (h >> 16)) % kShared];
-        if (!internal::sameUnits(slot.view(), v)) slot = text;
+        const std::size_t i = (h ^ (h >> 16)) % kShared;
+        String& slot = shared[i];
+        if (sharedHashes[i] != h || !internal::sameUnits(slot.view(), v)) {
+            if (candidateHashes[i] != h) {
+                candidateHashes[i] = h;
+                return text;
+            }
+            slot = text;
+            sharedHashes[i] = h;
+        }
         recent = &slot;
         return slot;
     }
