@@ -5,7 +5,6 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "arxml/reader/ReaderIds.hpp"
 
-#include "Krel/Merger.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 
@@ -160,9 +159,9 @@ ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, con
         }
         while (n > 0) text += digits[--n];
         id = Krel::String(std::u16string_view(text));
-        // The text's slot in the merger's index is fetched while its body is read into the Contexts.
-        if (merger) merger->expectExternalId(id);
     }
+    // createLocalIdElement has the text's slot in the merger's index fetched while its body is read
+    // into the Contexts.
     const Context element = createLocalIdElement(*this, className, role, id);
     return handleContext(
         element, createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleLanguage, language, element),
