@@ -706,8 +706,9 @@ void ReadSession::openElement(const Context& c) {
         return;
     }
     // An id the resolver registers is asked for in both indexes first: their memory is fetched at
-    // once, not one after the other. A local id goes to the merger's index alone, which hashes it
-    // and fetches its slot as it looks it up.
+    // once, not one after the other. A local id goes to the merger's index alone: announcing it
+    // here, just before the look-up, would fetch nothing sooner (a reader that makes such ids
+    // announces each one itself, as soon as it has made it).
     const bool registered = !c.value().empty() && !c.isLocalId();
     if (registered) {
         fCurrent.resolver->expectElement(c.value());
