@@ -208,7 +208,9 @@ struct ThreadLists;
 // The calling thread's lists while they live, else null: a plain pointer, so that a block taken or
 // given back looks its thread's storage up once, not once for the flag and again for the lists and
 // their guard.
-thread_local ThreadLists* tLists = nullptr;
+// Initial-exec: read straight off the thread's own block, without a call into the dynamic linker
+// at every block taken and given back. One pointer of the static TLS that every loader reserves.
+__attribute__((tls_model("initial-exec"))) thread_local ThreadLists* tLists = nullptr;
 
 struct ThreadLists : Lists {
     BlockCounts taken;
@@ -240,9 +242,9 @@ inline ThreadLists* threadLists() {
     return lists ? lists : makeThreadLists();
 }
 
-} // namespace
-
-void* takeBlock(std::size_t bytes, bool counted) {
+// Everything but a block off the thread's own list or its current chunk: kept out of line, so that
+// the common take and give-back save no registers and set up no lock.
+[[gnu::noinline]] void* takeBlockSlow(std::size_t bytes, bool counted) {
     if (bytes == 0 || bytes > kSmallBlockLimit) return isSlab(bytes) ? takeSlab(bytes) : ::operator new(bytes);
     const std::size_t c = classOf(bytes);
     ThreadLists* const own = threadLists();
@@ -277,9 +279,7 @@ void* takeBlock(std::size_t bytes, bool counted) {
     return lists.carve(c);
 }
 
-void* allocateBlock(std::size_t bytes) { return takeBlock(bytes, true); }
-
-void freeBlock(void* block, std::size_t bytes) noexcept {
+[[gnu::noinline]] void freeBlockSlow(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     if (bytes == 0 || bytes > kSmallBlockLimit) {
         if (isSlab(bytes))
@@ -298,6 +298,43 @@ void freeBlock(void* block, std::size_t bytes) noexcept {
     Shared& s = shared();
     const std::lock_guard<std::mutex> hold(s.lock);
     s.lists.push(c, block);
+}
+
+} // namespace
+
+void* takeBlock(std::size_t bytes, bool counted) {
+    ThreadLists* const lists = tLists;
+    // Sizes 1 to kSmallBlockLimit: zero wraps round and goes the slow way with the large ones.
+    if (__builtin_expect(lists != nullptr && bytes - 1 < kSmallBlockLimit, 1)) {
+        const std::size_t c = classOf(bytes);
+        void* b = lists->pop(c);
+        if (!b && static_cast<std::size_t>(lists->end - lists->cursor) >= sizeOf(c)) {
+            b = lists->cursor;
+            lists->cursor += sizeOf(c);
+        }
+        if (b) {
+            if (counted) {
+                ++lists->taken.blocks;
+                lists->taken.bytes += bytes;
+            }
+            return b;
+        }
+    }
+    return takeBlockSlow(bytes, counted);
+}
+
+void* allocateBlock(std::size_t bytes) { return takeBlock(bytes, true); }
+
+void freeBlock(void* block, std::size_t bytes) noexcept {
+    ThreadLists* const lists = tLists;
+    if (__builtin_expect(lists != nullptr && block != nullptr && bytes - 1 < kSmallBlockLimit, 1)) {
+        const std::size_t c = classOf(bytes);
+        if (lists->counts[c] < kKeepPerClass) {
+            lists->push(c, block);
+            return;
+        }
+    }
+    freeBlockSlow(block, bytes);
 }
 
 void freeContextBlock(void* block, std::size_t bytes) noexcept { freeBlock(block, bytes); }
