@@ -611,6 +611,11 @@ public:
         Krel::String role;
         Krel::ImmutableProperty property;
         bool dataType = false;
+        // The property's type is one whose conversion of a text can fail (a boolean or a number).
+        bool checksText = false;
+        // The class last opened on the property, and whether the property holds it.
+        mutable const void* heldFor = nullptr;
+        mutable bool holds = false;
     };
     static constexpr std::size_t kPlacementClasses = 64;
     static constexpr std::size_t kPlacementProperties = 256;

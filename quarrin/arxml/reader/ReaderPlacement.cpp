@@ -39,31 +39,49 @@ constexpr unsigned bitsOf(std::size_t n) noexcept { return n <= 1 ? 0 : 1 + bits
 // can hold another class in another container (the MODE-GROUP of an interface holds a group
 // prototype, the one of a prototype names its group).
 bool holdsClass(const Impl::PlacementProperty& slot, const Krel::ImmutableClass& cls) {
-    if (slot.dataType) return true;
-    return !cls.isValid() || cls.conformsTo(Krel::ImmutableClass(slot.property.getType()));
+    if (slot.dataType || !cls.isValid()) return true;
+    if (slot.heldFor != cls.desc()) {
+        slot.heldFor = cls.desc();
+        slot.holds = cls.conformsTo(Krel::ImmutableClass(slot.property.getType()));
+    }
+    return slot.holds;
 }
 
 enum class Placement { Fits, Misplaced, Skipped };
 
 // What a value text of the type must be, for the types whose conversion can fail; null when the
 // text converts (or the type takes any text).
+// The value types whose conversion of a text can fail.
+struct CheckedTypes {
+    Krel::ImmutableType boolean = Krel::DomainRegistry::instance().findType(valueNames::kBoolean);
+    Krel::ImmutableType integer = Krel::DomainRegistry::instance().findType(valueNames::kInteger);
+    Krel::ImmutableType real = Krel::DomainRegistry::instance().findType(valueNames::kReal);
+    Krel::ImmutableType dbl = Krel::DomainRegistry::instance().findType(valueNames::kDouble);
+};
+const CheckedTypes& checkedTypes() {
+    static const CheckedTypes types;
+    return types;
+}
+
+bool textCanFail(const Krel::ImmutableType& type) {
+    const CheckedTypes& t = checkedTypes();
+    return type == t.boolean || type == t.integer || type == t.real || type == t.dbl;
+}
+
 const char* unconvertible(const Krel::ImmutableType& type, const Krel::String& text) {
-    static const Krel::ImmutableType kBoolean = Krel::DomainRegistry::instance().findType(valueNames::kBoolean);
-    static const Krel::ImmutableType kInteger = Krel::DomainRegistry::instance().findType(valueNames::kInteger);
-    static const Krel::ImmutableType kReal = Krel::DomainRegistry::instance().findType(valueNames::kReal);
-    static const Krel::ImmutableType kDouble = Krel::DomainRegistry::instance().findType(valueNames::kDouble);
-    if (type == kBoolean)
+    const CheckedTypes& t = checkedTypes();
+    if (type == t.boolean)
         return text == u"true" || text == u"false" || text == u"1" || text == u"0" ? nullptr
                                                                                    : "a boolean (true, false, 1 or 0)";
-    if (type != kInteger && type != kReal && type != kDouble) return nullptr;
+    if (type != t.integer && type != t.real && type != t.dbl) return nullptr;
     try {
-        if (type == kInteger)
+        if (type == t.integer)
             (void)Krel::Integer::fromString(text);
         else
             (void)Krel::Real::fromString(text);
         return nullptr;
     } catch (const std::exception&) {
-        return type == kInteger ? "an integer" : "a real number";
+        return type == t.integer ? "an integer" : "a real number";
     }
 }
 
@@ -100,6 +118,8 @@ const Impl::PlacementProperty& Impl::placementPropertyOf(const Krel::ImmutableCl
     other = std::move(slot);
     slot.property = cls.getProperty(role);
     slot.dataType = slot.property.isValid() && Krel::isDataType(slot.property.getType());
+    slot.checksText = slot.property.isValid() && textCanFail(slot.property.getType());
+    slot.heldFor = nullptr;
     slot.cls = cls.desc();
     slot.role = role;
     return slot;
@@ -148,7 +168,7 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
                 if (!slot->property.isValid() || (opens && !holdsClass(*slot, opened))) placement = Placement::Misplaced;
             }
             // Values the leaves did not check yet, reported at the event.
-            if (placement == Placement::Fits && sets && !opens && slot && slot->property.isValid() &&
+            if (placement == Placement::Fits && sets && !opens && slot && slot->checksText &&
                 !acceptValueText(slot->property.getType(), c.value(), event))
                 placement = Placement::Skipped;
             if (placement == Placement::Fits && opens) {
