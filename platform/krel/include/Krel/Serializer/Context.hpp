@@ -162,7 +162,7 @@ public:
     void setParentUri(const String& v) { edit().parentUri = v; }
 
     // Kind flags. A new Context has every flag clear.
-    std::uint16_t kinds() const noexcept { return data().kinds; }
+    std::uint16_t kinds() const noexcept { return fData ? fData->kinds : 0; }
     bool isElement() const noexcept { return has(ElementKind); }
     bool isEndElement() const noexcept { return has(EndElementKind); }
     bool isAttribute() const noexcept { return has(AttributeKind); }
@@ -216,7 +216,7 @@ public:
     // No kind flag and every text field empty.
     bool isEmpty() const noexcept;
     // No kind flag: a rule pattern.
-    bool isPattern() const noexcept { return data().kinds == 0; }
+    bool isPattern() const noexcept { return kinds() == 0; }
     // Rule match: each of this Context's roleName, uri, parentRoleName and parentUri is empty or equal
     // to the event's. Flags, value, types, location and attributes are not looked at.
     bool matches(const Context& event) const noexcept;
