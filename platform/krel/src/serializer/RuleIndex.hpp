@@ -93,7 +93,40 @@ public:
         fPrev.clear();
         fParentNamed = 0;
         fBuilt = true;
+        for (Block& b : fBlocks) b = Block();
         appended(rules, 0);
+    }
+
+    // The rules from `first` on were appended to a list the index described before, as a copy of
+    // the list at `source`. A scope's table is appended at every element that opens the scope: the
+    // slots found the first time serve again while the block holds the very same patterns.
+    void appendedFrom(const RuleList& rules, std::size_t first, const void* source) {
+        Block& b = fBlocks[blockOf(source)];
+        const std::size_t n = rules.size() - first;
+        if (b.source == source && b.patterns.size() == n) {
+            bool same = true;
+            for (std::size_t j = 0; j < n && same; ++j)
+                same = ContextAccess::data(rules[first + j].first) == ContextAccess::data(b.patterns[j]);
+            if (same) {
+                fPlainDirty = true;
+                for (std::size_t j = 0; j < n; ++j) {
+                    const Slot slot = b.slots[j];
+                    fPrev.push_back(fLast[slot.list]);
+                    fLast[slot.list] = static_cast<std::uint32_t>(first + j);
+                    fRules.push_back(slot);
+                }
+                fParentNamed += b.parentNamed;
+                noteStorage(rules);
+                return;
+            }
+        }
+        const std::size_t parentNamedBefore = fParentNamed;
+        appended(rules, first);
+        b.source = source;
+        b.patterns.clear();
+        for (std::size_t j = first; j < rules.size(); ++j) b.patterns.push_back(rules[j].first);
+        b.slots.assign(fRules.begin() + static_cast<std::ptrdiff_t>(first), fRules.end());
+        b.parentNamed = fParentNamed - parentNamedBefore;
     }
 
     // The rules from `first` on were appended to a list the index described before.
@@ -218,6 +251,21 @@ private:
         std::uint32_t parentNamed : 1;
     };
 
+    // A block appended before (appendedFrom): the list it was copied from, its patterns, held so
+    // that a pattern edited since is a record of its own and the block no longer matches, and the
+    // slots its rules took. The list numbers of the slots stand until the index is made again.
+    struct Block {
+        const void* source = nullptr;
+        std::vector<Context> patterns;
+        std::vector<Slot> slots;
+        std::size_t parentNamed = 0;
+    };
+    static constexpr unsigned kBlockBits = 6;
+    static std::size_t blockOf(const void* source) noexcept {
+        const auto a = reinterpret_cast<std::uintptr_t>(source);
+        return static_cast<std::size_t>((a >> 4) ^ (a >> (4 + kBlockBits))) & ((std::size_t(1) << kBlockBits) - 1);
+    }
+
     void noteStorage(const RuleList& rules) noexcept {
         fData = rules.data();
         fEnd = rules.data() + rules.size();
@@ -266,6 +314,7 @@ private:
     bool fPlainDirty = true;
     bool fPlain = false;
     std::vector<std::uint64_t> fParentKeys;
+    Block fBlocks[std::size_t(1) << kBlockBits];
 };
 
 // The transformer's indexes, for the reader and for the list edits.

@@ -23,7 +23,7 @@ void append(Transformer::RuleList& rules, RuleIndex* index, const Transformer::R
     const bool inStep = index && index->describes(rules);
     const std::size_t first = rules.size();
     rules.insert(rules.end(), added.begin(), added.end());
-    if (inStep) index->appended(rules, first);
+    if (inStep) index->appendedFrom(rules, first, added.data());
 }
 
 void append(Transformer::RuleList& rules, RuleIndex* index, const Context& pattern,

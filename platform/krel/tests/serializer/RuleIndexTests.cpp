@@ -58,6 +58,7 @@ TEST(RuleIndex, FindsWhatTheWalkFromTheBackFindsThroughEveryKindOfEdit) {
     for (const bool enter : {true, false}) {
         Transformer t;
         Transformer::RuleList& list = enter ? t.preTransforms : t.postTransforms;
+        Transformer::RuleList kept{{pattern("a"), none}, {pattern("", "p"), none}};
         for (int step = 0; step < 3000; ++step) {
             const Context& p = ps[random() % ps.size()];
             switch (random() % 9) {
@@ -69,6 +70,12 @@ TEST(RuleIndex, FindsWhatTheWalkFromTheBackFindsThroughEveryKindOfEdit) {
             case 3: {
                 Transformer::RuleList table{{p, none}, {ps[random() % ps.size()], none}, {Context(), none}};
                 enter ? t.addPreTransforms(table) : t.addPostTransforms(table);
+                // A scope's own table, appended again and again, and now and then changed in place
+                // between two appends: its first pattern renamed, or the table made longer.
+                if (random() % 3 == 0) kept[0].first.setRoleName(random() % 2 ? "a" : "b");
+                if (random() % 5 == 0) kept.emplace_back(ps[random() % ps.size()], none);
+                if (kept.size() > 6) kept.resize(2);
+                enter ? t.addPreTransforms(kept) : t.addPostTransforms(kept);
                 break;
             }
             case 4:
