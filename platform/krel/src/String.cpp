@@ -10,6 +10,10 @@
 #include "Krel/internal/Blocks.hpp"
 #include "bx/i18n.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Krel {
 
 namespace {
@@ -110,9 +114,14 @@ String String::fromUtf8(std::string_view utf8) {
     String s;
     const std::size_t n = utf8.size();
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    // Eight bytes at a time while they are all ASCII, then byte by byte.
+    // Sixteen or eight bytes at a time while they are all ASCII, then byte by byte.
     constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     std::size_t ascii = 0;
+#if defined(__SSE2__)
+    for (; ascii + 16 <= n; ascii += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + ascii))) != 0)
+            break;
+#endif
     for (std::uint64_t word; ascii + 8 <= n; ascii += 8) {
         std::memcpy(&word, in + ascii, 8);
         if (word & kHighBits)
@@ -127,6 +136,14 @@ String String::fromUtf8(std::string_view utf8) {
         s.fRep = allocateRep(n);
         char16_t* out = s.fRep->chars();
         std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        }
+#endif
         for (; i + 4 <= n; i += 4) {
             out[i] = static_cast<char16_t>(in[i]);
             out[i + 1] = static_cast<char16_t>(in[i + 1]);
