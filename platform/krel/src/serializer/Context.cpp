@@ -80,13 +80,8 @@ void Context::setParent(const Context& parent) {
 Context Context::make(std::uint16_t kinds, const String& typeName, const String& typeUri, const String& roleName,
                       const String& value, const Context& parent) {
     Context c;
-    c.fData = new internal::ContextData;
+    c.fData = new internal::ContextData(kinds, typeName, typeUri, roleName, value);
     internal::ContextData& d = *c.fData;
-    d.kinds = kinds;
-    d.value = value;
-    d.roleName = roleName;
-    d.typeName = typeName;
-    d.typeUri = typeUri;
     // An empty parent (most of the Contexts made) leaves the parent fields empty, as they are.
     if (const internal::ContextData* p = parent.fData) {
         d.parentRoleName = p->roleName;

@@ -86,6 +86,10 @@ struct ContextData {
 
     ContextData() = default;
     ContextData(const ContextData& o);
+    // Context::make's record: the texts copied in as it is built, not set one by one afterwards.
+    ContextData(std::uint16_t k, const String& typeName_, const String& typeUri_, const String& roleName_,
+                const String& value_) noexcept
+        : kinds(k), value(value_), roleName(roleName_), typeName(typeName_), typeUri(typeUri_) {}
     ContextData& operator=(const ContextData&) = delete;
     static void* operator new(std::size_t bytes) { return allocateSmall(bytes); }
     static void operator delete(void* block, std::size_t bytes) noexcept { freeSmall(block, bytes); }
