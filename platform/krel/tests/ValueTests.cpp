@@ -21,6 +21,17 @@ TEST(Strings, Utf8AndUtf16RoundTrip) {
     EXPECT_TRUE(s == "Grüße € 𝄞");
     EXPECT_FALSE(s == "grüße € 𝄞");
     EXPECT_EQ(String(u"x") + "ä", String(u"xä"));
+    // ASCII is checked and widened in runs of sixteen and eight bytes: texts of every length round
+    // those, with one letter beyond ASCII at every place or none.
+    for (std::size_t length = 1; length <= 40; ++length)
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string utf8;
+            for (std::size_t i = 0; i < length; ++i) utf8 += i == at ? "é" : std::string(1, char('a' + i % 26));
+            const String text = String::fromUtf8(utf8);
+            ASSERT_EQ(text.size(), length) << utf8;
+            ASSERT_EQ(text.to_string(), utf8);
+            ASSERT_EQ(text[length - 1], at == length - 1 ? u'é' : char16_t('a' + (length - 1) % 26)) << utf8;
+        }
 }
 
 TEST(Strings, InvalidInputBecomesReplacementCharacters) {
