@@ -281,10 +281,12 @@ public:
     bool isUnnamedIdentifiable() const {
         return !shortNameDepthStack.empty() && shortNamePath.size() <= shortNameDepthStack.back();
     }
+    // The Contexts are taken by value: the handlers mostly pass ones they have just made, which
+    // then move into the sequence without a count on their records.
     ContextSequence handleContext(int endCount);
-    ContextSequence handleContext(const Context& c1, int endCount);
-    ContextSequence handleContext(const Context& c1, const Context& c2, int endCount);
-    ContextSequence handleContext(const Context& c1, const Context& c2, const Context& c3, int endCount);
+    ContextSequence handleContext(Context c1, int endCount);
+    ContextSequence handleContext(Context c1, Context c2, int endCount);
+    ContextSequence handleContext(Context c1, Context c2, Context c3, int endCount);
     void resetLookAhead();
     void pushContextInfo();
     void popContextInfo();

@@ -162,10 +162,10 @@ ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, con
     }
     // createLocalIdElement has the text's slot in the merger's index fetched while its body is read
     // into the Contexts.
-    const Context element = createLocalIdElement(*this, className, role, id);
-    return handleContext(
-        element, createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleLanguage, language, element),
-        createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleBody, context.value(), element), 1);
+    Context element = createLocalIdElement(*this, className, role, id);
+    Context text = createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleLanguage, language, element);
+    Context body = createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleBody, context.value(), element);
+    return handleContext(std::move(element), std::move(text), std::move(body), 1);
 }
 
 ContextSequence Impl::processDocRevision(const Context&) {
@@ -225,9 +225,10 @@ ContextSequence Impl::processSdg(const Context& context) {
         context.parentRoleName() == tags::kSdgs ? commonNames::AdminData::kRoleSdg : commonNames::Sdg::kRoleSdgContents;
     openScope(kSdgScope);
     const Krel::String id = qualifiedId(*this, kSdgSuffix, true);
-    const Context element = createLocalIdElement(*this, commonNames::Sdg::kClass, role, id);
+    Context element = createLocalIdElement(*this, commonNames::Sdg::kClass, role, id);
     const Krel::String gid = getAttributeText(tags::kAttrGid, context);
-    return handleContext(element, createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element), 0);
+    Context gidAttribute = createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element);
+    return handleContext(std::move(element), std::move(gidAttribute), 0);
 }
 
 ContextSequence Impl::postProcessSdg(const Context& context) {
@@ -250,10 +251,10 @@ ContextSequence Impl::postProcessSdgCaptionRef(const Context& context) {
 
 ContextSequence Impl::processSd(const Context& context) {
     openScope(kSdScope);
-    const Context element =
-        createElement(commonNames::Sd::kClass, commonNames::Sdg::kRoleSdgContents, Krel::String(), Context());
+    Context element = createElement(commonNames::Sd::kClass, commonNames::Sdg::kRoleSdgContents, Krel::String(), Context());
     const Krel::String gid = getAttributeText(tags::kAttrGid, context);
-    return handleContext(element, createAttribute(valueNames::kString, commonNames::Sd::kRoleGid, gid, element), 0);
+    Context gidAttribute = createAttribute(valueNames::kString, commonNames::Sd::kRoleGid, gid, element);
+    return handleContext(std::move(element), std::move(gidAttribute), 0);
 }
 
 ContextSequence Impl::postProcessSd(const Context& context) {
@@ -264,10 +265,10 @@ ContextSequence Impl::postProcessSd(const Context& context) {
 
 ContextSequence Impl::postProcessSdx(const Context& context) {
     const Krel::String id = qualifiedId(*this, kSdxSuffix, true);
-    const Context element = createLocalIdElement(*this, commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id);
+    Context element = createLocalIdElement(*this, commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id);
     const Krel::String idClass = getAttributeText(tags::kAttrIdClass, context);
-    return handleContext(
-        element, createReference(idClass, commonNames::Sdx::kRoleSdx, context.value(), element, Tamsk::Location()), 1);
+    Context reference = createReference(idClass, commonNames::Sdx::kRoleSdx, context.value(), element, Tamsk::Location());
+    return handleContext(std::move(element), std::move(reference), 1);
 }
 
 ContextSequence Impl::processL4Ex(const Context& context) {

@@ -417,15 +417,15 @@ Context Impl::endOf(const Context& element) {
 
 ContextSequence Impl::handleContext(int endCount) { return handleContext(Context(), Context(), Context(), endCount); }
 
-ContextSequence Impl::handleContext(const Context& c1, int endCount) {
-    return handleContext(c1, Context(), Context(), endCount);
+ContextSequence Impl::handleContext(Context c1, int endCount) {
+    return handleContext(std::move(c1), Context(), Context(), endCount);
 }
 
-ContextSequence Impl::handleContext(const Context& c1, const Context& c2, int endCount) {
-    return handleContext(c1, c2, Context(), endCount);
+ContextSequence Impl::handleContext(Context c1, Context c2, int endCount) {
+    return handleContext(std::move(c1), std::move(c2), Context(), endCount);
 }
 
-ContextSequence Impl::handleContext(const Context& c1, const Context& c2, const Context& c3, int endCount) {
+ContextSequence Impl::handleContext(Context c1, Context c2, Context c3, int endCount) {
     // Empty arguments stand for the Contexts the shorter forms do not take. The sequence is made
     // with its room at once: grown one Context at a time, it was allocated up to three times.
     // While recording, they go straight to the held-back sequence, without a sequence of their own.
@@ -434,8 +434,8 @@ ContextSequence Impl::handleContext(const Context& c1, const Context& c2, const 
     ContextSequence sequence;
     ContextSequence& out = recording ? pendingSequence : sequence;
     if (!recording) sequence.reserve(size);
-    for (const Context* c : {&c1, &c2, &c3})
-        if (c->kinds() != 0) out.addContext(*c);
+    for (Context* c : {&c1, &c2, &c3})
+        if (c->kinds() != 0) out.addContext(std::move(*c));
     if (endCount > 0) {
         static const Context end = endContext();
         for (int i = 0; i < endCount; ++i) out.addContext(end);

@@ -259,10 +259,10 @@ ContextSequence Impl::postProcessDesc(const Context& context) { return closePara
 
 ContextSequence Impl::postProcessCategory(const Context& context) {
     if (!isDirectChild() || isUnnamedIdentifiable()) return ContextSequence();
-    const Context attribute = createAttribute(valueNames::kString, commonNames::Identifiable::kRoleCategory,
-                                              context.value(), lookAheadContext);
+    Context attribute = createAttribute(valueNames::kString, commonNames::Identifiable::kRoleCategory,
+                                        context.value(), lookAheadContext);
     removeLastPostTransform(context);
-    return handleContext(attribute, 0);
+    return handleContext(std::move(attribute), 0);
 }
 
 // The texts are kept under the identifiable's qualified name; one without a SHORT-NAME has none of
