@@ -283,9 +283,10 @@ private:
     void run(bool enter, long rule, const Context& event);
 
     // Materialisation.
-    void materialise(const ContextSequence& contexts);
-    void materialise(const Context& c);
-    void openElement(const Context& c);
+    // The element Contexts of a handler's result are taken over by the entries they open.
+    void materialise(ContextSequence& contexts);
+    void materialise(Context& c);
+    void openElement(Context& c);
     void closeEntry();
     void setAttribute(const Context& c);
     void recordReference(const Context& c, const ClassObject& object, bool proxy);
@@ -489,7 +490,7 @@ void ReadSession::run(bool enter, long i, const Context& event) {
     // A copy: the handler may add or remove rules, its own included.
     const Transformer::RuleFunction handler = rules[static_cast<std::size_t>(i)].second;
     if (!handler) return;
-    const ContextSequence result = handler(event);
+    ContextSequence result = handler(event);
     materialise(result);
 }
 
@@ -621,11 +622,11 @@ void ReadSession::endTextRun(Level& level) {
 // ---------------------------------------------------------------------------------------------------
 // Materialisation.
 
-void ReadSession::materialise(const ContextSequence& contexts) {
-    for (const Context& c : contexts) materialise(c);
+void ReadSession::materialise(ContextSequence& contexts) {
+    for (Context& c : contexts) materialise(c);
 }
 
-void ReadSession::materialise(const Context& c) {
+void ReadSession::materialise(Context& c) {
     const std::uint16_t k = c.kinds();
     if (k == 0) return;
     if (k & Context::ReferenceKind) {
@@ -687,7 +688,7 @@ inline const PropertySlot& ReadSession::propertyOf(const ImmutableClass& cls, co
     return slot;
 }
 
-void ReadSession::openElement(const Context& c) {
+void ReadSession::openElement(Context& c) {
     const Entry* parent = fEntries.empty() ? nullptr : &fEntries.back();
     ImmutableProperty property;
     if (parent && parent->object.isValid()) {
@@ -696,13 +697,13 @@ void ReadSession::openElement(const Context& c) {
         if (slot.dataType) {
             // An element on a value property carries the value; it opens no object.
             fCurrent.merger->setProperty(parent->object, property, c.value());
-            fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
+            fEntries.push_back(Entry{ClassObject(), std::move(c), ImmutableClass()});
             return;
         }
     }
     if (c.typeName().empty()) {
         krelLogError("Element context without type name for role %s; nothing created", c.roleName().c_str());
-        fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
+        fEntries.push_back(Entry{ClassObject(), std::move(c), ImmutableClass()});
         return;
     }
     // An id the resolver registers is asked for in both indexes first: their memory is fetched at
@@ -717,7 +718,7 @@ void ReadSession::openElement(const Context& c) {
     ClassObject object = fCurrent.merger->createObject(fModel, c.typeUri(), c.typeName(), c.value());
     if (!object.isValid()) {
         krelLogError("Cannot create an object of type %s (id '%s')", c.typeName().c_str(), c.value().c_str());
-        fEntries.push_back(Entry{ClassObject(), c, ImmutableClass()});
+        fEntries.push_back(Entry{ClassObject(), std::move(c), ImmutableClass()});
         return;
     }
     // An id that only matches the element read again names nothing a reference could reach.
@@ -729,7 +730,7 @@ void ReadSession::openElement(const Context& c) {
             krelLogDebug("Object of type %s under a placeholder stays unplaced", c.typeName().c_str());
     }
     ImmutableClass cls = object.getMetaClass();
-    fEntries.push_back(Entry{std::move(object), c, cls});
+    fEntries.push_back(Entry{std::move(object), std::move(c), cls});
 }
 
 void ReadSession::closeEntry() {
