@@ -476,7 +476,7 @@ public:
 
     // --- Model hooks and post-processing --------------------------------------------------------
 
-    void handleComposites(const Context& context, Krel::ClassObject object);
+    void handleComposites(const Context& context, const Krel::ClassObject& object);
     void processInteger(Velmora::metamodel::types::Integer& integer);
     void postProcessModel(Krel::Model model);
     void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);

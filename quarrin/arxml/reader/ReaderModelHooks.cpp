@@ -26,7 +26,7 @@ using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 
-void Impl::handleComposites(const Context& context, Krel::ClassObject object) {
+void Impl::handleComposites(const Context& context, const Krel::ClassObject& object) {
     Velmora::metamodel::types::Integer integer(object);
     if (integer.isValid()) processInteger(integer);
     // A value that is no finite number has no decimal text: its literal's element carries the word.

@@ -738,11 +738,12 @@ void ReadSession::closeEntry() {
         krelLogWarning("End context with nothing open ignored in %s", fFiles[fFile].c_str());
         return;
     }
-    const Entry entry = std::move(fEntries.back());
+    Entry entry = std::move(fEntries.back());
     fEntries.pop_back();
     if (!entry.object.isValid() || !fTransformer->compositeHandler || !fHooked.first(entry.object.identity())) return;
     const Transformer::CreatorHook hook = fTransformer->compositeHandler;
-    hook(entry.context, entry.object);
+    // The entry's handle goes to the hook: the entry ends here.
+    hook(entry.context, std::move(entry.object));
 }
 
 void ReadSession::setAttribute(const Context& c) {
