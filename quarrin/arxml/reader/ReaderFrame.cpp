@@ -96,7 +96,10 @@ Impl::CompiledScope& Impl::cachedScope(std::unordered_map<const ScopeRow*, Compi
 }
 
 void Impl::compileRow(CompiledScope& compiled, const ScopeRow& row) {
-    const Context pattern = createAutosarContext(row.tag, Krel::String(), Krel::String(), Krel::String());
+    // The process's one record of the pattern: a scope's table is copied into the rule lists at
+    // every element that opens the scope, and copies of it cost no count.
+    const Context pattern = Krel::Serializer::internal::permanentContext(
+        createAutosarContext(row.tag, Krel::String(), Krel::String(), Krel::String()));
     (row.step == RuleStep::Enter ? compiled.enterRules : compiled.leaveRules).emplace_back(pattern, RowRule{this, &row});
 }
 
@@ -177,7 +180,8 @@ const Context& Impl::rulePattern(const Krel::String& tag, const Krel::String& pa
     if (!slot.pattern.isEmpty() && isSameText(slot.tag, t) && isSameText(slot.parentTag, p) &&
         isSameText(slot.workingNamespace, ns))
         return slot.pattern;
-    slot.pattern = createAutosarContext(tag, Krel::String(), parentTag, Krel::String());
+    slot.pattern =
+        Krel::Serializer::internal::permanentContext(createAutosarContext(tag, Krel::String(), parentTag, Krel::String()));
     slot.tag = tag;
     slot.parentTag = parentTag;
     slot.workingNamespace = workingNamespace;
@@ -437,7 +441,7 @@ ContextSequence Impl::handleContext(Context c1, Context c2, Context c3, int endC
     for (Context* c : {&c1, &c2, &c3})
         if (c->kinds() != 0) out.addContext(std::move(*c));
     if (endCount > 0) {
-        static const Context end = endContext();
+        static const Context end = Krel::Serializer::internal::permanentContext(endContext());
         for (int i = 0; i < endCount; ++i) out.addContext(end);
     }
     return sequence;

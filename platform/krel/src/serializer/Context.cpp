@@ -1,5 +1,9 @@
 #include "Krel/Serializer/Context.hpp"
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
 #include "ContextInternal.hpp"
 #include "bx/i18n.hpp"
 
@@ -9,6 +13,38 @@ namespace Serializer {
 namespace internal {
 
 String textFromUtf8(std::string_view utf8) { return String::fromUtf8(utf8); }
+
+Context permanentContext(const Context& context) {
+    const ContextData* d = ContextAccess::data(context);
+    if (!d || d->refs.load(std::memory_order_relaxed) >= kPermanentContextRefs) return context;
+    if (d->valuePending || !d->attributes.empty() || !d->location.isEmpty() || d->location.getColumn() != 0)
+        return context;
+    // The key: the kinds and each text with its length before it, so that no two records share one.
+    std::u16string key(1, static_cast<char16_t>(d->kinds));
+    for (const String* text : {&d->value, &d->roleName, &d->typeName, &d->typeUri, &d->uri, &d->parentRoleName,
+                               &d->parentTypeName, &d->parentTypeUri, &d->parentUri}) {
+        key += static_cast<char16_t>(text->size() & 0xFFFF);
+        key += static_cast<char16_t>(text->size() >> 16);
+        key.append(text->view());
+    }
+    // Never destroyed: Contexts of the records may go after it would have.
+    struct Kept {
+        std::mutex lock;
+        std::unordered_map<std::u16string, ContextData*> records;
+    };
+    static Kept* kept = new Kept;
+    constexpr std::size_t kMostKept = 4096;
+    const std::lock_guard<std::mutex> hold(kept->lock);
+    auto found = kept->records.find(key);
+    if (found == kept->records.end()) {
+        if (kept->records.size() >= kMostKept) return context;
+        auto* record = new ContextData(*d);
+        ensurePatternKeys(*record);
+        record->refs.store(kPermanentContextRefs, std::memory_order_relaxed);
+        found = kept->records.emplace(std::move(key), record).first;
+    }
+    return ContextAccess::adopt(found->second);
+}
 
 ContextData::ContextData(const ContextData& o)
     : kinds(o.kinds), matchMask(o.matchMask), matchReady(o.matchReady), roleKey(o.roleKey), parentKey(o.parentKey),

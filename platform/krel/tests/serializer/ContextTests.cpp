@@ -3,6 +3,7 @@
 #include "Krel/Serializer/Context.hpp"
 #include "Krel/Serializer/ContextSequence.hpp"
 #include "Krel/Serializer/Transformer.hpp"
+#include "ContextInternal.hpp"
 #include "SerializerTestModel.hpp"
 
 using Krel::Serializer::Context;
@@ -59,6 +60,34 @@ TEST(Context, CopyOnWriteNeverChangesACopyAlreadyTaken) {
     EXPECT_FALSE(sent.isEndElement());
     EXPECT_EQ(a.attribute("UUID"), "u2");
     EXPECT_TRUE(sent.isUnique());
+}
+
+TEST(Context, APermanentRecordIsSharedByEqualContextsAndNeverChangedThroughACopy) {
+    namespace in = Krel::Serializer::internal;
+    const Context kept = in::permanentContext(pattern("KEPT-TAG", "KEPT-PARENT"));
+    const Context again = in::permanentContext(pattern("KEPT-TAG", "KEPT-PARENT"));
+    EXPECT_EQ(in::ContextAccess::data(kept), in::ContextAccess::data(again));
+    EXPECT_NE(in::ContextAccess::data(kept), in::ContextAccess::data(in::permanentContext(pattern("KEPT-TAG"))));
+    EXPECT_FALSE(kept.isUnique());
+    {
+        Context copy = kept;
+        copy.setRoleName("OTHER");
+        EXPECT_NE(in::ContextAccess::data(copy), in::ContextAccess::data(kept));
+        EXPECT_TRUE(copy.isUnique());
+    }
+    EXPECT_EQ(kept.roleName(), "KEPT-TAG");
+    EXPECT_EQ(kept.parentRoleName(), "KEPT-PARENT");
+    EXPECT_EQ(in::ContextAccess::data(kept)->refs.load(), in::kPermanentContextRefs);
+    // A pattern's match keys are made before it is handed out.
+    EXPECT_TRUE(in::ContextAccess::data(kept)->matchReady);
+    EXPECT_TRUE(kept.matches(event("KEPT-TAG", "", "KEPT-PARENT", "")));
+    // Attributes and locations belong to one Context: it comes back as it was.
+    Context withAttribute = pattern("KEPT-TAG");
+    withAttribute.addAttribute("", "UUID", "u1");
+    EXPECT_EQ(in::ContextAccess::data(in::permanentContext(withAttribute)), in::ContextAccess::data(withAttribute));
+    Context located = pattern("KEPT-TAG");
+    located.setLocation(Tamsk::Location("f.arxml", 3));
+    EXPECT_EQ(in::ContextAccess::data(in::permanentContext(located)), in::ContextAccess::data(located));
 }
 
 TEST(Context, ParentElementEmptyAndKinds) {

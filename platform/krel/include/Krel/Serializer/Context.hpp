@@ -96,6 +96,11 @@ struct ContextData {
 };
 
 const ContextData& emptyContextData() noexcept;
+
+// The count of a record that lives as long as the process (see permanentContext): set before the
+// record is handed out and never changed, so copying a Context of it and dropping the copy neither
+// counts nor frees it, and changing a copy gives the copy a record of its own.
+constexpr std::int32_t kPermanentContextRefs = 0x40000000;
 // Converts a pending value into `value`.
 void resolvePendingValue(const ContextData& data) noexcept;
 inline const String& valueOf(const ContextData& d) noexcept {
@@ -125,12 +130,10 @@ public:
     };
 
     Context() noexcept = default;
-    Context(const Context& o) noexcept : fData(o.fData) {
-        if (fData) fData->refs.fetch_add(1, std::memory_order_relaxed);
-    }
+    Context(const Context& o) noexcept : fData(o.fData) { retain(fData); }
     Context(Context&& o) noexcept : fData(o.fData) { o.fData = nullptr; }
     Context& operator=(const Context& o) noexcept {
-        if (o.fData) o.fData->refs.fetch_add(1, std::memory_order_relaxed);
+        retain(o.fData);
         release();
         fData = o.fData;
         return *this;
@@ -249,12 +252,19 @@ private:
         return *fData;
     }
     void makeUnique();
+    static void retain(internal::ContextData* data) noexcept {
+        if (data && data->refs.load(std::memory_order_relaxed) < internal::kPermanentContextRefs)
+            data->refs.fetch_add(1, std::memory_order_relaxed);
+    }
     void release() noexcept {
         // The sole owner destroys without the atomic decrement: no other handle exists that could
         // take a count meanwhile. Most Contexts (events, a rule's results) die unshared.
-        if (fData && (fData->refs.load(std::memory_order_acquire) == 1 ||
-                      fData->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
-            destroy(fData);
+        if (fData) {
+            const std::int32_t refs = fData->refs.load(std::memory_order_acquire);
+            if (refs < internal::kPermanentContextRefs &&
+                (refs == 1 || fData->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+                destroy(fData);
+        }
         fData = nullptr;
     }
     static void destroy(internal::ContextData* data) noexcept;
@@ -262,6 +272,16 @@ private:
     internal::ContextData* fData = nullptr;
     friend struct internal::ContextAccess;
 };
+
+namespace internal {
+// The one record of a Context of these fields that the process keeps and never frees: for the
+// patterns of rules and the other Contexts a reader makes once and copies by the hundred thousand
+// (into every rule list a scope is appended to, into every sequence that closes an element), so
+// that those copies cost no atomic count. Its match keys are made before it is handed out, as
+// ensurePatternKeys makes them. A Context with attributes, a location or a pending value, or one
+// made after the kept ones pass a bound, comes back as it was.
+Context permanentContext(const Context& context);
+} // namespace internal
 
 } // namespace Serializer
 } // namespace Krel
