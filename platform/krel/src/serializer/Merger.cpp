@@ -135,7 +135,9 @@ struct Merger::Impl {
 Merger::Merger(Model model, ClassObject root, String toolId) : fImpl(new Impl) {
     fImpl->model = std::move(model);
     fImpl->root = std::move(root);
-    fImpl->toolId = std::move(toolId);
+    // The process's shared text of the tool id: every object made is asked for its tool's
+    // information, and copies of the id cost no count.
+    fImpl->toolId = toolId.empty() ? String() : Krel::internal::permanentText(toolId.to_string());
 }
 
 Merger::~Merger() = default;
