@@ -307,7 +307,8 @@ public:
     Krel::String getValue(const Context& context);
     std::u16string getAttributeValue(const Krel::String& name, const Context& context) const;
     // The same text as the event holds it, shared rather than copied ("" when absent).
-    Krel::String getAttributeText(const Krel::String& name, const Context& context) const;
+    // The text of the attribute (empty when the element has none), as long as the Context lives.
+    const Krel::String& getAttributeText(const Krel::String& name, const Context& context) const;
     Tamsk::Location getLocation(const Context& context) const;
     std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName);
     // The same in two steps: the running number is taken where the id is due, the id made only when

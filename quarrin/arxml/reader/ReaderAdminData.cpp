@@ -131,7 +131,7 @@ ContextSequence Impl::postProcessUsedLanguages(const Context& context) {
 
 ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
                                                      const Krel::String& role) {
-    const Krel::String language = getAttributeText(tags::kAttrL, context);
+    const Krel::String& language = getAttributeText(tags::kAttrL, context);
     // A text of a LONG-NAME or DESC is known by its paragraph, its language and its place among the
     // paragraph's texts of that language, so that reading the same element again (the same file
     // twice, or a package in two files) finds the text it made before instead of adding a second.
@@ -226,7 +226,7 @@ ContextSequence Impl::processSdg(const Context& context) {
     openScope(kSdgScope);
     const Krel::String id = qualifiedId(*this, kSdgSuffix, true);
     Context element = createLocalIdElement(*this, commonNames::Sdg::kClass, role, id);
-    const Krel::String gid = getAttributeText(tags::kAttrGid, context);
+    const Krel::String& gid = getAttributeText(tags::kAttrGid, context);
     Context gidAttribute = createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element);
     return handleContext(std::move(element), std::move(gidAttribute), 0);
 }
@@ -252,7 +252,7 @@ ContextSequence Impl::postProcessSdgCaptionRef(const Context& context) {
 ContextSequence Impl::processSd(const Context& context) {
     openScope(kSdScope);
     Context element = createElement(commonNames::Sd::kClass, commonNames::Sdg::kRoleSdgContents, Krel::String(), Context());
-    const Krel::String gid = getAttributeText(tags::kAttrGid, context);
+    const Krel::String& gid = getAttributeText(tags::kAttrGid, context);
     Context gidAttribute = createAttribute(valueNames::kString, commonNames::Sd::kRoleGid, gid, element);
     return handleContext(std::move(element), std::move(gidAttribute), 0);
 }
@@ -266,7 +266,7 @@ ContextSequence Impl::postProcessSd(const Context& context) {
 ContextSequence Impl::postProcessSdx(const Context& context) {
     const Krel::String id = qualifiedId(*this, kSdxSuffix, true);
     Context element = createLocalIdElement(*this, commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id);
-    const Krel::String idClass = getAttributeText(tags::kAttrIdClass, context);
+    const Krel::String& idClass = getAttributeText(tags::kAttrIdClass, context);
     Context reference = createReference(idClass, commonNames::Sdx::kRoleSdx, context.value(), element, Tamsk::Location());
     return handleContext(std::move(element), std::move(reference), 1);
 }

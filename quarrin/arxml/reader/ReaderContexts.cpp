@@ -104,10 +104,11 @@ std::u16string Impl::getAttributeValue(const Krel::String& name, const Context& 
     return std::u16string();
 }
 
-Krel::String Impl::getAttributeText(const Krel::String& name, const Context& context) const {
+const Krel::String& Impl::getAttributeText(const Krel::String& name, const Context& context) const {
+    static const Krel::String kNone;
     for (const Krel::Serializer::XmlAttribute& attribute : context.attributes())
         if (attribute.name == name) return attribute.value;
-    return Krel::String();
+    return kNone;
 }
 
 Tamsk::Location Impl::getLocation(const Context& context) const {

@@ -126,7 +126,7 @@ ContextSequence Impl::registerIdentifiable2(const Context&, Handler shortNameHan
 
 void Impl::processUuid(const Context& event, Context& element) {
     if (!options.useUuid) return;
-    const Krel::String uuid = getAttributeText(tags::kAttrUuid, event);
+    const Krel::String& uuid = getAttributeText(tags::kAttrUuid, event);
     if (uuid.empty()) return;
     uuidSeen = true;
     setElementValue(element, uuid);
