@@ -297,11 +297,12 @@ public:
 
     // --- Context construction -------------------------------------------------------------------
 
-    Context createElement(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+    // The value (the path) is taken by value: a text made for the Context moves in without a count.
+    Context createElement(const Krel::String& typeName, const Krel::String& roleName, Krel::String value,
                           const Context& parent);
-    Context createAttribute(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+    Context createAttribute(const Krel::String& typeName, const Krel::String& roleName, Krel::String value,
                             const Context& parent);
-    Context createReference(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& path,
+    Context createReference(const Krel::String& typeName, const Krel::String& roleName, Krel::String path,
                             const Context& parent, const Tamsk::Location& location);
     std::u16string getTypeUri(const std::u16string& typeName);
     Krel::String getValue(const Context& context);

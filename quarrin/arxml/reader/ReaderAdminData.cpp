@@ -105,9 +105,10 @@ const Impl::ScopeRow kSdScope[] = {
 ContextSequence Impl::processAdminData(const Context&) {
     if ((!isDirectChild() && nestingDepth != 1) || isUnnamedIdentifiable()) return ContextSequence();
     openScope(kAdminDataScope);
-    const Krel::String id = qualifiedId(*this, kAdminDataSuffix);
-    return handleContext(
-        createLocalIdElement(*this, commonNames::AdminData::kClass, commonNames::Identifiable::kRoleAdminData, id), 0);
+    return handleContext(createLocalIdElement(*this, commonNames::AdminData::kClass,
+                                              commonNames::Identifiable::kRoleAdminData,
+                                              qualifiedId(*this, kAdminDataSuffix)),
+                         0);
 }
 
 ContextSequence Impl::postProcessAdminData(const Context& context) {
@@ -118,9 +119,9 @@ ContextSequence Impl::postProcessAdminData(const Context& context) {
 
 ContextSequence Impl::processUsedLanguages(const Context&) {
     openScope(kUsedLanguagesScope);
-    const Krel::String id = qualifiedId(*this, kUsedLanguageSuffix);
     return handleContext(createLocalIdElement(*this, docNames::MultiLanguagePlainText::kClass,
-                                              commonNames::AdminData::kRoleUsedLanguage, id),
+                                              commonNames::AdminData::kRoleUsedLanguage,
+                                              qualifiedId(*this, kUsedLanguageSuffix)),
                          0);
 }
 
@@ -162,7 +163,7 @@ ContextSequence Impl::postProcessLanguageTextGeneric(const Context& context, con
     }
     // createLocalIdElement has the text's slot in the merger's index fetched while its body is read
     // into the Contexts.
-    Context element = createLocalIdElement(*this, className, role, id);
+    Context element = createLocalIdElement(*this, className, role, std::move(id));
     Context text = createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleLanguage, language, element);
     Context body = createAttribute(valueNames::kString, docNames::LanguageSpecific::kRoleBody, context.value(), element);
     return handleContext(std::move(element), std::move(text), std::move(body), 1);
@@ -224,8 +225,7 @@ ContextSequence Impl::processSdg(const Context& context) {
     const Krel::String &role =
         context.parentRoleName() == tags::kSdgs ? commonNames::AdminData::kRoleSdg : commonNames::Sdg::kRoleSdgContents;
     openScope(kSdgScope);
-    const Krel::String id = qualifiedId(*this, kSdgSuffix, true);
-    Context element = createLocalIdElement(*this, commonNames::Sdg::kClass, role, id);
+    Context element = createLocalIdElement(*this, commonNames::Sdg::kClass, role, qualifiedId(*this, kSdgSuffix, true));
     const Krel::String& gid = getAttributeText(tags::kAttrGid, context);
     Context gidAttribute = createAttribute(valueNames::kString, commonNames::Sdg::kRoleGid, gid, element);
     return handleContext(std::move(element), std::move(gidAttribute), 0);
@@ -264,8 +264,8 @@ ContextSequence Impl::postProcessSd(const Context& context) {
 }
 
 ContextSequence Impl::postProcessSdx(const Context& context) {
-    const Krel::String id = qualifiedId(*this, kSdxSuffix, true);
-    Context element = createLocalIdElement(*this, commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents, id);
+    Context element = createLocalIdElement(*this, commonNames::Sdx::kClass, commonNames::Sdg::kRoleSdgContents,
+                                           qualifiedId(*this, kSdxSuffix, true));
     const Krel::String& idClass = getAttributeText(tags::kAttrIdClass, context);
     Context reference = createReference(idClass, commonNames::Sdx::kRoleSdx, context.value(), element, Tamsk::Location());
     return handleContext(std::move(element), std::move(reference), 1);

@@ -24,26 +24,26 @@ using Krel::Serializer::ContextSequence;
 namespace {
 
 Context makeContext(Impl& impl, Context::Kind kind, const Krel::String& typeName, const Krel::String& roleName,
-                    const Krel::String& value, const Context& parent) {
+                    Krel::String value, const Context& parent) {
     // The made Contexts carry no namespace (the null namespace URI is the empty text).
-    return Context::make(kind, typeName, impl.typeUriOf(typeName), roleName, value, parent);
+    return Context::make(kind, typeName, impl.typeUriOf(typeName), roleName, std::move(value), parent);
 }
 
 } // namespace
 
-Context Impl::createElement(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+Context Impl::createElement(const Krel::String& typeName, const Krel::String& roleName, Krel::String value,
                             const Context& parent) {
-    return makeContext(*this, Context::ElementKind, typeName, roleName, value, parent);
+    return makeContext(*this, Context::ElementKind, typeName, roleName, std::move(value), parent);
 }
 
-Context Impl::createAttribute(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& value,
+Context Impl::createAttribute(const Krel::String& typeName, const Krel::String& roleName, Krel::String value,
                               const Context& parent) {
-    return makeContext(*this, Context::AttributeKind, typeName, roleName, value, parent);
+    return makeContext(*this, Context::AttributeKind, typeName, roleName, std::move(value), parent);
 }
 
-Context Impl::createReference(const Krel::String& typeName, const Krel::String& roleName, const Krel::String& path,
+Context Impl::createReference(const Krel::String& typeName, const Krel::String& roleName, Krel::String path,
                               const Context& parent, const Tamsk::Location& location) {
-    Context context = makeContext(*this, Context::ReferenceKind, typeName, roleName, path, parent);
+    Context context = makeContext(*this, Context::ReferenceKind, typeName, roleName, std::move(path), parent);
     context.setLocation(location);
     return context;
 }

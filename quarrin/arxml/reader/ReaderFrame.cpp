@@ -371,13 +371,13 @@ Krel::String qualifiedId(Impl& impl, const Krel::String& suffix, bool numbered) 
     return Krel::String(std::u16string_view(id, n));
 }
 
-Context createLocalIdElement(Impl& impl, const Krel::String& className, const Krel::String& role,
-                             const Krel::String& id) {
+Context createLocalIdElement(Impl& impl, const Krel::String& className, const Krel::String& role, Krel::String id) {
     // The id's slot in the merger's index is hit at random: it is fetched while the element's
     // Context is made and handed on, before the framework creates the object.
-    if (!id.empty() && impl.merger) impl.merger->expectExternalId(id);
-    Context element = impl.createElement(className, role, id, Context());
-    if (!id.empty()) element.setIsLocalId(true);
+    const bool local = !id.empty();
+    if (local && impl.merger) impl.merger->expectExternalId(id);
+    Context element = impl.createElement(className, role, std::move(id), Context());
+    if (local) element.setIsLocalId(true);
     return element;
 }
 

@@ -228,10 +228,10 @@ ContextSequence openParagraph(Impl& impl, Impl::ScopeTable scope, const Krel::St
                               const Krel::String& role, const Krel::String& suffix) {
     if (!impl.isDirectChild() || impl.isUnnamedIdentifiable()) return ContextSequence();
     impl.openScope(scope);
-    const Krel::String id = qualifiedId(impl, suffix);
+    Krel::String id = qualifiedId(impl, suffix);
     impl.paragraphId = id;
     impl.paragraphLanguages.clear();
-    return impl.handleContext(createLocalIdElement(impl, className, role, id), 0);
+    return impl.handleContext(createLocalIdElement(impl, className, role, std::move(id)), 0);
 }
 
 ContextSequence closeParagraph(Impl& impl, const Context& context) {

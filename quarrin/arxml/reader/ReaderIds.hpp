@@ -19,7 +19,7 @@ Krel::String qualifiedId(ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl
 // resolver (and from taking the place of an element of that path there).
 Krel::Serializer::Context createLocalIdElement(ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl,
                                                const Krel::String& className, const Krel::String& role,
-                                               const Krel::String& id);
+                                               Krel::String id);
 
 } // namespace Transforms
 } // namespace mmArplatform

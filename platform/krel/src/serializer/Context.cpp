@@ -114,9 +114,9 @@ void Context::setParent(const Context& parent) {
 }
 
 Context Context::make(std::uint16_t kinds, const String& typeName, const String& typeUri, const String& roleName,
-                      const String& value, const Context& parent) {
+                      String value, const Context& parent) {
     Context c;
-    c.fData = new internal::ContextData(kinds, typeName, typeUri, roleName, value);
+    c.fData = new internal::ContextData(kinds, typeName, typeUri, roleName, std::move(value));
     internal::ContextData& d = *c.fData;
     // An empty parent (most of the Contexts made) leaves the parent fields empty, as they are.
     if (const internal::ContextData* p = parent.fData) {

@@ -88,8 +88,8 @@ struct ContextData {
     ContextData(const ContextData& o);
     // Context::make's record: the texts copied in as it is built, not set one by one afterwards.
     ContextData(std::uint16_t k, const String& typeName_, const String& typeUri_, const String& roleName_,
-                const String& value_) noexcept
-        : kinds(k), value(value_), roleName(roleName_), typeName(typeName_), typeUri(typeUri_) {}
+                String&& value_) noexcept
+        : kinds(k), value(std::move(value_)), roleName(roleName_), typeName(typeName_), typeUri(typeUri_) {}
     ContextData& operator=(const ContextData&) = delete;
     static void* operator new(std::size_t bytes) { return allocateSmall(bytes); }
     static void operator delete(void* block, std::size_t bytes) noexcept { freeSmall(block, bytes); }
@@ -215,8 +215,9 @@ public:
     void setParent(const Context& parent);
     // A new Context made in one step, as the setters would make it from an empty one: these kind
     // flags, typeName, typeUri, roleName and value, and parent fields as setParent(parent) sets them.
+    // The value is taken by value: a text made for the Context moves in without a count.
     static Context make(std::uint16_t kinds, const String& typeName, const String& typeUri, const String& roleName,
-                        const String& value, const Context& parent);
+                        String value, const Context& parent);
     // value := text, every kind flag cleared, isElement set.
     void setElement(const String& value);
 
