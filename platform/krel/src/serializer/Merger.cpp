@@ -137,7 +137,9 @@ Merger::Merger(Model model, ClassObject root, String toolId) : fImpl(new Impl) {
     fImpl->root = std::move(root);
     // The process's shared text of the tool id: every object made is asked for its tool's
     // information, and copies of the id cost no count.
-    fImpl->toolId = toolId.empty() ? String() : Krel::internal::permanentText(toolId.to_string());
+    String shared = toolId.empty() ? String() : Krel::internal::permanentText(toolId.to_string());
+    // A text that does not come back the same from UTF-8 (a lone surrogate) is kept as given.
+    fImpl->toolId = shared == toolId ? std::move(shared) : std::move(toolId);
 }
 
 Merger::~Merger() = default;

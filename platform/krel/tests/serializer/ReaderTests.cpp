@@ -686,6 +686,9 @@ TEST(Merger, BaseMatchesByExactClassAndIdAndStoresUuidLikeIds) {
     Krel::Merger merger(model, model.getTopObject(), "T");
     merger.initializeImpl();
     EXPECT_EQ(merger.getToolId(), "T");
+    // A tool id that UTF-8 cannot carry is kept unit for unit.
+    const char16_t lone[] = {u'T', 0xD800, 0};
+    EXPECT_EQ(Krel::Merger(model, model.getTopObject(), String(lone)).getToolId(), String(lone));
     // Objects already in the model are matched by the id stored under the tool id.
     EXPECT_TRUE(merger.createObject(model, "", kItemType, "u-old") == existing);
     // New objects: matched within the read by (class, id), exact class only.
