@@ -938,17 +938,28 @@ void setFromObject(ObjectRecord* rec, const PropertyDesc* p, const Interface* va
     p->multi() ? appendValue(rec, p, v) : setSingle(rec, p, std::move(v));
 }
 
-bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, const String& text) {
+namespace {
+// setFromTextImpl for a text given to copy (const String&) or to move (String&&). A text that fails
+// to convert was not moved: only text types take it over, and their conversion cannot fail.
+template <class Text>
+bool setFromTextOf(ObjectRecord* rec, const PropertyDesc* p, Text&& text) {
     if (p->derived || p->classTyped)
         return false;
     Value v;
-    if (!convertText(p->type, text, v)) {
+    if (!convertText(p->type, std::forward<Text>(text), v)) {
         krelLogWarning("Cannot convert '%s' to %s for property %s of %s", text.c_str(), p->type->qualifiedName.c_str(),
                        p->name.c_str(), rec->cls->qualifiedName.c_str());
         return false;
     }
     p->multi() ? appendValue(rec, p, v) : setSingle(rec, p, std::move(v));
     return true;
+}
+} // namespace
+
+bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, const String& text) { return setFromTextOf(rec, p, text); }
+
+bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, String&& text) {
+    return setFromTextOf(rec, p, std::move(text));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1312,6 +1323,11 @@ bool ClassObject::setFromText(const String& role, const String& text) const {
 bool ClassObject::setFromText(const ImmutableProperty& property, const String& text) const {
     KREL_SELF();
     return setFromTextImpl(rec, checkedProperty(rec, property.desc()), text);
+}
+
+bool ClassObject::setFromText(const ImmutableProperty& property, String&& text) const {
+    KREL_SELF();
+    return setFromTextImpl(rec, checkedProperty(rec, property.desc()), std::move(text));
 }
 
 Sequence<ClassObject> ClassObject::getReferrers(const ImmutableProperty& property) const {

@@ -510,6 +510,8 @@ void appendValue(ObjectRecord* rec, const PropertyDesc* p, const Value& v);
 void unsetProp(ObjectRecord* rec, const PropertyDesc* p);
 void setFromObject(ObjectRecord* rec, const PropertyDesc* p, const Interface* value);
 bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, const String& text);
+// The same, a text for a text-typed property moving into its value.
+bool setFromTextImpl(ObjectRecord* rec, const PropertyDesc* p, String&& text);
 Value evaluateDerivedSingle(ObjectRecord* rec, const PropertyDesc* p);
 SeqRep* evaluateDerivedMulti(ObjectRecord* rec, const PropertyDesc* p);
 // The list of a multi-valued stored property, made (from its lone entry, if any) when it has none.
@@ -529,6 +531,8 @@ void snapshotPush(SeqRep* s, const Value& v);
 
 // Text conversion by type (TextConversion.cpp). False when the text does not convert.
 bool convertText(const TypeDesc* type, const String& text, Value& out);
+// The same, a text for a text type moving into the value.
+bool convertText(const TypeDesc* type, String&& text, Value& out);
 ValueRep* newValueRep(const TypeDesc* type, const Value& v);
 String valueText(const TypeDesc* type, const Value& v);
 const char* typeNameOf(const TypeDesc* t);

@@ -26,6 +26,12 @@ bool narrowNumber(const String& text, char* buf, std::size_t size, std::string_v
 }
 } // namespace
 
+bool convertText(const TypeDesc* type, String&& text, Value& out) {
+    if (type->tk != TK::String) return convertText(type, static_cast<const String&>(text), out);
+    out = Value::string(std::move(text));
+    return true;
+}
+
 bool convertText(const TypeDesc* type, const String& text, Value& out) {
     switch (type->tk) {
     case TK::String:

@@ -376,6 +376,24 @@ TEST(Properties, SetStateIsApartFromTheValue) {
     EXPECT_FALSE(n.isSet("Name"));
 }
 
+TEST(Properties, ATextGivenToMoveBecomesTheValueAndOneThatDoesNotConvertStaysWithItsGiver) {
+    Krel::Model m = newModel();
+    const ClassObject n = make(m, "Leaf");
+    String name(u"moved name");
+    const char16_t* units = name.view().data();
+    EXPECT_TRUE(n.setFromText(cls("Leaf").getProperty("Name"), std::move(name)));
+    const String stored = ValueObject(n.get("Name")).asString();
+    EXPECT_EQ(stored, "moved name");
+    EXPECT_EQ(stored.view().data(), units);
+    String count(u"twelve");
+    Krel::testing::LogCapture log;
+    EXPECT_FALSE(n.setFromText(cls("Leaf").getProperty("count"), std::move(count)));
+    EXPECT_EQ(count, "twelve");
+    EXPECT_FALSE(n.isSet("count"));
+    EXPECT_TRUE(n.setFromText(cls("Leaf").getProperty("count"), String(u"12")));
+    EXPECT_EQ(ValueObject(n.get("count")).asInteger(), 12);
+}
+
 TEST(Properties, UnknownRolesAndWrongTypesAssert) {
     Krel::Model m = newModel();
     ClassObject n = make(m, "Node");

@@ -58,8 +58,9 @@ public:
     // the index makes room for them at once. Changes nothing else.
     void expectObjects(std::size_t count);
     // Sets a value property from text, converted by the property's type (multi-valued: appended). A
-    // text that does not convert leaves the property as it was, with a warning in the log.
-    void setProperty(const ClassObject& object, const ImmutableProperty& property, const String& text);
+    // text that does not convert leaves the property as it was, with a warning in the log. A text
+    // given to move goes into the value itself, unless the merger has a shared text of it.
+    void setProperty(const ClassObject& object, const ImmutableProperty& property, String text);
     // Sets an object property: single-valued replaced, multi-valued appended (once); a containment
     // moves the target into the object.
     void setProperty(const ClassObject& object, const ImmutableProperty& property, const ClassObject& target);

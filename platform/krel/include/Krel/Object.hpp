@@ -204,6 +204,8 @@ public:
     bool setFromText(const char* role, const String& text) const;
     bool setFromText(const String& role, const String& text) const;
     bool setFromText(const ImmutableProperty& property, const String& text) const;
+    // The same, a text for a text-typed property moving into the value.
+    bool setFromText(const ImmutableProperty& property, String&& text) const;
 
     // The objects whose reference `property` holds this object, in containment pre-order from the
     // model's top object (objects outside that tree after it, each subtree in creation order).

@@ -223,8 +223,12 @@ ClassObject Merger::createObject(Model model, const String& typeUri, const Strin
     return createObjectImpl(std::move(model), typeUri, typeName, externalId);
 }
 
-void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, const String& text) {
-    object.setFromText(property, fImpl->sharedText(text));
+void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, String text) {
+    const String& shared = fImpl->sharedText(text);
+    if (&shared == &text)
+        object.setFromText(property, std::move(text));
+    else
+        object.setFromText(property, shared);
 }
 
 void Merger::setProperty(const ClassObject& object, const ImmutableProperty& property, const ClassObject& target) {

@@ -288,7 +288,8 @@ private:
     void materialise(Context& c);
     void openElement(Context& c);
     void closeEntry();
-    void setAttribute(const Context& c);
+    // The value of an attribute Context nothing else holds moves into the model.
+    void setAttribute(Context& c);
     void recordReference(const Context& c, const ClassObject& object, bool proxy);
     void closeRemaining();
     const PropertySlot& propertyOf(const ImmutableClass& cls, const String& role);
@@ -746,7 +747,7 @@ void ReadSession::closeEntry() {
     hook(entry.context, std::move(entry.object));
 }
 
-void ReadSession::setAttribute(const Context& c) {
+void ReadSession::setAttribute(Context& c) {
     const Entry* entry = fEntries.empty() ? nullptr : &fEntries.back();
     if (!entry || !entry->object.isValid()) {
         krelLogDebug("Attribute %s without an open object dropped", c.roleName().c_str());
@@ -758,7 +759,11 @@ void ReadSession::setAttribute(const Context& c) {
         recordReference(c, entry->object, false);
         return;
     }
-    fCurrent.merger->setProperty(entry->object, slot.property, c.value());
+    // The Context goes when its sequence is materialised: a value held by it alone moves on.
+    if (ContextAccess::data(c) && c.isUnique())
+        fCurrent.merger->setProperty(entry->object, slot.property, std::move(ContextAccess::edit(c).value));
+    else
+        fCurrent.merger->setProperty(entry->object, slot.property, c.value());
 }
 
 void ReadSession::recordReference(const Context& c, const ClassObject& object, bool proxy) {

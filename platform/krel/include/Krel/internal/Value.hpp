@@ -49,6 +49,12 @@ public:
         new (v.fStr) String(s);
         return v;
     }
+    static Value string(String&& s) noexcept {
+        Value v;
+        v.fKind = VK::String;
+        new (v.fStr) String(std::move(s));
+        return v;
+    }
     static Value integer(std::int64_t i) noexcept {
         Value v;
         v.fKind = VK::Integer;
