@@ -167,15 +167,19 @@ struct Lists {
             }
         cursor = end = nullptr;
     }
-    void* carve(std::size_t c) {
-        if (static_cast<std::size_t>(end - cursor) < sizeOf(c)) {
-            retireChunk();
-            cursor = newChunk();
-            end = cursor + kChunk;
-        }
+    // A block of the current chunk; null when the chunk has no room for one.
+    void* carveInChunk(std::size_t c) noexcept {
+        if (static_cast<std::size_t>(end - cursor) < sizeOf(c)) return nullptr;
         void* p = cursor;
         cursor += sizeOf(c);
         return p;
+    }
+    void* carve(std::size_t c) {
+        if (void* p = carveInChunk(c)) return p;
+        retireChunk();
+        cursor = newChunk();
+        end = cursor + kChunk;
+        return carveInChunk(c);
     }
 };
 
@@ -308,10 +312,7 @@ void* takeBlock(std::size_t bytes, bool counted) {
     if (__builtin_expect(lists != nullptr && bytes - 1 < kSmallBlockLimit, 1)) {
         const std::size_t c = classOf(bytes);
         void* b = lists->pop(c);
-        if (!b && static_cast<std::size_t>(lists->end - lists->cursor) >= sizeOf(c)) {
-            b = lists->cursor;
-            lists->cursor += sizeOf(c);
-        }
+        if (!b) b = lists->carveInChunk(c);
         if (b) {
             if (counted) {
                 ++lists->taken.blocks;
