@@ -225,6 +225,10 @@ struct XmlReader::Impl {
     // finished (the document parsed, an error, or an exception); the two share only what is under
     // aheadMutex.
     static constexpr std::size_t kAheadBatches = 8;
+    // The filled batches a waiting reader is woken for: fewer than the thread may fill, so that it
+    // never waits for a reader that waits for it.
+    static constexpr std::size_t kReaderWakeBatches = 4;
+    static_assert(kReaderWakeBatches < kAheadBatches, "the thread fills at most kAheadBatches - 1");
     std::thread ahead;
     std::mutex aheadMutex;
     std::condition_variable aheadWake;
@@ -274,18 +278,20 @@ struct XmlReader::Impl {
             // has read the batches before it.
             if (!aheadError) ++aheadFilled;
             aheadFinished = finished;
-            if (readerWaiting) aheadWake.notify_all();
+            if (readerWaiting && (aheadFilled >= kReaderWakeBatches || finished)) aheadWake.notify_all();
             if (finished) return;
         }
     }
 
-    // The reader's side: waits until the batch after cur is filled, or until the thread fills no
-    // more; then `filled` says which.
+    // The reader's side: when the batch after cur is not filled yet, waits until several are, or
+    // until the thread fills no more; then `filled` says how many. A reader that keeps up with the
+    // parse (an import that passes over most of a file) would otherwise be woken for every batch,
+    // and each wake costs the parsing thread tens of microseconds.
     void takeFilled() {
         std::unique_lock<std::mutex> lock(aheadMutex);
-        while (aheadFilled == 0 && !aheadFinished) {
+        if (aheadFilled == 0 && !aheadFinished) {
             readerWaiting = true;
-            aheadWake.wait(lock);
+            aheadWake.wait(lock, [this] { return aheadFilled >= kReaderWakeBatches || aheadFinished; });
             readerWaiting = false;
         }
         filled = aheadFilled;
