@@ -278,10 +278,13 @@ struct XmlReader::Impl {
             // has read the batches before it.
             if (!aheadError) ++aheadFilled;
             aheadFinished = finished;
-            if (readerWaiting && (aheadFilled >= kReaderWakeBatches || finished)) aheadWake.notify_all();
+            if (readerWaiting && readerMayGo()) aheadWake.notify_all();
             if (finished) return;
         }
     }
+
+    // Under aheadMutex: whether a waiting reader goes on (see takeFilled).
+    bool readerMayGo() const { return aheadFilled >= kReaderWakeBatches || aheadFinished; }
 
     // The reader's side: when the batch after cur is not filled yet, waits until several are, or
     // until the thread fills no more; then `filled` says how many. A reader that keeps up with the
@@ -291,7 +294,7 @@ struct XmlReader::Impl {
         std::unique_lock<std::mutex> lock(aheadMutex);
         if (aheadFilled == 0 && !aheadFinished) {
             readerWaiting = true;
-            aheadWake.wait(lock, [this] { return aheadFilled >= kReaderWakeBatches || aheadFinished; });
+            aheadWake.wait(lock, [this] { return readerMayGo(); });
             readerWaiting = false;
         }
         filled = aheadFilled;
