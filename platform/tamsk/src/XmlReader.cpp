@@ -225,8 +225,8 @@ struct XmlReader::Impl {
     // finished (the document parsed, an error, or an exception); the two share only what is under
     // aheadMutex.
     static constexpr std::size_t kAheadBatches = 8;
-    // The filled batches a waiting reader is woken for: fewer than the thread may fill, so that it
-    // never waits for a reader that waits for it.
+    // The filled batches a reader that keeps up with the parse is woken for (see takeFilled):
+    // fewer than the thread may fill, so that it never waits for a reader that waits for it.
     static constexpr std::size_t kReaderWakeBatches = 4;
     static_assert(kReaderWakeBatches < kAheadBatches, "the thread fills at most kAheadBatches - 1");
     std::thread ahead;
@@ -236,6 +236,10 @@ struct XmlReader::Impl {
     bool aheadFinished = false;    // under aheadMutex: the thread fills no more
     bool aheadStop = false;        // under aheadMutex: the reader goes; the thread ends
     bool readerWaiting = false;    // under aheadMutex
+    std::size_t readerWakeAt = 1;  // under aheadMutex: the filled batches a waiting reader goes on at
+    // The reader's: the batches it took since it last waited; before its first wait, more than
+    // kReaderWakeBatches.
+    std::size_t takenSinceWait = kReaderWakeBatches + 1;
     bool fillerWaiting = false;    // under aheadMutex
     std::exception_ptr aheadError; // set before aheadFinished
 
@@ -284,15 +288,19 @@ struct XmlReader::Impl {
     }
 
     // Under aheadMutex: whether a waiting reader goes on (see takeFilled).
-    bool readerMayGo() const { return aheadFilled >= kReaderWakeBatches || aheadFinished; }
+    bool readerMayGo() const { return aheadFilled >= readerWakeAt || aheadFinished; }
 
-    // The reader's side: when the batch after cur is not filled yet, waits until several are, or
-    // until the thread fills no more; then `filled` says how many. A reader that keeps up with the
-    // parse (an import that passes over most of a file) would otherwise be woken for every batch,
-    // and each wake costs the parsing thread tens of microseconds.
+    // The reader's side: when the batch after cur is not filled yet, waits until it is, or until
+    // the thread fills no more; then `filled` says how many are. A reader that waits again after a
+    // few batches keeps up with the parse (an import that passes over most of a file): it would be
+    // woken for every batch, and each wake costs the parsing thread tens of microseconds, so it
+    // waits for several. A reader that waits first, or after many batches (one that builds what
+    // it reads, at its start), goes on at the first: there, a wait for more is time lost.
     void takeFilled() {
         std::unique_lock<std::mutex> lock(aheadMutex);
         if (aheadFilled == 0 && !aheadFinished) {
+            readerWakeAt = takenSinceWait <= kReaderWakeBatches ? kReaderWakeBatches : 1;
+            takenSinceWait = 0;
             readerWaiting = true;
             aheadWake.wait(lock, [this] { return readerMayGo(); });
             readerWaiting = false;
@@ -306,6 +314,7 @@ struct XmlReader::Impl {
     // the reader tens of microseconds, and the thread then fills several batches in a row, each in
     // a third of the time the reader takes to read one.
     void releaseBatch() {
+        ++takenSinceWait;
         std::lock_guard<std::mutex> lock(aheadMutex);
         --aheadFilled;
         filled = aheadFilled;
