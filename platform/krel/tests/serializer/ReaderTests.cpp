@@ -423,6 +423,29 @@ TEST_F(ReadTest, Materialise_NestsAcrossResultsAndConvertsAttributesByPropertyTy
     EXPECT_NE(log.texts(Krel::LogWarning)[0].find("Cannot convert 'seven'"), std::string::npos);
 }
 
+// A handler may keep an end event, whose text is converted only when first read, and hand it on
+// later as an attribute: the attribute's value is that text, also when the kept Context is the
+// event's only holder by then.
+TEST_F(ReadTest, Materialise_KeptEndEventHandedOnAsAttributeKeepsItsText) {
+    addTreeRules(*transformer);
+    auto kept = std::make_shared<Context>();
+    transformer->addPostTransform(pattern("label"), [kept](const Context& ctx) {
+        *kept = ctx;
+        return ContextSequence();
+    });
+    transformer->addPreTransform(pattern("next"), [kept](const Context&) {
+        Context c = std::move(*kept);
+        c.setRoleName("Name");
+        c.setKinds(Context::AttributeKind);
+        return sequence({c});
+    });
+    read({dir.file("f.xml", "<root><item id=\"i\"><label>Kept text</label><next/></item></root>")});
+    const ClassObject top = model.getTopObject();
+    const auto items = top.getValues("items");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(Krel::getName(ClassObject(items[0])), "Kept text");
+}
+
 TEST_F(ReadTest, Materialise_ReferencesAfterAllFilesProxiesFirstPostModelOnce) {
     std::vector<std::string> log;
     Transformer& t = *transformer;
