@@ -49,8 +49,6 @@ bool holdsClass(const Impl::PlacementProperty& slot, const Krel::ImmutableClass&
 
 enum class Placement { Fits, Misplaced, Skipped };
 
-// What a value text of the type must be, for the types whose conversion can fail; null when the
-// text converts (or the type takes any text).
 // The value types whose conversion of a text can fail.
 struct CheckedTypes {
     Krel::ImmutableType boolean = Krel::DomainRegistry::instance().findType(valueNames::kBoolean);
@@ -68,6 +66,8 @@ bool textCanFail(const Krel::ImmutableType& type) {
     return type == t.boolean || type == t.integer || type == t.real || type == t.dbl;
 }
 
+// What a value text of the type must be, for the types whose conversion can fail; null when the
+// text converts (or the type takes any text).
 const char* unconvertible(const Krel::ImmutableType& type, const Krel::String& text) {
     const CheckedTypes& t = checkedTypes();
     if (type == t.boolean)
