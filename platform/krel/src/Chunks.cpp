@@ -2,6 +2,7 @@
 // the slot arrays of large tables, mapped the same way, ask for huge pages.
 #include "Krel/internal/Blocks.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -62,35 +64,6 @@ void unmapChunks(void* start, std::size_t bytes) noexcept {
 #endif
 }
 
-ZeroedSlots::ZeroedSlots(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom)
-    : fCount(count), fBytes(count * slotBytes) {
-    if (fBytes >= mappedFrom) {
-        const std::size_t mapped = (fBytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
-        fData = mapChunks(mapped, true);
-        if (fData) {
-            fBytes = mapped;
-            fMapped = true;
-            return;
-        }
-    }
-    fData = std::calloc(count, slotBytes);
-    if (!fData) throw std::bad_alloc();
-}
-
-ZeroedSlots::~ZeroedSlots() {
-    if (fMapped)
-        unmapChunks(fData, fBytes);
-    else
-        std::free(fData);
-}
-
-void ZeroedSlots::swap(ZeroedSlots& other) noexcept {
-    std::swap(fData, other.fData);
-    std::swap(fCount, other.fCount);
-    std::swap(fBytes, other.fBytes);
-    std::swap(fMapped, other.fMapped);
-}
-
 namespace {
 
 // Chunks waiting, linked through their first word.
@@ -132,15 +105,27 @@ KeptChunks& keptList() {
 // is under way): their pages are populated there, so that the thread building a model finds them in
 // place instead of faulting each one in at its first write, which costs it about a tenth of its
 // time where objects are built by the million. At most kReadyChunks wait; the thread sleeps while
-// they do.
+// they do. The same thread populates the slot arrays of large tables asked for (readyPages), a
+// chunk at a time and before any chunk, since a table is about to be used.
+
+// What is left to populate of a slot array, and the start its array knows it by.
+struct Readying {
+    const void* array;
+    char* next;
+    std::size_t bytes;
+};
 
 struct ReadyChunks {
     std::mutex lock;
     std::condition_variable wake;
     ChunkStack chunks;
     std::size_t freshTaken = 0;
+    bool chunksWanted = false;  // a process that took kReadyAfter fresh chunks
     bool running = false;
     bool off = false;  // the system populates no pages on request, or no thread could be made
+    std::vector<Readying> arrays;  // oldest first
+    const void* populating = nullptr;  // the array whose piece the thread populates now
+    std::condition_variable pieceDone;
 };
 // Never destroyed, as the kept chunks. A child process forked while the thread ran starts with
 // another record of its own (the thread is not in the child; the chunks ready at the fork are).
@@ -149,9 +134,30 @@ ReadyChunks* gReady = new ReadyChunks;
 void readyChunksAhead() {
     ReadyChunks& r = *gReady;
     for (;;) {
+        char* piece = nullptr;
+        std::size_t pieceBytes = 0;
         {
             std::unique_lock<std::mutex> hold(r.lock);
-            r.wake.wait(hold, [&r] { return r.chunks.count < kReadyChunks; });
+            r.wake.wait(hold, [&r] { return !r.arrays.empty() || (r.chunksWanted && r.chunks.count < kReadyChunks); });
+            if (!r.arrays.empty()) {
+                Readying& first = r.arrays.front();
+                piece = first.next;
+                pieceBytes = std::min(first.bytes, kChunkBytes);
+                r.populating = first.array;
+                first.next += pieceBytes;
+                first.bytes -= pieceBytes;
+                if (first.bytes == 0) r.arrays.erase(r.arrays.begin());
+            }
+        }
+        if (piece) {
+            // Where this fails, the array's own thread faults its pages in as it uses them.
+            (void)::madvise(piece, pieceBytes, MADV_POPULATE_WRITE);
+            {
+                const std::lock_guard<std::mutex> hold(r.lock);
+                r.populating = nullptr;
+            }
+            r.pieceDone.notify_all();
+            continue;
         }
         void* chunk = mapChunks(kChunkBytes, false);
         const bool populated = chunk && ::madvise(chunk, kChunkBytes, MADV_POPULATE_WRITE) == 0;
@@ -172,9 +178,28 @@ void restartReadyInChild() {
     ReadyChunks* fresh = new ReadyChunks;
     fresh->chunks = gReady->chunks;
     fresh->freshTaken = gReady->freshTaken;
+    fresh->chunksWanted = gReady->chunksWanted;
     fresh->off = gReady->off;
     gReady->lock.unlock();
     gReady = fresh;
+}
+
+// Whether the readying thread runs, started here when it does not yet; under r.lock.
+bool readyingRuns(ReadyChunks& r) {
+    if (r.running) return true;
+    if (r.off) return false;
+    static const bool forkHandled = ::pthread_atfork(&lockReady, &unlockReady, &restartReadyInChild) == 0;
+    if (!forkHandled) {
+        r.off = true;
+        return false;
+    }
+    try {
+        std::thread(&readyChunksAhead).detach();
+        r.running = true;
+    } catch (const std::system_error&) {
+        r.off = true;
+    }
+    return r.running;
 }
 
 // A chunk readied ahead, or null; starts the readying once a process has taken enough fresh ones.
@@ -185,19 +210,39 @@ void* takeReadyChunk() {
         r.wake.notify_one();
         return chunk;
     }
-    if (r.off || r.running || ++r.freshTaken < kReadyAfter) return nullptr;
-    static const bool forkHandled = ::pthread_atfork(&lockReady, &unlockReady, &restartReadyInChild) == 0;
-    if (!forkHandled) {
-        r.off = true;
-        return nullptr;
+    if (r.off) return nullptr;
+    if (!r.chunksWanted) {
+        if (++r.freshTaken < kReadyAfter) return nullptr;
+        r.chunksWanted = true;
     }
-    try {
-        std::thread(&readyChunksAhead).detach();
-        r.running = true;
-    } catch (const std::system_error&) {
-        r.off = true;
-    }
+    if (readyingRuns(r)) r.wake.notify_one();
     return nullptr;
+}
+
+// Has the readying thread populate the pages of a slot array mapped for a table; false where it
+// will not.
+bool readyPages(void* array, std::size_t bytes) noexcept {
+    ReadyChunks& r = *gReady;
+    const std::lock_guard<std::mutex> hold(r.lock);
+    if (!readyingRuns(r)) return false;
+    try {
+        r.arrays.push_back(Readying{array, static_cast<char*>(array), bytes});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    r.wake.notify_one();
+    return true;
+}
+
+// Takes a slot array out of the readying before it is unmapped: what is left of it is not
+// populated, and a piece of it being populated is waited for.
+void forgetPages(const void* array) noexcept {
+    ReadyChunks& r = *gReady;
+    std::unique_lock<std::mutex> hold(r.lock);
+    r.arrays.erase(std::remove_if(r.arrays.begin(), r.arrays.end(),
+                                  [array](const Readying& a) { return a.array == array; }),
+                   r.arrays.end());
+    r.pieceDone.wait(hold, [&r, array] { return r.populating != array; });
 }
 #endif
 
@@ -318,6 +363,64 @@ std::size_t keptChunks() noexcept {
     KeptChunks& kept = keptList();
     const std::lock_guard<std::mutex> hold(kept.lock);
     return kept.chunks.count;
+}
+
+ZeroedSlots::ZeroedSlots(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom)
+    : fCount(count), fBytes(count * slotBytes) {
+    if (fBytes >= mappedFrom) {
+        const std::size_t mapped = (fBytes + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
+        fData = mapChunks(mapped, true);
+        if (fData) {
+            fBytes = mapped;
+            fMapped = true;
+            return;
+        }
+    }
+    fData = std::calloc(count, slotBytes);
+    if (!fData) throw std::bad_alloc();
+}
+
+ZeroedSlots::~ZeroedSlots() {
+#if defined(KREL_CHUNKS_READIED)
+    if (fReadied) forgetPages(fData);
+#endif
+    if (fMapped)
+        unmapChunks(fData, fBytes);
+    else
+        std::free(fData);
+}
+
+void ZeroedSlots::readyAhead() noexcept {
+#if defined(KREL_CHUNKS_READIED)
+    if (fMapped && !fReadied) fReadied = readyPages(fData, fBytes);
+#endif
+}
+
+void ZeroedSlots::swap(ZeroedSlots& other) noexcept {
+    std::swap(fData, other.fData);
+    std::swap(fCount, other.fCount);
+    std::swap(fBytes, other.fBytes);
+    std::swap(fMapped, other.fMapped);
+    std::swap(fReadied, other.fReadied);
+}
+
+void SpareSlots::prepare(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom) {
+    fNotedFor = count;
+    // Only a mapped array is worth making ahead: a heap one is small, and calloc zeroes it anyway.
+    if (2 * count * slotBytes < mappedFrom) return;
+    ZeroedSlots spare(2 * count, slotBytes, mappedFrom);
+    spare.readyAhead();
+    fSpare.swap(spare);
+}
+
+void SpareSlots::takeInto(ZeroedSlots& into, std::size_t count, std::size_t slotBytes, std::size_t mappedFrom) {
+    if (fSpare.size() == count) {
+        into.swap(fSpare);
+        return;
+    }
+    ZeroedSlots().swap(fSpare);  // made for a size the table has passed
+    ZeroedSlots fresh(count, slotBytes, mappedFrom);
+    into.swap(fresh);
 }
 
 } // namespace internal

@@ -249,6 +249,67 @@ TEST(Handles, ChunksOfALargeModelComeReadiedAndForkingStaysSafe) {
     for (void* c : taken) ki::giveChunk(c);
 }
 
+// A large table's slot array asked to be readied has its pages populated on the readying thread,
+// and still reads as zeros; an array may go while its pages are still being populated; and the
+// spare a nearly full table makes ahead is the array it then grows into, or none when the table
+// grows past it.
+TEST(Handles, SlotArraysReadiedAheadArePopulatedAndMayGoAtOnce) {
+    if (kAddressSanitizer) GTEST_SKIP() << "with the address sanitizer nothing is readied";
+    namespace ki = Krel::internal;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto residentPages = [page](const ki::ZeroedSlots& slots, std::size_t bytes) {
+        std::vector<unsigned char> resident(bytes / page);
+        EXPECT_EQ(::mincore(slots.as<void>(), bytes, resident.data()), 0);
+        std::size_t in = 0;
+        for (unsigned char r : resident) in += r & 1;
+        return in;
+    };
+#if defined(MADV_POPULATE_WRITE)
+    void* probe = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool populates = ::madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+    ::munmap(probe, page);
+#else
+    const bool populates = false;
+#endif
+    if (!populates) GTEST_SKIP() << "this system populates no pages on request";
+    constexpr std::size_t kSlots = std::size_t(1) << 20;  // 4 MB of 4-byte slots: two chunks
+    const std::size_t bytes = kSlots * 4;
+    {
+        ki::ZeroedSlots slots(kSlots, 4, ki::kChunkBytes);
+        slots.readyAhead();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (residentPages(slots, bytes) < bytes / page && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(residentPages(slots, bytes), bytes / page);
+        const std::uint32_t* words = slots.as<std::uint32_t>();
+        std::size_t nonZero = 0;
+        for (std::size_t i = 0; i < kSlots; ++i) nonZero += words[i] != 0;
+        EXPECT_EQ(nonZero, 0u);
+    }
+    // Gone at once, many times over, while the thread may be on them.
+    for (int i = 0; i < 200; ++i) {
+        ki::ZeroedSlots slots(kSlots, 4, ki::kChunkBytes);
+        slots.readyAhead();
+    }
+
+    ki::SpareSlots spare;
+    spare.note(kSlots / 2, kSlots, 4, ki::kChunkBytes);  // not yet near its growth
+    spare.note(kSlots * 21 / 32, kSlots, 4, ki::kChunkBytes);
+    ki::ZeroedSlots grown;
+    spare.takeInto(grown, 2 * kSlots, 4, ki::kChunkBytes);
+    ASSERT_EQ(grown.size(), 2 * kSlots);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (residentPages(grown, 2 * bytes) < 2 * bytes / page && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(residentPages(grown, 2 * bytes), 2 * bytes / page) << "the spare, readied ahead";
+    // A table that grows to another size than the spare's gets a fresh array of its size.
+    spare.note(kSlots * 21 / 32, kSlots, 4, ki::kChunkBytes);
+    ki::ZeroedSlots other;
+    spare.takeInto(other, 4 * kSlots, 4, ki::kChunkBytes);
+    EXPECT_EQ(other.size(), 4 * kSlots);
+}
+
 TEST(Handles, IdentityIsACreationSerialSharedByCopies) {
     Krel::Model m = newModel();
     ClassObject a = make(m, "Node");

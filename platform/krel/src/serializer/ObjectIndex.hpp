@@ -124,6 +124,7 @@ public:
     // was added or held no live object. The slot stays where it is while the index lives.
     ClassObject& findOrInsert(const void* tag, const String& id, bool& fresh) {
         if ((fEntries.size() + 1) * 4 > fSlots.size() * 3) grow();
+        fSpare.note(fEntries.size(), fSlots.size(), sizeof(std::uint32_t), kMappedFrom);
         const std::uint64_t h = hashFor(id);
         const std::uint32_t bits = hashBits(h);
         for (std::size_t i = h & fMask;; i = (i + 1) & fMask) {
@@ -154,7 +155,11 @@ public:
         const std::size_t wanted = fEntries.size() + more;
         unsigned bits = fSlots.size() == 0 ? kFewestBits : fBits;
         while (bits < kMostBits && wanted * 4 > (std::size_t(1) << bits) * 3) ++bits;
-        if (fSlots.size() == 0 || bits > fBits) rebuild(bits);
+        if (fSlots.size() == 0 || bits > fBits) {
+            rebuild(bits);
+            // Sized for what is to come: it fills from now on.
+            fSlots.readyAhead();
+        }
     }
 
     // Lets every entry's object go (the entries then match nothing), for an index whose ids and
@@ -166,6 +171,7 @@ public:
 
     void swap(BasicObjectIndex& other) noexcept {
         fSlots.swap(other.fSlots);
+        fSpare.swap(other.fSpare);
         fEntries.swap(other.fEntries);
         fHashes.swap(other.fHashes);
         std::swap(fMask, other.fMask);
@@ -177,6 +183,7 @@ public:
     void clear() noexcept {
         for (Expected& e : fExpected) e = Expected();
         Krel::internal::ZeroedSlots().swap(fSlots);
+        fSpare.clear();
         fEntries.clear();
         fHashes.clear();
         fMask = 0;
@@ -246,7 +253,8 @@ private:
     void rebuild(unsigned bits) {
         if (bits > kMostBits) throw std::bad_alloc();
         // Large tables lie on whole chunks of huge pages, small ones in zeroed heap memory.
-        Krel::internal::ZeroedSlots bigger(std::size_t(1) << bits, sizeof(std::uint32_t), Krel::internal::kChunkBytes);
+        Krel::internal::ZeroedSlots bigger;
+        fSpare.takeInto(bigger, std::size_t(1) << bits, sizeof(std::uint32_t), kMappedFrom);
         fSlots.swap(bigger);
         fBits = bits;
         fMask = fSlots.size() - 1;
@@ -277,7 +285,9 @@ private:
         }
     }
 
+    static constexpr std::size_t kMappedFrom = Krel::internal::kChunkBytes;
     Krel::internal::ZeroedSlots fSlots;  // 0: free; else the hash bits above fBits, then the entry number + 1
+    Krel::internal::SpareSlots fSpare;   // the doubled table, made as this one nears its growth
     ChunkedList<Entry, 8> fEntries;  // in insertion order
     // The bits of each entry's hash that a table of 2^32 slots at most uses, in the entries' order.
     ChunkedList<std::uint32_t, 10> fHashes;

@@ -6,6 +6,7 @@
 // a build with the address sanitizer (so that it still sees a use after free), are operator new's.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace Krel {
 namespace internal {
@@ -84,6 +85,11 @@ public:
     ZeroedSlots& operator=(const ZeroedSlots&) = delete;
     ~ZeroedSlots();
     void swap(ZeroedSlots& other) noexcept;
+    // For an array about to be filled: where the system populates pages on request, a mapped
+    // array's pages are populated on the thread that readies chunks, so that the thread filling
+    // the array finds them in place instead of faulting each one in (where first use of memory is
+    // dear, that was most of the cost of a large table's growth). A heap array is left as it is.
+    void readyAhead() noexcept;
     std::size_t size() const noexcept { return fCount; }
     template <class T>
     T* as() const noexcept {
@@ -95,6 +101,35 @@ private:
     std::size_t fCount = 0;
     std::size_t fBytes = 0;
     bool fMapped = false;
+    bool fReadied = false;
+};
+
+// The doubled slot array of a table that doubles when it is more than 3/4 full, made before the
+// table needs it: once the table is 7/8 of the way there, a mapped array is made and readied ahead
+// while the table fills on, and growing takes it instead of a fresh one whose pages the growing
+// thread would fault in itself. Between the two the table's memory is up to three times its own.
+class SpareSlots {
+public:
+    // As a table of `count` slots of `slotBytes` bytes has `taken` of them taken.
+    void note(std::size_t taken, std::size_t count, std::size_t slotBytes, std::size_t mappedFrom) {
+        if (fNotedFor != count && taken * 32 >= count * 21) prepare(count, slotBytes, mappedFrom);
+    }
+    // Makes `into`, an empty array, the array of `count` slots to grow into: the spare when it has
+    // that many, else a fresh one.
+    void takeInto(ZeroedSlots& into, std::size_t count, std::size_t slotBytes, std::size_t mappedFrom);
+    void clear() noexcept {
+        ZeroedSlots().swap(fSpare);
+        fNotedFor = 0;
+    }
+    void swap(SpareSlots& other) noexcept {
+        fSpare.swap(other.fSpare);
+        std::swap(fNotedFor, other.fNotedFor);
+    }
+
+private:
+    void prepare(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom);
+    ZeroedSlots fSpare;
+    std::size_t fNotedFor = 0;  // the table size the spare was made (or declined) for
 };
 
 } // namespace internal
