@@ -19,6 +19,7 @@
 #include "bx/filesystem.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
 #include "quarrin/arxml/ArxmlReader.hpp"
+#include "utils/BackgroundRelease.hpp"
 
 namespace mmArplatform {
 
@@ -59,6 +60,10 @@ Krel::Object ArxmlImporter::read(const Krel::Sequence<Krel::String>& files, Velm
     boost::weak_ptr<LocationHandler> location(boost::shared_ptr<LocationHandler>(reader, reader.get()));
     appended->setLocationHandler(location);
     const Krel::Object result = reader->read(files);
+    // Each read registers what it reads in a resolver of its own: once it is over, the registry is
+    // freed on a thread of its own rather than by the last holder of the resolver.
+    std::shared_ptr<void> registered = resolver->takeRegistered();
+    utils::releaseInBackground(registered);
     return result;
 }
 

@@ -181,18 +181,7 @@ void Merger::teardownImpl() { fImpl->index.clear(); }
 
 void Merger::abortImpl() { fImpl->index.clear(); }
 
-std::shared_ptr<void> Merger::takeIndex() noexcept {
-    std::shared_ptr<Serializer::internal::ObjectIndex> taken;
-    try {
-        taken = std::make_shared<Serializer::internal::ObjectIndex>();
-    } catch (...) {
-        fImpl->index.clear();
-        return nullptr;
-    }
-    fImpl->index.releaseObjects();
-    fImpl->index.swap(*taken);
-    return taken;
-}
+std::shared_ptr<void> Merger::takeIndex() noexcept { return Serializer::internal::takeForRelease(fImpl->index); }
 
 ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsUri*/, const String& elementTypeName,
                                      const String& externalId) {

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -310,6 +311,23 @@ private:
     Expected fExpected[kExpectedKept];
     unsigned fNextExpected = 0;
 };
+
+// Empties `index`, handing its ids and tables back instead of freeing them: the objects are let go
+// here, on the model's thread, so that what is returned holds memory alone and may be freed on any
+// thread. Null when the holder cannot be made: the index is then emptied here.
+template <bool Tagged>
+std::shared_ptr<void> takeForRelease(BasicObjectIndex<Tagged>& index) noexcept {
+    std::shared_ptr<BasicObjectIndex<Tagged>> taken;
+    try {
+        taken = std::make_shared<BasicObjectIndex<Tagged>>();
+    } catch (...) {
+        index.clear();
+        return nullptr;
+    }
+    index.releaseObjects();
+    index.swap(*taken);
+    return taken;
+}
 
 using ObjectIndex = BasicObjectIndex<true>;
 // Objects by id alone.

@@ -240,6 +240,8 @@ void Resolver::registerElement(const String& id, const ClassObject& object) {
 
 void Resolver::expectElement(const String& id) noexcept { fImpl->registered.expect(id); }
 
+std::shared_ptr<void> Resolver::takeRegistered() noexcept { return internal::takeForRelease(fImpl->registered); }
+
 void Resolver::expectElements(std::size_t count) { fImpl->registered.reserve(count); }
 
 ClassObject Resolver::findRegistered(const String& id) const { return fImpl->registered.find(nullptr, id); }

@@ -780,6 +780,27 @@ TEST(Merger, IndexKeepsEveryIdAcrossGrowthAndIsTakenWithoutItsObjects) {
     merger.teardownImpl();
 }
 
+// The registry, taken after a read, leaves the resolver answering nothing and the objects in the
+// model; what it hands back may be freed on another thread, and the resolver registers again.
+TEST(Resolver, RegistryIsTakenWithoutItsObjects) {
+    Krel::Model model = newModel();
+    Resolver resolver;
+    std::vector<ClassObject> made;
+    for (int i = 0; i < 1000; ++i) {
+        made.push_back(model.createObject(cls(kItemType)));
+        resolver.registerElement("u" + std::to_string(i), made.back());
+    }
+    ASSERT_TRUE(resolver.findRegistered("u7") == made[7]);
+    std::shared_ptr<void> registry = resolver.takeRegistered();
+    ASSERT_TRUE(registry != nullptr);
+    EXPECT_EQ(resolver.registeredCount(), 0u);
+    EXPECT_FALSE(resolver.findRegistered("u7").isValid());
+    EXPECT_TRUE(made[7].isValid());
+    std::thread([held = std::move(registry)]() mutable { held.reset(); }).join();
+    resolver.registerElement("u7", made[7]);
+    EXPECT_TRUE(resolver.findRegistered("u7") == made[7]);
+}
+
 TEST_F(ReadTest, Resolver_FallsBackToObjectsOfEarlierImports) {
     merger.reset(new RootMerger(model, "T"));
     addTreeRules(*transformer);

@@ -66,6 +66,12 @@ public:
     void attachDomain(const Model& model, const String& toolId);
     void detachDomain();
 
+    // Empties the registry, handing its ids and tables back instead of freeing them: the objects are
+    // let go here, so that what is returned holds memory alone and may be freed on any thread (a
+    // read registers most elements it reads). Null when the holder cannot be made: the registry is
+    // then emptied here.
+    std::shared_ptr<void> takeRegistered() noexcept;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> fImpl;
