@@ -404,13 +404,17 @@ void ZeroedSlots::swap(ZeroedSlots& other) noexcept {
     std::swap(fReadied, other.fReadied);
 }
 
-void SpareSlots::prepare(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom) {
+void SpareSlots::prepare(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom) noexcept {
     fNotedFor = count;
     // Only a mapped array is worth making ahead: a heap one is small, and calloc zeroes it anyway.
     if (2 * count * slotBytes < mappedFrom) return;
-    ZeroedSlots spare(2 * count, slotBytes, mappedFrom);
-    spare.readyAhead();
-    fSpare.swap(spare);
+    try {
+        ZeroedSlots spare(2 * count, slotBytes, mappedFrom);
+        spare.readyAhead();
+        fSpare.swap(spare);
+    } catch (const std::bad_alloc&) {
+        // Without a spare the table grows into a fresh array, as it did before it was near.
+    }
 }
 
 void SpareSlots::takeInto(ZeroedSlots& into, std::size_t count, std::size_t slotBytes, std::size_t mappedFrom) {

@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    void prepare(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom);
+    void prepare(std::size_t count, std::size_t slotBytes, std::size_t mappedFrom) noexcept;
     ZeroedSlots fSpare;
     std::size_t fNotedFor = 0;  // the table size the spare was made (or declined) for
 };
