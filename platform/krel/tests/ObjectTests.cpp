@@ -264,6 +264,13 @@ TEST(Handles, SlotArraysReadiedAheadArePopulatedAndMayGoAtOnce) {
         for (unsigned char r : resident) in += r & 1;
         return in;
     };
+    // The resident pages once all are, or after ten seconds.
+    const auto residentSoon = [&residentPages, page](const ki::ZeroedSlots& slots, std::size_t bytes) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (residentPages(slots, bytes) < bytes / page && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return residentPages(slots, bytes);
+    };
 #if defined(MADV_POPULATE_WRITE)
     void* probe = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(probe, MAP_FAILED);
@@ -278,10 +285,7 @@ TEST(Handles, SlotArraysReadiedAheadArePopulatedAndMayGoAtOnce) {
     {
         ki::ZeroedSlots slots(kSlots, 4, ki::kChunkBytes);
         slots.readyAhead();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (residentPages(slots, bytes) < bytes / page && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_EQ(residentPages(slots, bytes), bytes / page);
+        EXPECT_EQ(residentSoon(slots, bytes), bytes / page);
         const std::uint32_t* words = slots.as<std::uint32_t>();
         std::size_t nonZero = 0;
         for (std::size_t i = 0; i < kSlots; ++i) nonZero += words[i] != 0;
@@ -299,15 +303,14 @@ TEST(Handles, SlotArraysReadiedAheadArePopulatedAndMayGoAtOnce) {
     ki::ZeroedSlots grown;
     spare.takeInto(grown, 2 * kSlots, 4, ki::kChunkBytes);
     ASSERT_EQ(grown.size(), 2 * kSlots);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (residentPages(grown, 2 * bytes) < 2 * bytes / page && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(residentPages(grown, 2 * bytes), 2 * bytes / page) << "the spare, readied ahead";
-    // A table that grows to another size than the spare's gets a fresh array of its size.
-    spare.note(kSlots * 21 / 32, kSlots, 4, ki::kChunkBytes);
+    EXPECT_EQ(residentSoon(grown, 2 * bytes), 2 * bytes / page) << "the spare, readied ahead";
+    // A table that grows to another size than its spare's (a spare of 4 × kSlots here) gets a fresh
+    // array of its size, none of it touched yet.
+    spare.note(2 * kSlots * 21 / 32, 2 * kSlots, 4, ki::kChunkBytes);
     ki::ZeroedSlots other;
-    spare.takeInto(other, 4 * kSlots, 4, ki::kChunkBytes);
-    EXPECT_EQ(other.size(), 4 * kSlots);
+    spare.takeInto(other, 8 * kSlots, 4, ki::kChunkBytes);
+    ASSERT_EQ(other.size(), 8 * kSlots);
+    EXPECT_EQ(residentPages(other, 8 * bytes), 0u);
 }
 
 TEST(Handles, IdentityIsACreationSerialSharedByCopies) {
