@@ -154,7 +154,10 @@ struct Lists {
             // The block that is now first is fetched while the caller fills this one: blocks wait in
             // a list long enough to leave the cache (a model's freed records, a thread's overflow),
             // and the next take of this size would otherwise wait for memory to read its link.
-            __builtin_prefetch(b->next);
+            // Not when the list is now empty: a fetch of address 0 finds no translation to keep,
+            // and walks the page tables again at every take (under a hypervisor, both levels of
+            // them), where most lists of the blocks made and dropped per event hold one block.
+            if (b->next) __builtin_prefetch(b->next);
         }
         return b;
     }
