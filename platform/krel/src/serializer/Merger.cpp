@@ -16,7 +16,9 @@ namespace Krel {
 namespace {
 // Whether an id holds a '/', that is, is a path: a byte search for the unit's low byte, each byte
 // found checked as a unit, instead of a scan unit by unit; most ids are UUIDs, which hold none.
+// The reader's local ids ("/2L", "/2L/EN/0") start with one, and are told by their first unit.
 bool hasSlash(std::u16string_view id) noexcept {
+    if (!id.empty() && id.front() == u'/') return true;
     const char* const bytes = reinterpret_cast<const char*>(id.data());
     const std::size_t size = id.size() * sizeof(char16_t);
     for (std::size_t at = 0; at < size;) {

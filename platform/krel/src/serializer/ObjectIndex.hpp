@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -218,12 +219,41 @@ private:
                static_cast<const Krel::internal::ObjectRecord*>(rep)->cls == tag;
     }
 
+    // The id's units taken eight bytes at a time (the last word overlapping the one before when
+    // the size is not a multiple of eight), then mixed so that the low bits, which pick the slot,
+    // depend on every bit. Ids are UUIDs and short paths: a word at a time costs a third of a
+    // general byte hash.
     static std::uint64_t hashOf(const String& id) noexcept {
-        std::uint64_t h = static_cast<std::uint64_t>(id.hash());
-        // Mixed so that the low bits, which pick the slot, depend on every bit.
+        const std::u16string_view v = id.view();
+        const char* p = reinterpret_cast<const char*>(v.data());
+        const std::size_t n = v.size() * sizeof(char16_t);
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        const auto mix = [&h](std::uint64_t w) {
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 29;
+        };
+        const auto word = [](const char* at) {
+            std::uint64_t w;
+            std::memcpy(&w, at, sizeof w);
+            return w;
+        };
+        if (n >= 8) {
+            std::size_t at = 0;
+            for (; at + 8 <= n; at += 8) mix(word(p + at));
+            if (at < n) mix(word(p + n - 8));
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, p, sizeof a);
+            std::memcpy(&b, p + n - 4, sizeof b);
+            mix(a | std::uint64_t(b) << 32);
+        } else if (n == 2) {
+            std::uint16_t a;
+            std::memcpy(&a, p, sizeof a);
+            mix(a);
+        }
         h ^= h >> 31;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 29;
+        h *= 0x94D049BB133111EBull;
+        h ^= h >> 32;
         return h;
     }
     // The hash of id, kept from expect() when id is the text expected.
