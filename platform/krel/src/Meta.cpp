@@ -13,12 +13,35 @@ namespace Krel {
 namespace internal {
 
 namespace {
+// The identities taken so far. A thread takes them kIdentityRun at a time and numbers what it makes
+// from its run: a locked add per record waits for every store before it, and a large import makes
+// a million records while it writes to fresh memory.
+constexpr std::uint64_t kIdentityRun = 1024;
 std::atomic<std::uint64_t> identityCounter{0};
+// The calling thread's run: its next identity and the end. Initial-exec, as the block lists: read
+// straight off the thread's own block.
+struct IdentityRun {
+    std::uint64_t next = 0;
+    std::uint64_t end = 0;
+};
+__attribute__((tls_model("initial-exec"))) thread_local IdentityRun tIdentityRun;
+} // namespace
+
+std::uint64_t nextIdentity() noexcept {
+    IdentityRun& run = tIdentityRun;
+    if (__builtin_expect(run.next == run.end, 0)) {
+        run.next = identityCounter.fetch_add(kIdentityRun, std::memory_order_relaxed) + 1;
+        run.end = run.next + kIdentityRun;
+    }
+    return run.next++;
 }
 
-std::uint64_t nextIdentity() noexcept { return identityCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-std::uint64_t lastIdentity() noexcept { return identityCounter.load(std::memory_order_relaxed); }
+// Every identity given so far, on any thread, is at most the counter. The calling thread's run ends
+// here, so that what it makes afterwards numbers from above it.
+std::uint64_t lastIdentity() noexcept {
+    tIdentityRun = IdentityRun();
+    return identityCounter.load(std::memory_order_relaxed);
+}
 
 namespace {
 std::uint64_t fnv(std::u16string_view s) noexcept {

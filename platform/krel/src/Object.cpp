@@ -1470,7 +1470,14 @@ ClassObject Model::createObject(const ImmutableClass& cls) const {
     const ClassDesc* c = cls.classDesc();
     if (!c || c->isAbstract || c == registry().root)
         return ClassObject();
-    return HandleAccess::make<ClassObject>(createRecord(static_cast<ModelRep*>(fRep), c));
+    // The record is the new handle's alone until it is returned: its first count is set, not
+    // added, and the model gains the count firstReference would give it. A locked add waits for
+    // every store before it, and a large import makes a million records.
+    ModelRep* const m = static_cast<ModelRep*>(fRep);
+    ObjectRecord* const rec = createRecord(m, c);
+    rec->refs.store(1, std::memory_order_relaxed);
+    retain(m);
+    return HandleAccess::adopt<ClassObject>(rec);
 }
 
 ClassObject Model::createObject(const String& scriptName) const {

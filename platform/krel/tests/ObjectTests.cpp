@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <set>
 #include <string>
@@ -325,6 +327,30 @@ TEST(Handles, IdentityIsACreationSerialSharedByCopies) {
     EXPECT_TRUE(a < b);
     const Krel::ImmutableClassObject ia = a;
     EXPECT_EQ(ClassObject(ia).identity(), a.identity());
+}
+
+// Threads number their records from runs of identities of their own; the resolver takes what a
+// thread makes after lastIdentity() for new.
+TEST(Handles, IdentitiesOfTwoThreadsNeverMeetAndTheLastGivenBoundsThem) {
+    const auto makeMany = [](Krel::Model& model, std::vector<std::uint64_t>& out) {
+        for (int i = 0; i < 3000; ++i) out.push_back(make(model, "Node").identity());
+    };
+    std::vector<std::uint64_t> theirs, ours;
+    Krel::Model m = newModel();
+    makeMany(m, ours);
+    std::thread([&] {
+        Krel::Model other = newModel();
+        makeMany(other, theirs);
+    }).join();
+    makeMany(m, ours);
+    for (const std::vector<std::uint64_t>* made : {&ours, &theirs})
+        EXPECT_TRUE(std::adjacent_find(made->begin(), made->end(), std::greater_equal<std::uint64_t>()) == made->end());
+    std::set<std::uint64_t> all(ours.begin(), ours.end());
+    all.insert(theirs.begin(), theirs.end());
+    EXPECT_EQ(all.size(), ours.size() + theirs.size());
+    const std::uint64_t last = Krel::internal::lastIdentity();
+    EXPECT_GE(last, *all.rbegin());
+    EXPECT_GT(make(m, "Node").identity(), last);
 }
 
 TEST(Handles, ConversionsBetweenObjectKinds) {

@@ -14,7 +14,7 @@ struct Interface {
     Interface(const Interface&) = delete;
     Interface& operator=(const Interface&) = delete;
 
-    std::uint64_t identity = 0;          // process-wide creation serial, from 1, never reused
+    std::uint64_t identity = 0;          // process-wide serial, from 1, never reused; in creation order per thread
     std::atomic<std::int32_t> refs{0};   // handles (and strong links) on this record
     Kind kind;
     bool alive = true;                   // false once a model object is destroyed
@@ -32,8 +32,10 @@ inline void release(Interface* rep) noexcept {
     if (rep && rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
         lastReference(rep);
 }
+// Identities grow in the order a thread makes its records; records of two threads are numbered from
+// runs of their own.
 std::uint64_t nextIdentity() noexcept;
-// The identity given last: whatever is made afterwards has a greater one.
+// At least every identity given so far: whatever the calling thread makes afterwards has a greater one.
 std::uint64_t lastIdentity() noexcept;
 } // namespace internal
 

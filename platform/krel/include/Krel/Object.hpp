@@ -128,7 +128,7 @@ protected:
 // Same object (or, for value objects, same type and equal value).
 bool operator==(const Object& a, const Object& b) noexcept;
 inline bool operator!=(const Object& a, const Object& b) noexcept { return !(a == b); }
-// Order by identity, so maps keyed by handles follow creation order.
+// Order by identity, so maps keyed by handles follow the order a thread made the objects in.
 inline bool operator<(const Object& a, const Object& b) noexcept { return a.identity() < b.identity(); }
 
 class ImmutableObject : public internal::HandleBase {

@@ -46,6 +46,13 @@ struct HandleAccess {
     static H make(Interface* rep) noexcept {
         return H(rep);
     }
+    // A handle that takes over a count the caller has set on the record already.
+    template <class H>
+    static H adopt(Interface* rep) noexcept {
+        H h;
+        static_cast<HandleBase&>(h).fRep = rep;
+        return h;
+    }
     static Interface* rep(const HandleBase& h) noexcept { return h.fRep; }
 };
 
