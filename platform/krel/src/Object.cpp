@@ -445,6 +445,8 @@ void* RecordPool::carve(std::size_t bytes) {
     void* p = fCursor;
     fCursor += bytes;
     unpoison(p, bytes);
+    // The new object's handle is counted right after its record is filled.
+    fetchCarvedAhead(fFetched, fCursor, fEnd);
     return p;
 }
 

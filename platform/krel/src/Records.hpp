@@ -181,6 +181,7 @@ private:
     std::vector<Block> fBlocks;
     char* fCursor = nullptr;
     char* fEnd = nullptr;
+    const char* fFetched = nullptr;  // carving fetches ahead of the cursor (fetchCarvedAhead)
     std::size_t fNextBlockSize = kSmallestSlab;
     std::size_t fUsers = 1;  // the model, and every record carved and not yet given back
     bool fRecycle = true;

@@ -107,6 +107,10 @@ void AutosarMerger::IdsByIdentity::set(std::uint64_t identity, const Krel::Strin
                 if (id.empty()) return setHashed(identity, id);
                 fDense.growTo(static_cast<std::size_t>(offset) + 1);
             }
+            // The entries a line on are fetched for writing: the table's chunks were made long
+            // before their entries are set, one per object made.
+            if (offset + kDenseFetchAhead < fDense.capacity())
+                __builtin_prefetch(&fDense[static_cast<std::size_t>(offset + kDenseFetchAhead)], 1);
             fDense[static_cast<std::size_t>(offset)] = id;
             // The table may have reached an identity kept in the hashed table before.
             if (fUsed != 0) setHashed(identity, Krel::String());

@@ -67,6 +67,8 @@ private:
         };
         // How far beyond the dense table's end an identity may lie and still extend it.
         static constexpr std::uint64_t kDenseReach = 1u << 16;
+        // How far ahead of the entry set the dense table's entries are fetched for writing.
+        static constexpr std::uint64_t kDenseFetchAhead = 64 / sizeof(Krel::String);
         static std::size_t slotOf(std::uint64_t identity, std::size_t mask) noexcept;
         Krel::String getHashed(std::uint64_t identity) const;
         void setHashed(std::uint64_t identity, const Krel::String& id);
@@ -76,6 +78,8 @@ private:
         class Dense {
         public:
             std::size_t size() const noexcept { return fSize; }
+            // The entries its chunks hold, the size and those after it.
+            std::size_t capacity() const noexcept { return fChunks.size() * kChunk; }
             Krel::String& operator[](std::size_t i) noexcept { return fChunks[i >> kChunkBits][i & (kChunk - 1)]; }
             const Krel::String& operator[](std::size_t i) const noexcept {
                 return fChunks[i >> kChunkBits][i & (kChunk - 1)];

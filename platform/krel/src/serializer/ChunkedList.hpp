@@ -24,10 +24,15 @@ public:
     ChunkedList& operator=(const ChunkedList&) = delete;
     ~ChunkedList() { clear(); }
 
-    // A default-made entry added at the end.
+    // A default-made entry added at the end. The entry a few hundred bytes on is fetched for
+    // writing: a chunk's entries were made long before they are filled, and their lines have left
+    // the cache by then.
     T& append() {
         if (fSize % kChunk == 0) addChunk();
-        return fChunks.back()[fSize++ % kChunk];
+        T* const chunk = fChunks.back();
+        const std::size_t at = fSize++ % kChunk;
+        if (at + kFetchAhead < kChunk) __builtin_prefetch(chunk + at + kFetchAhead, 1);
+        return chunk[at];
     }
     std::size_t size() const noexcept { return fSize; }
     T& operator[](std::size_t i) noexcept { return fChunks[i / kChunk][i % kChunk]; }
@@ -59,6 +64,7 @@ private:
     static constexpr bool kSlab = kWanted <= Krel::internal::kLargestSlab;
     static constexpr std::size_t kChunkBytes = kSlab ? powerOfTwoFrom(kWanted) : kWanted;
     static constexpr std::size_t kChunk = kChunkBytes / sizeof(T);
+    static constexpr std::size_t kFetchAhead = 256 / sizeof(T) + 1;
 
     // Every entry of a chunk is made when the chunk is. The table of chunks doubles when full (a
     // reserve of one more each time would move it at every chunk), before the chunk is taken, so

@@ -175,8 +175,10 @@ struct Lists {
         if (static_cast<std::size_t>(end - cursor) < sizeOf(c)) return nullptr;
         void* p = cursor;
         cursor += sizeOf(c);
+        fetchCarvedAhead(fetched, cursor, end);
         return p;
     }
+    const char* fetched = nullptr;  // the lines before it, from the cursor on, are fetched
     void* carve(std::size_t c) {
         if (void* p = carveInChunk(c)) return p;
         retireChunk();

@@ -66,6 +66,19 @@ constexpr std::size_t kLargestSlab = kChunkBytes / 2;
 void* takeSlab(std::size_t bytes);
 void giveSlab(void* slab, std::size_t bytes) noexcept;
 
+// For memory carved front to back (a chunk's small blocks, a model's records): fetches for writing
+// the lines from `fetched` up to kCarveFetchAhead bytes past `cursor`, not past `end`, and moves
+// `fetched` on; `fetched` outside [cursor, end] (a new chunk or block since) starts at the cursor.
+// The pages were readied by another thread, so each new line is a wait, and the next locked count
+// (a text's, a handle's) would wait for the stores to what was carved to be done.
+constexpr std::ptrdiff_t kCarveFetchAhead = 512;
+inline void fetchCarvedAhead(const char*& fetched, const char* cursor, const char* end) noexcept {
+    constexpr std::ptrdiff_t kLine = 64;
+    if (fetched < cursor || fetched > end) fetched = cursor;
+    const char* const ahead = end - cursor > kCarveFetchAhead ? cursor + kCarveFetchAhead : end;
+    for (; fetched < ahead; fetched += kLine) __builtin_prefetch(fetched, 1);
+}
+
 // Fresh zeroed memory of `bytes` (a multiple of kChunkBytes), aligned to kChunkBytes and, with
 // `huge`, asked for huge pages; its pages cost nothing until first used. Null when it cannot be had.
 void* mapChunks(std::size_t bytes, bool huge) noexcept;
