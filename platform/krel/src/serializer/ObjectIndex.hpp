@@ -167,8 +167,16 @@ public:
     // Lets every entry's object go (the entries then match nothing), for an index whose ids and
     // tables are to be freed elsewhere: a handle's last release changes the model, which only the
     // model's thread may do.
+    // Each release is a locked count on a record made long before: the record a few entries on is
+    // fetched for writing meanwhile, so that the count does not wait for its memory.
     void releaseObjects() noexcept {
-        for (std::size_t n = 0; n < fEntries.size(); ++n) fEntries[n].object = ClassObject();
+        constexpr std::size_t kAhead = 16;
+        const std::size_t count = fEntries.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            if (n + kAhead < count)
+                if (const Interface* rep = fEntries[n + kAhead].object.getInterface()) __builtin_prefetch(rep, 1);
+            fEntries[n].object = ClassObject();
+        }
     }
 
     void swap(BasicObjectIndex& other) noexcept {
