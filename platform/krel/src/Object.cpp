@@ -278,14 +278,18 @@ void releaseForModelDeath(ObjectRecord* rec) {
 
 void destroyModel(ModelRep* m) {
     m->dying = true;
-    // Records freed from here on are not recycled; the pool goes with the last of them.
+    // One walk both keeps each record's pool (the list is walked by `next` alone from here on) and
+    // releases its slots: a model of a million records lies far out of the cache, and every walk of
+    // its list waits for each record in turn. None of the model's records is freed while they all
+    // live, and while the model holds its pool each one's pool is the model's.
     RecordPool* pool = m->pool;
-    for (ObjectRecord* r = m->head; r; r = r->next)
-        r->outOfModelPool = pool;  // the list is walked by `next` alone from here on
+    for (ObjectRecord* r = m->head; r; r = r->next) {
+        r->outOfModelPool = pool;
+        releaseForModelDeath(r);
+    }
+    // Records freed from here on are not recycled; the pool goes with the last of them.
     m->pool->releaseModel();
     m->pool = nullptr;
-    for (ObjectRecord* r = m->head; r; r = r->next)
-        releaseForModelDeath(r);
     ObjectRecord* r = m->head;
     while (r) {
         ObjectRecord* next = r->next;
