@@ -396,8 +396,11 @@ void ReadSession::wire(const Sequence<String>& files) {
     }
 }
 
-// A file of AUTOSAR text holds an element with an id in about every this many bytes at most (a
-// file of bare packages; files of richer elements hold fewer).
+// A file of AUTOSAR text holds an element the merger matches by id (an identifiable or an element
+// with a local id, such as a LONG-NAME's language text) in about every this many bytes at most, and
+// one the resolver registers (an identifiable) in about every this many (a file of bare packages;
+// files of richer elements hold fewer).
+constexpr std::uintmax_t kBytesPerMatchedIdAtMost = 48;
 constexpr std::uintmax_t kBytesPerIdAtMost = 128;
 // Beyond this many the indexes grow as they fill.
 constexpr std::uintmax_t kMostExpectedIds = std::uintmax_t(1) << 24;
@@ -413,14 +416,16 @@ void ReadSession::initializeMergers() {
         const std::uintmax_t size = std::filesystem::file_size(fFiles[i], error);
         if (!error) bytes[i] = size;
     }
-    const auto expected = [&](auto wired) {
+    const auto expected = [&](std::uintmax_t bytesPerId, auto wired) {
         std::uintmax_t total = 0;
         for (std::size_t i = 0; i < fWiring.size(); ++i)
             if (wired(fWiring[i])) total += bytes[i];
-        return static_cast<std::size_t>(std::min<std::uintmax_t>(total / kBytesPerIdAtMost, kMostExpectedIds));
+        return static_cast<std::size_t>(std::min<std::uintmax_t>(total / bytesPerId, kMostExpectedIds));
     };
-    for (Merger* m : fMergers) m->expectObjects(expected([m](const FileWiring& w) { return w.merger == m; }));
-    for (Resolver* r : fResolvers) r->expectElements(expected([r](const FileWiring& w) { return w.resolver == r; }));
+    for (Merger* m : fMergers)
+        m->expectObjects(expected(kBytesPerMatchedIdAtMost, [m](const FileWiring& w) { return w.merger == m; }));
+    for (Resolver* r : fResolvers)
+        r->expectElements(expected(kBytesPerIdAtMost, [r](const FileWiring& w) { return w.resolver == r; }));
 }
 
 void ReadSession::teardownMergers() {
