@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Krel/Uuid.hpp"
+#include "Krel/internal/SlotHash.hpp"
 #include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
 #include "Velmora/metamodel/arplatform/interface/PortInterface.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
@@ -43,17 +44,37 @@ std::uint64_t PathLevels::extend(std::uint64_t hash, std::u16string_view text) n
     return hash;
 }
 
+namespace {
+std::size_t slotOfLevel(std::uint64_t hash, std::size_t slots) noexcept {
+    return Krel::internal::slotOfKey(hash, static_cast<unsigned>(__builtin_ctzll(slots)));
+}
+} // namespace
+
+void PathLevels::grow() {
+    std::vector<Id> slots(fSlots.empty() ? 64 : fSlots.size() * 2, kNone);
+    const std::size_t mask = slots.size() - 1;
+    for (Id id = 0; id < fLevels.size(); ++id) {
+        std::size_t i = slotOfLevel(fLevels[id].hash, slots.size());
+        while (slots[i] != kNone) i = (i + 1) & mask;
+        slots[i] = id;
+    }
+    fSlots.swap(slots);
+}
+
 PathLevels::Id PathLevels::level(Id parent, std::u16string_view text) {
     const std::uint64_t whole = extend(hash(parent), text);
-    const auto range = fIndex.equal_range(whole);
-    for (auto it = range.first; it != range.second; ++it) {
-        const Level& known = fLevels[it->second];
-        if (known.parent == parent && known.text == text) return it->second;
+    if ((fLevels.size() + 1) * 2 > fSlots.size()) grow();
+    const std::size_t mask = fSlots.size() - 1;
+    std::size_t i = slotOfLevel(whole, fSlots.size());
+    for (; fSlots[i] != kNone; i = (i + 1) & mask) {
+        const Level& known = fLevels[fSlots[i]];
+        if (known.hash == whole && known.parent == parent && textOf(known) == text) return fSlots[i];
     }
     const Id id = static_cast<Id>(fLevels.size());
-    fLevels.push_back(Level{parent, static_cast<std::uint32_t>(length(parent) + text.size()), whole,
-                            std::u16string(text)});
-    fIndex.emplace(whole, id);
+    fLevels.push_back(Level{parent, static_cast<std::uint32_t>(length(parent) + text.size()), whole, fTexts.size(),
+                            static_cast<std::uint32_t>(text.size())});
+    fTexts.append(text);
+    fSlots[i] = id;
     return id;
 }
 
@@ -64,7 +85,8 @@ void PathLevels::appendPath(Id id, std::u16string& out) const {
     // Filled from the end: each level's text stands right before its children's.
     for (Id at = id; at != kNone; at = fLevels[at].parent) {
         const Level& level = fLevels[at];
-        std::copy(level.text.begin(), level.text.end(), out.begin() + start + (level.length - level.text.size()));
+        const std::u16string_view own = textOf(level);
+        std::copy(own.begin(), own.end(), out.begin() + start + (level.length - own.size()));
     }
 }
 
@@ -81,33 +103,47 @@ bool PathLevels::pathEquals(Id id, std::u16string_view name, std::u16string_view
     if (text.substr(length(id)) != name) return false;
     for (Id at = id; at != kNone; at = fLevels[at].parent) {
         const Level& level = fLevels[at];
-        if (text.substr(level.length - level.text.size(), level.text.size()) != level.text) return false;
+        const std::u16string_view own = textOf(level);
+        if (text.substr(level.length - own.size(), own.size()) != own) return false;
     }
     return true;
 }
 
 void PathStack::push(std::u16string_view name) {
-    const PathLevels::Id parent = topLevel();
     const std::size_t start = fText.size();
-    if (fOpen.empty()) {
+    const bool alone = fOpen.empty();
+    if (alone) {
         fText.assign(name);
     } else {
         fText.append(name).append(1, u'/');
     }
-    fOpen.push_back(fLevels->level(parent, std::u16string_view(fText).substr(start)));
+    fOpen.push_back(Open{alone ? 0 : start, fText.size(), alone, false, PathLevels::kNone});
 }
 
 void PathStack::pop() {
     fOpen.pop_back();
-    fText.resize(fLevels->length(topLevel()));
+    fText.resize(fOpen.empty() ? 0 : fOpen.back().end);
 }
 
 void PathStack::push_back(std::u16string_view path) {
     const bool below = !fOpen.empty() && path.substr(0, fText.size()) == fText;
-    const PathLevels::Id parent = below ? topLevel() : PathLevels::kNone;
+    // The texts of the scopes below are replaced: their levels are made first.
+    if (!below) (void)topLevel();
     const std::size_t start = below ? fText.size() : 0;
     fText.assign(path);
-    fOpen.push_back(fLevels->level(parent, std::u16string_view(fText).substr(start)));
+    fOpen.push_back(Open{start, fText.size(), !below, false, PathLevels::kNone});
+}
+
+PathLevels::Id PathStack::makeLevels() const {
+    std::size_t first = fOpen.size();
+    while (first > 0 && !fOpen[first - 1].made) --first;
+    for (std::size_t i = first; i < fOpen.size(); ++i) {
+        Open& open = fOpen[i];
+        const PathLevels::Id parent = open.alone ? PathLevels::kNone : fOpen[i - 1].level;
+        open.level = fLevels->level(parent, std::u16string_view(fText).substr(open.start, open.end - open.start));
+        open.made = true;
+    }
+    return fOpen.back().level;
 }
 
 void PathStack::assign(std::initializer_list<std::u16string_view> paths) {

@@ -91,20 +91,32 @@ public:
     bool pathEquals(Id id, std::u16string_view name, std::u16string_view text) const noexcept;
 
 private:
+    // A level's own text lies in fTexts, the texts of all levels one after another, so that a level
+    // costs no allocation of its own.
     struct Level {
         Id parent;
         std::uint32_t length;  // of the whole path
         std::uint64_t hash;    // of the whole path
-        std::u16string text;
+        std::size_t textAt;
+        std::uint32_t textSize;
     };
+    std::u16string_view textOf(const Level& level) const noexcept {
+        return std::u16string_view(fTexts).substr(level.textAt, level.textSize);
+    }
+    void grow();
     std::vector<Level> fLevels;
-    // Whole-path hash to the levels of that hash.
-    std::unordered_multimap<std::uint64_t, Id> fIndex;
+    std::u16string fTexts;
+    // The levels by whole-path hash: open addressing with linear probing over a power-of-two table
+    // at most half full, each slot a level's id (kNone: free). Every element written opens a level
+    // in both passes, the second finding what the first added, so a look-up reads one slot line and
+    // the level it names.
+    std::vector<Id> fSlots;
 };
 
-// The open package path while writing: one level per open scope, innermost last, and the whole text
+// The open package path while writing: one scope per open name, innermost last, and the whole text
 // of the innermost, which grows and shrinks with the scopes (so it costs the deepest path, not the
-// sum of the paths). Copies share the levels.
+// sum of the paths). A scope's level is made when it is first asked for: most scopes are elements
+// whose content names nothing, and they never need one. Copies share the levels.
 class PathStack {
 public:
     PathStack() : fLevels(std::make_shared<PathLevels>()) {}
@@ -121,12 +133,27 @@ public:
     std::size_t size() const noexcept { return fOpen.size(); }
     // The whole path of the top (empty text on an empty stack).
     const std::u16string& top() const noexcept { return fText; }
-    PathLevels::Id topLevel() const noexcept { return fOpen.empty() ? PathLevels::kNone : fOpen.back(); }
+    PathLevels::Id topLevel() const {
+        if (fOpen.empty()) return PathLevels::kNone;
+        return fOpen.back().made ? fOpen.back().level : makeLevels();
+    }
     PathLevels& levels() const noexcept { return *fLevels; }
 
 private:
+    // An open scope: its own text is fText[start, end), and its level, once made, stands below the
+    // level of the scope before it unless it stands alone (a first scope, or a whole path not below
+    // the top).
+    struct Open {
+        std::size_t start;
+        std::size_t end;
+        bool alone;
+        bool made;
+        PathLevels::Id level;
+    };
+    // Makes the levels of the open scopes that have none, outermost first; the top's level.
+    PathLevels::Id makeLevels() const;
     std::shared_ptr<PathLevels> fLevels;
-    std::vector<PathLevels::Id> fOpen;
+    mutable std::vector<Open> fOpen;
     std::u16string fText;
 };
 

@@ -49,6 +49,41 @@ TEST(PathTexts, PackagePartLastSegmentAndJoin) {
     EXPECT_TRUE(stack.empty());
 }
 
+// The level of a scope is made when asked for, from the texts of the scopes open then; a level
+// asked for again is the one made before, among many.
+TEST(PathTexts, LevelsMadeWhenAskedNameTheirWholePath) {
+    PathStack stack;
+    stack.push(u"/");
+    stack.push(u"A");
+    stack.push(u"B");
+    stack.pop();
+    stack.push(u"C");
+    const auto c = stack.topLevel();
+    EXPECT_EQ(stack.levels().path(c, u"x"), u"/A/C/x");
+    stack.pop();
+    stack.push(u"C");
+    EXPECT_EQ(stack.topLevel(), c);
+
+    // A whole path that is not below the top replaces the text: the scopes under it keep theirs.
+    stack.push(u"D");
+    stack.push_back(u"/Z/");
+    EXPECT_EQ(stack.levels().path(stack.topLevel()), u"/Z/");
+    stack.pop();
+    EXPECT_EQ(stack.levels().path(stack.topLevel()), u"/A/C/D/");
+
+    std::vector<mmArplatform::Transforms::PathLevels::Id> made;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 1000; ++i) {
+            const std::u16string name = u"P" + Krel::String(std::to_string(i)).str();
+            PathScope scope(stack, name);
+            if (pass == 0)
+                made.push_back(stack.topLevel());
+            else
+                ASSERT_EQ(stack.topLevel(), made[i]) << i;
+        }
+    EXPECT_EQ(stack.levels().path(made[999]), u"/A/C/D/P999/");
+}
+
 TEST_F(Placement, UserPath_StaysInItsPackageOrIsQueuedThere) {
     writer.mapNamedElementToAutosarPath(NamedElement(elem), u"/A/B/Renamed", Krel::String());
     EXPECT_FALSE(state.moveElement(NamedElement(elem), Krel::String()));
