@@ -196,49 +196,50 @@ bool ArxmlWriteTransformerImpl::multiFileMode() const noexcept { return fTransfo
 
 // --- Visited marks and user paths ------------------------------------------------------------------
 
-namespace {
-// The first slot to probe: the address (records sit at least 16 bytes apart) and the role hash,
-// spread over the table by a multiplicative hash.
-std::size_t firstSlot(const void* object, std::size_t roleHash, std::size_t mask) noexcept {
-    const std::uint64_t h = ((reinterpret_cast<std::uintptr_t>(object) >> 4) ^ roleHash) * 0x9e3779b97f4a7c15ull;
-    return static_cast<std::size_t>(h >> 32) & mask;
-}
-} // namespace
-
-std::size_t ArxmlWriteTransformerImpl::roleHashOf(std::u16string_view role) noexcept {
-    return role.empty() ? 0 : std::hash<std::u16string_view>()(role) | 1;
+std::uint64_t ArxmlWriteTransformerImpl::renderingHash(const void* object, std::u16string_view role) noexcept {
+    // Most pairs have the empty role.
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(object) >> 4;
+    if (!role.empty()) h ^= std::hash<std::u16string_view>()(role) * 0x94D049BB133111EBull;
+    h *= 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return h == 0 ? 1 : h;
 }
 
 ArxmlWriteTransformerImpl::Rendering* ArxmlWriteTransformerImpl::findInIndex(const void* object,
                                                                              std::u16string_view role) const noexcept {
-    if (fRenderingSlots.empty()) return nullptr;
-    const std::size_t roleHash = roleHashOf(role);
+    if (fRenderingSlots.size() == 0) return nullptr;
+    const std::uint64_t hash = renderingHash(object, role);
     const std::size_t mask = fRenderingSlots.size() - 1;
-    for (std::size_t i = firstSlot(object, roleHash, mask);; i = (i + 1) & mask) {
-        const RenderingSlot& slot = fRenderingSlots[i];
-        if (!slot.record) return nullptr;
-        if (slot.object == object && slot.roleHash == roleHash &&
-            (roleHash == 0 || slot.record->element.getRole().view() == role))
+    const RenderingSlot* const slots = renderingSlots();
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const RenderingSlot& slot = slots[i];
+        if (slot.hash == 0) return nullptr;
+        if (slot.hash == hash && slot.record->element.getObject().getInterface() == object &&
+            slot.record->element.getRole().view() == role)
             return slot.record;
     }
 }
 
-void ArxmlWriteTransformerImpl::placeInIndex(Rendering* record) noexcept {
-    const void* object = record->element.getObject().getInterface();
-    const std::size_t roleHash = roleHashOf(record->element.getRole().view());
+void ArxmlWriteTransformerImpl::placeInIndex(Rendering* record, std::uint64_t hash) noexcept {
     const std::size_t mask = fRenderingSlots.size() - 1;
-    std::size_t i = firstSlot(object, roleHash, mask);
-    while (fRenderingSlots[i].record) i = (i + 1) & mask;
-    fRenderingSlots[i] = RenderingSlot{object, record, roleHash};
+    RenderingSlot* const slots = renderingSlots();
+    std::size_t i = hash & mask;
+    while (slots[i].hash != 0) i = (i + 1) & mask;
+    slots[i] = RenderingSlot{record, hash};
 }
 
 void ArxmlWriteTransformerImpl::addToIndex(Rendering* record) {
-    if (2 * fRenderings.size() > fRenderingSlots.size()) {
-        fRenderingSlots.assign(std::max<std::size_t>(1024, 2 * fRenderingSlots.size()), RenderingSlot());
-        for (Rendering& known : fRenderings)
-            if (&known != record) placeInIndex(&known);
+    if (fRenderings.size() * 4 > fRenderingSlots.size() * 3) {
+        Krel::internal::ZeroedSlots bigger(std::max<std::size_t>(1024, 2 * fRenderingSlots.size()),
+                                           sizeof(RenderingSlot), Krel::internal::kChunkBytes);
+        fRenderingSlots.swap(bigger);
+        const RenderingSlot* const old = bigger.as<RenderingSlot>();
+        for (std::size_t i = 0; i < bigger.size(); ++i)
+            if (old[i].hash != 0) placeInIndex(old[i].record, old[i].hash);
     }
-    placeInIndex(record);
+    placeInIndex(record, renderingHash(record->element.getObject().getInterface(), record->element.getRole().view()));
 }
 
 const ArxmlWriteTransformerImpl::Rendering* ArxmlWriteTransformerImpl::findRendering(const Krel::ClassObject& object,

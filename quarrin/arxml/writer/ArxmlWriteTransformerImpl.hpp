@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Krel/Sequence.hpp"
+#include "Krel/internal/Blocks.hpp"
 #include "Krel/String.hpp"
 #include "arxml/writer/DelayedElement.hpp"
 
@@ -381,20 +382,23 @@ public:
 private:
     // The renderings in the order they were first recorded (a deque keeps their addresses), and
     // their index by object identity and role: open addressing with linear probing over a
-    // power-of-two table at most half full. A slot holds the object and a hash of the role (0 for
-    // the empty role, which most pairs have, and never 0 for another), so a probe reads no record
-    // unless object and role hash match, and a lookup copies no handle and no text.
+    // power-of-two table at most 3/4 full. A slot holds the record and the whole hash of its object
+    // and role (0: the slot is free), so a probe reads no record unless the hashes match, a lookup
+    // copies no handle and no text, and growing places the records again without reading them. Each
+    // object written is looked up several times in each pass, at random places of a table with a
+    // slot per named element: a large table lies on huge pages, since each look-up would also miss
+    // the address translation cache.
     struct RenderingSlot {
-        const void* object = nullptr;
-        Rendering* record = nullptr;  // null: the slot is free
-        std::size_t roleHash = 0;
+        Rendering* record;
+        std::uint64_t hash;
     };
-    static std::size_t roleHashOf(std::u16string_view role) noexcept;
+    static std::uint64_t renderingHash(const void* object, std::u16string_view role) noexcept;
     Rendering* findInIndex(const void* object, std::u16string_view role) const noexcept;
     void addToIndex(Rendering* record);
-    void placeInIndex(Rendering* record) noexcept;
+    void placeInIndex(Rendering* record, std::uint64_t hash) noexcept;
+    RenderingSlot* renderingSlots() const noexcept { return fRenderingSlots.as<RenderingSlot>(); }
     std::deque<Rendering> fRenderings;
-    std::vector<RenderingSlot> fRenderingSlots;
+    Krel::internal::ZeroedSlots fRenderingSlots;
     // The record found or made last: placement, naming and the element's own SHORT-NAME ask for
     // the same pair one after the other.
     mutable Rendering* fLastRendering = nullptr;
