@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 #include "Krel/Exception.hpp"
@@ -117,44 +118,89 @@ bool parseInteger(std::string_view text, std::int64_t& out) {
     return true;
 }
 
-std::string realToString(double value) {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    // Shortest round-trip digits in scientific form, then laid out by the exponent.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string sci(buf, res.ptr);
-    std::string sign;
-    if (!sci.empty() && sci[0] == '-') {
-        sign = "-";
-        sci.erase(0, 1);
+namespace {
+
+// The text of a real in `out`, which has room for 32 characters; its length is returned. Shortest
+// round-trip digits in scientific form, then laid out by the exponent: plain from 1e-4 up to below
+// 1e17, else a mantissa and an exponent of at least two digits. Writes no heap memory: the writer
+// asks for one at every number it writes.
+std::size_t realChars(double value, char* out) {
+    if (std::isnan(value)) {
+        std::memcpy(out, "nan", 3);
+        return 3;
     }
-    const auto ePos = sci.find('e');
-    std::string digits = sci.substr(0, ePos);
-    const int exponent = std::atoi(sci.c_str() + ePos + 1);
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-    if (exponent > -5 && exponent < 17) {
-        std::string out;
-        if (exponent < 0) {
-            out = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        } else if (static_cast<std::size_t>(exponent) + 1 >= digits.size()) {
-            out = digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
-        } else {
-            out = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
-                  digits.substr(static_cast<std::size_t>(exponent) + 1);
+    if (std::isinf(value)) {
+        if (value < 0) {
+            std::memcpy(out, "-inf", 4);
+            return 4;
         }
-        return sign + out;
+        std::memcpy(out, "inf", 3);
+        return 3;
     }
-    std::string mantissa = digits.substr(0, 1);
-    if (digits.size() > 1)
-        mantissa += "." + digits.substr(1);
+    char sci[32];
+    const char* const end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+    const char* p = sci;
+    char* o = out;
+    if (*p == '-') {
+        *o++ = '-';
+        ++p;
+    }
+    char digits[24];
+    std::size_t count = 0;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    // The exponent: "e", its sign, then at least two digits.
+    const bool negativeExponent = p[1] == '-';
+    int exponent = 0;
+    std::from_chars(p + 2, end, exponent);
+    if (negativeExponent)
+        exponent = -exponent;
+    if (exponent > -5 && exponent < 17) {
+        if (exponent < 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int z = -exponent - 1; z > 0; --z)
+                *o++ = '0';
+            std::memcpy(o, digits, count);
+            o += count;
+        } else {
+            const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+            if (whole >= count) {
+                std::memcpy(o, digits, count);
+                o += count;
+                for (std::size_t z = whole - count; z > 0; --z)
+                    *o++ = '0';
+            } else {
+                std::memcpy(o, digits, whole);
+                o += whole;
+                *o++ = '.';
+                std::memcpy(o, digits + whole, count - whole);
+                o += count - whole;
+            }
+        }
+        return static_cast<std::size_t>(o - out);
+    }
+    *o++ = digits[0];
+    if (count > 1) {
+        *o++ = '.';
+        std::memcpy(o, digits + 1, count - 1);
+        o += count - 1;
+    }
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
     const int absExp = exponent < 0 ? -exponent : exponent;
-    std::string expText = std::to_string(absExp);
-    if (expText.size() < 2)
-        expText = "0" + expText;
-    return sign + mantissa + "e" + (exponent < 0 ? "-" : "+") + expText;
+    if (absExp < 10)
+        *o++ = '0';
+    o = std::to_chars(o, o + 4, absExp).ptr;
+    return static_cast<std::size_t>(o - out);
+}
+
+} // namespace
+
+std::string realToString(double value) {
+    char text[32];
+    return std::string(text, realChars(value, text));
 }
 
 String Integer::toString() const {
@@ -171,7 +217,10 @@ Integer Integer::fromString(const String& text) {
     return Integer(v);
 }
 
-String Real::toString() const { return String::fromUtf8(realToString(fValue)); }
+String Real::toString() const {
+    char text[32];
+    return String::fromUtf8(std::string_view(text, realChars(fValue, text)));
+}
 
 Real Real::fromString(const String& text) {
     double v = 0.0;

@@ -150,7 +150,11 @@ TEST(Numbers, RealToStringIsShortestRoundTrip) {
                           {0.125, "0.125"},   {0.1, "0.1"},        {1.0 / 3, "0.3333333333333333"},
                           {123.5, "123.5"},   {1e16, "10000000000000000"}, {1e17, "1e+17"},
                           {1.5e20, "1.5e+20"}, {1e-4, "0.0001"},   {1e-5, "1e-05"},
-                          {-2.5e-7, "-2.5e-07"}, {1e100, "1e+100"}, {std::numeric_limits<double>::infinity(), "inf"},
+                          {-2.5e-7, "-2.5e-07"}, {1e100, "1e+100"}, {-0.000123456789, "-0.000123456789"},
+                          {123456789012345678.0, "1.2345678901234568e+17"}, {9.5e15, "9500000000000000"},
+                          {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+                          {-std::numeric_limits<double>::denorm_min(), "-5e-324"},
+                          {std::numeric_limits<double>::infinity(), "inf"},
                           {-std::numeric_limits<double>::infinity(), "-inf"}, {std::nan(""), "nan"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
