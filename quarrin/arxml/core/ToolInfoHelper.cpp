@@ -38,8 +38,9 @@ boost::shared_ptr<ExternalInfo> make(InfoClass cls, const Krel::String& text) {
 
 // The tool-info name of a kind as the text an object keeps. The kinds that the passes after
 // reading store on one object after another, and those of the stand-ins of unresolved references,
-// share one text each, instead of a copy per object.
-Krel::String toolInfoName(const Krel::String& kind) {
+// share one text each, instead of a copy per object; the writer asks for them at every element, so
+// the lookup of one of them makes no text either.
+Krel::String toolInfoName(std::u16string_view kind) {
     // Program constants that are never counted: the passes after reading store them on objects
     // from a few threads at once, which would otherwise all count the same record.
     static const Krel::String kShared[] = {
@@ -47,10 +48,12 @@ Krel::String toolInfoName(const Krel::String& kind) {
         Krel::internal::constantText(u"ARXML_CompuMethodInfo"),
         Krel::internal::constantText((std::u16string(u"ARXML_") + kOrgPathKind).c_str()),
         Krel::internal::constantText((std::u16string(u"ARXML_") + kReferenceDestKind).c_str())};
+    static const Krel::String kPlain = Krel::internal::constantText(u"ARXML");
+    if (kind.empty()) return kPlain;
     constexpr std::size_t kPrefix = 6;  // "ARXML_"
     for (const Krel::String& name : kShared)
-        if (kind.view() == name.view().substr(kPrefix)) return name;
-    return Krel::String(ToolInfoHelper::getToolInfoName(Krel::ClassObject(), std::u16string(kind.view())));
+        if (kind == name.view().substr(kPrefix)) return name;
+    return Krel::String(ToolInfoHelper::getToolInfoName(Krel::ClassObject(), std::u16string(kind)));
 }
 
 } // namespace
@@ -59,13 +62,13 @@ std::u16string ToolInfoHelper::getToolInfoName(const Krel::ClassObject&, const s
     return kind.empty() ? std::u16string(u"ARXML") : u"ARXML_" + kind;
 }
 
-Krel::ExternalToolInfo ToolInfoHelper::getToolInfo(const Krel::ClassObject& object, const std::u16string& kind) {
-    return object.getExternalToolInfo(getToolInfoName(object, kind));
+Krel::ExternalToolInfo ToolInfoHelper::getToolInfo(const Krel::ClassObject& object, std::u16string_view kind) {
+    return object.getExternalToolInfo(toolInfoName(kind));
 }
 
 boost::shared_ptr<ExternalInfo> ToolInfoHelper::getExternalInfo(const Krel::ClassObject& object,
                                                                 const Krel::String& kind) {
-    boost::shared_ptr<ExternalInfo> info = make(classOf(kind, true), getToolInfo(object, kind).getExternalId());
+    boost::shared_ptr<ExternalInfo> info = make(classOf(kind, true), getToolInfo(object, kind.view()).getExternalId());
     if (auto* identifiable = dynamic_cast<ExternalInfo_identifiable*>(info.get()))
         identifiable->setOwnerName(Krel::getName(object));
     return info;
@@ -82,7 +85,7 @@ void ToolInfoHelper::setExternalInfo(const Krel::ClassObject& object, const Krel
 
 void ToolInfoHelper::setExternalText(const Krel::ClassObject& object, const Krel::String& kind,
                                      const Krel::String& text) {
-    object.setExternalToolInfo(Krel::ExternalToolInfo(toolInfoName(kind), text));
+    object.setExternalToolInfo(Krel::ExternalToolInfo(toolInfoName(kind.view()), text));
 }
 
 std::u16string ToolInfoHelper::getUuid(const Krel::ClassObject& object, const Krel::String& kind) {
@@ -99,7 +102,7 @@ void ToolInfoHelper::storeExternalInfo(const Krel::ClassObject& object, const Kr
                                        const boost::shared_ptr<ExternalInfo>& info) {
     // The text goes to the object as the view gives it: the passes after reading store one per
     // identifiable, and a round through std::u16string would copy each twice.
-    object.setExternalToolInfo(Krel::ExternalToolInfo(toolInfoName(kind), info->str()));
+    object.setExternalToolInfo(Krel::ExternalToolInfo(toolInfoName(kind.view()), info->str()));
 }
 
 void ToolInfoHelper::setExternalInfoObject(const Krel::ClassObject& object, const Krel::String& kind,

@@ -3,6 +3,7 @@
 // tool-info name of a kind: "ARXML" for the empty kind, else "ARXML_" + kind. The kind also picks
 // the class of the view (see getExternalInfo). Nothing is cached: every read goes to the object.
 #include <string>
+#include <string_view>
 
 #include <boost/shared_ptr.hpp>
 
@@ -21,7 +22,7 @@ class ToolInfoHelper {
 public:
     // The object is not used.
     static std::u16string getToolInfoName(const Krel::ClassObject& object, const std::u16string& kind);
-    static Krel::ExternalToolInfo getToolInfo(const Krel::ClassObject& object, const std::u16string& kind);
+    static Krel::ExternalToolInfo getToolInfo(const Krel::ClassObject& object, std::u16string_view kind);
 
     // A new view on the text stored under the kind (empty when none), never null:
     //   "IB_INFO" ExternalInfo_ib; "IDENTIFIABLE_INFO" ExternalInfo_identifiable;

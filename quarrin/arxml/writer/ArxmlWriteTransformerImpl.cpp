@@ -348,6 +348,8 @@ const std::u16string* defaultPackageSetting(const ArxmlWriteTransformerImpl& sta
 } // namespace
 
 bool ArxmlWriteTransformerImpl::hasDefaultPkg(const NamedElement& element) const {
+    // Mostly none is set: then the element's kind is not looked at.
+    if (fDataTypesPkgName.empty() && fConstantSpecPkgName.empty() && fInterfacePkgName.empty()) return false;
     const std::u16string* setting = defaultPackageSetting(*this, element);
     return setting && !setting->empty();
 }
@@ -384,7 +386,7 @@ bool ArxmlWriteTransformerImpl::moveElement(const NamedElement& element, const K
 
     bool otherFile = false;
     std::u16string file;
-    const auto byObject = fSplitElements.find(pair);
+    const auto byObject = fSplitElements.empty() ? fSplitElements.end() : fSplitElements.find(pair);
     if (byObject != fSplitElements.end()) {
         // An assignment of the object itself takes precedence over one of its qualified name.
         if (byObject->second != fCurrentFile) {
