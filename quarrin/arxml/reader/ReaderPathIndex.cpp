@@ -74,7 +74,7 @@ std::unique_ptr<utils::Releasable> takeSlotsForRelease(ZeroedSlots& slots, Rest&
 
 PathIndex::PathIndex() {
     // Node 0 stands for no text at all; the empty text is its one piece "".
-    fNodes.push_back(Entry{kNone, std::u16string(), {}});
+    fNodes.push_back(Entry());
     fTop = piece(0, std::u16string_view());
 }
 
@@ -82,8 +82,9 @@ std::unique_ptr<utils::Releasable> PathIndex::takeForRelease() noexcept {
     for (Recent& recent : fRecent) recent.node = kNone;
     // Without a holder for the rest, the nodes taken are freed here, as the index goes.
     std::unique_ptr<utils::Releasable> nodes = fNodes.takeForRelease();
+    std::unique_ptr<utils::Releasable> names = fNames.takeForRelease();
     fChildCount = 0;
-    return takeSlotsForRelease<Slot>(fSlots, nodes, fWithUuids, fWithoutUuid);
+    return takeSlotsForRelease<Slot>(fSlots, nodes, names, fMoreUuids, fWithUuids, fWithoutUuid);
 }
 
 std::uint32_t PathIndex::hashOf(Node parent, std::u16string_view name) {
@@ -100,7 +101,7 @@ std::size_t PathIndex::slotOf(std::uint32_t hash, Node parent, std::u16string_vi
         if (slot.number == 0) return i;
         if (slot.hash == hash) {
             const Entry& entry = fNodes[slot.number - 1];
-            if (entry.parent == parent && entry.name == name) return i;
+            if (entry.parent == parent && entry.nameView() == name) return i;
         }
     }
 }
@@ -127,7 +128,11 @@ PathIndex::Node PathIndex::piece(Node parent, std::u16string_view name) {
     Slot& slot = slots()[i];
     if (slot.number != 0) return slot.number - 1;
     const Node node = static_cast<Node>(fNodes.size());
-    fNodes.push_back(Entry{parent, std::u16string(name), {}});
+    Entry entry;
+    entry.parent = parent;
+    entry.nameLength = static_cast<std::uint32_t>(name.size());
+    entry.name = fNames.add(name);
+    fNodes.push_back(std::move(entry));
     slot = Slot{hash, node + 1};
     ++fChildCount;
     return node;
@@ -178,15 +183,64 @@ std::u16string PathIndex::path(Node node) const {
     std::size_t size = 0;
     for (Node n = node; n != 0; n = fNodes[n].parent) {
         chain.push_back(n);
-        size += fNodes[n].name.size() + 1;
+        size += fNodes[n].nameLength + 1;
     }
     std::u16string text;
     text.reserve(size);
     for (std::size_t i = chain.size(); i-- > 0;) {
         if (i + 1 != chain.size()) text += u'/';
-        text += fNodes[chain[i]].name;
+        text += fNodes[chain[i]].nameView();
     }
     return text;
+}
+
+const char16_t* PathIndex::Names::add(std::u16string_view name) {
+    if (name.empty()) return nullptr;
+    if (name.size() > fRoom) {
+        // A long name has a block of its own; the rest of the current block stays in use.
+        if (name.size() > kBlock / 8) {
+            fBlocks.emplace_back(new char16_t[name.size()]);
+            std::copy(name.begin(), name.end(), fBlocks.back().get());
+            return fBlocks.back().get();
+        }
+        fBlocks.emplace_back(new char16_t[kBlock]);
+        fCursor = fBlocks.back().get();
+        fRoom = kBlock;
+    }
+    char16_t* const at = fCursor;
+    std::copy(name.begin(), name.end(), at);
+    fCursor += name.size();
+    fRoom -= name.size();
+    return at;
+}
+
+std::unique_ptr<utils::Releasable> PathIndex::Names::takeForRelease() noexcept {
+    fCursor = nullptr;
+    fRoom = 0;
+    return utils::takeForRelease(fBlocks);
+}
+
+UuidList PathIndex::uuids(Node node) const {
+    const Entry& entry = fNodes[node];
+    if (entry.moreUuids != 0) {
+        const std::vector<Krel::String>& all = fMoreUuids[entry.moreUuids - 1];
+        return UuidList(all.data(), all.size());
+    }
+    return entry.hasUuid ? UuidList(&entry.uuid, 1) : UuidList();
+}
+
+void PathIndex::addUuid(Node node, const Krel::String& uuid) {
+    Entry& entry = fNodes[node];
+    if (!entry.hasUuid) {
+        entry.uuid = uuid;
+        entry.hasUuid = true;
+        return;
+    }
+    if (entry.moreUuids == 0) {
+        fMoreUuids.emplace_back(std::vector<Krel::String>{entry.uuid});
+        entry.moreUuids = static_cast<std::uint32_t>(fMoreUuids.size());
+    }
+    fMoreUuids[entry.moreUuids - 1].push_back(uuid);
 }
 
 void PathIndex::setWithoutUuid(Node node) {
@@ -209,17 +263,16 @@ void PathIndex::noteUuid(Node node) {
 }
 
 void PathUuidTable::add(PathIndex::Node node, const Krel::String& uuid) {
-    fIndex.uuids(node).push_back(uuid);
+    fIndex.addUuid(node, uuid);
     fIndex.noteUuid(node);
 }
 
-const std::vector<Krel::String>& PathUuidTable::uuidsOf(std::u16string_view path) const {
+UuidList PathUuidTable::uuidsOf(std::u16string_view path) const {
     return uuidsOf(fIndex.find(path));
 }
 
-const std::vector<Krel::String>& PathUuidTable::uuidsOf(PathIndex::Node node) const {
-    static const std::vector<Krel::String> kNoUuids;
-    return node == PathIndex::kNone ? kNoUuids : fIndex.uuids(node);
+UuidList PathUuidTable::uuidsOf(PathIndex::Node node) const {
+    return node == PathIndex::kNone ? UuidList() : fIndex.uuids(node);
 }
 
 std::multimap<std::u16string, std::u16string> PathUuidTable::entries() const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,23 @@ namespace mmArplatform {
 namespace Transforms {
 
 using Krel::internal::ZeroedSlots;
+
+// The UUIDs read under a path, in reading order: a view on the index's own texts.
+class UuidList {
+public:
+    UuidList() = default;
+    UuidList(const Krel::String* begin, std::size_t size) : fBegin(begin), fSize(size) {}
+    const Krel::String* begin() const noexcept { return fBegin; }
+    const Krel::String* end() const noexcept { return fBegin + fSize; }
+    std::size_t size() const noexcept { return fSize; }
+    bool empty() const noexcept { return fSize == 0; }
+    const Krel::String& front() const noexcept { return *fBegin; }
+    const Krel::String& operator[](std::size_t i) const noexcept { return fBegin[i]; }
+
+private:
+    const Krel::String* fBegin = nullptr;
+    std::size_t fSize = 0;
+};
 
 class PathIndex {
 public:
@@ -55,9 +73,10 @@ public:
     std::size_t size() const noexcept { return fNodes.size(); }
 
     // What the reader records per node (ReaderIdentifiable.cpp). The UUIDs are the texts the
-    // elements' ids hold, not copies of them.
-    std::vector<Krel::String>& uuids(Node node) { return fNodes[node].uuids; }
-    const std::vector<Krel::String>& uuids(Node node) const { return fNodes[node].uuids; }
+    // elements' ids hold, not copies of them, in reading order. The list stays valid until a UUID
+    // is added to the same node.
+    UuidList uuids(Node node) const;
+    void addUuid(Node node, const Krel::String& uuid);
     bool withoutUuid(Node node) const { return fNodes[node].withoutUuid; }
     void setWithoutUuid(Node node);
     // Marks `node` as a package read in the file `file`; true when it was so marked before.
@@ -73,13 +92,31 @@ public:
     void noteUuid(Node node);
 
 private:
+    // A node: its name lies in the index's name store, its first UUID in the entry itself (most
+    // paths have one), the UUIDs of a path read with more than one in a list of their own.
     struct Entry {
-        Node parent;
-        std::u16string name;
-        std::vector<Krel::String> uuids;
+        Node parent = kNone;
+        std::uint32_t nameLength = 0;
+        const char16_t* name = nullptr;
+        Krel::String uuid;
+        std::uint32_t moreUuids = 0;  // 1 + the index of the node's list of all its UUIDs; 0: none
         std::uint32_t packageFile = 0;
+        bool hasUuid = false;
         bool withoutUuid = false;
         bool listedWithUuid = false;
+        std::u16string_view nameView() const noexcept { return std::u16string_view(name, nameLength); }
+    };
+    // The nodes' names, laid one after the other in blocks that never move.
+    class Names {
+    public:
+        const char16_t* add(std::u16string_view name);
+        std::unique_ptr<utils::Releasable> takeForRelease() noexcept;
+
+    private:
+        static constexpr std::size_t kBlock = std::size_t(1) << 15;
+        std::vector<std::unique_ptr<char16_t[]>> fBlocks;
+        char16_t* fCursor = nullptr;
+        std::size_t fRoom = 0;
     };
     Node piece(Node parent, std::u16string_view name);
     static std::uint32_t hashOf(Node parent, std::u16string_view name);
@@ -117,6 +154,8 @@ private:
         std::size_t fSize = 0;
     };
     Entries fNodes;
+    Names fNames;
+    std::deque<std::vector<Krel::String>> fMoreUuids;
     // The children by parent and name: an open-addressed table of node numbers, each with the hash
     // of its parent and name, so that a look-up compares hashes in one array and reads an entry's
     // name only when they agree, and growing moves the slots without reading any name.
@@ -150,9 +189,9 @@ public:
     void emplace(std::u16string_view path, const Krel::String& uuid) { add(fIndex.add(path), uuid); }
     void add(PathIndex::Node node, const Krel::String& uuid);
     // The UUIDs read under `path` (none when nothing was).
-    const std::vector<Krel::String>& uuidsOf(std::u16string_view path) const;
+    UuidList uuidsOf(std::u16string_view path) const;
     // The same for the path of a node found before (none for PathIndex::kNone).
-    const std::vector<Krel::String>& uuidsOf(PathIndex::Node node) const;
+    UuidList uuidsOf(PathIndex::Node node) const;
     bool empty() const { return fIndex.nodesWithUuids().empty(); }
     // The table as path and UUID pairs, sorted by path.
     std::multimap<std::u16string, std::u16string> entries() const;

@@ -49,7 +49,7 @@ std::size_t Impl::registrationOf(const std::u16string& path) const {
     if (!referenceAliases.empty() || path.empty()) return Krel::Serializer::Resolver::kNoRegistration;
     const PathIndex::Node node = paths.findQuietly(path);
     if (node == PathIndex::kNone) return Krel::Serializer::Resolver::kNoRegistration;
-    const std::vector<Krel::String>& uuids = paths.uuids(node);
+    const UuidList uuids = paths.uuids(node);
     return uuids.empty() ? Krel::Serializer::Resolver::kNoRegistration : resolver->registrationOf(uuids.front());
 }
 
@@ -70,7 +70,7 @@ namespace {
 // The object `look` finds for the first of `uuids` (those read under a path) that names one, else
 // for the path itself, whose Krel::String `pathText` gives only when no UUID answers.
 template <class Look, class PathText>
-Krel::ClassObject firstAnswer(const std::vector<Krel::String>& uuids, Look&& look, PathText&& pathText) {
+Krel::ClassObject firstAnswer(const UuidList& uuids, Look&& look, PathText&& pathText) {
     for (const Krel::String& uuid : uuids) {
         const Krel::ClassObject object = look(uuid);
         if (object.isValid()) return object;
@@ -85,7 +85,7 @@ auto registeredIn(const Krel::Serializer::Resolver& resolver) {
 
 // firstAnswer through the resolver's whole look-up, earlier imports included.
 template <class PathText>
-Krel::ClassObject resolveUpdated(const Krel::Serializer::Resolver& resolver, const std::vector<Krel::String>& uuids,
+Krel::ClassObject resolveUpdated(const Krel::Serializer::Resolver& resolver, const UuidList& uuids,
                                  PathText&& pathText) {
     return firstAnswer(uuids, [&resolver](const Krel::String& id) { return resolver.resolveReference(id); },
                        std::forward<PathText>(pathText));

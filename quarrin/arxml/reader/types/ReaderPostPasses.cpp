@@ -235,7 +235,7 @@ void Impl::SetIdentifiableToolInfo() {
         std::size_t cursor = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             Krel::ClassObject object;
-            const std::vector<Krel::String>& uuids = paths.uuids(entries[i].node);
+            const UuidList uuids = paths.uuids(entries[i].node);
             // With aliases, every entry is resolved afterwards, by its path.
             if (referenceAliases.empty()) {
                 if (entries[i].ofArrayElement) {
@@ -383,7 +383,7 @@ void Impl::tooManyUuidsCheck() {
     std::vector<char> conflicting(nodes.size(), 0);
     inParts(nodes.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            const std::vector<Krel::String>& uuids = paths.uuids(nodes[i]);
+            const UuidList uuids = paths.uuids(nodes[i]);
             if (uuids.size() == 1 && !paths.withoutUuid(nodes[i])) continue;
             const Krel::String* previous = nullptr;
             bool differs = false;
