@@ -41,7 +41,7 @@ void ArxmlWriteTransformer::writePackage(const Velmora::metamodel::arplatform::c
         }
         writeAutosarAdditionalElements(elements.getTop(), state.fCurrentFile, false);
     }
-    if (state.hasSubPackages(package, state.fCurrentFile)) {
+    if (state.hasSubPackages(subPackages, state.fCurrentFile)) {
         AutosarElement wrapper = addElement(arPackage.getTop(), subPackagesTag, Krel::String(), Krel::String());
         for (const foundation::Package& subPackage : subPackages)
             writeAutosarVisit(subPackage, wrapper.getTop(), Krel::String());

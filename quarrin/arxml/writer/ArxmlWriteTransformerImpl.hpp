@@ -271,7 +271,9 @@ public:
     std::size_t getAdditionalElementCount(const std::u16string& file, bool packages);
     std::size_t getAdditionalPackagesCount(const std::u16string& file);
     void packageDone(const std::u16string& parent, const std::u16string& name, const std::u16string& file);
-    bool hasSubPackages(const Package& package, const std::u16string& file);
+    // Whether the package being written (its sub-packages given, as the caller has them) gets a
+    // sub-package wrapper in the file.
+    bool hasSubPackages(const Krel::Sequence<Package>& subPackages, const std::u16string& file);
     // The names of the set whose packages would not be written empty (a null set gives an empty one).
     std::unique_ptr<std::set<std::u16string>> filterEmptyPackages(const std::set<std::u16string>* names,
                                                                   const std::u16string& file);

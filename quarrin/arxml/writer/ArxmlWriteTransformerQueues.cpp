@@ -238,10 +238,9 @@ bool ArxmlWriteTransformerImpl::testEmptyPackage(const Package& package) {
     return true;
 }
 
-bool ArxmlWriteTransformerImpl::hasSubPackages(const Package& package, const std::u16string& file) {
+bool ArxmlWriteTransformerImpl::hasSubPackages(const Krel::Sequence<Package>& subPackages, const std::u16string& file) {
     if (getAdditionalElementCount(file, true) != 0) return true;
     if (getAdditionalPackagesCount(file) != 0) return true;
-    const Krel::Sequence<Package> subPackages = package.nestedPackage();
     if (!multiFileMode()) return !subPackages.empty();
     for (const Package& subPackage : subPackages)
         if (!moveElement(subPackage, Krel::String())) return true;
