@@ -43,7 +43,11 @@ public:
             for (const Krel::ImmutableProperty& property : searchedProperties(parent.getMetaClass()))
                 for (const Krel::Object& value : parent.getValues(property)) {
                     const Krel::ClassObject child(value);
-                    if (child.isValid()) stack.push_back(child);
+                    // A child that is not wanted and holds nothing to search adds nothing: most
+                    // elements of a package are such.
+                    if (!child.isValid()) continue;
+                    const Krel::ImmutableClass cls = child.getMetaClass();
+                    if (isWanted(cls) || !searchedProperties(cls).empty()) stack.push_back(child);
                 }
             std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
         };
@@ -59,6 +63,10 @@ public:
     }
 
 private:
+    bool isWanted(const Krel::ImmutableClass& cls) const {
+        return std::find(fWanted.begin(), fWanted.end(), cls) != fWanted.end();
+    }
+
     // True when a property of that type may hold an object of a wanted class or one that contains
     // such an object (a property holds objects of its type and of every specialisation of it).
     bool mayLeadToWanted(const Krel::ImmutableClass& type) const {
@@ -92,17 +100,28 @@ private:
     }
 
     const std::vector<Krel::ImmutableProperty>& searchedProperties(const Krel::ImmutableClass& cls) {
+        // Siblings are mostly of one class: the last answer is kept apart (the map's entries stay
+        // where they are).
+        if (cls.desc() == fLastClass && fLastSearched) return *fLastSearched;
         const auto known = fSearched.find(cls.desc());
-        if (known != fSearched.end()) return known->second;
-        std::vector<Krel::ImmutableProperty>& searched = fSearched[cls.desc()];
-        for (const Composite& composite : compositesOf(cls))
-            if (mayLeadToWanted(composite.second)) searched.push_back(composite.first);
-        return searched;
+        std::vector<Krel::ImmutableProperty>* searched = nullptr;
+        if (known != fSearched.end()) {
+            searched = &known->second;
+        } else {
+            searched = &fSearched[cls.desc()];
+            for (const Composite& composite : compositesOf(cls))
+                if (mayLeadToWanted(composite.second)) searched->push_back(composite.first);
+        }
+        fLastClass = cls.desc();
+        fLastSearched = searched;
+        return *searched;
     }
 
     const std::vector<Krel::ImmutableClass>& fWanted;
     std::vector<Krel::ImmutableClass> fHolders;
     std::unordered_map<const void*, std::vector<Krel::ImmutableProperty>> fSearched;
+    const void* fLastClass = nullptr;
+    const std::vector<Krel::ImmutableProperty>* fLastSearched = nullptr;
 };
 
 } // namespace
