@@ -1076,12 +1076,27 @@ void collect(ObjectRecord* rec, const PropertyDesc* source, std::vector<Value>& 
 std::vector<Value> derivedValues(ObjectRecord* rec, const PropertyDesc* p) {
     std::vector<Value> values;
     switch (p->derivation) {
-    case Derivation::Filter:
-        collect(rec, p->sources[0], values);
-        values.erase(std::remove_if(values.begin(), values.end(),
-                                    [p](const Value& v) { return !conformsToType(asRecord(v.obj()), p->type); }),
+    case Derivation::Filter: {
+        const PropertyDesc* const source = p->sources[0];
+        const auto kept = [p](const Value& v) { return conformsToType(asRecord(v.obj()), p->type); };
+        if (!source->derived && source->multi() && !source->containerOf) {
+            // A stored list is read in place and only the values kept are copied: the sub-packages
+            // of a package of thousands of elements are a few.
+            const Value& slot = rec->slot(source);
+            if (const SeqRep* list = seqInSlot(slot)) {
+                for (const Value& v : list->items)
+                    if (kept(v))
+                        values.push_back(v);
+            } else if (holdsLoneEntry(slot) && kept(slot)) {
+                values.push_back(slot);
+            }
+            break;
+        }
+        collect(rec, source, values);
+        values.erase(std::remove_if(values.begin(), values.end(), [&kept](const Value& v) { return !kept(v); }),
                      values.end());
         break;
+    }
     case Derivation::Inverse:
         for (ObjectRecord* r : referrersOf(rec, p->sources[0]))
             if (conformsToType(r, p->type))
