@@ -11,8 +11,6 @@
 #include "generated_model.hpp"
 #include "reader_passes.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,28 +57,14 @@ Figures compareRun(const std::string& file) {
     return figures;
 }
 
-// The peer's load of the file (`perfbench load FILE`, its phase times on standard error dropped):
-// the wall time and the peak resident set size of its process. False when the peer is not there or
-// fails.
+// The peer's load of the file (`perfbench load FILE`): the wall time and the peak resident set size
+// of its process. False when the peer is not there or fails.
 bool peerLoad(const std::string& file, double& seconds, double& peakMiB) {
-    const char* const peer = QUARRIN_PEER;
-    if (::access(peer, X_OK) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* const argv[] = {const_cast<char*>(peer), const_cast<char*>("load"), const_cast<char*>(file.c_str()),
-                          nullptr};
-    const bench::Timer timer;
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, peer, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    int status = 0;
-    struct rusage usage;
-    if (::wait4(pid, &status, 0, &usage) != pid) return false;
-    seconds = timer.seconds();
-    peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bench::PeerRun run;
+    if (!bench::runPeer(QUARRIN_PEER, {"load", file}, run)) return false;
+    seconds = run.seconds;
+    peakMiB = run.peakMiB;
+    return true;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Object-building speed on package-dense input (gen_arxml packages): every element of the file
 // becomes an object. For each file, beside the plain expat parse of the same file: the import's time,
-// its peak memory per object, the time to drop the model, the export's time and the time per object.
-// Each run is a child process of its own (so that its peak resident set size is its alone); the
-// fastest of N runs is shown. With two or more files the last line compares the time per object of
-// the last file with the first one's (1.0 is linear).
+// its peak memory per object, the time to drop the model, the export's time and the time per object;
+// and, where the peer loader runs, its load and its serialization of the same file with its peak
+// memory per element.
+// Each run is a child process of its own (so that its peak resident set size is its alone); each
+// figure is the fastest of N runs. With two or more files the last line compares the time per
+// object of the last file with the first one's (1.0 is linear).
 //
 //   bench_packages [--repeat N] <file.arxml>...
 #include "bench_util.hpp"
@@ -56,22 +58,52 @@ Figures runOnce(const std::string& path, const std::string& output) {
     return run;
 }
 
+// Each time the fastest of the runs: the import with its CPU time and peak memory from the run of
+// the fastest import, the drop and the export each from the run where it was fastest (on a busy
+// machine one run's import and export are slowed at different times).
 Figures bestInChild(const std::string& path, const std::string& output, int repeats) {
     Figures best;
-    best.importSeconds = 1e300;
+    best.importSeconds = best.dropSeconds = best.exportSeconds = 1e300;
     for (int i = 0; i < repeats; ++i) {
         Figures run;
         if (!bench::runInChild([&] { return runOnce(path, output); }, run)) {
             std::cerr << path << ": run failed\n";
             std::exit(1);
         }
+        const double drop = std::min(best.dropSeconds, run.dropSeconds);
+        const double exported = std::min(best.exportSeconds, run.exportSeconds);
         if (run.importSeconds < best.importSeconds) best = run;
+        best.dropSeconds = drop;
+        best.exportSeconds = exported;
     }
     return best;
 }
 
 void line(const char* label, double seconds, const char* tail) {
     std::printf("  %-22s %8.3f s  %s\n", label, seconds, tail);
+}
+
+// The peer's round trip of the file (`perfbench roundtrip FILE OUT`), the fastest load of N runs:
+// its own phase times, the elements it counted and the peak of its process.
+struct PeerFigures {
+    double load = 1e300;
+    double serialize = 0;  // serialization and the write of the text
+    double peakMiB = 0;
+    long long elements = 0;
+};
+
+bool peerRoundTrip(const std::string& path, const std::string& output, int repeats, PeerFigures& best) {
+    for (int i = 0; i < repeats; ++i) {
+        bench::PeerRun run;
+        if (!bench::runPeer(QUARRIN_PEER, {"roundtrip", path, output}, run)) return false;
+        const double load = bench::peerFigure(run.output, "load: ");
+        if (load < 0 || load >= best.load) continue;
+        best.load = load;
+        best.serialize = bench::peerFigure(run.output, "serialize: ") + bench::peerFigure(run.output, "write: ");
+        best.peakMiB = run.peakMiB;
+        best.elements = static_cast<long long>(bench::peerFigure(run.output, "elements: "));
+    }
+    return best.load < 1e300 && best.elements > 0;
 }
 
 } // namespace
@@ -107,6 +139,15 @@ int main(int argc, char** argv) {
                       run.exportSeconds / static_cast<double>(run.objects) * 1e6,
                       static_cast<double>(run.outputBytes) / 1e6);
         line("export", run.exportSeconds, tail);
+        PeerFigures peer;
+        if (peerRoundTrip(path, output, repeats, peer)) {
+            std::snprintf(tail, sizeof tail, "import %.2fx the peer's  %lld elements  %.0f B/element peak",
+                          run.importSeconds / peer.load, peer.elements,
+                          peer.peakMiB * 1024.0 * 1024.0 / static_cast<double>(peer.elements));
+            line("peer load", peer.load, tail);
+            std::snprintf(tail, sizeof tail, "export %.2fx the peer's", run.exportSeconds / peer.serialize);
+            line("peer serialize+write", peer.serialize, tail);
+        }
         if (firstPerObject == 0)
             firstPerObject = perObject;
         else

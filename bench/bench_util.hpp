@@ -1,5 +1,7 @@
 #pragma once
 // Shared helpers of the benchmark programs: timing, memory use and the report lines.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -151,6 +153,56 @@ bool runInChild(Fn&& fn, T& result) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A run of the peer loader (`<peer> <mode> <file> [out]`, see ../shared/peers): its standard output
+// and error, the wall time and the peak resident set size of its process. False when the peer is
+// not there or fails.
+struct PeerRun {
+    std::string output;  // standard output and error, as the peer printed them
+    double seconds = 0;
+    double peakMiB = 0;
+};
+inline bool runPeer(const char* peer, const std::vector<std::string>& args, PeerRun& run) {
+    if (::access(peer, X_OK) != 0) return false;
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv{const_cast<char*>(peer)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const Timer timer;
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, peer, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    run.output.clear();
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    struct rusage usage;
+    if (::wait4(pid, &status, 0, &usage) != pid) return false;
+    run.seconds = timer.seconds();
+    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The number after `label` in a peer's output ("load: 0.370s" gives 0.370 for "load: "); -1 when
+// the label is not there.
+inline double peerFigure(const std::string& output, const char* label) {
+    const std::size_t at = output.find(label);
+    if (at == std::string::npos) return -1;
+    return std::strtod(output.c_str() + at + std::strlen(label), nullptr);
 }
 
 } // namespace bench
