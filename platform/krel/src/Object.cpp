@@ -1047,56 +1047,52 @@ bool conformsToType(const ObjectRecord* r, const TypeDesc* t) {
     return r && t->tk == TK::Class && r->cls->conformsTo(static_cast<const ClassDesc*>(t));
 }
 
-void collect(ObjectRecord* rec, const PropertyDesc* source, std::vector<Value>& out) {
+// The values of the source property that `keep` accepts, appended to `out`: a stored list is read
+// in place, so that only the values kept are copied (a package's sub-packages are a few of its
+// thousands of elements).
+template <class Keep>
+void collectKept(ObjectRecord* rec, const PropertyDesc* source, std::vector<Value>& out, Keep&& keep) {
     if (source->derived) {
         if (source->multi()) {
             SeqRep* s = evaluateDerivedMulti(rec, source);
-            out.insert(out.end(), s->items.begin(), s->items.end());
+            for (const Value& v : s->items)
+                if (keep(v))
+                    out.push_back(v);
             freeSeqRep(s);
         } else {
             Value v = evaluateDerivedSingle(rec, source);
-            if (!v.isNone())
+            if (!v.isNone() && keep(v))
                 out.push_back(v);
         }
         return;
     }
     if (source->multi() && !source->containerOf) {
         const Value& slot = rec->slot(source);
-        if (const SeqRep* s = seqInSlot(slot))
-            out.insert(out.end(), s->items.begin(), s->items.end());
-        else if (holdsLoneEntry(slot))
+        if (const SeqRep* s = seqInSlot(slot)) {
+            for (const Value& v : s->items)
+                if (keep(v))
+                    out.push_back(v);
+        } else if (holdsLoneEntry(slot) && keep(slot)) {
             out.push_back(slot);
+        }
         return;
     }
     Value v = getSingle(rec, source);
-    if (!v.isNone())
+    if (!v.isNone() && keep(v))
         out.push_back(v);
+}
+
+void collect(ObjectRecord* rec, const PropertyDesc* source, std::vector<Value>& out) {
+    collectKept(rec, source, out, [](const Value&) { return true; });
 }
 
 std::vector<Value> derivedValues(ObjectRecord* rec, const PropertyDesc* p) {
     std::vector<Value> values;
     switch (p->derivation) {
-    case Derivation::Filter: {
-        const PropertyDesc* const source = p->sources[0];
-        const auto kept = [p](const Value& v) { return conformsToType(asRecord(v.obj()), p->type); };
-        if (!source->derived && source->multi() && !source->containerOf) {
-            // A stored list is read in place and only the values kept are copied: the sub-packages
-            // of a package of thousands of elements are a few.
-            const Value& slot = rec->slot(source);
-            if (const SeqRep* list = seqInSlot(slot)) {
-                for (const Value& v : list->items)
-                    if (kept(v))
-                        values.push_back(v);
-            } else if (holdsLoneEntry(slot) && kept(slot)) {
-                values.push_back(slot);
-            }
-            break;
-        }
-        collect(rec, source, values);
-        values.erase(std::remove_if(values.begin(), values.end(), [&kept](const Value& v) { return !kept(v); }),
-                     values.end());
+    case Derivation::Filter:
+        collectKept(rec, p->sources[0], values,
+                    [p](const Value& v) { return conformsToType(asRecord(v.obj()), p->type); });
         break;
-    }
     case Derivation::Inverse:
         for (ObjectRecord* r : referrersOf(rec, p->sources[0]))
             if (conformsToType(r, p->type))
