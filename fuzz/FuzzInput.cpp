@@ -27,16 +27,17 @@ namespace {
 // Log texts that mean the framework's own state is wrong, whatever the input.
 const char* const kInternalLogTexts[] = {"Assertion failed", "End context with nothing open"};
 
-// The folder the input and output files go to: <base>/quarrin-fuzz-<user>-<n>, the first n whose
-// folder no running process holds (a lock file inside it says so). The name is the same from run to
-// run when runs do not overlap, so that the paths the import sees, and with them the order of what it
-// keeps in hashed tables, repeat: a run from one seed then takes the same path on every machine.
+// The folder the input and output files go to: <TMPDIR or /tmp>/quarrin-fuzz-<user>-<n>, the first n
+// whose folder no running process holds (a lock file inside it says so). The fuzz script points
+// TMPDIR at /dev/shm where there is one; the replays the tests run keep to TMPDIR or /tmp. The name
+// is the same from run to run when runs do not overlap, so that the paths the import sees, and with
+// them the order of what it keeps in hashed tables, repeat: a run from one seed then takes the same
+// path on every machine.
 std::string& scratchFolder() {
     static std::string folder;
     if (folder.empty()) {
         struct stat st;
-        const char* base = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : nullptr;
-        if (!base) base = std::getenv("TMPDIR");
+        const char* base = std::getenv("TMPDIR");
         if (!base || !*base) base = "/tmp";
         for (unsigned n = 0; folder.empty(); ++n) {
             const std::string candidate =

@@ -9,8 +9,7 @@
 
 namespace quarrinfuzz {
 
-// Writes the input to this process's scratch file (in /dev/shm when there is one) and returns its
-// path. The scratch folder is removed when the process ends.
+// Writes the input to this process's scratch file (below TMPDIR, or /tmp) and returns its path. The scratch folder is removed when the process ends.
 const std::string& writeInput(const std::uint8_t* data, std::size_t size);
 
 // A second scratch path in the same folder, for an output.

@@ -34,6 +34,8 @@ fixed=(env -i PATH=/usr/bin:/bin QUARRIN_FUZZ_KNOWN=logs/known-findings.txt)
 for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
   if [ -n "${!var:-}" ]; then fixed+=("$var=${!var}"); fi
 done
+# The scratch files of the inputs lie in memory where the system has a folder for that.
+if [ -d /dev/shm ]; then fixed+=(TMPDIR=/dev/shm); fi
 if setarch "$(uname -m)" -R true 2>/dev/null; then fixed+=(setarch "$(uname -m)" -R); fi
 status=0
 for target in "${targets[@]}"; do

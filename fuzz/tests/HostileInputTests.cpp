@@ -59,7 +59,7 @@ struct Sandbox {
     fs::path path(const std::string& name) const { return dir / name; }
     std::set<std::string> listing() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) names.insert(fs::relative(entry.path(), dir));
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) names.insert(entry.path().lexically_relative(dir));
         return names;
     }
     fs::path dir;
@@ -272,6 +272,8 @@ struct OutputCase {
     std::function<void(const Sandbox&, const HostRun&)> check;
     // The names the command may add to the sandbox.
     std::vector<std::string> added = {};
+    // Shell commands run before the command, in its shell: limits that the test process keeps apart.
+    const char* shell = "";
 };
 
 bool isValidExport(const std::string& text) {
@@ -297,10 +299,32 @@ const std::vector<OutputCase>& outputCases() {
              return "-o {}/ro/out.arxml";
          },
          1, "out.arxml: Permission denied", [](const Sandbox&, const HostRun&) {}},
-        {"FullDevice", [](const Sandbox&) { return "-o /dev/full"; }, 1, "/dev/full: No space left on device",
-         [](const Sandbox&, const HostRun&) { EXPECT_TRUE(S_ISCHR(modeOf("/dev/full"))); }},
-        {"StandardOutput", [](const Sandbox&) { return "-o /dev/stdout"; }, 0, "",
-         [](const Sandbox&, const HostRun& run) { EXPECT_TRUE(isValidExport(run.out)) << run.out; }},
+        // A disk that fills during the export: the files of the command may grow to a few KB (SIGXFSZ
+        // ignored, so a write past that fails), the export of this input is larger, and the file it
+        // would replace stays as it was.
+        {"FullDisk",
+         [](const Sandbox& b) {
+             std::string constants;
+             for (int i = 0; i < 200; ++i)
+                 constants += "<SW-SYSTEMCONST><SHORT-NAME>C" + std::to_string(i) + "</SHORT-NAME></SW-SYSTEMCONST>";
+             writeFile(b.path("in.arxml"), document(package("P", "<ELEMENTS>" + constants + "</ELEMENTS>")));
+             writeFile(b.path("out.arxml"), "old");
+             return "-o {}/out.arxml";
+         },
+         1, "out.arxml: File too large",
+         [](const Sandbox& b, const HostRun&) { EXPECT_EQ(readFile(b.path("out.arxml")), "old"); }, {},
+         "trap '' XFSZ; ulimit -f 8; "},
+        // A descriptor name, as /dev/stdout is: a link into /proc/self/fd, written through.
+        {"StandardOutput",
+         [](const Sandbox& b) {
+             fs::create_symlink("/proc/self/fd/1", b.path("stdout"));
+             return "-o {}/stdout";
+         },
+         0, "",
+         [](const Sandbox& b, const HostRun& run) {
+             EXPECT_TRUE(fs::is_symlink(b.path("stdout")));
+             EXPECT_TRUE(isValidExport(run.out)) << run.out;
+         }},
         {"NamedPipe",
          [](const Sandbox& b) {
              EXPECT_EQ(::mkfifo(b.path("pipe").c_str(), 0600), 0);
@@ -357,11 +381,11 @@ TEST_P(HostileOutput, WritesAsTheUserMeans) {
     if (fs::exists(box.path("pipe")))
         reader = std::thread([&box] { writeFile(box.path("piped"), readFile(box.path("pipe"))); });
     // As root, permissions do not stop a write: the command then runs as nobody.
-    std::string prefix;
+    std::string prefix = row.shell;
     if (::geteuid() == 0 && std::string(row.name) == "ReadOnlyFolder") {
         if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "runs as root without setpriv";
         fs::permissions(box.dir, fs::perms::all);
-        prefix = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+        prefix += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
     }
     const HostRun run = runHost(box, "roundtrip {}/in.arxml " + arguments, prefix);
     if (reader.joinable()) reader.join();
