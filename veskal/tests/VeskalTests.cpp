@@ -148,13 +148,22 @@ TEST_F(Veskal, RootIsMadeAbsoluteAndCanonical) {
 
 TEST_F(Veskal, LibraryLinkedOutOfTheRootIsRefused) {
     Command veskal(folder);
-    const std::string outside = root("outside", FAKE_OK);
-    const fs::path r = folder / "linked";
-    fs::create_directories(r / "bin" / "tulvi64");
-    fs::create_symlink(libraryOf(outside), r / "bin" / "tulvi64" / "libqzquarrin.so");
-    EXPECT_EQ(veskal.call(r.string()),
-              "veskal:LoadLibraryFailure|Failed to load " + libraryOf(r.string()) + " (error code 2)");
-    EXPECT_EQ(initialisations(outside), -1);
+    // A root whose library links to another folder; a folder beside the root whose name starts with
+    // the root's is outside it too.
+    const struct {
+        const char* root;
+        const char* target;
+    } cases[] = {{"linked", "outside"}, {"pkg", "pkg-other"}};
+    for (const auto& c : cases) {
+        const std::string target = root(c.target, FAKE_OK);
+        const fs::path r = folder / c.root;
+        fs::create_directories(r / "bin" / "tulvi64");
+        fs::create_symlink(libraryOf(target), r / "bin" / "tulvi64" / "libqzquarrin.so");
+        EXPECT_EQ(veskal.call(r.string()),
+                  "veskal:LoadLibraryFailure|Failed to load " + libraryOf(r.string()) + " (error code 2)");
+        EXPECT_EQ(initialisations(target), -1) << c.target;
+    }
+    const std::string outside = (folder / "outside").string();
     // A root that is itself a link is resolved first, so its library lies inside.
     fs::create_directory_symlink(outside, folder / "alias");
     EXPECT_EQ(veskal.call((folder / "alias").string()), "");

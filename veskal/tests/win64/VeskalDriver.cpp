@@ -5,7 +5,8 @@
 // The command, its stand-in libraries and quarrin_ok.dll / quarrin_noexport.dll lie beside the
 // driver. The roots are made in WORK_FOLDER, which is made when it does not exist; links, which a
 // Windows program cannot make under wine, are made there beforehand by the test:
-//   linked\bin\win64\quarrin.dll -> outside\bin\win64\quarrin.dll, and alias -> outside.
+//   linked\bin\win64\quarrin.dll -> outside\bin\win64\quarrin.dll, alias -> outside, and
+//   pkg\bin\win64\quarrin.dll -> pkg-other\bin\win64\quarrin.dll.
 // Prints one line per check and exits with 1 when one failed.
 #include <windows.h>
 
@@ -169,13 +170,18 @@ void canonicalRoots() {
 
 void linksOutOfTheRoot() {
     const std::u16string outside = root(u"outside", u"quarrin_ok.dll"), linked = gWork + u"\\linked";
-    if (GetFileAttributesW(wide(libraryOf(linked))) == INVALID_FILE_ATTRIBUTES) {
-        expect("the links made by the test", "missing", "present");
-        return;
-    }
+    const std::u16string sibling = root(u"pkg-other", u"quarrin_ok.dll"), pkg = gWork + u"\\pkg";
+    for (const std::u16string& link : {linked, pkg})
+        if (GetFileAttributesW(wide(libraryOf(link))) == INVALID_FILE_ATTRIBUTES) {
+            expect("the links made by the test", "missing", "present");
+            return;
+        }
     Command veskal;
     expect("a library linked out of its root is refused", veskal.call(linked), loadFailure(linked, 2));
     expect("the library out of the root is not loaded", times(initialisations(outside)), "-1");
+    expect("a folder beside the root whose name starts with the root's is outside it", veskal.call(pkg),
+           loadFailure(pkg, 2));
+    expect("the library beside the root is not loaded", times(initialisations(sibling)), "-1");
     expect("a root that is itself a link is resolved first", veskal.call(gWork + u"\\alias"), "");
     expect("so the library under it is loaded", times(initialisations(outside)), "1");
 }

@@ -8,4 +8,6 @@ rm -rf -- "$work"
 mkdir -p "$work/linked/bin/win64"
 ln -s ../../../outside/bin/win64/quarrin.dll "$work/linked/bin/win64/quarrin.dll"
 ln -s outside "$work/alias"
+mkdir -p "$work/pkg/bin/win64"
+ln -s ../../../pkg-other/bin/win64/quarrin.dll "$work/pkg/bin/win64/quarrin.dll"
 exec "$prefix_sh" run "$wine64" "$state" "$driver" 'C:\veskal'
