@@ -32,6 +32,21 @@ const char* kNullRef = "Cannot access NULL ref. Use isValid() before calling met
 // With the address sanitizer, chunks are neither kept nor readied.
 using bx::kAddressSanitizer;
 
+// Whether this system populates a mapping's pages on request; where it does, chunks and slot
+// arrays are readied ahead, and a readying that never happens is a fault.
+bool systemPopulatesOnRequest() {
+#if defined(MADV_POPULATE_WRITE)
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* probe = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool populates = ::madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+    ::munmap(probe, page);
+    return populates;
+#else
+    return false;
+#endif
+}
+
 ClassObject named(const Krel::Model& m, const char* cls, const char* name) {
     ClassObject o = make(m, cls);
     o.set("Name", ValueObject(name));
@@ -214,6 +229,7 @@ TEST(Handles, TheNextModelReusesTheChunksOfAFreedOne) {
 // not in the child.
 TEST(Handles, ChunksOfALargeModelComeReadiedAndForkingStaysSafe) {
     if (kAddressSanitizer) GTEST_SKIP() << "with the address sanitizer chunks are not readied";
+    if (!systemPopulatesOnRequest()) GTEST_SKIP() << "this system populates no pages on request";
     namespace ki = Krel::internal;
     // The kept chunks first, then fresh ones until the readying starts.
     std::vector<void*> taken;
@@ -221,11 +237,10 @@ TEST(Handles, ChunksOfALargeModelComeReadiedAndForkingStaysSafe) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (ki::readyChunks() < ki::kReadyChunks && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (ki::readyChunks() == 0) {
+    if (ki::readyChunks() < ki::kReadyChunks) {
         for (void* c : taken) ki::giveChunk(c);
-        GTEST_SKIP() << "this system populates no pages on request";
+        FAIL() << "the readying thread readied " << ki::readyChunks() << " chunks of " << ki::kReadyChunks;
     }
-    EXPECT_EQ(ki::readyChunks(), ki::kReadyChunks);
     void* ready = ki::takeChunk();
     taken.push_back(ready);
     std::vector<unsigned char> resident(ki::kChunkBytes / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
@@ -273,15 +288,7 @@ TEST(Handles, SlotArraysReadiedAheadArePopulatedAndMayGoAtOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return residentPages(slots, bytes);
     };
-#if defined(MADV_POPULATE_WRITE)
-    void* probe = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(probe, MAP_FAILED);
-    const bool populates = ::madvise(probe, page, MADV_POPULATE_WRITE) == 0;
-    ::munmap(probe, page);
-#else
-    const bool populates = false;
-#endif
-    if (!populates) GTEST_SKIP() << "this system populates no pages on request";
+    if (!systemPopulatesOnRequest()) GTEST_SKIP() << "this system populates no pages on request";
     constexpr std::size_t kSlots = std::size_t(1) << 20;  // 4 MB of 4-byte slots: two chunks
     const std::size_t bytes = kSlots * 4;
     {
