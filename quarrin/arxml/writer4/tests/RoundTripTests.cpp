@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -25,6 +27,7 @@
 #include "Velmora/metamodel/arplatform/documentation/LanguageSpecific.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageLongName.hpp"
 #include "Velmora/metamodel/arplatform/documentation/MultiLanguageOverviewParagraph.hpp"
+#include "Velmora/metamodel/foundation/NamedElement.hpp"
 #include "Velmora/metamodel/types/PrimitiveType.hpp"
 #include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "Writer4TestSupport.hpp"
@@ -63,11 +66,13 @@ std::vector<Sample> autosar4Samples() {
 
 // --- What a round trip keeps ----------------------------------------------------------------------
 // Of the first import: every package and, in Scope::Elements, every other identifiable below the
-// root, each described by its path, class, long names, descriptions and category; the UUIDs; the
-// root's admin data. The import of the output must hold each of them again, the same; and the output
-// file must hold every text and attribute value of the input (the fidelity tool's leaves). What a
-// sample loses today is named in RoundTripKnownLosses.tsv, so that a loss nobody knows of fails, and
-// so does a listed loss that no longer happens (the list shrinks as the readers and writers land).
+// root, each described by its path, class, long names, descriptions and category; the UUIDs of all
+// named elements; the root's admin data. The import of the output must hold each of them again, the
+// same; and the output file must hold every text and attribute value of the input (the fidelity
+// tool's leaves). What a sample loses today is named in RoundTripKnownLosses.tsv, each loss by its
+// kind and the path of its identifiable, so that a loss nobody knows of fails, also one of a kind the
+// sample already loses elsewhere, and so does a listed loss that no longer happens (the list shrinks
+// as the readers and writers land).
 
 // "tag[language]=text" per entry; a text without language is written with "EN".
 void describeTexts(std::string& out, const char* tag, const Krel::Sequence<doc::LanguageSpecific>& texts) {
@@ -111,7 +116,69 @@ const char* const kKindNames[kKinds] = {"packages", "identifiables", "uuids", "a
 struct Tally {
     std::size_t kept = 0, total = 0;
 };
-using Tallies = std::array<Tally, kKinds>;
+
+// What a sample holds of one kind and what of it the round trip lost, by the path of the identifiable
+// it belongs to ("/" for the root); what a loss is there ("" for the identifiable itself).
+struct KindLosses {
+    std::map<std::string, std::size_t> totals;
+    std::map<std::string, std::map<std::string, std::size_t>> lost;
+
+    void hold(const std::string& path, std::size_t count = 1) { totals[path] += count; }
+    void lose(const std::string& path, const std::string& what = "", std::size_t count = 1) {
+        lost[path][what] += count;
+    }
+    Tally tally() const {
+        Tally tally;
+        for (const auto& path : totals) tally.total += path.second;
+        std::size_t lostCount = 0;
+        for (const auto& path : lost)
+            for (const auto& what : path.second) lostCount += what.second;
+        tally.kept = tally.total - std::min(lostCount, tally.total);
+        return tally;
+    }
+};
+using Losses = std::array<KindLosses, kKinds>;
+
+// "/", then each path the given one lies below, the given one last.
+std::vector<std::string> pathsDownTo(const std::string& path) {
+    std::vector<std::string> out{"/"};
+    for (std::size_t at = path.find('/', 1); path.size() > 1; at = path.find('/', at + 1)) {
+        out.push_back(path.substr(0, at));
+        if (at == std::string::npos) break;
+    }
+    return out;
+}
+
+// The known-loss lines of one kind, without test and sample: "kind TAB path" for an identifiable
+// lost, "kind TAB path TAB what [TAB count]" for what else it lost, and "kind TAB path TAB *" for a
+// path where the kind is lost entirely, there and below, which stands for all its lines.
+std::set<std::string> lossLines(Kind kind, const KindLosses& losses) {
+    std::map<std::string, std::size_t> below, lostBelow;
+    for (const auto& path : losses.totals)
+        for (const std::string& at : pathsDownTo(path.first)) below[at] += path.second;
+    for (const auto& path : losses.lost)
+        for (const auto& what : path.second)
+            for (const std::string& at : pathsDownTo(path.first)) lostBelow[at] += what.second;
+    const std::string head = std::string(kKindNames[kind]) + "\t";
+    std::set<std::string> lines;
+    for (const auto& path : losses.lost) {
+        bool whole = false;
+        for (const std::string& at : pathsDownTo(path.first))
+            if (below[at] > 0 && lostBelow[at] >= below[at]) {
+                lines.insert(head + at + "\t*");
+                whole = true;
+                break;
+            }
+        if (whole) continue;
+        for (const auto& what : path.second) {
+            std::string line = head + path.first;
+            if (!what.first.empty() || what.second > 1) line += "\t" + what.first;
+            if (what.second > 1) line += "\t" + std::to_string(what.second);
+            lines.insert(line);
+        }
+    }
+    return lines;
+}
 
 struct Content {
     std::map<std::string, std::vector<std::string>> objects;  // path -> descriptions, sorted
@@ -127,9 +194,12 @@ struct Content {
 // Packages only, or every identifiable.
 enum class Scope { Packages, Elements };
 
-void add(Content& content, const Krel::ClassObject& object) {
+// A named element: described among the objects when `described`; its UUID in any case (the
+// elements that are no arplatform identifiables, data types, units, compu methods and the like,
+// have UUIDs too).
+void add(Content& content, const Krel::ClassObject& object, bool described) {
     const std::string path = arxmlhost::autosarPath(object);
-    content.objects[path].push_back(describeIdentifiable(object));
+    if (described) content.objects[path].push_back(describeIdentifiable(object));
     if (mm::foundation::Package(object).isValid()) content.packages.insert(path);
     const std::string uuid = object.getExternalToolInfo(u"ARXML").getExternalId().to_string();
     if (!uuid.empty()) content.uuids[path] = uuid;
@@ -143,8 +213,8 @@ void collect(Content& content, const Krel::ClassObject& object, Scope scope) {
         if (primitive.isValid() && !primitive.IsApplication() && !primitive.hasSwBaseType() &&
             !primitive.hasReferencedType())
             ++content.baseTypeless;
-        if (scope == Scope::Packages && !package) continue;
-        if (package || common::Identifiable(child).isValid()) add(content, child);
+        if (mm::foundation::NamedElement(child).isValid())
+            add(content, child, package || (scope == Scope::Elements && common::Identifiable(child).isValid()));
         collect(content, child, scope);
     }
 }
@@ -179,16 +249,19 @@ bool categoryAdded(const std::vector<std::string>& in, const std::vector<std::st
     return false;
 }
 
-// Counts what of the first import `in` the import of the output `back` holds again. An object
-// that comes back changed, or one that was not there before, is a fault of its own, never a loss.
-Tallies compare(const Content& in, const Content& back) {
-    Tallies tallies;
+// What of the first import `in` the import of the output `back` holds again, and what it lost. An
+// object that comes back changed, or one that was not there before, is a fault of its own, never a
+// loss.
+Losses compare(const Content& in, const Content& back) {
+    Losses losses;
     for (const auto& object : in.objects) {
-        Tally& tally = tallies[in.packages.count(object.first) ? Packages : Identifiables];
-        tally.total += object.second.size();
+        KindLosses& kind = losses[in.packages.count(object.first) ? Packages : Identifiables];
+        kind.hold(object.first, object.second.size());
         const auto found = back.objects.find(object.first);
-        if (found == back.objects.end()) continue;
-        tally.kept += object.second.size();
+        if (found == back.objects.end()) {
+            kind.lose(object.first, "", object.second.size());
+            continue;
+        }
         if (!categoryAdded(object.second, found->second)) {
             EXPECT_EQ(found->second, object.second) << object.first << " comes back changed";
         }
@@ -213,35 +286,24 @@ Tallies compare(const Content& in, const Content& back) {
         EXPECT_TRUE(holdsOnlySynthesized) << path << " was not in the input";
     }
     for (const auto& uuid : in.uuids) {
-        ++tallies[Uuids].total;
+        losses[Uuids].hold(uuid.first);
         const auto found = back.uuids.find(uuid.first);
-        if (found == back.uuids.end()) continue;
-        EXPECT_EQ(found->second, uuid.second) << uuid.first;
-        ++tallies[Uuids].kept;
+        if (found == back.uuids.end())
+            losses[Uuids].lose(uuid.first);
+        else
+            EXPECT_EQ(found->second, uuid.second) << uuid.first;
     }
-    tallies[AdminData].total = in.adminData.size();
-    for (std::size_t i = 0; i < in.adminData.size() && i < back.adminData.size(); ++i) {
-        EXPECT_EQ(back.adminData[i], in.adminData[i]);
-        ++tallies[AdminData].kept;
+    if (!in.adminData.empty()) losses[AdminData].hold("/", in.adminData.size());
+    for (std::size_t i = 0; i < in.adminData.size(); ++i) {
+        if (i < back.adminData.size())
+            EXPECT_EQ(back.adminData[i], in.adminData[i]);
+        else
+            losses[AdminData].lose("/");
     }
-    return tallies;
+    return losses;
 }
 
-// The kinds of which the sample kept less than its input held.
-std::set<std::string> lossesOf(const Tallies& tallies) {
-    std::set<std::string> out;
-    for (int kind = 0; kind < kKinds; ++kind)
-        if (tallies[kind].kept < tallies[kind].total) out.insert(kKindNames[kind]);
-    return out;
-}
-
-std::string joined(const std::set<std::string>& kinds) {
-    std::string out;
-    for (const std::string& kind : kinds) out += (out.empty() ? "" : ",") + kind;
-    return out;
-}
-
-// The known losses of one test: sample (below the samples folder) -> kinds.
+// The known losses of one test: sample (below the samples folder) -> the rest of its lines.
 std::map<std::string, std::set<std::string>> knownLosses(const std::string& test) {
     std::map<std::string, std::set<std::string>> losses;
     std::ifstream in(KNOWN_LOSSES_FILE);
@@ -249,51 +311,51 @@ std::map<std::string, std::set<std::string>> knownLosses(const std::string& test
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, sample, kinds, kind;
-        std::getline(fields, name, '\t');
-        std::getline(fields, sample, '\t');
-        std::getline(fields, kinds, '\t');
-        if (name != test) continue;
-        std::istringstream list(kinds);
-        while (std::getline(list, kind, ',')) losses[sample].insert(kind);
+        const std::size_t first = line.find('\t'), second = line.find('\t', first + 1);
+        if (second == std::string::npos || line.compare(0, first, test) != 0 || first != test.size()) continue;
+        losses[line.substr(first + 1, second - first - 1)].insert(line.substr(second + 1));
     }
     return losses;
 }
 
-// The leaves (texts and attribute values) of each input that its output holds, by the fidelity
-// tool, in one process for all pairs: input -> (kept, total). Empty when python3 is not there.
-std::map<std::string, Tally> leavesKept(const std::vector<std::pair<std::string, std::string>>& pairs,
-                                        const TempDir& dir) {
-    std::map<std::string, Tally> result;
+// The leaves (texts and attribute values) of each input and those its output lost, by the fidelity
+// tool, in one process for all pairs: input -> losses. Empty when python3 is not there.
+std::map<std::string, KindLosses> leavesLost(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                             const TempDir& dir) {
+    std::map<std::string, KindLosses> result;
     if (std::system("python3 --version >/dev/null 2>&1") != 0) return result;
-    const std::string script = dir.path("leaves.py"), list = dir.path("pairs.tsv"), out = dir.path("leaves.tsv");
-    writeFile(script,
-              "import collections, importlib.util, sys\n"
-              "spec = importlib.util.spec_from_file_location('fidelity', sys.argv[1])\n"
-              "tool = importlib.util.module_from_spec(spec)\n"
-              "spec.loader.exec_module(tool)\n"
-              "for line in open(sys.argv[2], encoding='utf-8'):\n"
-              "    src, dst = line.rstrip('\\n').split('\\t')\n"
-              "    a = tool.leaves(src, set())\n"
-              "    try:\n"
-              "        b = tool.leaves(dst, set())\n"
-              "    except Exception:\n"
-              "        b = collections.Counter()\n"
-              "    n = sum(a.values())\n"
-              "    print(f'{n - sum((a - b).values())}\\t{n}\\t{src}')\n");
+    const std::string list = dir.path("pairs.tsv"), out = dir.path("leaves.tsv");
     std::string pairText;
     for (const auto& pair : pairs) pairText += pair.first + "\t" + pair.second + "\n";
     writeFile(list, pairText);
-    const std::string command = "python3 '" + script + "' '" + QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" + list +
-                                "' > '" + out + "'";
+    const std::string command = "python3 '" LEAF_LOSSES_SCRIPT "' '" QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" +
+                                list + "' > '" + out + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::istringstream lines(readFile(out));
-    std::string kept, total, file;
-    while (std::getline(lines, kept, '\t') && std::getline(lines, total, '\t') && std::getline(lines, file))
-        result[file] = {std::stoul(kept), std::stoul(total)};
+    KindLosses* current = nullptr;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (fields.size() == 4 && fields[0] == "S")
+            current = &result[fields[3]];
+        else if (current && fields.size() == 3 && fields[0] == "T")
+            current->hold(fields[1], std::stoul(fields[2]));
+        else if (current && fields.size() == 4 && fields[0] == "L")
+            current->lose(fields[1], fields[2], std::stoul(fields[3]));
+        else
+            ADD_FAILURE() << "unexpected line from " << LEAF_LOSSES_SCRIPT << ": " << line;
+    }
     EXPECT_EQ(result.size(), pairs.size());
     return result;
+}
+
+// The lines of a set, one each, at most `most` of them.
+std::string someOf(const std::vector<std::string>& lines, std::size_t most = 20) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size() && i < most; ++i) out += "\n  " + lines[i];
+    if (lines.size() > most) out += "\n  … " + std::to_string(lines.size() - most) + " more";
+    return out;
 }
 
 // Gives every package without an element of its own a system constant, so that it is written.
@@ -397,14 +459,14 @@ void roundTripSamples(const std::string& test, const std::function<void(const Kr
             outputsValid += outputValid.at(run.output) ? 1 : 0;
         }
     }
-    std::map<std::string, Tally> leafTallies;
+    std::map<std::string, KindLosses> leafLosses;
     if (leaves) {
-        leafTallies = leavesKept(pairs, dir);
-        if (leafTallies.empty()) skipped += std::string(skipped.empty() ? "" : "; ") + "python3 not found: leaves not compared";
+        leafLosses = leavesLost(pairs, dir);
+        if (leafLosses.empty()) skipped += std::string(skipped.empty() ? "" : "; ") + "python3 not found: leaves not compared";
     }
 
     const std::map<std::string, std::set<std::string>> known = knownLosses(test);
-    Tallies sum;
+    std::array<Tally, kKinds> sum;
     std::size_t complete = 0;
     std::string actual;  // the known-loss lines this run would need
     for (const Run& run : runs) {
@@ -413,28 +475,32 @@ void roundTripSamples(const std::string& test, const std::function<void(const Kr
         const Krel::ClassObject domain = arxmlhost::createDomain();
         arxmlhost::MessageCollector messages;
         ASSERT_NO_THROW(arxmlhost::importFiles({run.output}, domain, true));
-        Tallies tallies = compare(run.input, contentOf(domain, scope));
-        const auto leafTally = leafTallies.find(run.sample->path);
-        if (leafTally != leafTallies.end()) tallies[Leaves] = leafTally->second;
+        Losses losses = compare(run.input, contentOf(domain, scope));
+        const auto leafLoss = leafLosses.find(run.sample->path);
+        if (leafLoss != leafLosses.end()) losses[Leaves] = leafLoss->second;
+        std::set<std::string> lines;
         for (int kind = 0; kind < kKinds; ++kind) {
-            sum[kind].kept += tallies[kind].kept;
-            sum[kind].total += tallies[kind].total;
+            const Tally tally = losses[kind].tally();
+            sum[kind].kept += tally.kept;
+            sum[kind].total += tally.total;
+            const std::set<std::string> ofKind = lossLines(Kind(kind), losses[kind]);
+            lines.insert(ofKind.begin(), ofKind.end());
         }
-        const std::set<std::string> losses = lossesOf(tallies);
         const auto listed = known.find(name);
         std::set<std::string> expected = listed == known.end() ? std::set<std::string>() : listed->second;
         // Without the leaf figures a listed loss of leaves cannot be confirmed.
-        if (leafTallies.empty()) expected.erase(kKindNames[Leaves]);
-        std::string figures;
-        for (int kind = 0; kind < kKinds; ++kind)
-            figures += " " + std::string(kKindNames[kind]) + " " + std::to_string(tallies[kind].kept) + "/" +
-                       std::to_string(tallies[kind].total);
-        EXPECT_EQ(joined(losses), joined(expected)) << "what the round trip lost, against the known losses of '"
-                                                    << test << "' in " << KNOWN_LOSSES_FILE << "; kept:" << figures;
-        if (losses.empty())
-            ++complete;
-        else
-            actual += test + "\t" + name + "\t" + joined(losses) + "\n";
+        if (leafLosses.empty())
+            for (auto line = expected.begin(); line != expected.end();)
+                line = line->compare(0, 7, "leaves\t") == 0 ? expected.erase(line) : std::next(line);
+        std::vector<std::string> unknown, gone;
+        std::set_difference(lines.begin(), lines.end(), expected.begin(), expected.end(), std::back_inserter(unknown));
+        std::set_difference(expected.begin(), expected.end(), lines.begin(), lines.end(), std::back_inserter(gone));
+        EXPECT_TRUE(unknown.empty()) << unknown.size() << " losses not listed for '" << test << "' in "
+                                     << KNOWN_LOSSES_FILE << ":" << someOf(unknown);
+        EXPECT_TRUE(gone.empty()) << gone.size() << " losses listed for '" << test << "' in " << KNOWN_LOSSES_FILE
+                                  << " no longer happen (take them off):" << someOf(gone);
+        if (lines.empty()) ++complete;
+        for (const std::string& line : lines) actual += test + "\t" + name + "\t" + line + "\n";
         std::remove(run.output.c_str());
     }
     for (const auto& listed : known) {
@@ -592,13 +658,13 @@ TEST(HostRoundTrip, ASpecialDataGroupCaptionIsWrittenAsTheSchemaAllows) {
     if (!haveXmllint()) GTEST_SKIP() << kNoXmllint;
     const std::map<std::string, bool> inputValid = xmllint(inputs, kSchema403, dir);
     const std::map<std::string, bool> outputValid = xmllint(outputs, kSchema403, dir);
-    const std::map<std::string, Tally> leaves = leavesKept(pairs, dir);
+    const std::map<std::string, KindLosses> leaves = leavesLost(pairs, dir);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(inputValid.at(inputs[i]), cases[i].inputValid);
         EXPECT_TRUE(outputValid.at(outputs[i])) << readFile(outputs[i]);
         if (leaves.empty()) continue;
-        const Tally& tally = leaves.at(inputs[i]);
+        const Tally tally = leaves.at(inputs[i]).tally();
         EXPECT_EQ(tally.total - tally.kept, cases[i].lost) << tally.kept << "/" << tally.total;
     }
 }
