@@ -1319,6 +1319,10 @@ public:
     ContextSequence postProcessDataTypeMappingReference(const Context& context);
     // Passes the element over with its content (ignoreElement).
     ContextSequence dontProcessElement(const Context& context);
+    // An RTE event of a kind the model has no class for: passed over with its content, and logged
+    // ("readAutosar skipping element without meta-class: %s (%s:%u)", tag, file and line) as the
+    // writer logs an object it has no writer for.
+    ContextSequence passOverUnmodelledEvent(const Context& context);
 
     // Port prototypes (components/ReaderPorts.cpp).
     ContextSequence processRPortPrototype(const Context& context);

@@ -4,6 +4,7 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "Krel/Exception.hpp"
+#include "Krel/Log.hpp"
 #include "Velmora/metamodel/arplatform/behavior/Names.hpp"
 #include "Velmora/metamodel/arplatform/composition/Names.hpp"
 #include "Velmora/metamodel/arplatform/instance/Names.hpp"
@@ -76,12 +77,13 @@ const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_ENTER(tags::kDataSendCompletedEvent, processRteEvent),
     QZ_ENTER(tags::kSwcModeSwitchEvent, processRteEvent),
     QZ_ENTER(tags::kExternalTriggerOccurredEvent, processRteEvent),
-    // Events the model has no class for: passed over, so that their content lands nowhere else.
-    QZ_ENTER(tags::kAsynchronousServerCallReturnsEvent, dontProcessElement),
-    QZ_ENTER(tags::kBackgroundEvent, dontProcessElement),
-    QZ_ENTER(tags::kDataWriteCompletedEvent, dontProcessElement),
-    QZ_ENTER(tags::kInternalTriggerOccurredEvent, dontProcessElement),
-    QZ_ENTER(tags::kModeSwitchedAckEvent, dontProcessElement),
+    // Events the model has no class for: logged and passed over, so that their content lands
+    // nowhere else.
+    QZ_ENTER(tags::kAsynchronousServerCallReturnsEvent, passOverUnmodelledEvent),
+    QZ_ENTER(tags::kBackgroundEvent, passOverUnmodelledEvent),
+    QZ_ENTER(tags::kDataWriteCompletedEvent, passOverUnmodelledEvent),
+    QZ_ENTER(tags::kInternalTriggerOccurredEvent, passOverUnmodelledEvent),
+    QZ_ENTER(tags::kModeSwitchedAckEvent, passOverUnmodelledEvent),
     QZ_ENTER(tags::kRunnableEntity, processRunnableEntity),
     QZ_ENTER(tags::kExclusiveArea, processExclusiveArea),
     QZ_ENTER(tags::kPerInstanceMemory, processPerInstanceMemory),
@@ -180,6 +182,13 @@ ContextSequence Impl::postProcessDataTypeMappingReference(const Context& context
 ContextSequence Impl::dontProcessElement(const Context&) {
     ignoreElement();
     return ContextSequence();
+}
+
+ContextSequence Impl::passOverUnmodelledEvent(const Context& context) {
+    const Tamsk::Location location = getLocation(context);
+    krelLogError("readAutosar skipping element without meta-class: %s (%s:%u)", context.roleName().c_str(),
+                 location.getFileName().c_str(), location.getLine());
+    return dontProcessElement(context);
 }
 
 } // namespace Transforms

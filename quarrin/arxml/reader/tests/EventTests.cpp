@@ -6,7 +6,10 @@
 #include "ReaderTestSupport.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <regex>
+
+#include "Krel/Log.hpp"
 
 #include "quarrin/testing/TestSupport.hpp"
 
@@ -210,19 +213,35 @@ TEST(EventModel, EachKindWithItsReferences) {
 }
 
 // The event kinds the model has no class for are passed over with their content: their names and
-// texts do not land on the behaviour.
-TEST(EventModel, OtherKindsArePassedOver) {
-    const readertest::Import import = importText(
+// texts do not land on the behaviour; each is logged with its file and line.
+TEST(EventModel, OtherKindsArePassedOverAndLogged) {
+    Krel::testing::LogCapture log;
+    const std::string file =
         events("<BACKGROUND-EVENT><SHORT-NAME>bg</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">background</L-4></LONG-NAME>" +
-               kStart + "</BACKGROUND-EVENT><MODE-SWITCHED-ACK-EVENT><SHORT-NAME>ack</SHORT-NAME>" +
+               kStart + "</BACKGROUND-EVENT>\n<MODE-SWITCHED-ACK-EVENT><SHORT-NAME>ack</SHORT-NAME>" +
                disabled(modeRefs("/P/Mdg/on")) + "</MODE-SWITCHED-ACK-EVENT><INIT-EVENT><SHORT-NAME>i</SHORT-NAME>" +
-               "</INIT-EVENT>"),
-        false);
+               "</INIT-EVENT>\n<ASYNCHRONOUS-SERVER-CALL-RETURNS-EVENT><SHORT-NAME>a</SHORT-NAME>"
+               "</ASYNCHRONOUS-SERVER-CALL-RETURNS-EVENT><DATA-WRITE-COMPLETED-EVENT><SHORT-NAME>w</SHORT-NAME>"
+               "</DATA-WRITE-COMPLETED-EVENT>\n<INTERNAL-TRIGGER-OCCURRED-EVENT><SHORT-NAME>t</SHORT-NAME>"
+               "</INTERNAL-TRIGGER-OCCURRED-EVENT>");
+    const readertest::Import import = importText(file, false);
     EXPECT_TRUE(import.keys().empty()) << ::testing::PrintToString(import.keys());
     const std::string dump = import.dump();
     EXPECT_EQ(linesWith(dump, "Events: "), 1u) << dump;
     EXPECT_EQ(dump.find("background"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("ModeDeclarationInstanceRef"), std::string::npos) << dump;
+    const std::vector<std::string> logged = log.texts(Krel::LogError);
+    const char* const kSkipped[] = {"BACKGROUND-EVENT", "MODE-SWITCHED-ACK-EVENT", "ASYNCHRONOUS-SERVER-CALL-RETURNS-EVENT",
+                                    "DATA-WRITE-COMPLETED-EVENT", "INTERNAL-TRIGGER-OCCURRED-EVENT"};
+    ASSERT_EQ(logged.size(), std::size(kSkipped)) << ::testing::PrintToString(logged);
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        const std::size_t at = file.find(std::string("<") + kSkipped[i] + ">");
+        const auto line = 1 + std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        EXPECT_EQ(logged[i].rfind(std::string("readAutosar skipping element without meta-class: ") + kSkipped[i] + " (", 0),
+                  0u)
+            << logged[i];
+        EXPECT_TRUE(endsWith(logged[i], ".arxml:" + std::to_string(line) + ")")) << logged[i];
+    }
 }
 
 // ----- Sharing ------------------------------------------------------------------------------------
