@@ -2,7 +2,7 @@
 // becomes an object. For each file, beside the plain expat parse of the same file: the import's time,
 // its peak memory per object, the time to drop the model, the export's time and the time per object;
 // and, where the peer loader runs, its load and its serialization of the same file with its peak
-// memory per element.
+// memory per element; the exports are compared only where both wrote the same elements.
 // Each run is a child process of its own (so that its peak resident set size is its alone); each
 // figure is the fastest of N runs. With two or more files the last line compares the time per
 // object of the last file with the first one's (1.0 is linear).
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,12 +107,28 @@ bool peerRoundTrip(const std::string& path, const std::string& output, int repea
     return best.load < 1e300 && best.elements > 0;
 }
 
+// How many elements of each name the file holds.
+std::map<std::string, long long> elementsByName(const std::string& path) {
+    std::map<std::string, long long> names;
+    bench::expatPass(
+        path, [](void* user, const XML_Char* name, const XML_Char**) { ++(*static_cast<std::map<std::string, long long>*>(user))[name]; },
+        &names);
+    return names;
+}
+
+long long total(const std::map<std::string, long long>& names) {
+    long long sum = 0;
+    for (const auto& name : names) sum += name.second;
+    return sum;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int repeats = 0;
     const std::vector<std::string> files = bench::repeatAndFiles(argc, argv, repeats);
     const std::string output = "/tmp/bench_packages_" + std::to_string(::getpid()) + ".arxml";
+    const std::string peerOutput = "/tmp/bench_packages_" + std::to_string(::getpid()) + "_peer.arxml";
     double firstPerObject = 0;
     for (const std::string& path : files) {
         const long long bytes = bench::inputHeader(path);
@@ -140,12 +157,19 @@ int main(int argc, char** argv) {
                       static_cast<double>(run.outputBytes) / 1e6);
         line("export", run.exportSeconds, tail);
         PeerFigures peer;
-        if (peerRoundTrip(path, output, repeats, peer)) {
+        if (peerRoundTrip(path, peerOutput, repeats, peer)) {
             std::snprintf(tail, sizeof tail, "import %.2fx the peer's  %lld elements  %.0f B/element peak",
                           run.importSeconds / peer.load, peer.elements,
                           peer.peakMiB * 1024.0 * 1024.0 / static_cast<double>(peer.elements));
             line("peer load", peer.load, tail);
-            std::snprintf(tail, sizeof tail, "export %.2fx the peer's", run.exportSeconds / peer.serialize);
+            // An export that leaves out what it does not write (packages without elements) is no
+            // match for one that writes them.
+            const std::map<std::string, long long> ours = elementsByName(output), theirs = elementsByName(peerOutput);
+            if (ours == theirs)
+                std::snprintf(tail, sizeof tail, "export %.2fx the peer's", run.exportSeconds / peer.serialize);
+            else
+                std::snprintf(tail, sizeof tail, "not compared: the export wrote %lld elements, the peer %lld",
+                              total(ours), total(theirs));
             line("peer serialize+write", peer.serialize, tail);
         }
         if (firstPerObject == 0)
@@ -155,5 +179,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::remove(output.c_str());
+    std::remove(peerOutput.c_str());
     return 0;
 }
