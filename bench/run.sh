@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmark inputs and programs, then runs the XML reading benchmarks on both inputs: the
-# raw XML reader (bench_xml) and the XMI reader building a model (bench_serializer).
+# Builds the benchmark inputs (the bench-data target) and programs, then runs the XML reading
+# benchmarks on the synthetic and the repeated specification input: the raw XML reader (bench_xml)
+# and the XMI reader building a model (bench_serializer), which is what
+# `cmake --build <build-dir> --target bench` runs; then the benchmarks below.
 #   bench/run.sh [build-dir]          (default: <repo>/build)
-# The same as `cmake --build <build-dir> --target bench`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="${1:-$root/build}"
