@@ -5,6 +5,7 @@
 
 #include "Krel/Exception.hpp"
 #include "matcher/CompositePropertyCache.hpp"
+#include "matcher/ObjectIdentity.hpp"
 #include "quarrin/arxml/utils/ModelFinder.hpp"
 
 namespace mmArplatform {
@@ -23,11 +24,10 @@ bool sameObject(const Krel::Object& a, const Krel::Object& b) { return a.getInte
 // import keeps the path the reference was read with) name the same target when class and path agree:
 // each import makes its own, and the matcher walks neither.
 bool sameUnresolvedTarget(const Krel::ClassObject& a, const Krel::ClassObject& b) {
-    static const Krel::String kKeptPath(u"ARXML_ORGPATH");
     if (!isSet(a) || !isSet(b) || a.getContainer().isValid() || b.getContainer().isValid()) return false;
     if (a.getMetaClass() != b.getMetaClass()) return false;
-    const Krel::String path = a.getExternalToolInfo(kKeptPath).getExternalId();
-    return !path.empty() && path == b.getExternalToolInfo(kKeptPath).getExternalId();
+    const Krel::String path = keptPath(a);
+    return !path.empty() && path == keptPath(b);
 }
 
 // The two objects' values of one property, as both passes read them.
@@ -64,6 +64,15 @@ bool comparedAsValues(ModificationSequence& modifications, const Krel::Object& p
     if (Krel::ImmutableValueObject(first) != Krel::ImmutableValueObject(second))
         modifications.append(Modification(parent, property, first, second));
     return true;
+}
+
+// Two names the readers generated: each import generates another for the same element, so they
+// differ without saying anything about the element.
+bool bothGeneratedNames(const Krel::ImmutableProperty& property, const Krel::Object& first, const Krel::Object& second) {
+    static const std::string kName = "Name";
+    if (property.name() != kName) return false;
+    const Krel::String a = first.toString(), b = second.toString();
+    return isGeneratedName(a.view()) && isGeneratedName(b.view());
 }
 
 // A single-valued end of an association: the links the association pass compares.
@@ -120,7 +129,9 @@ void Comparator::compareCompositionsR(Krel::Object parent, Krel::ImmutableProper
                 additions.append(Modification(Krel::Object(), p, e, Krel::Object()));
                 continue;
             }
-            if (checkOrder && p.isOrdered()) {
+            // Nothing names an unnamed object, and the import emits some (the instance references
+            // a component shares) in an order of its own: their order is not compared.
+            if (checkOrder && p.isOrdered() && (hasPairingName(c) || !uuidOf(c).empty())) {
                 bool found = false;
                 for (std::size_t j = static_cast<std::size_t>(last + 1); j < n2; ++j) {
                     if (sameObject(l2.at(j), m)) {
@@ -176,7 +187,8 @@ void Comparator::compareAssociationsR(Krel::Object parent, Krel::ImmutableProper
                     break;
                 }
                 const Krel::Object other = l2.at(i);
-                if (e.toString() != other.toString()) modifications.append(Modification(first, p, e, other));
+                if (e.toString() != other.toString() && !bothGeneratedNames(p, e, other))
+                    modifications.append(Modification(first, p, e, other));
                 continue;
             }
             if (p.isComposite()) {
@@ -202,10 +214,7 @@ void Comparator::compareAssociationsR(Krel::Object parent, Krel::ImmutableProper
 
 bool Comparator::doContinue(Krel::ImmutableProperty property,
                             Krel::ImmutableSequence<Krel::ImmutableProperty> properties) const {
-    static const char* const kSkipped[] = {"id", "internalUri", "externalToolInfo", "modelKrel", "content"};
-    const std::string& name = property.name();
-    for (const char* skipped : kSkipped)
-        if (name == skipped) return true;
+    if (isBookkeeping(property.name())) return true;
     return property.isDerived() || utils::ModelFinder::isRedefinedAttribute(property, properties);
 }
 

@@ -5,6 +5,12 @@
 #include "Velmora/metamodel/foundation/DomainRoot.hpp"
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
 #include "matcher/CompositePropertyCache.hpp"
+#include "matcher/ObjectIdentity.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <boost/unordered_set.hpp>
 
 namespace mmArplatform {
 namespace matcher {
@@ -51,7 +57,7 @@ void ElementMatcher::match() {
     secondToFirst.clear();
     secondByUuid.clear();
     secondByQName.clear();
-    std::vector<Krel::ClassObject> secondWalk;
+    std::vector<Krel::ClassObject> secondWalk, leftovers;
     // Room for every object of the second model, which the walk visits at most once each.
     const std::size_t objects = secondModel.objectCount();
     secondWalk.reserve(objects);
@@ -62,9 +68,11 @@ void ElementMatcher::match() {
     CompositePropertyCache properties;
     {
         ScopedPointer<std::vector<Krel::ClassObject>> walking(fSecondWalk, secondWalk);
+        ScopedPointer<std::vector<Krel::ClassObject>> left(fLeftovers, leftovers);
         ScopedPointer<CompositePropertyCache> cached(fProperties, properties);
         markSecondObjects();
         matchElements();
+        pairByPosition();
     }
     // Every second-model object in walk order, less those a pair has claimed: the list that taking
     // each claimed object off at its pairing leaves, without a scan of the list per pair.
@@ -148,7 +156,161 @@ void ElementMatcher::recordUUID(Krel::ClassObject& object) {
 
 void ElementMatcher::findAndRecordMatch(Krel::ClassObject& object) {
     Krel::ClassObject second = searchForSecond(object);
-    if (isSet(second)) set(object, second);
+    if (isSet(second))
+        set(object, second);
+    else
+        fLeftovers->push_back(object);
+}
+
+void ElementMatcher::pairByPosition() {
+    // The walk order puts a container before its children, so a container that is itself paired
+    // here is paired before its children's turn comes.
+    boost::unordered_set<Krel::ClassObject, Krel::ObjectHash, SameObject> done;
+    for (const Krel::ClassObject& object : *fLeftovers) {
+        if (firstToSecond.find(object) != firstToSecond.end()) continue;
+        const Krel::ClassObject container = object.getContainer();
+        if (!isSet(container)) continue;
+        const Krel::ClassObject counterpart = get(container);
+        if (!isSet(counterpart) || counterpart.getMetaClass() != container.getMetaClass()) continue;
+        if (done.insert(container).second) pairChildrenByPosition(container, counterpart);
+    }
+}
+
+namespace {
+
+// The unpaired children of one class in one role of one object, in list order.
+struct LeftOfClass {
+    Krel::ImmutableClass metaClass;
+    std::vector<Krel::ClassObject> named, unnamed;
+};
+
+// The unpaired children among the values, by class (a role holds few classes).
+void collectLeft(const Krel::Sequence<Krel::Object>& values, const ElementMatcher::ObjectMap& pairs,
+                 std::vector<LeftOfClass>& groups) {
+    groups.clear();
+    for (std::size_t i = 0, n = values.size(); i < n; ++i) {
+        const Krel::ClassObject child(values.at(i));  // null for a value object
+        if (!isSet(child) || pairs.find(child) != pairs.end()) continue;
+        const Krel::ImmutableClass metaClass = child.getMetaClass();
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const LeftOfClass& g) { return g.metaClass == metaClass; });
+        if (group == groups.end()) group = groups.insert(groups.end(), LeftOfClass{metaClass, {}, {}});
+        (hasPairingName(child) ? group->named : group->unnamed).push_back(child);
+    }
+}
+
+// What a reference target is across two models: its qualified name, or the path kept on a stand-in
+// for a target no file defined; the class of any other target.
+void appendTarget(const Krel::ClassObject& target, std::u16string& out) {
+    const foundation::NamedElement named(target);
+    if (hasPairingName(named)) {
+        out += named.qualifiedName().view();
+        return;
+    }
+    const Krel::String path = keptPath(target);
+    if (!path.empty()) {
+        out += path.view();
+        return;
+    }
+    out += Krel::String(target.getMetaClass().getQualifiedName()).view();
+}
+
+} // namespace
+
+std::u16string ElementMatcher::contentKey(const Krel::ClassObject& object) {
+    const Krel::ImmutableClass metaClass = object.getMetaClass();
+    const CompositePropertyCache::Properties& read = fProperties->forClass(metaClass, [&] {
+        CompositePropertyCache::Properties kept;
+        for (const Krel::ImmutableProperty& p : metaClass.getAllProperties())
+            if (!p.isComposite() && !p.isDerived() && !isBookkeeping(p.name())) kept.push_back(p);
+        return kept;
+    });
+    std::u16string key;
+    for (const Krel::ImmutableProperty& property : read) {
+        if (!object.isSet(property)) continue;
+        key += Krel::String(property.name()).view();
+        const Krel::Sequence<Krel::Object> values = object.getValues(property);
+        for (std::size_t i = 0, n = values.size(); i < n; ++i) {
+            const Krel::Object value = values.at(i);
+            key += u'\x1f';
+            if (!value.isValueObject()) {
+                appendTarget(Krel::ClassObject(value), key);
+                continue;
+            }
+            // A generated name says nothing: the other model's object has another.
+            const Krel::String text = value.toString();
+            if (!isGeneratedName(text.view())) key += text.view();
+        }
+        key += u'\x1e';
+    }
+    return key;
+}
+
+void ElementMatcher::pairIfDistinct(Krel::ClassObject& first, Krel::ClassObject& second) {
+    // Two objects with UUIDs that the UUID search did not pair are two different objects.
+    if (!getUUID(first).empty() && !getUUID(second).empty()) return;
+    set(first, second);
+}
+
+void ElementMatcher::pairChildrenByPosition(const Krel::ClassObject& first, const Krel::ClassObject& second) {
+    std::vector<LeftOfClass> firstLeft, secondLeft;
+    for (const Krel::ImmutableProperty& property : fProperties->compositeProperties(first)) {
+        if (!first.isSet(property) || !second.isSet(property)) continue;
+        collectLeft(second.getValues(property), secondToFirst, secondLeft);
+        if (secondLeft.empty()) continue;
+        collectLeft(first.getValues(property), firstToSecond, firstLeft);
+        for (LeftOfClass& mine : firstLeft) {
+            const auto other = std::find_if(secondLeft.begin(), secondLeft.end(),
+                                            [&](const LeftOfClass& g) { return g.metaClass == mine.metaClass; });
+            if (other == secondLeft.end()) continue;
+            pairNamed(mine.named, other->named);
+            pairUnnamed(mine.unnamed, other->unnamed);
+        }
+    }
+}
+
+void ElementMatcher::pairNamed(std::vector<Krel::ClassObject>& firsts, std::vector<Krel::ClassObject>& seconds) {
+    // A named child whose qualified name found nothing (a container's name changed, or is
+    // generated): the sibling of the same own name, the first of that name.
+    if (firsts.empty() || seconds.empty()) return;
+    TextIndex byName;
+    for (Krel::ClassObject& object : seconds) byName.emplace(foundation::NamedElement(object).Name(), object);
+    for (Krel::ClassObject& object : firsts) {
+        const TextIndex::iterator found = byName.find(foundation::NamedElement(object).Name());
+        if (found == byName.end() || secondToFirst.find(found->second) != secondToFirst.end()) continue;
+        pairIfDistinct(object, found->second);
+    }
+}
+
+void ElementMatcher::pairUnnamed(std::vector<Krel::ClassObject>& firsts, std::vector<Krel::ClassObject>& seconds) {
+    if (firsts.empty() || seconds.empty()) return;
+    std::vector<Krel::ClassObject> restFirst, restSecond;
+    if (firsts.size() == 1 || seconds.size() == 1) {
+        restFirst.swap(firsts);
+        restSecond.swap(seconds);
+    } else {
+        // Several of one class: those of the same content first (the import may emit such siblings
+        // in another order each time), then the rest by position.
+        std::unordered_map<std::u16string, std::vector<std::size_t>> byContent;
+        for (std::size_t i = 0; i < seconds.size(); ++i) byContent[contentKey(seconds[i])].push_back(i);
+        for (auto& entry : byContent) std::reverse(entry.second.begin(), entry.second.end());
+        std::vector<bool> taken(seconds.size(), false);
+        for (Krel::ClassObject& object : firsts) {
+            const auto found = byContent.find(contentKey(object));
+            if (found == byContent.end() || found->second.empty()) {
+                restFirst.push_back(object);
+                continue;
+            }
+            const std::size_t index = found->second.back();
+            found->second.pop_back();
+            taken[index] = true;
+            pairIfDistinct(object, seconds[index]);
+        }
+        for (std::size_t i = 0; i < seconds.size(); ++i)
+            if (!taken[i]) restSecond.push_back(seconds[i]);
+    }
+    for (std::size_t i = 0, n = std::min(restFirst.size(), restSecond.size()); i < n; ++i)
+        pairIfDistinct(restFirst[i], restSecond[i]);
 }
 
 Krel::ClassObject ElementMatcher::searchForSecond(Krel::ClassObject& object) {
@@ -183,14 +345,12 @@ Krel::ClassObject ElementMatcher::searchByQNameAndMetaClass(Krel::ClassObject& o
 }
 
 Krel::String ElementMatcher::getQualifiedName(Krel::ClassObject& object) {
+    // A generated name is no name: the other model's element has another.
     const foundation::NamedElement named(object);
-    return named.isValid() ? named.qualifiedName() : Krel::String();
+    return hasPairingName(named) ? named.qualifiedName() : Krel::String();
 }
 
-Krel::String ElementMatcher::getUUID(Krel::ClassObject& object) {
-    static const Krel::String kTool(u"ARXML");
-    return object.getExternalToolInfo(kTool).getExternalId();
-}
+Krel::String ElementMatcher::getUUID(Krel::ClassObject& object) { return uuidOf(object); }
 
 Krel::Sequence<Krel::ClassObject> ElementMatcher::getRootPackages(Krel::Model& model) {
     return foundation::Domain(model.getTopObject()).RootPackage();

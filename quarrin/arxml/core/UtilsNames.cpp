@@ -2,6 +2,7 @@
 #include "quarrin/arxml/Utils.hpp"
 
 #include "arxml/core/FractionText.hpp"
+#include "arxml/core/GeneratedNames.hpp"
 #include "arxml/core/Testing.hpp"
 
 #include "Krel/Exception.hpp"
@@ -261,6 +262,27 @@ std::u16string Utils::createArIdentifier(const std::u16string& name, unsigned in
     }
     collapseUnderscores(converted);
     return converted;
+}
+
+namespace {
+
+bool isLowerHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
+
+bool allLowerHex(std::u16string_view text) { return std::all_of(text.begin(), text.end(), isLowerHex); }
+
+} // namespace
+
+bool isGeneratedName(std::u16string_view name) {
+    // The limit the readers give createArIdentifier, the random part's digits and the checksum's.
+    constexpr std::size_t kLimit = 32, kRandomDigits = 32, kChecksumDigits = 16;
+    if (name.size() > kLimit) return false;
+    // No base: the random part alone, its first digit turned into a letter when it is one.
+    if (name.size() == kRandomDigits) {
+        const char16_t first = name.front();
+        if ((first == u'x' || isLowerHex(first)) && allLowerHex(name.substr(1))) return true;
+    }
+    return name.size() > kChecksumDigits + 1 && name[name.size() - kChecksumDigits - 1] == u'_' &&
+           allLowerHex(name.substr(name.size() - kChecksumDigits));
 }
 
 void Utils::i_checksum(const std::u16string& text, std::string& out) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Krel/Exception.hpp"
+#include "quarrin/arxml/Utils.hpp"
 #include "quarrin/arxml/matcher/Comparator.hpp"
 
 namespace {
@@ -208,26 +209,59 @@ TEST(Comparator, RecordsPerRule) {
 }
 
 TEST(Comparator, AutosarModelsWithUnnamedObjectsAndZeroOrOneContainments) {
-    // Long names, descriptions and admin data have neither name nor UUID: never paired, they are
-    // additions. A 0..1 containment unset on both sides is nothing.
+    // Long names, descriptions and admin data have neither name nor UUID: paired by role and
+    // class below their paired containers, else additions. A 0..1 containment unset on both
+    // sides is nothing.
     const ArModel a, b;
     const Krel::ClassObject pa = a.package(a.root, "P");
     const Krel::ClassObject pb = b.package(b.root, "P");
     a.make("arplatform.documentation.MultiLanguageLongName", pa, "longName");
     b.make("arplatform.documentation.MultiLanguageLongName", pb, "longName");
+    a.make("arplatform.documentation.MultiLanguageOverviewParagraph", pa, "desc");
     pa.setFromText("category", "OLD");
     pb.setFromText("category", "NEW");
     ElementMatcher matcher = matched(a.model, b.model);
     Comparator comparator(a.domain, b.domain, matcher);
     comparator.compare();
     EXPECT_EQ(records(comparator), (Lines{"modifications P category 'OLD' 'NEW'",
-                                          "additions - longName #MultiLanguageLongName -"}));
+                                          "additions - desc #MultiLanguageOverviewParagraph -"}));
     // The comparator's pairs are its own copy; the unmatched list is shared.
     Krel::ClassObject first = pa;
     Krel::ClassObject second = b.root;
     matcher.set(first, second);
     EXPECT_EQ(comparator.get(pa).getInterface(), pb.getInterface());
     EXPECT_EQ(comparator.get(a.domain).getInterface(), b.domain.getInterface());
+}
+
+TEST(Comparator, GeneratedNamesAndTheOrderOfUnnamedSiblingsSayNothing) {
+    const ArModel a, b;
+    const auto unnamed = [](const ArModel& m, const char* category) {
+        m.package(m.root, nullptr).setFromText("category", category);
+    };
+    // Unnamed siblings in another order, paired by their content.
+    unnamed(a, "X");
+    unnamed(a, "Y");
+    unnamed(b, "Y");
+    unnamed(b, "X");
+    // Named siblings in another order still differ in order (the record names the first one out
+    // of order).
+    a.package(a.root, "N1");
+    a.package(a.root, "N2");
+    b.package(b.root, "N2");
+    b.package(b.root, "N1");
+    // Two generated names, each import's own, and a value that did change below them.
+    const auto generated = [] {
+        return Krel::String(mmArplatform::Utils::createArIdentifier(u"Value", 32, true)).to_string();
+    };
+    const Krel::ClassObject ga = a.package(a.package(a.root, "G"), generated().c_str());
+    const Krel::ClassObject gb = b.package(b.package(b.root, "G"), generated().c_str());
+    ga.setFromText("category", "OLD");
+    gb.setFromText("category", "NEW");
+    ElementMatcher matcher = matched(a.model, b.model);
+    Comparator comparator(a.domain, b.domain, matcher);
+    comparator.compare();
+    const std::string changed = Krel::getName(ga).to_string() + " category 'OLD' 'NEW'";
+    EXPECT_EQ(records(comparator), (Lines{"modifications AUTOSAR packagedElement N2 N2", "modifications " + changed}));
 }
 
 TEST(Comparator, ASecondCompareAppendsEveryRecordAgain) {

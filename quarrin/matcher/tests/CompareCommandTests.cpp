@@ -1,30 +1,25 @@
 // `arxml-host compare` on a small fixture and copies of it edited one way per case, and the
-// comparison of real files: every AUTOSAR 4.0 sample against a second import of itself, and two
-// pairs of sample files that differ in known places.
+// comparison of real files: every sample against itself, and two pairs of sample files that differ
+// in known places.
 #include "../../arxml/reader/tests/ReaderTestSupport.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "../../arxml/core/tests/ArModel.hpp"
-#include "arxml/core/Testing.hpp"
 #include "HostCompare.hpp"
-#include "Krel/Sequence.hpp"
-#include "Velmora/metamodel/foundation/NamedElement.hpp"
-#include "quarrin/arxml/matcher/Comparator.hpp"
-#include "quarrin/arxml/matcher/ElementMatcher.hpp"
-#include "quarrin/arxml/utils/ModelFinder.hpp"
+#include "HostImport.hpp"
+#include "Krel/Exception.hpp"
+#include "Tamsk/XmlReader.hpp"
 #include "quarrin/testing/TestSupport.hpp"
 
 namespace {
 
-using mmArplatform::matcher::Comparator;
-using mmArplatform::matcher::ElementMatcher;
-using mmArplatform::matcher::ModificationSequence;
 using readertest::findByPath;
 using readertest::runHost;
 using readertest::TempFile;
@@ -63,9 +58,15 @@ struct FixtureCase {
     int status;
     std::string output;
     Edited edited = Edited::Copy;
+    // The edit of the first file, when it has one of its own.
+    std::function<std::string(const std::string&)> firstChange = nullptr;
 };
 
 const char* const kSpeedName = "<SHORT-NAME>Speed</SHORT-NAME>";
+
+std::string withLongName(const std::string& text) {
+    return replaced(text, kSpeedName, std::string(kSpeedName) + "<LONG-NAME><L-4 L=\"EN\">Speed</L-4></LONG-NAME>");
+}
 
 const FixtureCase kFixtureCases[] = {
     {"no change", "", [](const std::string& t) { return t; }, 0,
@@ -99,17 +100,19 @@ const FixtureCase kFixtureCases[] = {
      1,
      "unmatched /New\n"
      "modifications 0, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 1\n"},
-    {"a long name in both files: never paired, having no name and no UUID", "",
-     [](const std::string& t) {
-         return replaced(t, kSpeedName,
-                         std::string(kSpeedName) + "<LONG-NAME><L-4 L=\"EN\">Speed</L-4></LONG-NAME>");
-     },
-     1,
-     "additions - longName /Lib/Speed#arplatform.documentation.MultiLanguageLongName -\n"
+    {"a long name in both files: paired by role and class, having no name and no UUID", "", withLongName, 0,
+     "modifications 0, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 0\n",
+     Edited::Both},
+    {"a long name's text changed", "",
+     [](const std::string& t) { return replaced(withLongName(t), ">Speed</L-4>", ">Pace</L-4>"); }, 1,
+     "modifications /Lib/Speed#arplatform.documentation.LLongName body \"Speed\" \"Pace\"\n"
+     "modifications 1, refModifications 0, additions 0, refDeletions 0, refAdditions 0, unmatched 0\n",
+     Edited::Copy, withLongName},
+    {"a long name added", "", withLongName, 1,
+     "refDeletions /Lib/Speed longName - /Lib/Speed#arplatform.documentation.MultiLanguageLongName\n"
      "unmatched /Lib/Speed#arplatform.documentation.MultiLanguageLongName\n"
      "unmatched /Lib/Speed#arplatform.documentation.LLongName\n"
-     "modifications 0, refModifications 0, additions 1, refDeletions 0, refAdditions 0, unmatched 2\n",
-     Edited::Both},
+     "modifications 0, refModifications 0, additions 0, refDeletions 1, refAdditions 0, unmatched 2\n"},
 };
 
 TEST(CompareCommand, FixtureAgainstAnEditedCopy) {
@@ -117,7 +120,7 @@ TEST(CompareCommand, FixtureAgainstAnEditedCopy) {
     for (const FixtureCase& c : kFixtureCases) {
         SCOPED_TRACE(c.edit);
         const TempFile copy(c.change(base));
-        const TempFile first(c.edited == Edited::Both ? c.change(base) : base);
+        const TempFile first(c.firstChange ? c.firstChange(base) : c.edited == Edited::Both ? c.change(base) : base);
         std::string output;
         EXPECT_EQ(runHost(std::string("compare ") + c.options + " " + first.path() + " " + copy.path(), output,
                           "2>/dev/null"),
@@ -181,12 +184,13 @@ TEST(CompareCommand, HowRecordsShowObjectsAndValues) {
 
 // --- real files -----------------------------------------------------------------------------------
 
-// The two imports of a comparison and what the command prints for them, split into lines.
+// The two imports of a comparison (each of one or more files) and what the command prints for them,
+// split into lines.
 struct Comparison {
     readertest::Import first, second;
     std::vector<std::string> lines;
-    Comparison(const std::string& a, const std::string& b, bool useUuid = true)
-        : first(readertest::importFiles({a}, useUuid)), second(readertest::importFiles({b}, useUuid)) {
+    Comparison(const std::vector<std::string>& a, const std::vector<std::string>& b, bool useUuid = true)
+        : first(readertest::importFiles(a, useUuid)), second(readertest::importFiles(b, useUuid)) {
         std::ostringstream out;
         arxmlhost::compareDomains(first.domain, second.domain, out);
         std::istringstream in(out.str());
@@ -202,91 +206,60 @@ struct Comparison {
     bool holds(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 };
 
-// How often each UUID and each qualified name stands on an object of the model.
-struct Identities {
-    std::map<std::string, int> uuids, names;
-    explicit Identities(const Krel::ClassObject& domain) {
-        std::vector<Krel::ClassObject> stack{domain};
-        while (!stack.empty()) {
-            const Krel::ClassObject object = stack.back();
-            stack.pop_back();
-            ++uuids[uuidOf(object)];
-            ++names[nameOf(object)];
-            for (const Krel::ClassObject& child : object.getContent()) stack.push_back(child);
-        }
-    }
-    static std::string uuidOf(const Krel::ClassObject& object) {
-        return object.getExternalToolInfo(u"ARXML").getExternalId().to_string();
-    }
-    static std::string nameOf(const Krel::ClassObject& object) {
-        const Velmora::metamodel::foundation::NamedElement named(object);
-        return named.isValid() ? named.qualifiedName().to_string() : std::string();
-    }
-    // No UUID and no name, or one that another object of the model carries too.
-    bool unpairable(const Krel::ClassObject& object) const {
-        const std::string uuid = uuidOf(object), name = nameOf(object);
-        if (uuid.empty() && name.empty()) return true;
-        return (!uuid.empty() && uuids.at(uuid) > 1) || (!name.empty() && names.at(name) > 1);
-    }
-};
-
-TEST(CompareRealFiles, EverySampleAgainstASecondImportOfItself) {
+// Every sample against itself, as `arxml-host compare F F` compares it: two imports in one process,
+// each drawing its own random parts for the names it generates. Nothing may differ, with UUIDs and
+// without. A file the import refuses (not AUTOSAR, not well-formed, or of a schema whose reader is
+// not built) is passed over with its reason; an AUTOSAR 4.0 file must import.
+TEST(CompareRealFiles, EverySampleAgainstItself) {
     QUARRIN_REQUIRE_SAMPLES();
-    const std::vector<std::string> files = readertest::autosar4Samples(kSamples);
-    ASSERT_GT(files.size(), 100u);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSamples))
+        if (entry.is_regular_file() && entry.path().extension() == ".arxml") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 200u);
+    std::map<std::string, std::string> refused;
+    std::size_t compared = 0;
     for (const std::string& file : files) {
-        const std::string path = kSamples + file;
-        if (arxmlhost::chooseSchema(path) != arxmlhost::Schema::Autosar4) continue;
-        for (const bool useUuid : {true, false}) {
-            SCOPED_TRACE(file + (useUuid ? "" : " --no-uuid"));
-            // Values without a label get names from the random source: both imports draw the
-            // same seeds, so that the same value gets the same name in both.
-            const auto importSeeded = [&path, useUuid] {
-                std::uint32_t seed = 0;
-                const mmArplatform::testing::ScopedRandomSeeds seeds([&seed] { return seed++; });
-                return readertest::importFiles({path}, useUuid);
-            };
-            const readertest::Import first = importSeeded();
-            const readertest::Import second = importSeeded();
-            ElementMatcher matcher(first.domain.getModel(), second.domain.getModel());
-            matcher.match();
-            Comparator comparator(first.domain, second.domain, matcher);
-            comparator.compare();
-            // A reference whose targets can be paired in neither model (the instance references that
-            // accesses share, which have no UUID and no name) differs as such targets are additions.
-            const Identities firstIdentities(first.domain), secondIdentities(second.domain);
-            const ModificationSequence& refModifications = comparator.getRefModifications();
-            for (unsigned long i = 0; i < refModifications.size(); ++i) {
-                const mmArplatform::matcher::Modification m = refModifications.at(i);
-                EXPECT_TRUE(firstIdentities.unpairable(Krel::ClassObject(m.getFirst())) &&
-                            secondIdentities.unpairable(Krel::ClassObject(m.getSecond())))
-                    << "refModifications: " << arxmlhost::compareItem(m.getFirst());
-            }
-            const std::pair<const char*, const ModificationSequence*> empty[] = {
-                {"modifications", &comparator.getModifications()},
-                {"refDeletions", &comparator.getRefDeletions()},
-                {"refAdditions", &comparator.getRefAdditions()},
-            };
-            for (const auto& list : empty) {
-                EXPECT_EQ(list.second->size(), 0u) << list.first << ": first "
-                                                   << (list.second->size() ? arxmlhost::compareItem(
-                                                                                 list.second->at(0).getFirst())
-                                                                           : "");
-            }
-            const ModificationSequence& additions = comparator.getAdditions();
-            for (unsigned long i = 0; i < additions.size(); ++i) {
-                const Krel::ClassObject added(additions.at(i).getFirst());
-                EXPECT_TRUE(firstIdentities.unpairable(added)) << arxmlhost::compareItem(added);
-            }
+        std::string reason;
+        try {
+            const arxmlhost::RootInfo root = arxmlhost::inspectRoot(file);
+            if (root.schema == arxmlhost::Schema::NotAutosar) reason = "not AUTOSAR (root " + root.name + " in \"" + root.namespaceUri + "\")";
+        } catch (const Tamsk::XmlReaderException& e) {
+            reason = "not well-formed: " + e.getParserMessage();
         }
+        for (const bool useUuid : {true, false}) {
+            if (!reason.empty()) break;
+            SCOPED_TRACE(file + (useUuid ? "" : " --no-uuid"));
+            const arxmlhost::ImportOne import = [&](const std::string& path, Krel::ClassObject& domain) {
+                const bool is4p0 = arxmlhost::chooseSchema(path) == arxmlhost::Schema::Autosar4;
+                domain = arxmlhost::createDomain();
+                const arxmlhost::MessageCollector quiet;
+                try {
+                    arxmlhost::importFiles({path}, domain, useUuid, is4p0);
+                } catch (const Krel::UnImplementedException& e) {
+                    if (is4p0) throw;
+                    reason = std::string("its reader is not built: ") + e.what();
+                    return false;
+                }
+                return true;
+            };
+            std::ostringstream out, err;
+            const int status = arxmlhost::compareFiles({file, file}, import, out, err);
+            if (!reason.empty()) break;
+            EXPECT_EQ(status, 0) << out.str() << err.str();
+            compared += useUuid;
+        }
+        if (!reason.empty()) refused[file.substr(kSamples.size())] = reason;
     }
+    EXPECT_GT(compared, 150u);
+    for (const auto& [file, why] : refused) std::cout << "not compared: " << file << ": " << why << "\n";
 }
 
 TEST(CompareRealFiles, ClientServerInterfaceWithAndWithoutService) {
     QUARRIN_REQUIRE_SAMPLES();
     const std::string folder = kSamples + "cogu-autosar-0.4/tests/arxml/expected_gen/portinterface/";
     const std::string stem = folder + "ar4_client_server_interface_single_operation_no_return_";
-    const Comparison c(stem + "no_service.arxml", stem + "is_service.arxml");
+    const Comparison c({stem + "no_service.arxml"}, {stem + "is_service.arxml"});
     const std::string interface = "/PortInterfaces/FreeRunningTimer_I";
     if (!findByPath(c.first.domain, interface).isValid()) GTEST_SKIP() << "waits for the port-interface reader";
     EXPECT_EQ(c.of("modifications"),
@@ -295,8 +268,13 @@ TEST(CompareRealFiles, ClientServerInterfaceWithAndWithoutService) {
 
 TEST(CompareRealFiles, ReceiverComponentAgainstItsGeneratedForm) {
     QUARRIN_REQUIRE_SAMPLES();
-    const Comparison c(kSamples + "cogu-autosar-master/examples/xml/component/data/ReceiverComponent.arxml",
-                       kSamples + "cogu-autosar-master/examples/template/generated/ReceiverComponent.arxml");
+    // Each component with the port interfaces its ports are typed by: without them the ports are
+    // not made.
+    const std::string examples = kSamples + "cogu-autosar-master/examples/";
+    const Comparison c({examples + "xml/component/data/ReceiverComponent.arxml",
+                        examples + "xml/component/data/portinterfaces.arxml"},
+                       {examples + "template/generated/ReceiverComponent.arxml",
+                        examples + "template/generated/PortInterfaces.arxml"});
     const std::string component = "/ComponentTypes/ReceiverComponent";
     const std::string behavior = component + "/ReceiverComponent_InternalBehavior/";
     const std::string period = behavior + "TMT_ReceiverComponent_Run";

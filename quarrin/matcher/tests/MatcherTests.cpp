@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Krel/Exception.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 namespace {
 
@@ -25,6 +26,13 @@ struct PairCase {
     const char* rule;
     std::function<std::pair<Krel::ClassObject, Krel::ClassObject>(const ArModel&, const ArModel&)> build;
 };
+
+const char* const kLongName = "arplatform.documentation.MultiLanguageLongName";
+
+// A name as the readers generate one, with its random part.
+std::string generated(const char16_t* base) {
+    return Krel::String(mmArplatform::Utils::createArIdentifier(base, 32, true)).to_string();
+}
 
 const PairCase kPairCases[] = {
     {"same UUID and metaclass, renamed",
@@ -68,12 +76,63 @@ const PairCase kPairCases[] = {
          b.make("types.Enumeration", b.package(b.root, "P"), "packagedElement", "T");
          return std::make_pair(x, Krel::ClassObject());
      }},
-    {"an object without name and UUID: no pair",
+    {"an object without name and UUID: the one of its role and class below the paired container",
      [](const ArModel& a, const ArModel& b) {
-         const Krel::ClassObject x = a.make("arplatform.documentation.MultiLanguageLongName",
-                                            a.package(a.root, "P"), "longName");
-         b.make("arplatform.documentation.MultiLanguageLongName", b.package(b.root, "P"), "longName");
+         const Krel::ClassObject x = a.make(kLongName, a.package(a.root, "P"), "longName");
+         return std::make_pair(x, b.make(kLongName, b.package(b.root, "P"), "longName"));
+     }},
+    {"an object without name and UUID below unpaired containers: no pair",
+     [](const ArModel& a, const ArModel& b) {
+         const Krel::ClassObject x = a.make(kLongName, a.package(a.root, "P"), "longName");
+         b.make(kLongName, b.package(b.root, "Q"), "longName");
          return std::make_pair(x, Krel::ClassObject());
+     }},
+    {"unnamed siblings of one class: by position among those still unpaired",
+     [](const ArModel& a, const ArModel& b) {
+         a.package(a.root, nullptr);
+         const Krel::ClassObject x = a.package(a.root, nullptr);
+         a.package(a.root, "Named");  // a named sibling has no position among them
+         b.package(b.root, nullptr);
+         b.package(b.root, "Other");
+         return std::make_pair(x, b.package(b.root, nullptr));
+     }},
+    {"unnamed siblings of one class: the same content before the position",
+     [](const ArModel& a, const ArModel& b) {
+         const Krel::ClassObject x = a.package(a.root, nullptr);
+         x.setFromText("category", "FIRST");
+         a.package(a.root, nullptr).setFromText("category", "SECOND");
+         b.package(b.root, nullptr).setFromText("category", "SECOND");
+         const Krel::ClassObject y = b.package(b.root, nullptr);
+         y.setFromText("category", "FIRST");
+         return std::make_pair(x, y);
+     }},
+    {"an unnamed object of another class in the role: no pair",
+     [](const ArModel& a, const ArModel& b) {
+         const Krel::ClassObject x = a.package(a.root, nullptr);
+         b.make("types.Integer", b.root, "packagedElement");
+         return std::make_pair(x, Krel::ClassObject());
+     }},
+    {"unnamed objects with different UUIDs: no pair",
+     [](const ArModel& a, const ArModel& b) {
+         const Krel::ClassObject x = a.package(a.root, nullptr);
+         setUuid(x, "u1");
+         setUuid(b.package(b.root, nullptr), "u2");
+         return std::make_pair(x, Krel::ClassObject());
+     }},
+    {"generated names count as none",
+     [](const ArModel& a, const ArModel& b) {
+         const Krel::ClassObject x = a.package(a.root, generated(u"Value").c_str());
+         b.package(b.root, "Value");  // a real name is no generated one
+         return std::make_pair(x, b.package(b.root, generated(u"Value").c_str()));
+     }},
+    {"a named child below containers paired otherwise than by name: by its own name",
+     [](const ArModel& a, const ArModel& b) {
+         const Krel::ClassObject p = a.package(a.root, generated(u"").c_str());
+         const Krel::ClassObject x = a.package(p, "Cell1");
+         a.package(p, "Cell0");
+         const Krel::ClassObject q = b.package(b.root, generated(u"").c_str());
+         b.package(q, "Cell0");
+         return std::make_pair(x, b.package(q, "Cell1"));
      }},
     {"two second-model objects with one UUID: the one walked last",
      [](const ArModel& a, const ArModel& b) {

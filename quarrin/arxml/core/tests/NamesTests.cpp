@@ -1,4 +1,5 @@
 #include "arxml/core/FractionText.hpp"
+#include "arxml/core/GeneratedNames.hpp"
 #include "arxml/core/Testing.hpp"
 #include "quarrin/arxml/StdTypeMapper.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -181,6 +182,27 @@ TEST(Identifiers, RandomPartMakesNamesDifferAndIsSeedable) {
     const double r = Utils::random(10, 20);
     EXPECT_GE(r, 10);
     EXPECT_LT(r, 20);
+}
+
+// The names the readers generate are told from those a file gives, whatever the random part.
+TEST(Identifiers, GeneratedNamesAreRecognised) {
+    for (int i = 0; i < 50; ++i) {
+        for (const char16_t* base : {u"", u"Cell0", u"EnumLiteral", u"A_", u"1a b-c", u"AVeryLongBaseNameOfAnArrayType"}) {
+            const std::u16string name = Utils::createArIdentifier(base, 32, true);
+            EXPECT_TRUE(mmArplatform::isGeneratedName(name)) << narrow(name);
+        }
+    }
+    const char16_t* const given[] = {
+        u"",
+        u"Speed",
+        u"Cell0",
+        u"_0123456789abcdef",                   // nothing before the checksum
+        u"Name_0123456789ABCDEF",               // upper-case digits
+        u"Name-0123456789abcdef",               // no "_" before them
+        u"NameThatIsLongerThanTheLimit_0123456789abcdef",
+        u"y0123456789abcdef0123456789abcde",   // 32 characters, not a digit or "x" first
+    };
+    for (const char16_t* name : given) EXPECT_FALSE(mmArplatform::isGeneratedName(name)) << narrow(name);
 }
 
 // A seeded random part is the digest of the number printed "%.32f", the number drawn as

@@ -3,7 +3,11 @@
 // paired when they have the same metaclass and carry the same UUID (the external id under the tool
 // name "ARXML") or, failing that, the same qualified name. Used in three steps: construct with the
 // two models, match(), optionally correct single pairs with set(); then hand it to a Comparator.
+// What these searches leave is paired under two paired containers by role and class: a named
+// object by its own name, an unnamed one (a name the readers generate counts as none) by its
+// content and its position among the still unpaired children of that role.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <boost/unordered_map.hpp>
@@ -68,6 +72,16 @@ private:
     Krel::Sequence<Krel::ClassObject> getRootPackages(Krel::Model& model);
     // The object at which the walk over the model starts.
     Krel::ClassObject startObject(Krel::Model& model);
+    // Pairs what the searches left below two paired containers: by role and class, then by own
+    // name, or for unnamed objects by content and position.
+    void pairByPosition();
+    void pairChildrenByPosition(const Krel::ClassObject& first, const Krel::ClassObject& second);
+    void pairNamed(std::vector<Krel::ClassObject>& firsts, std::vector<Krel::ClassObject>& seconds);
+    void pairUnnamed(std::vector<Krel::ClassObject>& firsts, std::vector<Krel::ClassObject>& seconds);
+    void pairIfDistinct(Krel::ClassObject& first, Krel::ClassObject& second);
+    // The values and reference targets of an object as text, the same for the same content in two
+    // models.
+    std::u16string contentKey(const Krel::ClassObject& object);
 
     Krel::Model firstModel;
     Krel::Model secondModel;
@@ -80,6 +94,8 @@ private:
     // While match() runs: the second-model objects in walk order, and the composite properties per
     // metaclass. Pairs found meanwhile leave the unmatched list all at once, when match() ends.
     std::vector<Krel::ClassObject>* fSecondWalk = nullptr;
+    // While match() runs: the first-model objects the searches left unpaired, in walk order.
+    std::vector<Krel::ClassObject>* fLeftovers = nullptr;
     CompositePropertyCache* fProperties = nullptr;
 };
 
