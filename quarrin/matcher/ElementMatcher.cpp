@@ -166,10 +166,14 @@ void ElementMatcher::pairByPosition() {
     // The walk order puts a container before its children, so a container that is itself paired
     // here is paired before its children's turn comes.
     boost::unordered_set<Krel::ClassObject, Krel::ObjectHash, SameObject> done;
+    done.reserve(fLeftovers->size());
+    Krel::ClassObject last;
     for (const Krel::ClassObject& object : *fLeftovers) {
         if (firstToSecond.find(object) != firstToSecond.end()) continue;
         const Krel::ClassObject container = object.getContainer();
-        if (!isSet(container)) continue;
+        // Leftover siblings mostly follow each other.
+        if (!isSet(container) || container.getInterface() == last.getInterface()) continue;
+        last = container;
         const Krel::ClassObject counterpart = get(container);
         if (!isSet(counterpart) || counterpart.getMetaClass() != container.getMetaClass()) continue;
         if (done.insert(container).second) pairChildrenByPosition(container, counterpart);
@@ -184,19 +188,27 @@ struct LeftOfClass {
     std::vector<Krel::ClassObject> named, unnamed;
 };
 
-// The unpaired children among the values, by class (a role holds few classes).
+// The unpaired children among the values, in list order.
 void collectLeft(const Krel::Sequence<Krel::Object>& values, const ElementMatcher::ObjectMap& pairs,
-                 std::vector<LeftOfClass>& groups) {
-    groups.clear();
+                 std::vector<Krel::ClassObject>& left) {
+    left.clear();
     for (std::size_t i = 0, n = values.size(); i < n; ++i) {
-        const Krel::ClassObject child(values.at(i));  // null for a value object
-        if (!isSet(child) || pairs.find(child) != pairs.end()) continue;
+        Krel::ClassObject child(values.at(i));  // null for a value object
+        if (isSet(child) && pairs.find(child) == pairs.end()) left.push_back(std::move(child));
+    }
+}
+
+// The children by class (a role holds few classes).
+std::vector<LeftOfClass> byClass(const std::vector<Krel::ClassObject>& left) {
+    std::vector<LeftOfClass> groups;
+    for (const Krel::ClassObject& child : left) {
         const Krel::ImmutableClass metaClass = child.getMetaClass();
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const LeftOfClass& g) { return g.metaClass == metaClass; });
         if (group == groups.end()) group = groups.insert(groups.end(), LeftOfClass{metaClass, {}, {}});
         (hasPairingName(child) ? group->named : group->unnamed).push_back(child);
     }
+    return groups;
 }
 
 // What a reference target is across two models: its qualified name, or the path kept on a stand-in
@@ -253,16 +265,24 @@ void ElementMatcher::pairIfDistinct(Krel::ClassObject& first, Krel::ClassObject&
 }
 
 void ElementMatcher::pairChildrenByPosition(const Krel::ClassObject& first, const Krel::ClassObject& second) {
-    std::vector<LeftOfClass> firstLeft, secondLeft;
+    std::vector<Krel::ClassObject> firstLeft, secondLeft;
     for (const Krel::ImmutableProperty& property : fProperties->compositeProperties(first)) {
         if (!first.isSet(property) || !second.isSet(property)) continue;
         collectLeft(second.getValues(property), secondToFirst, secondLeft);
         if (secondLeft.empty()) continue;
         collectLeft(first.getValues(property), firstToSecond, firstLeft);
-        for (LeftOfClass& mine : firstLeft) {
-            const auto other = std::find_if(secondLeft.begin(), secondLeft.end(),
+        if (firstLeft.empty()) continue;
+        // Mostly one unnamed object on each side: of one class, they are a pair.
+        if (firstLeft.size() == 1 && secondLeft.size() == 1 && !hasPairingName(firstLeft[0])) {
+            if (firstLeft[0].getMetaClass() == secondLeft[0].getMetaClass() && !hasPairingName(secondLeft[0]))
+                pairIfDistinct(firstLeft[0], secondLeft[0]);
+            continue;
+        }
+        std::vector<LeftOfClass> mineByClass = byClass(firstLeft), otherByClass = byClass(secondLeft);
+        for (LeftOfClass& mine : mineByClass) {
+            const auto other = std::find_if(otherByClass.begin(), otherByClass.end(),
                                             [&](const LeftOfClass& g) { return g.metaClass == mine.metaClass; });
-            if (other == secondLeft.end()) continue;
+            if (other == otherByClass.end()) continue;
             pairNamed(mine.named, other->named);
             pairUnnamed(mine.unnamed, other->unnamed);
         }
