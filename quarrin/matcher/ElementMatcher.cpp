@@ -72,7 +72,7 @@ void ElementMatcher::match() {
         ScopedPointer<CompositePropertyCache> cached(fProperties, properties);
         markSecondObjects();
         matchElements();
-        pairByPosition();
+        pairLeftovers();
     }
     // Every second-model object in walk order, less those a pair has claimed: the list that taking
     // each claimed object off at its pairing leaves, without a scan of the list per pair.
@@ -162,7 +162,7 @@ void ElementMatcher::findAndRecordMatch(Krel::ClassObject& object) {
         fLeftovers->push_back(object);
 }
 
-void ElementMatcher::pairByPosition() {
+void ElementMatcher::pairLeftovers() {
     // The walk order puts a container before its children, so a container that is itself paired
     // here is paired before its children's turn comes.
     boost::unordered_set<Krel::ClassObject, Krel::ObjectHash, SameObject> done;
@@ -176,7 +176,7 @@ void ElementMatcher::pairByPosition() {
         last = container;
         const Krel::ClassObject counterpart = get(container);
         if (!isSet(counterpart) || counterpart.getMetaClass() != container.getMetaClass()) continue;
-        if (done.insert(container).second) pairChildrenByPosition(container, counterpart);
+        if (done.insert(container).second) pairLeftChildren(container, counterpart);
     }
 }
 
@@ -264,7 +264,7 @@ void ElementMatcher::pairIfDistinct(Krel::ClassObject& first, Krel::ClassObject&
     set(first, second);
 }
 
-void ElementMatcher::pairChildrenByPosition(const Krel::ClassObject& first, const Krel::ClassObject& second) {
+void ElementMatcher::pairLeftChildren(const Krel::ClassObject& first, const Krel::ClassObject& second) {
     std::vector<Krel::ClassObject> firstLeft, secondLeft;
     for (const Krel::ImmutableProperty& property : fProperties->compositeProperties(first)) {
         if (!first.isSet(property) || !second.isSet(property)) continue;

@@ -74,8 +74,8 @@ private:
     Krel::ClassObject startObject(Krel::Model& model);
     // Pairs what the searches left below two paired containers: by role and class, then by own
     // name, or for unnamed objects by content and position.
-    void pairByPosition();
-    void pairChildrenByPosition(const Krel::ClassObject& first, const Krel::ClassObject& second);
+    void pairLeftovers();
+    void pairLeftChildren(const Krel::ClassObject& first, const Krel::ClassObject& second);
     void pairNamed(std::vector<Krel::ClassObject>& firsts, std::vector<Krel::ClassObject>& seconds);
     void pairUnnamed(std::vector<Krel::ClassObject>& firsts, std::vector<Krel::ClassObject>& seconds);
     void pairIfDistinct(Krel::ClassObject& first, Krel::ClassObject& second);
