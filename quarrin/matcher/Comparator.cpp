@@ -68,7 +68,8 @@ bool comparedAsValues(ModificationSequence& modifications, const Krel::Object& p
 
 // Two names the readers generated: each import generates another for the same element, so they
 // differ without saying anything about the element.
-bool bothGeneratedNames(const Krel::ImmutableProperty& property, const Krel::Object& first, const Krel::Object& second) {
+bool bothGeneratedNames(const Krel::ImmutableProperty& property, const Krel::Object& first,
+                        const Krel::Object& second) {
     static const std::string kName = "Name";
     if (property.name() != kName) return false;
     const Krel::String a = first.toString(), b = second.toString();

@@ -223,7 +223,8 @@ TEST(CompareRealFiles, EverySampleAgainstItself) {
         std::string reason;
         try {
             const arxmlhost::RootInfo root = arxmlhost::inspectRoot(file);
-            if (root.schema == arxmlhost::Schema::NotAutosar) reason = "not AUTOSAR (root " + root.name + " in \"" + root.namespaceUri + "\")";
+            if (root.schema == arxmlhost::Schema::NotAutosar)
+                reason = "not AUTOSAR (root " + root.name + " in \"" + root.namespaceUri + "\")";
         } catch (const Tamsk::XmlReaderException& e) {
             reason = "not well-formed: " + e.getParserMessage();
         }

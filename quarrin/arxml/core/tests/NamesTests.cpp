@@ -187,7 +187,8 @@ TEST(Identifiers, RandomPartMakesNamesDifferAndIsSeedable) {
 // The names the readers generate are told from those a file gives, whatever the random part.
 TEST(Identifiers, GeneratedNamesAreRecognised) {
     for (int i = 0; i < 50; ++i) {
-        for (const char16_t* base : {u"", u"Cell0", u"EnumLiteral", u"A_", u"1a b-c", u"AVeryLongBaseNameOfAnArrayType"}) {
+        for (const char16_t* base :
+             {u"", u"Cell0", u"EnumLiteral", u"A_", u"1a b-c", u"AVeryLongBaseNameOfAnArrayType"}) {
             const std::u16string name = Utils::createArIdentifier(base, 32, true);
             EXPECT_TRUE(mmArplatform::isGeneratedName(name)) << narrow(name);
         }
