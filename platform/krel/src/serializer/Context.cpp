@@ -57,7 +57,15 @@ void resolvePendingValue(const ContextData& data) noexcept {
     ContextData& d = const_cast<ContextData&>(data);
     // Short element texts (categories, enumeration literals, flags) are shared, as attribute values are.
     thread_local ShortTextCache shortTexts;
-    d.value = shortTexts.get(d.pendingValue);
+    if (d.pendingBlank) {
+        thread_local std::string blank;
+        blank.clear();
+        appendBlankText(blank, d.pendingValue);
+        d.value = shortTexts.get(blank);
+        d.pendingBlank = false;
+    } else {
+        d.value = shortTexts.get(d.pendingValue);
+    }
     d.pendingValue.clear();
     d.valuePending = false;
 }

@@ -33,6 +33,37 @@ inline void assignText(String& target, const String& text) {
 // UTF-8 (valid, as the parser delivers it) to text, with a fast path for ASCII.
 String textFromUtf8(std::string_view utf8);
 
+// Character data of white space only (the indentation between the elements of a file) kept as runs:
+// a byte of the character and a byte of its count (1 to 255), a run after the other. An element's
+// direct text is held until its end, so in a file indented to its depth every open element holds
+// its indentation at once: as runs that is a few bytes a line, not the square of the depth in all.
+inline bool isBlankText(std::string_view utf8) noexcept {
+    for (const char c : utf8)
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return false;
+    return true;
+}
+// Appends blank `utf8` to `runs`, lengthening the last run only where it lies at or after `from`
+// (so that a text that starts at `from` starts with a run of its own).
+inline void appendBlankRuns(std::string& runs, std::size_t from, std::string_view utf8) {
+    for (const char c : utf8) {
+        const std::size_t n = runs.size();
+        if (n >= from + 2 && runs[n - 2] == c && static_cast<unsigned char>(runs[n - 1]) < 255)
+            runs[n - 1] = static_cast<char>(static_cast<unsigned char>(runs[n - 1]) + 1);
+        else
+            runs.append({c, char(1)});
+    }
+}
+// The length of the text that runs stand for, and the text itself (appended to `out`).
+inline std::size_t blankRunsLength(std::string_view runs) noexcept {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < runs.size(); i += 2) n += static_cast<unsigned char>(runs[i]);
+    return n;
+}
+inline void appendBlankText(std::string& out, std::string_view runs) {
+    out.reserve(out.size() + blankRunsLength(runs));
+    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) out.append(static_cast<unsigned char>(runs[i + 1]), runs[i]);
+}
+
 enum : std::uint8_t { MatchRole = 1, MatchUri = 2, MatchParentRole = 4, MatchParentUri = 8 };
 
 struct ContextAccess {

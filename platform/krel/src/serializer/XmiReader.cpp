@@ -208,7 +208,8 @@ struct Level {
     const Name* role = nullptr;
     const Name* ns = nullptr;
     Context event;          // its start event, turned into its end event at the end
-    std::string text;       // its direct character data, UTF-8
+    std::string text;       // its direct character data, UTF-8, or its runs while it is blank
+    bool blank = true;      // `text` is white space kept as runs (appendBlankRuns)
     bool runOpen = false;   // a text run is being collected
     std::size_t runBegin = 0;
     unsigned runLine = 0;
@@ -234,6 +235,7 @@ inline void setEventLocation(Tamsk::Location& location, const Tamsk::XmlReader& 
 void resetEventData(ContextData& d) {
     clearText(d.value);
     d.valuePending = false;
+    d.pendingBlank = false;
     d.pendingValue.clear();
     clearText(d.typeName);
     clearText(d.typeUri);
@@ -543,6 +545,7 @@ void ReadSession::onStart(Tamsk::XmlReader& xr, StartNames& names) {
     level.role = names.role;
     level.ns = names.ns;
     level.text.clear();
+    level.blank = true;
     level.runOpen = false;
 
     // The record of the previous element at this depth is reused unless a handler kept it.
@@ -584,6 +587,7 @@ void ReadSession::onEnd(Tamsk::XmlReader& xr) {
     if (!level.text.empty()) {
         d.pendingValue.assign(level.text);
         d.valuePending = true;
+        d.pendingBlank = level.blank;
     }
     setEventLocation(d.location, xr);
     const Name* parentRole = fDepth > 1 ? fLevels[fDepth - 2].role : fTags.empty();
@@ -600,8 +604,23 @@ void ReadSession::onCharacters(Tamsk::XmlReader& xr) {
         level.runBegin = level.text.size();
         level.runLine = xr.getLineNumber();
     }
-    const Tamsk::XmlStringRef text = xr.getText();
-    level.text.append(text.data(), text.size());
+    const Tamsk::XmlStringRef ref = xr.getText();
+    const std::string_view text(ref.data(), ref.size());
+    if (level.blank) {
+        if (internal::isBlankText(text)) {
+            internal::appendBlankRuns(level.text, level.runBegin, text);
+            return;
+        }
+        level.blank = false;
+        if (!level.text.empty()) {
+            // The first text that is not white space: the runs become the text they stand for.
+            std::string plain;
+            internal::appendBlankText(plain, level.text);
+            level.runBegin = internal::blankRunsLength(std::string_view(level.text).substr(0, level.runBegin));
+            level.text.swap(plain);
+        }
+    }
+    level.text.append(text);
 }
 
 void ReadSession::endTextRun(Level& level) {
@@ -616,7 +635,14 @@ void ReadSession::endTextRun(Level& level) {
     Context node = ContextAccess::adopt(new ContextData);
     ContextData& d = *ContextAccess::data(node);
     d.kinds = Context::TextNodeKind;
-    d.value = internal::textFromUtf8(std::string_view(level.text).substr(level.runBegin));
+    const std::string_view piece = std::string_view(level.text).substr(level.runBegin);
+    if (level.blank) {
+        std::string blank;
+        internal::appendBlankText(blank, piece);
+        d.value = internal::textFromUtf8(blank);
+    } else {
+        d.value = internal::textFromUtf8(piece);
+    }
     d.uri = level.ns->text;
     d.parentRoleName = level.role->text;
     d.parentUri = level.ns->text;

@@ -222,6 +222,28 @@ TEST_F(ReadTest, Events_EndTextOfSiblingsIsTheirOwn) {
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "t\xc3\xa9\xe2\x82\xac", "", ""}));
 }
 
+// An element's text is held as runs while it is white space only (the indentation between
+// elements): the texts handed out are the file's all the same, with runs longer than a count
+// holds, and with a text that turns out not to be white space in a later piece of character data
+// (after a character reference), mid-run.
+TEST_F(ReadTest, Events_WhiteSpaceTextsAreTheFilesAsRead) {
+    std::vector<std::string> ends, pieces;
+    Transformer& t = *transformer;
+    t.addPostTransform(pattern("a"), [&](const Context& c) {
+        ends.push_back(c.value().to_string());
+        return none();
+    });
+    t.addPostTransform(pattern("", "a"), [&](const Context& c) {
+        if (c.isTextNode()) pieces.push_back(c.value().to_string());
+        return none();
+    });
+    const std::string wide(600, ' ');
+    read({dir.file("blank.xml", "<r>\n\t<a>\n" + wide + "<b/>\n\t\t<b/>\n  &#x20;\tx <b/> </a>\n\t<a>  &#13;\n" + wide +
+                                    "</a><a>\t</a><a/>\n</r>")});
+    EXPECT_EQ(ends, (std::vector<std::string>{"\n" + wide + "\n\t\t\n   \tx  ", "  \r\n" + wide, "\t", ""}));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"\n" + wide, "\n\t\t", "\n   \tx ", " ", "  \r\n" + wide, "\t"}));
+}
+
 TEST_F(ReadTest, Events_AttributeValuesOfSiblingsAreTheirOwn) {
     // Short values that agree in length, first, middle and last byte; values at and past the length
     // up to which repeated values share one text; non-ASCII; empty.

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "HostExport.hpp"
 #include "Krel/Object.hpp"
@@ -25,6 +27,21 @@ std::atomic<long long> gAllocatedBytes{0};
 // static_assert.
 constexpr std::size_t kSmallBlock = 4096;
 std::atomic<long long> gSmallBytes{0};
+// The bytes of the heap blocks live now, and the most live at once since gPeakLiveBytes was last set.
+std::atomic<long long> gLiveBytes{0};
+std::atomic<long long> gPeakLiveBytes{0};
+
+void addLive(void* p) noexcept {
+    const long long live = gLiveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
+                           static_cast<long long>(malloc_usable_size(p));
+    long long peak = gPeakLiveBytes.load(std::memory_order_relaxed);
+    while (live > peak && !gPeakLiveBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
+void freeLive(void* p) noexcept {
+    if (p) gLiveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+    std::free(p);
+}
 } // namespace
 
 // Every allocation of this test program is counted, with its size, and so is every small block the
@@ -34,14 +51,17 @@ void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     gAllocatedBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
     if (size < kSmallBlock) gSmallBytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) {
+        addLive(p);
+        return p;
+    }
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { freeLive(p); }
+void operator delete[](void* p) noexcept { freeLive(p); }
+void operator delete(void* p, std::size_t) noexcept { freeLive(p); }
+void operator delete[](void* p, std::size_t) noexcept { freeLive(p); }
 
 namespace {
 
@@ -136,71 +156,139 @@ TEST(ImportCost, SmallBlockBytesPerObjectOnPackageDenseInput) {
 // packages' full paths. From N to 2N to 4N levels the growth doubles when the cost is linear and
 // quadruples when a full path is made or kept per level.
 // With `innermost` elements, the innermost package holds them in its ELEMENTS instead of an empty
-// AR-PACKAGES.
-std::string nestedPackages(int depth, const std::string& innermost = std::string()) {
+// AR-PACKAGES. `indented` puts every tag on a line of its own, indented by a tab per level, as tools
+// write their files: the file then has N*N characters of indentation, which the import must not
+// hold either.
+std::string nestedPackages(int depth, const std::string& innermost, bool indented) {
+    const auto line = [indented](int level, const std::string& tag) {
+        return indented ? "\n" + std::string(static_cast<std::size_t>(level), '\t') + tag : tag;
+    };
     std::string open;
-    std::string close;
+    std::vector<std::string> closes;  // innermost last
     for (int i = 0; i < depth; ++i) {
+        const int level = 2 + 2 * i;  // below AUTOSAR and its AR-PACKAGES
         char uuid[40];
         std::snprintf(uuid, sizeof uuid, "6f1c2a3b-0000-4000-8000-%012d", i);
-        open += "<AR-PACKAGE UUID=\"" + std::string(uuid) + "\"><SHORT-NAME>Package" + std::to_string(i) +
-                "</SHORT-NAME>";
+        open += line(level, "<AR-PACKAGE UUID=\"" + std::string(uuid) + "\">") +
+                line(level + 1, "<SHORT-NAME>Package" + std::to_string(i) + "</SHORT-NAME>");
         if (i + 1 == depth && !innermost.empty()) {
-            open += "<ELEMENTS>" + innermost + "</ELEMENTS>";
-            close = "</AR-PACKAGE>" + close;
+            open += line(level + 1, "<ELEMENTS>") + line(level + 2, innermost) + line(level + 1, "</ELEMENTS>");
+            closes.push_back(line(level, "</AR-PACKAGE>"));
         } else {
-            open += "<AR-PACKAGES>";
-            close += "</AR-PACKAGES></AR-PACKAGE>";
+            open += line(level + 1, "<AR-PACKAGES>");
+            closes.push_back(line(level + 1, "</AR-PACKAGES>") + line(level, "</AR-PACKAGE>"));
         }
     }
-    return readertest::arxml(open + close);
+    for (auto close = closes.rbegin(); close != closes.rend(); ++close) open += *close;
+    return readertest::arxml(open + "\n");
 }
 
+// What the innermost package holds in the nesting cases: nothing, or one element of its own, whose
+// path is the packages' path plus its SHORT-NAME. Every level is then written by the export.
+struct Innermost {
+    const char* name;
+    const char* elements;
+    std::size_t objects;  // the objects the element makes
+};
+const char kUnit[] = "<UNIT UUID=\"7f1c2a3b-0000-4000-8000-000000000002\"><SHORT-NAME>Innermost</SHORT-NAME>"
+                     "<FACTOR-SI-TO-UNIT>1</FACTOR-SI-TO-UNIT></UNIT>";
+const Innermost kInnermost[] = {
+    {"bare", "", 0},
+    {"unit", kUnit, 1},
+    {"constant",
+     "<CONSTANT-SPECIFICATION UUID=\"7f1c2a3b-0000-4000-8000-000000000001\"><SHORT-NAME>Innermost</SHORT-NAME>"
+     "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>V</SHORT-LABEL><VALUE>1</VALUE>"
+     "</NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC></CONSTANT-SPECIFICATION>",
+     2},
+};
+const Innermost* gInnermost = &kInnermost[0];
+
+std::string nestedInput(int depth) { return nestedPackages(depth, gInnermost->elements, false); }
+
 long long importBytes(int depth) {
-    const std::string text = nestedPackages(depth);
+    const std::string text = nestedInput(depth);
     const long long before = allocatedBytes();
     {
         const readertest::Import import = readertest::importText(text);
         EXPECT_TRUE(import.messages.empty());
-        EXPECT_EQ(Krel::Model(import.domain).objectCount(), static_cast<std::size_t>(depth + 2));
+        EXPECT_EQ(Krel::Model(import.domain).objectCount(), static_cast<std::size_t>(depth + 2) + gInnermost->objects);
     }
     return allocatedBytes() - before;
 }
 
 // The growth of the bytes from N to 2N levels against that from 2N to 4N (after a first run of 10
 // levels, which loads the metamodel, the message catalog and the writer's tables), recorded as the
-// test's property and held below 2.6.
-void expectLinearNesting(long long (*bytes)(int), int n, const char* property, const char* label) {
+// test's property and held below 2.6, for each content of the innermost package.
+void expectLinearNesting(long long (*bytes)(int), int n, const std::string& property, const char* label,
+                         const Innermost& innermost) {
+    SCOPED_TRACE(innermost.name);
+    gInnermost = &innermost;
     bytes(10);
     const long long single = bytes(n);
     const long long twice = bytes(2 * n);
     const long long fourfold = bytes(4 * n);
     const double growth = static_cast<double>(fourfold - twice) / static_cast<double>(twice - single);
-    ::testing::Test::RecordProperty(property, std::to_string(growth));
-    std::printf("%s %lld / %lld / %lld for %d / %d / %d levels: growth %.2f\n", label, single, twice, fourfold, n,
-                2 * n, 4 * n, growth);
+    ::testing::Test::RecordProperty(property + "_" + innermost.name, std::to_string(growth));
+    std::printf("%s, %s innermost: %lld / %lld / %lld for %d / %d / %d levels: growth %.2f\n", label, innermost.name,
+                single, twice, fourfold, n, 2 * n, 4 * n, growth);
     EXPECT_LT(growth, 2.6);
+    gInnermost = &kInnermost[0];
+}
+
+// The same for every content of the innermost package; `withElementOnly`: for those with an element.
+void expectLinearNesting(long long (*bytes)(int), int n, const std::string& property, const char* label,
+                         bool withElementOnly = false) {
+    for (const Innermost& innermost : kInnermost)
+        if (!withElementOnly || innermost.objects) expectLinearNesting(bytes, n, property, label, innermost);
 }
 
 TEST(ImportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
     expectLinearNesting(importBytes, 250, "nesting_growth", "allocated bytes");
 }
 
-// The AUTOSAR 4.0 export of packages nested N deep, with one constant in the innermost so that
-// every level is written: the writer keeps a qualified name as the level of its package plus its
-// SHORT-NAME and the open path as one text, so the bytes it allocates grow with N, not with the N*N
-// characters of the full paths. Counted during the export only.
-long long exportBytes(int depth) {
-    const readertest::Import import = readertest::importText(nestedPackages(
-        depth, "<CONSTANT-SPECIFICATION UUID=\"7f1c2a3b-0000-4000-8000-000000000001\"><SHORT-NAME>Innermost</SHORT-NAME>"
-               "<VALUE-SPEC><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>V</SHORT-LABEL><VALUE>1</VALUE>"
-               "</NUMERICAL-VALUE-SPECIFICATION></VALUE-SPEC></CONSTANT-SPECIFICATION>"));
+// The most heap bytes live at once during the import of `text`, beyond those live before it.
+long long importPeakBytes(const std::string& text) {
+    const long long before = gLiveBytes.load();
+    gPeakLiveBytes.store(before);
+    {
+        const readertest::Import import = readertest::importText(text);
+        EXPECT_TRUE(import.messages.empty());
+    }
+    return gPeakLiveBytes.load() - before;
+}
+
+// Packages nested N deep around a UNIT, indented: the file has N*N characters of indentation, and
+// each open element keeps its direct text (its indentation, here) until its end, so all of it would
+// be held at once at the innermost (2,000 levels: 43 MB, 21,600 bytes a level). What the import
+// holds at once beyond the same packages unindented (padded with spaces after the root to the same
+// size, so that the tables sized by the file's bytes are the same) stays within the parser's
+// buffers, which differ by up to a megabyte either way.
+TEST(ImportCost, IndentationOfDeepNestingIsNotHeldWhole) {
+    constexpr int kDepth = 2000;
+    const std::string indented = nestedPackages(kDepth, kUnit, true);
+    std::string flat = nestedPackages(kDepth, kUnit, false);
+    ASSERT_LT(flat.size(), indented.size());
+    flat.append(indented.size() - flat.size(), ' ');
+    importPeakBytes(nestedPackages(10, kUnit, true));  // loads the metamodel and the message catalog
+    const long long held = importPeakBytes(indented) - importPeakBytes(flat);
+    const double perLevel = static_cast<double>(held) / kDepth;
+    expectAtMost("indentation_bytes_held_per_level", "indentation bytes held per level", perLevel, 2000.0);
+}
+
+// The AUTOSAR 4.0 export of packages nested N deep: the writer keeps a qualified name as the level
+// of its package plus its SHORT-NAME and the open path as one text, so the bytes it allocates grow
+// with N, not with the N*N characters of the full paths. Counted during the export only, and for
+// the round trip (the import and the export of the same file) as a whole.
+long long exportBytes(int depth, bool withImport) {
+    const std::string input = nestedInput(depth);
+    const long long importBefore = allocatedBytes();
+    const readertest::Import import = readertest::importText(input);
     EXPECT_TRUE(import.messages.empty());
     arxmlhost::ExportRequest request;
     request.output = std::string(QUARRIN_BINARY_DIR) + "/export_cost_" + std::to_string(::getpid()) + ".arxml";
-    const long long before = gAllocatedBytes.load();
+    const long long before = withImport ? importBefore : allocatedBytes();
     const arxmlhost::ExportResult result = arxmlhost::exportModel(import.domain, request);
-    const long long bytes = gAllocatedBytes.load() - before;
+    const long long bytes = allocatedBytes() - before;
     EXPECT_TRUE(result.written);
     std::ifstream written(request.output, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
@@ -211,7 +299,13 @@ long long exportBytes(int depth) {
 }
 
 TEST(ExportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
-    expectLinearNesting(exportBytes, 150, "export_nesting_growth", "export allocated bytes");
+    expectLinearNesting([](int depth) { return exportBytes(depth, false); }, 150, "export_nesting_growth",
+                        "export allocated bytes", true);
+}
+
+TEST(ExportCost, RoundTripAllocatedBytesGrowLinearlyWithPackageNesting) {
+    expectLinearNesting([](int depth) { return exportBytes(depth, true); }, 150, "roundtrip_nesting_growth",
+                        "round-trip allocated bytes", true);
 }
 
 } // namespace

@@ -83,6 +83,8 @@ struct ContextData {
     // most end events are offered to rules that never look at their text.
     std::string pendingValue;
     bool valuePending = false;
+    // The pending value is white space kept as runs (see the serializer's appendBlankRuns).
+    bool pendingBlank = false;
 
     ContextData() = default;
     ContextData(const ContextData& o);
