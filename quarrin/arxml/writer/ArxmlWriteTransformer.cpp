@@ -78,6 +78,10 @@ std::u16string ArxmlWriteTransformer::getAutosarQualifiedName(const ImmutableNam
     return impl->getQName(Krel::ClassObject(element), role);
 }
 
+void ArxmlWriteTransformer::reportIncomplete(const Krel::String& part) {
+    impl->reportIncomplete(part);
+}
+
 // --- Dispatch -----------------------------------------------------------------------------------
 
 void ArxmlWriteTransformer::writeAutosar(const Krel::ClassObject& object, const Context& parent,

@@ -93,6 +93,8 @@ public:
     std::u16string getAutosarShortName(const ImmutableNamedElement& element, const Krel::String& role) override;
     // The qualified name recorded for (element, role) while writing, or "NO REF FOUND".
     std::u16string getAutosarQualifiedName(const ImmutableNamedElement& element, const Krel::String& role) override;
+    // xmlWriterIncompleteElement with the path of the element being written, in the second pass.
+    void reportIncomplete(const Krel::String& part) override;
 
     // --- Root frame, packages and identifiables (release 3.1.4) ---------------------------------
     void writeAutosar(const Velmora::metamodel::foundation::Domain& domain, const Context& parent,

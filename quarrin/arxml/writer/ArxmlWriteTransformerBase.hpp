@@ -147,6 +147,9 @@ public:
                                                const Krel::String& role);
     virtual std::u16string getAutosarQualifiedName(
         const Velmora::metamodel::foundation::ImmutableNamedElement& element, const Krel::String& role);
+    // The element being written lacks `part` (the tag it would be written as) and is written without
+    // it. Default: nothing is said.
+    virtual void reportIncomplete(const Krel::String& /*part*/) {}
 
     // --- Output writer and dispatch -------------------------------------------------------------
 

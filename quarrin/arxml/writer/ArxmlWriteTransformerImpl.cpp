@@ -501,15 +501,25 @@ std::u16string ArxmlWriteTransformerImpl::getQName(const Krel::ClassObject& obje
     std::u16string path = unwrittenPath(object, role);
     if (!path.empty()) return path;
     if (multiFileMode()) {
-        // The element being written is the innermost open one: the top of the path stack.
-        std::u16string referrer = topPath();
-        if (referrer.size() > 1 && referrer.back() == u'/') referrer.pop_back();
         const NamedElement named(object);
         std::u16string text = named.isValid() ? std::u16string(named.qualifiedName().view()) : std::u16string();
         if (text.empty()) text = u"[unnamed]";
-        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlWriterCannotReference(referrer, text));
+        Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlWriterCannotReference(pathBeingWritten(), text));
     }
     return kNoRefFound;
+}
+
+void ArxmlWriteTransformerImpl::reportIncomplete(const Krel::String& part) const {
+    if (multiFileMode())
+        Utils::pushMsg(Krel::UserMessage::Warning,
+                       qdk::autosar::xmlWriterIncompleteElement(pathBeingWritten(), std::u16string(part.view())));
+}
+
+std::u16string ArxmlWriteTransformerImpl::pathBeingWritten() const {
+    // The element being written is the innermost open one: the top of the path stack.
+    std::u16string path = topPath();
+    if (path.size() > 1 && path.back() == u'/') path.pop_back();
+    return path;
 }
 
 std::u16string ArxmlWriteTransformerImpl::unwrittenPath(const Krel::ClassObject& object, const Krel::String& role) const {

@@ -240,6 +240,9 @@ public:
     // AUTOSAR path (unwrittenPath); "NO REF FOUND" for an object without any (with the message
     // xmlWriterCannotReference in the second pass, naming the element being written).
     std::u16string getQName(const Krel::ClassObject& object, const Krel::String& role) const;
+    // In the second pass: xmlWriterIncompleteElement for the element being written (the innermost
+    // open one), which lacks `part`.
+    void reportIncomplete(const Krel::String& part) const;
     // The AUTOSAR path of an object that this export does not write: the path recorded on it
     // ("ORGPATH": what the host recorded, or the path of a reference target that no file defined),
     // else the SHORT-NAMEs of the object and its named containers below the AUTOSAR root, made as
@@ -362,6 +365,8 @@ public:
 
     // The top of the path stack (empty text on an empty stack).
     const std::u16string& topPath() const noexcept { return fPathStack.top(); }
+    // The path of the element being written: the top of the path stack without its last "/".
+    std::u16string pathBeingWritten() const;
 
     // What the writer records of one rendering (object, role): its visited mark (the first pass
     // accepted it for writing where it was met) and, once it is named, its qualified name: the level

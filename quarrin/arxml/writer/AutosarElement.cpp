@@ -337,6 +337,11 @@ Context AutosarElement::addReference(const Krel::String& tag, const Krel::String
 
 Context AutosarElement::addReference(const Context& parent, const Krel::String& tag, const Krel::String& dest,
                                      const NamedElement& element, const Krel::String& role) {
+    // A reference whose target the model does not hold (a valid file may leave it out) is left out.
+    if (!element.isValid()) {
+        fTransformer->reportIncomplete(tag);
+        return Context();
+    }
     const Krel::String path(fTransformer->getAutosarQualifiedName(element, role));
     // A target that no file defined keeps the DEST it was read with: the class of the object that
     // stands in for it tells less.

@@ -359,6 +359,10 @@ public:
     // INNER-PORT-IREF with the provided or required port instance reference inside.
     void writeCompositionPortIRef(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& port,
                                   const Context& parent);
+    // PROVIDER-IREF or REQUESTER-IREF (the tag given) of an assembly connector; nothing, and said,
+    // without the end.
+    void writeConnectorEnd(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& end,
+                           AutosarElement& connector, const Krel::String& tag);
 
     // --- Component types (components/ArxmlWriteTransformer4p0ComponentTypes.cpp) -----------------
 
@@ -667,8 +671,8 @@ public:
                           const Krel::String& role);
     // APPLICATION-RECORD-ELEMENT for the role "APPLICATION", IMPLEMENTATION-DATA-TYPE-ELEMENT for the
     // empty role (its inline structure or array in place). Asserts "Did not recognize context: %s"
-    // for another role and "StructElement must have %s Type or InlineType" for an implementation
-    // element without either.
+    // for another role; an implementation element with neither type nor inline type is written with
+    // its identifiable content only, and said.
     void writeAutosarType(const Velmora::metamodel::types::StructElement& member, const Context& parent,
                           const Krel::String& role);
 

@@ -27,6 +27,16 @@ namespace {
 // The names this file writes.
 } // namespace
 
+// One end of an assembly connector, as the instance reference of the role's tag; a connector that
+// lacks it (a valid file may leave it out) is written without it.
+void ArxmlWriteTransformer4p0::writeConnectorEnd(const instance::CompositionPortInstanceRef& end,
+                                                 AutosarElement& connector, const Krel::String& tag) {
+    if (end.isValid())
+        writeAutosarIRefVisit(end, connector.getTop(), tag);
+    else
+        reportIncomplete(tag);
+}
+
 void ArxmlWriteTransformer4p0::writeAutosarComposition(const composition::CompositionComponent& component,
                                                        const Context& parent, const Krel::String& role) {
     if (impl->moveElement(component, role)) return;
@@ -54,18 +64,23 @@ void ArxmlWriteTransformer4p0::writeAutosarComposition(const composition::Compon
 void ArxmlWriteTransformer4p0::writeAutosarComposition(const composition::AssemblyConnector& connector,
                                                        const Context& parent, const Krel::String&) {
     writeOwnedElement(connector, tags::kAssemblySwConnector, parent, [&](AutosarElement& element) {
-        // Both ends are required: a missing one ends the export ("Visitation on null object").
-        writeAutosarIRefVisit(connector.Provider(), element.getTop(), tags::kProviderIref);
-        writeAutosarIRefVisit(connector.Requester(), element.getTop(), tags::kRequesterIref);
+        writeConnectorEnd(connector.Provider(), element, tags::kProviderIref);
+        writeConnectorEnd(connector.Requester(), element, tags::kRequesterIref);
     });
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarComposition(const composition::DelegationConnector& connector,
                                                        const Context& parent, const Krel::String&) {
     writeOwnedElement(connector, tags::kDelegationSwConnector, parent, [&](AutosarElement& element) {
-        writeCompositionPortIRef(connector.InnerPort(), element.getTop());
+        if (connector.InnerPort().isValid())
+            writeCompositionPortIRef(connector.InnerPort(), element.getTop());
+        else
+            reportIncomplete(tags::kInnerPortIref);
         const mm::arplatform::port::Port outer = connector.OuterPort();
-        element.addReference(tags::kOuterPortRef, ArxmlWriteTransformerImpl::getPortString(outer), NamedElement(outer));
+        if (outer.isValid())
+            element.addReference(tags::kOuterPortRef, ArxmlWriteTransformerImpl::getPortString(outer), NamedElement(outer));
+        else
+            reportIncomplete(tags::kOuterPortRef);
     });
 }
 

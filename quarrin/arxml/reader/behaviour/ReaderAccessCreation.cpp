@@ -219,6 +219,12 @@ void Impl::createPortAccesses(ContextSequence& result) {
         const std::uint64_t idNumber = takeIdNumber();
         const AccessRow* row = classify(access);
         if (!row) {
+            // A mode access point without anything (the schema lets it go without its mode group):
+            // nothing to make.
+            if (!hasPart(access.portRef)) {
+                warnMissingPart(*this, access, kModeAccessRow.targetText);
+                continue;
+            }
             // A mode access point through a provided port without mode group: neither a mode access
             // nor a mode switch.
             const Tamsk::Location location = getLocation(access.accessContext);

@@ -218,8 +218,13 @@ ContextSequence Impl::processAccess(const Context& context) {
         currentPortAccess.direction = data->direction;
         registerScope(kDataAccessScope);
     } else if (parent == tags::kModeAccessPoints) {
+        // A mode access or switch point is one however little it holds; a switch point's direction
+        // is its own.
+        currentPortAccess.accessKind = PortAccess::kModeKind;
         registerScope(kModeAccessPointScope);
     } else if (parent == tags::kModeSwitchPoints) {
+        currentPortAccess.accessKind = PortAccess::kModeKind;
+        currentPortAccess.direction = kOut;
         registerScope(kModeSwitchPointScope);
     } else {
         Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Did not recognize parent role name %s",

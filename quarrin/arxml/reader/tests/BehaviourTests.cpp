@@ -502,12 +502,12 @@ const MessageCase kMessageCases[] = {
       {"<MODE-ACCESS-POINT>", "error: QDK:autosar:xmlReaderModeAccessWithoutDirection: Mode access point of "
                               "runnable '/P/C/B/run' names a provided port but no mode group; it is left out"}},
      "Runnables: arplatform.behavior.Runnable \"run\"\n", "instance: "},
-    // A mode access point without references stays a data access (no reference names a mode).
+    // A mode access point without references (valid: its mode group is optional) is no data
+    // access: it holds nothing to make, so it is reported and left out.
     {"ModeAccessWithoutReferences",
      runnable("<MODE-ACCESS-POINTS>\n<MODE-ACCESS-POINT></MODE-ACCESS-POINT></MODE-ACCESS-POINTS>"),
-     {{"<MODE-ACCESS-POINT>", std::string(kMissing) + "'MODE-ACCESS-POINT' has no VARIABLE-DATA-PROTOTYPE"},
-      {"<MODE-ACCESS-POINT>", std::string(kMissing) + "'MODE-ACCESS-POINT' has no PORT-PROTOTYPE"}},
-     "dataAccess: arplatform.behavior.FlowDataAccess Kind=ExplicitWrite", ""},
+     {{"<MODE-ACCESS-POINT>", std::string(kMissing) + "'MODE-ACCESS-POINT' has no MODE-DECLARATION-GROUP-PROTOTYPE"}},
+     "Runnables: arplatform.behavior.Runnable \"run\"\n", "dataAccess: "},
     // An empty axis: its item is reported and its instance reference has no references.
     {"EmptyAxis", parameterAccessWith("<SW-CALPRM-AXIS-SET>\n<SW-CALPRM-AXIS></SW-CALPRM-AXIS></SW-CALPRM-AXIS-SET>"),
      {{"<PARAMETER-ACCESS>", std::string(kMissing) + "'PARAMETER-ACCESS' has no Axis Parameter 1"}},

@@ -110,8 +110,11 @@ void ArxmlWriteTransformer4p0::writeAutosar(const interface::NvDataInterface& nv
 void ArxmlWriteTransformer4p0::writeAutosar(const interface::ModeSwitchInterface& msInterface, const Context& parent,
                                             const Krel::String& role) {
     writePortInterface(msInterface, tags::kModeSwitchInterface, parent, role, [&](AutosarElement& element) {
-        // The one mode group, without wrapper; a missing one ends the export ("Visitation on null object").
-        writeAutosarVisit(msInterface.ModeGroup(), element.getTop(), Krel::String());
+        // The one mode group, without wrapper.
+        if (msInterface.ModeGroup().isValid())
+            writeAutosarVisit(msInterface.ModeGroup(), element.getTop(), Krel::String());
+        else
+            reportIncomplete(tags::kModeGroup);
     });
 }
 

@@ -50,8 +50,7 @@ void addContextPort(ArxmlWriteTransformerBase::AutosarElement& element, const po
     element.addReference(tag, Impl::getPortString(target), mm::foundation::NamedElement(target));
 }
 
-// The context reference of the port by its kind; a missing port is written as a required one
-// (without target, so with the text of a reference that finds none).
+// The context reference of the port by its kind; a missing one is said as a required one.
 void addContextPortOrRequired(ArxmlWriteTransformerBase::AutosarElement& element, const port::Port& target) {
     if (target.isValid())
         addContextPort(element, target);
@@ -155,8 +154,14 @@ void ArxmlWriteTransformer4p0::writeAutosarIRef(const instance::OperationPortIns
                                                 const Context& parent, const Krel::String& role) {
     AutosarElement element = addElement(parent, role, Krel::String(), Krel::String());
     const port::Port target = reference.Port();
-    addContextPortOrRequired(element, target);
-    element.addReference(isProvidedKind(target) ? tags::kTargetProvidedOperationRef : tags::kTargetRequiredOperationRef,
+    // Without its port, the side is its holder's: an operation invoked event names a provided
+    // operation, a server call point a required one.
+    const bool provided = target.isValid() ? isProvidedKind(target) : parent.roleName() == tags::kOperationInvokedEvent;
+    if (target.isValid())
+        addContextPort(element, target);
+    else
+        reportIncomplete(provided ? tags::kContextPPortRef : tags::kContextRPortRef);
+    element.addReference(provided ? tags::kTargetProvidedOperationRef : tags::kTargetRequiredOperationRef,
                          tags::kClientServerOperation, NamedElement(reference.Operations()));
 }
 

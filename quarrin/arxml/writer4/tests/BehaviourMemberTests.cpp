@@ -284,6 +284,8 @@ TEST(BehaviourAccessPoints, UnnamedModeSwitchIsWrittenAsItsAccessPointAndAStandI
     const Krel::ClassObject call = m.make("arplatform.behavior.OperationBlockingAccess", run, "operationBlockingCall", "Call");
     const Krel::ClassObject operation = m.iref("OperationPortInstanceRef");
     operation.set("Port", standIn);
+    const Krel::ClassObject cs = m.element(m.pkg, "arplatform.interface.ClientServerInterface", "Cs");
+    operation.set("Operations", m.make("arplatform.interface.Operation", cs, "Operations", "Op"));
     call.set("instanceRef", operation);
     const std::string text = write(m, call);
     EXPECT_NE(text.find("<CONTEXT-R-PORT-REF DEST=\"R-PORT-PROTOTYPE\">/P/C/Sp<"), std::string::npos) << text;
@@ -306,7 +308,6 @@ TEST(BehaviourAccessPoints, ServerCallPointsWriteTheirFirstReferenceAndTimeout) 
               "  <SHORT-NAME>Call</SHORT-NAME>\n"
               "  <OPERATION-IREF>\n"
               "    <CONTEXT-R-PORT-REF DEST=\"R-PORT-PROTOTYPE\">/P/C/Rp</CONTEXT-R-PORT-REF>\n"
-              "    <TARGET-REQUIRED-OPERATION-REF DEST=\"CLIENT-SERVER-OPERATION\">NO REF FOUND</TARGET-REQUIRED-OPERATION-REF>\n"
               "  </OPERATION-IREF>\n"
               "  <TIMEOUT>0.5</TIMEOUT>\n"
               "</SYNCHRONOUS-SERVER-CALL-POINT>\n");

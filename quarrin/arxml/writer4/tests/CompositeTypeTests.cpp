@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "Krel/Log.hpp"
+#include "Krel/UserMessage.hpp"
 #include "Writer4TestSupport.hpp"
 
 namespace writer4test {
@@ -338,7 +339,7 @@ TEST(Records, ATypeReferenceWritesNoElements) {
               typeElement("IMPLEMENTATION-DATA-TYPE", "Empty", "<CATEGORY>STRUCTURE</CATEGORY>\n"));
 }
 
-TEST(Records, AnUnknownRoleOrAnUntypedElementEndsTheExportWithoutFile) {
+TEST(Records, AnUnknownRoleEndsTheExportAndAnUntypedElementIsWrittenWithoutType) {
     {
         CompositeModel m;
         const Krel::ClassObject member = m.member(m.type("types.Structure", "R", false), "m");
@@ -350,17 +351,21 @@ TEST(Records, AnUnknownRoleOrAnUntypedElementEndsTheExportWithoutFile) {
                   }),
                   "Did not recognize context: OTHER");
     }
+    // An element of CATEGORY TYPE_REFERENCE without its reference is valid, and the import keeps it.
     CompositeModel m;
     m.member(m.type("types.Structure", "R", false), "untyped");
-    TempDir dir;
-    const std::string file = dir.path("out.arxml");
-    EXPECT_EQ(assertionMessage([&] {
-                  FixedHost host;
-                  Harness harness(new ArxmlWriteTransformer4p0);
-                  harness.write(m.model, file);
-              }),
-              "StructElement must have untyped Type or InlineType");
-    EXPECT_FALSE(std::ifstream(file).good());
+    Krel::testing::CollectingMessageStream messages;
+    Krel::testing::ScopedMessageStream scope(&messages);
+    const std::string text = exportFixed(m);
+    EXPECT_NE(text.find("<IMPLEMENTATION-DATA-TYPE-ELEMENT UUID=\"u-untyped\">\n"
+                        "              <SHORT-NAME>untyped</SHORT-NAME>\n"
+                        "            </IMPLEMENTATION-DATA-TYPE-ELEMENT>\n"),
+              std::string::npos)
+        << text;
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].getText().to_string(),
+              "Element '/Types/R/untyped' is written without its IMPLEMENTATION-DATA-TYPE-REF, which the model does not "
+              "hold");
 }
 
 } // namespace

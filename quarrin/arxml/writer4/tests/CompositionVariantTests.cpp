@@ -193,16 +193,33 @@ TEST(Compositions, EmptyOneHoldsItsIdentifiableContentOnlyAndARoleWritesNothing)
     EXPECT_EQ(write(u"IMPL"), "");
 }
 
-TEST(Compositions, AnAssemblyConnectorWithoutProviderEndsTheExport) {
+TEST(Compositions, AConnectorWithoutItsEndsIsWrittenWithoutThemAndSaid) {
+    // The schema lets a file leave both ends out, and the import keeps such a connector.
     ArModel m;
     const Krel::ClassObject connector = m.make("arplatform.composition.AssemblyConnector", Krel::ClassObject(),
                                                nullptr, "Link");
-    EXPECT_EQ(assertionMessage([&] {
-                  writeOne(m.model, [&](ScriptedWriter4& w, const Context& parent) {
-                      w.writeAutosarCompositionVisit(connector, parent, Krel::String());
-                  });
-              }),
-              "Visitation on null object");
+    const Krel::ClassObject delegation = m.make("arplatform.composition.DelegationConnector", Krel::ClassObject(),
+                                                nullptr, "Out");
+    for (const Krel::ClassObject& o : {connector, delegation})
+        o.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML", u"u-" + Krel::getName(o).str()));
+    Krel::testing::CollectingMessageStream messages;
+    Krel::testing::ScopedMessageStream scope(&messages);
+    EXPECT_EQ(writeOne(m.model,
+                       [&](ScriptedWriter4& w, const Context& parent) {
+                           PathScope owner(w.getImpl().fPathStack, u"P/C");
+                           w.writeAutosarCompositionVisit(connector, parent, Krel::String());
+                           w.writeAutosarCompositionVisit(delegation, parent, Krel::String());
+                       }),
+              "  <ASSEMBLY-SW-CONNECTOR UUID=\"u-Link\">\n    <SHORT-NAME>Link</SHORT-NAME>\n  </ASSEMBLY-SW-CONNECTOR>\n"
+              "  <DELEGATION-SW-CONNECTOR UUID=\"u-Out\">\n    <SHORT-NAME>Out</SHORT-NAME>\n"
+              "  </DELEGATION-SW-CONNECTOR>\n");
+    std::vector<std::string> texts;
+    for (const Krel::UserMessage& message : messages.messages) texts.push_back(message.getText().to_string());
+    const std::string end = ", which the model does not hold";
+    EXPECT_EQ(texts, (std::vector<std::string>{"Element '/P/C/Link' is written without its PROVIDER-IREF" + end,
+                                               "Element '/P/C/Link' is written without its REQUESTER-IREF" + end,
+                                               "Element '/P/C/Out' is written without its INNER-PORT-IREF" + end,
+                                               "Element '/P/C/Out' is written without its OUTER-PORT-REF" + end}));
 }
 
 TEST(Compositions, TheTagOfEachComponentKind) {

@@ -158,18 +158,17 @@ TEST(InstanceRefs, OperationAndTriggerReferencesTakeThePortSideFromThePort) {
         {"operation on a provided-required port", "OperationPortInstanceRef", "Operations", m.operation, m.both,
          {"<CONTEXT-PR-PORT-REF DEST=\"PR-PORT-PROTOTYPE\">/P/C/PRp</CONTEXT-PR-PORT-REF>",
           "<TARGET-REQUIRED-OPERATION-REF DEST=\"CLIENT-SERVER-OPERATION\">/P/Cs/Op</TARGET-REQUIRED-OPERATION-REF>"}},
+        // What the reference lacks is left out (and said); outside an operation invoked event the
+        // side is the required one.
         {"operation without port", "OperationPortInstanceRef", "Operations", m.operation, Krel::ClassObject(),
-         {"<CONTEXT-R-PORT-REF DEST=\"R-PORT-PROTOTYPE\">NO REF FOUND</CONTEXT-R-PORT-REF>",
-          "<TARGET-REQUIRED-OPERATION-REF DEST=\"CLIENT-SERVER-OPERATION\">/P/Cs/Op</TARGET-REQUIRED-OPERATION-REF>"}},
+         {"<TARGET-REQUIRED-OPERATION-REF DEST=\"CLIENT-SERVER-OPERATION\">/P/Cs/Op</TARGET-REQUIRED-OPERATION-REF>"}},
         {"trigger on a required port", "TriggerInstanceRef", "Trigger", m.trigger, m.required,
          {"<CONTEXT-R-PORT-REF DEST=\"R-PORT-PROTOTYPE\">/P/C/Rp</CONTEXT-R-PORT-REF>",
           "<TARGET-TRIGGER-REF DEST=\"TRIGGER\">/P/Ti/T</TARGET-TRIGGER-REF>"}},
         {"trigger on a provided port", "TriggerInstanceRef", "Trigger", m.trigger, m.provided,
          {"<CONTEXT-P-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/P/C/Pp</CONTEXT-P-PORT-REF>",
           "<TARGET-TRIGGER-REF DEST=\"TRIGGER\">/P/Ti/T</TARGET-TRIGGER-REF>"}},
-        {"trigger without anything", "TriggerInstanceRef", "Trigger", Krel::ClassObject(), Krel::ClassObject(),
-         {"<CONTEXT-R-PORT-REF DEST=\"R-PORT-PROTOTYPE\">NO REF FOUND</CONTEXT-R-PORT-REF>",
-          "<TARGET-TRIGGER-REF DEST=\"TRIGGER\">NO REF FOUND</TARGET-TRIGGER-REF>"}},
+        {"trigger without anything", "TriggerInstanceRef", "Trigger", Krel::ClassObject(), Krel::ClassObject(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,13 +196,14 @@ TEST(InstanceRefs, AnEventReferenceNamesTheElementOfItsEvent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dest);
         const Krel::ClassObject reference = m.iref("InstanceEventInCompositionInstanceRef", {});
-        std::string path = "NO REF FOUND";
-        if (c.cls) {
-            reference.set("RteEvent", m.make((std::string("arplatform.behavior.") + c.cls).c_str(), ib, "Events", "E"));
-            path = "/P/C/Ib/E";
+        if (!c.cls) {
+            // Without its event the reference is left out.
+            EXPECT_EQ(write(m, reference, u"EVENT-IREF"), wrapped("EVENT-IREF", {}));
+            continue;
         }
+        reference.set("RteEvent", m.make((std::string("arplatform.behavior.") + c.cls).c_str(), ib, "Events", "E"));
         EXPECT_EQ(write(m, reference, u"EVENT-IREF"),
-                  wrapped("EVENT-IREF", {("<RTE-EVENT-REF DEST=\"" + std::string(c.dest) + "\">" + path + "</RTE-EVENT-REF>").c_str()}));
+                  wrapped("EVENT-IREF", {("<RTE-EVENT-REF DEST=\"" + std::string(c.dest) + "\">/P/C/Ib/E</RTE-EVENT-REF>").c_str()}));
     }
 }
 

@@ -533,14 +533,23 @@ TEST(Interfaces, SenderReceiverWithModeGroupsBecomesModeSwitchInterfacesOrIsRefu
     }
 }
 
-TEST(Interfaces, ModeSwitchInterfaceWithoutItsGroupEndsTheExport) {
+TEST(Interfaces, ModeSwitchInterfaceWithoutItsGroupIsWrittenWithoutAndSaid) {
+    // The schema lets a file leave the group out, and the import keeps such an interface.
     InterfaceModel m;
-    const Krel::ClassObject i = m.interface("ModeSwitchInterface", "I");
-    fixUuids(m);
-    EXPECT_EQ(assertionMessage([&] {
-                  writeOne(m.model, [&](ScriptedWriter4& w, const Context& parent) { w.writeAutosarVisit(i, parent, u""); });
-              }),
-              "Visitation on null object");
+    m.interface("ModeSwitchInterface", "I");
+    Krel::testing::CollectingMessageStream messages;
+    Krel::testing::ScopedMessageStream scope(&messages);
+    const std::string text = exportFixed(m);
+    EXPECT_EQ(element(text, "<MODE-SWITCH-INTERFACE UUID=\"u-I\">"),
+              "        <MODE-SWITCH-INTERFACE UUID=\"u-I\">\n"
+              "          <SHORT-NAME>I</SHORT-NAME>\n"
+              "          <IS-SERVICE>false</IS-SERVICE>\n"
+              "        </MODE-SWITCH-INTERFACE>\n")
+        << text;
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].getType(), Krel::UserMessage::Warning);
+    EXPECT_EQ(messages.messages[0].getText().to_string(),
+              "Element '/If/I' is written without its MODE-GROUP, which the model does not hold");
 }
 
 // --- Modes and triggers -------------------------------------------------------------------------------

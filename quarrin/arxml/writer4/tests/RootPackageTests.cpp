@@ -5,6 +5,7 @@
 #include "Krel/Log.hpp"
 #include "Krel/UserMessage.hpp"
 #include "Velmora/metamodel/arplatform/common/SwAddrMethod.hpp"
+#include "Velmora/metamodel/arplatform/component/AtomicComponent.hpp"
 #include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
 #include "Velmora/metamodel/types/Boolean.hpp"
 #include "Writer4TestSupport.hpp"
@@ -352,10 +353,10 @@ TEST(Root, AnExportEndedByAnAssertionStoresNoUuids) {
     ArModel m;
     const Krel::ClassObject pkg = m.package(m.root, "Pkg");
     const Krel::ClassObject method = m.element(pkg, "arplatform.common.SwAddrMethod", "Code");
-    // Written after the address method: a connector without its provider ends the export.
-    const Krel::ClassObject top = m.element(pkg, "arplatform.composition.CompositionComponent", "Top");
-    m.make("arplatform.composition.AssemblyConnector", top, "Connectors", "Link");
-    EXPECT_EQ(assertionMessage([&] { exportText(m.model); }), "Visitation on null object");
+    // Written after the address method: a component of a kind no import makes ends the export.
+    const Krel::ClassObject odd = m.element(pkg, "arplatform.component.AtomicComponent", "Odd");
+    mm::arplatform::component::AtomicComponent(odd).setKind(mm::arplatform::component::AtomicComponentKind(7));
+    EXPECT_EQ(assertionMessage([&] { exportText(m.model); }), "Invalid component type");
     EXPECT_TRUE(method.getExternalToolInfo(u"ARXML").getExternalId().empty());
     EXPECT_TRUE(pkg.getExternalToolInfo(u"ARXML").getExternalId().empty());
     EXPECT_TRUE(m.root.getExternalToolInfo(u"ARXML_META_MODEL_UUID").getExternalId().empty());

@@ -40,29 +40,6 @@ namespace {
 namespace common = mm::arplatform::common;
 namespace doc = mm::arplatform::documentation;
 
-const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
-
-struct Sample {
-    std::string path;
-    std::string manifestXmllint;  // the MANIFEST.tsv column, "OK …" or "FAIL(n) …"
-};
-
-std::vector<Sample> autosar4Samples() {
-    std::vector<Sample> samples;
-    std::ifstream manifest(kSamples + "MANIFEST.tsv");
-    std::string line;
-    while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string file, size, ns, location, xmllint;
-        std::getline(fields, file, '\t');
-        std::getline(fields, size, '\t');
-        std::getline(fields, ns, '\t');
-        std::getline(fields, location, '\t');
-        std::getline(fields, xmllint, '\t');
-        if (ns == "http://autosar.org/schema/r4.0") samples.push_back({kSamples + file, xmllint});
-    }
-    return samples;
-}
 
 // --- What a round trip keeps ----------------------------------------------------------------------
 // Of the first import: every package and, in Scope::Elements, every other identifiable below the

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -217,6 +218,33 @@ inline std::string element(const std::string& text, const std::string& from) {
     if (end == std::string::npos) return std::string();
     const std::size_t endLine = text.find('\n', end + 1);
     return text.substr(begin, endLine - begin + 1);
+}
+
+const std::string kSamples = std::string(QUARRIN_SHARED_DIR) + "/samples/";
+
+struct Sample {
+    std::string path;
+    std::string manifestXmllint;  // the MANIFEST.tsv column, "OK …" or "FAIL(n) …"
+    std::size_t size = 0;         // bytes
+};
+
+// The samples in the AUTOSAR 4.0 namespace, as the samples' manifest lists them.
+inline std::vector<Sample> autosar4Samples() {
+    std::vector<Sample> samples;
+    std::ifstream manifest(kSamples + "MANIFEST.tsv");
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::istringstream fields(line);
+        std::string file, size, ns, location, xmllint;
+        std::getline(fields, file, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, ns, '\t');
+        std::getline(fields, location, '\t');
+        std::getline(fields, xmllint, '\t');
+        if (ns == "http://autosar.org/schema/r4.0")
+            samples.push_back({kSamples + file, xmllint, static_cast<std::size_t>(std::stoull(size))});
+    }
+    return samples;
 }
 
 inline bool haveXmllint() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }

@@ -221,8 +221,11 @@ void ArxmlWriteTransformer4p0::writeImplementationElementType(const types::Struc
         }
         return;
     }
-    KREL_ASSERT_AT("arxml/ArxmlWriteTransformer4p0", __LINE__, member.hasInlineType(),
-                   "StructElement must have %s Type or InlineType", member.Name().c_str());
+    if (!member.hasInlineType()) {
+        // A valid file may give an element neither (CATEGORY TYPE_REFERENCE without its reference).
+        reportIncomplete(tags::kImplementationDataTypeRef);
+        return;
+    }
     // Written in place and nowhere else: the inline type is no package element.
     const mm::foundation::ValueType inlineType = member.InlineType();
     if (const types::Structure structure{inlineType}; structure.isValid()) {
