@@ -290,7 +290,8 @@ const std::string kInput = document(package("P", "<LONG-NAME><L-4 L=\"EN\">long<
 const std::vector<OutputCase>& outputCases() {
     static const std::vector<OutputCase> cases = {
         {"MissingFolder", [](const Sandbox&) { return "-o {}/missing/out.arxml"; }, 1,
-         "out.arxml: No such file or directory", [](const Sandbox&, const HostRun&) {}},
+         "out.arxml: error: QDK:autosar:xmlWriterCannotWrite: The file cannot be written: No such file or directory",
+         [](const Sandbox&, const HostRun&) {}},
         {"ReadOnlyFolder",
          [](const Sandbox& b) {
              fs::create_directory(b.path("ro"));
@@ -298,7 +299,7 @@ const std::vector<OutputCase>& outputCases() {
                                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
              return "-o {}/ro/out.arxml";
          },
-         1, "out.arxml: Permission denied", [](const Sandbox&, const HostRun&) {}},
+         1, "out.arxml: error: QDK:autosar:xmlWriterCannotWrite: The file cannot be written: Permission denied", [](const Sandbox&, const HostRun&) {}},
         // A disk that fills during the export: the files of the command may grow to a few KB (SIGXFSZ
         // ignored, so a write past that fails), the export of this input is larger, and the file it
         // would replace stays as it was.
@@ -311,7 +312,7 @@ const std::vector<OutputCase>& outputCases() {
              writeFile(b.path("out.arxml"), "old");
              return "-o {}/out.arxml";
          },
-         1, "out.arxml: File too large",
+         1, "out.arxml: error: QDK:autosar:xmlWriterCannotWrite: The file cannot be written: File too large",
          [](const Sandbox& b, const HostRun&) { EXPECT_EQ(readFile(b.path("out.arxml")), "old"); }, {},
          "trap '' XFSZ; ulimit -f 8; "},
         // A descriptor name, as /dev/stdout is: a link into /proc/self/fd, written through.
@@ -361,7 +362,7 @@ const std::vector<OutputCase>& outputCases() {
         {"OntoTheInput", [](const Sandbox&) { return "-o {}/in.arxml"; }, 0, "",
          [](const Sandbox& b, const HostRun&) { EXPECT_TRUE(isValidExport(readFile(b.path("in.arxml")))); }},
         {"OntoTheInputFailing", [](const Sandbox&) { return "-o {}/in.arxml --split /P={}/missing/p.arxml"; }, 1,
-         "p.arxml: No such file or directory",
+         "p.arxml: error: QDK:autosar:xmlWriterCannotWrite: The file cannot be written: No such file or directory",
          [](const Sandbox& b, const HostRun&) { EXPECT_EQ(readFile(b.path("in.arxml")), kInput); }},
     };
     return cases;

@@ -1,7 +1,10 @@
 #include "HostExport.hpp"
 #include "HostImport.hpp"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -23,7 +26,40 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The path as the file system names it: absolute, through links, "." and ".."; a file that does not
+// exist yet is its folder's resolved path and its name.
+std::string resolvedPath(const std::string& path) {
+    std::string absolute = path;
+    if (absolute.empty() || absolute[0] != '/') {
+        char folder[PATH_MAX];
+        if (::getcwd(folder, sizeof folder)) absolute = std::string(folder) + "/" + absolute;
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(absolute.c_str(), resolved)) return resolved;
+    const std::size_t slash = absolute.rfind('/');
+    const std::string folder = slash == 0 ? "/" : absolute.substr(0, slash);
+    if (!::realpath(folder.c_str(), resolved)) return absolute;
+    const std::string base(resolved);
+    return (base == "/" ? base : base + "/") + absolute.substr(slash + 1);
+}
+
 } // namespace
+
+std::pair<std::string, std::string> sameFileOutputs(const ExportRequest& request) {
+    // (resolved path, text as given, option) per output, the main file first.
+    struct Output {
+        std::string resolved, text, option;
+    };
+    std::vector<Output> outputs{{resolvedPath(request.output), request.output, "-o " + request.output}};
+    for (const auto& split : request.splits)
+        outputs.push_back({resolvedPath(split.second), split.second, "--split " + split.first + "=" + split.second});
+    for (std::size_t later = 1; later < outputs.size(); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier)
+            if (outputs[earlier].resolved == outputs[later].resolved &&
+                (earlier == 0 || outputs[earlier].text != outputs[later].text))
+                return {outputs[earlier].option, outputs[later].option};
+    return {};
+}
 
 ExportResult exportModel(const Krel::ClassObject& domain, const ExportRequest& request) {
     ExportResult result;

@@ -29,6 +29,13 @@ struct ExportResult {
     std::vector<Krel::UserMessage> messages;
 };
 
+// Two outputs of the request that name one file once their paths are resolved (against the current
+// folder, through links and "." or ".." where the folders exist): the main file and a split file, or
+// two split files given as different texts, as their options ("-o OUT", "--split QNAME=FILE").
+// Empty when each output is a file of its own; a split file given twice in one text holds the
+// elements of both names and is one output.
+std::pair<std::string, std::string> sameFileOutputs(const ExportRequest& request);
+
 // Writes the domain's model as the request says (one exporter, one fresh writer factory). AUTOSAR 4.0
 // SHORT-NAMEs keep up to 128 characters, the schema's limit.
 ExportResult exportModel(const Krel::ClassObject& domain, const ExportRequest& request);

@@ -199,8 +199,10 @@ std::string formatMessage(const Krel::UserMessage& message) {
     for (char& c : id)
         if (c == ' ') c = ':';
     std::string line;
-    if (!message.getFile().empty() || message.getLine() != 0)
+    if (message.getLine() != 0)
         line = message.getFile() + ":" + std::to_string(message.getLine()) + ": ";
+    else if (!message.getFile().empty())
+        line = message.getFile() + ": ";
     line += message.getType() == Krel::UserMessage::Warning ? "warning: " : "error: ";
     line += id + ": " + message.getText().to_string();
     return line;

@@ -42,7 +42,8 @@ private:
     Krel::UserMessage::MessageStream* fPrevious;
 };
 
-// "file:line: error|warning: <id>: text" (without "file:line: " when the message has no position).
+// "file:line: error|warning: <id>: text" ("file: " for a message with a file but no line, nothing for
+// one without either).
 std::string formatMessage(const Krel::UserMessage& message);
 
 // A new model whose top object is a Domain.

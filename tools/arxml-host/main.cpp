@@ -116,6 +116,12 @@ int runDump(const Arguments& args) {
 
 int runRoundtrip(const Arguments& args) {
     if (args.exportRequest.output.empty()) return 2;
+    // Two outputs in one file: the later would overwrite the earlier. Nothing is read or written.
+    const auto clash = arxmlhost::sameFileOutputs(args.exportRequest);
+    if (!clash.first.empty()) {
+        std::cerr << "error: one file for two outputs: " << clash.first << " and " << clash.second << "\n";
+        return 3;
+    }
     Krel::ClassObject domain;
     if (!importInto(args, domain)) return 1;
     const arxmlhost::ExportResult result = arxmlhost::exportModel(domain, args.exportRequest);

@@ -2,19 +2,25 @@
 // the writer plugged in.
 #include "quarrin/arxml/ArxmlExporter.hpp"
 
+#include <algorithm>
+#include <iostream>
+#include <utility>
 #include <vector>
 
 #include <boost/bind/bind.hpp>
 
 #include "Krel/Exception.hpp"
+#include "Krel/Log.hpp"
 #include "Krel/Serializer/XmiWriter.hpp"
 #include "Krel/Serializer/XmiWriterFactory.hpp"
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
+#include "arxml/core/MessageBuilders.hpp"
 #include "arxml/facade/ArxmlExporterImpl.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
 #include "bx/filesystem.hpp"
 #include "bx/i18n.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
 
@@ -28,6 +34,46 @@ std::u16string absoluteNativePath(const std::u16string& name) {
     if (absolute.empty()) return std::u16string();
     return bx::i18n::to_ustring(bx::filesystem::detail::make_native_form(absolute));
 }
+
+// While it lives, the framework's report of a file it cannot write ("Cannot write <file>: <reason>",
+// logged with the path the writer was given) becomes the user message xmlWriterCannotWrite with the
+// file as the caller named it; the writer's own line that such a split file was not written then
+// says nothing more and is dropped. Every other line goes where it went before.
+class CannotWriteMessages {
+public:
+    // (path the writer is given, name the caller gave) per file.
+    explicit CannotWriteMessages(std::vector<std::pair<std::string, std::string>> files) : fFiles(std::move(files)) {
+        fPrevious = krelSetLogSink([this](int level, const std::string& line) { take(level, line); });
+    }
+    ~CannotWriteMessages() { krelSetLogSink(std::move(fPrevious)); }
+    CannotWriteMessages(const CannotWriteMessages&) = delete;
+    CannotWriteMessages& operator=(const CannotWriteMessages&) = delete;
+
+private:
+    void take(int level, const std::string& line) {
+        static const std::string kHead = "Cannot write ";
+        if (level == Krel::LogError && line.compare(0, kHead.size(), kHead) == 0)
+            for (const auto& file : fFiles) {
+                const std::size_t end = kHead.size() + file.first.size();
+                if (line.compare(kHead.size(), file.first.size(), file.first) != 0 || line.compare(end, 2, ": ") != 0)
+                    continue;
+                Utils::pushMsg(Krel::UserMessage::Error,
+                               qdk::autosar::xmlWriterCannotWrite(file.second, 0, line.substr(end + 2)));
+                fReported.push_back("The split file " + file.second + " could not be written");
+                return;
+            }
+        if (level == Krel::LogError && std::find(fReported.begin(), fReported.end(), line) != fReported.end()) return;
+        if (fPrevious)
+            fPrevious(level, line);
+        else if (level <= Krel::LogWarning)
+            // The framework's own default.
+            std::cerr << (level == Krel::LogError ? "Krel error: " : "Krel warning: ") << line << '\n';
+    }
+
+    std::vector<std::pair<std::string, std::string>> fFiles;
+    std::vector<std::string> fReported;  // the writer's lines that the messages pushed say already
+    Krel::LogSink fPrevious;
+};
 
 } // namespace
 
@@ -109,10 +155,14 @@ bool ArxmlExporter::write(Krel::Model model, const std::u16string& fileName,
 
     Krel::Serializer::TransformingXmiWriter* main = createWriter();
     transformer->setTransformingWriter(main);
+    std::vector<std::pair<std::string, std::string>> files{
+        {bx::i18n::to_string(absoluteNativePath(fileName)), bx::i18n::to_string(fileName)}};
     for (const std::u16string& name : impl->splitFiles) {
         Krel::Serializer::TransformingXmiWriter* additional = createWriter();
         transformer->setAdditionalWriter(name, additional, absoluteNativePath(name));
+        files.emplace_back(bx::i18n::to_string(absoluteNativePath(name)), bx::i18n::to_string(name));
     }
+    const CannotWriteMessages messages(std::move(files));
     return main->write(Krel::String(absoluteNativePath(fileName)), model);
 }
 

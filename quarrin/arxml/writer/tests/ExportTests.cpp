@@ -539,10 +539,19 @@ TEST(Exporter, SplitFileThatCannotBeWritten_FailsTheExport) {
         exporter.split(sub, dir.upath("no-such-folder/sub.arxml"));
         Krel::Serializer::XmiWriterFactory factory;
         Krel::testing::LogCapture log;
+        Krel::testing::CollectingMessageStream messages;
+        Krel::testing::ScopedMessageStream scope(&messages);
         EXPECT_FALSE(exporter.write(m.model, dir.upath("main.arxml"), factory));
         // Raw and Sub are in no file, so the main file is not written either.
         EXPECT_TRUE(dir.files().empty());
-        EXPECT_NE(errorLines(log).find("could not be written"), std::string::npos);
+        // The user's message names the file as given, with the system's reason; the framework's log
+        // says nothing of it.
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].getType(), Krel::UserMessage::Error);
+        EXPECT_EQ(messages.messages[0].getFile(), dir.path("no-such-folder/sub.arxml"));
+        EXPECT_EQ(messages.messages[0].getText().to_string(), "The file cannot be written: No such file or directory");
+        EXPECT_EQ(errorLines(log).find("could not be written"), std::string::npos) << errorLines(log);
+        EXPECT_EQ(errorLines(log).find("Cannot write"), std::string::npos) << errorLines(log);
     }
 }
 

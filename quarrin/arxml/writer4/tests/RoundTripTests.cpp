@@ -2,7 +2,9 @@
 // well-formed, validates against the 4.0.3 schema whenever the input did, and imports again to the
 // same content; and the round trip of arxml-host.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -643,6 +645,65 @@ TEST(HostRoundTrip, ASpecialDataGroupCaptionIsWrittenAsTheSchemaAllows) {
         if (leaves.empty()) continue;
         const Tally tally = leaves.at(inputs[i]).tally();
         EXPECT_EQ(tally.total - tally.kept, cases[i].lost) << tally.kept << "/" << tally.total;
+    }
+}
+
+TEST(HostRoundTrip, TwoOutputsInOneFileAreAUsageErrorAndNothingIsWritten) {
+    // Run in the folder, so that relative names resolve there; out.arxml is there already (and an
+    // alias of it), and stays as it was.
+    QUARRIN_REQUIRE_SAMPLES();
+    TempDir dir;
+    writeFile(dir.path("out.arxml"), "old");
+    ASSERT_EQ(::symlink("out.arxml", dir.path("alias.arxml").c_str()), 0);
+    const std::string split = " --split /AUTOSAR/AISpecification=";
+    struct Case {
+        const char* what;
+        std::string arguments;
+        std::string clash;  // the two options named
+    };
+    const Case cases[] = {
+        {"the main file as a split file", "-o out.arxml" + split + "out.arxml",
+         "-o out.arxml and --split /AUTOSAR/AISpecification=out.arxml"},
+        {"the same file through its folder", "-o out.arxml" + split + "./out.arxml",
+         "-o out.arxml and --split /AUTOSAR/AISpecification=./out.arxml"},
+        {"absolute and relative", "-o " + dir.path("out.arxml") + split + "sub/../out.arxml",
+         "-o " + dir.path("out.arxml") + " and --split /AUTOSAR/AISpecification=sub/../out.arxml"},
+        {"through a link", "-o alias.arxml" + split + "out.arxml",
+         "-o alias.arxml and --split /AUTOSAR/AISpecification=out.arxml"},
+        {"two split files", "-o new.arxml --split /AUTOSAR=parts.arxml" + split + "./parts.arxml",
+         "--split /AUTOSAR=parts.arxml and --split /AUTOSAR/AISpecification=./parts.arxml"},
+    };
+    ::mkdir(dir.path("sub").c_str(), 0700);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string output;
+        EXPECT_EQ(quarrin::testing::runCommand("cd '" + dir.path("") + "' && " ARXML_HOST_BIN " roundtrip " +
+                                                   kWithAdminData + " " + c.arguments + " 2>&1",
+                                               output),
+                  2);
+        EXPECT_EQ(output, "error: one file for two outputs: " + c.clash + "\n");
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"alias.arxml", "out.arxml", "sub"}));
+        EXPECT_EQ(readFile(dir.path("out.arxml")), "old");
+    }
+    ::rmdir(dir.path("sub").c_str());
+}
+
+TEST(HostRoundTrip, AFileThatCannotBeWrittenIsAMessageOfTheExport) {
+    // The main file or a split file in a folder that does not exist: the export's message names the
+    // file as given, in the form of every message, and nothing is written.
+    QUARRIN_REQUIRE_SAMPLES();
+    TempDir dir;
+    const std::string missing = dir.path("no-such-folder/out.arxml");
+    const std::string reason = ": error: QDK:autosar:xmlWriterCannotWrite: The file cannot be written: No such file or "
+                               "directory\n";
+    for (const std::string& arguments :
+         {"-o " + missing, "-o " + dir.path("out.arxml") + " --split /AUTOSAR/AISpecification=" + missing}) {
+        SCOPED_TRACE(arguments);
+        std::string output;
+        EXPECT_EQ(runHost("roundtrip " + kWithAdminData + " " + arguments, output), 1);
+        EXPECT_NE(output.find("\n" + missing + reason), std::string::npos) << output;
+        EXPECT_EQ(output.find("Cannot write"), std::string::npos) << output;
+        EXPECT_TRUE(dir.files().empty());
     }
 }
 
