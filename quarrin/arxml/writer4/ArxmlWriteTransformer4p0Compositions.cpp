@@ -78,7 +78,8 @@ void ArxmlWriteTransformer4p0::writeAutosarComposition(const composition::Delega
             reportIncomplete(tags::kInnerPortIref);
         const mm::arplatform::port::Port outer = connector.OuterPort();
         if (outer.isValid())
-            element.addReference(tags::kOuterPortRef, ArxmlWriteTransformerImpl::getPortString(outer), NamedElement(outer));
+            element.addReference(tags::kOuterPortRef, ArxmlWriteTransformerImpl::getPortString(outer),
+                                 NamedElement(outer));
         else
             reportIncomplete(tags::kOuterPortRef);
     });

@@ -38,7 +38,8 @@ Trip roundTrip(const std::string& input, const std::string& output) {
         request.output = output;
         const arxmlhost::ExportResult result = arxmlhost::exportModel(domain, request);
         trip.written = result.written;
-        for (const Krel::UserMessage& message : result.messages) trip.messages += arxmlhost::formatMessage(message) + "\n";
+        for (const Krel::UserMessage& message : result.messages)
+            trip.messages += arxmlhost::formatMessage(message) + "\n";
     } catch (const Krel::Exception& e) {
         trip.failure = e.getMessage();
     } catch (const std::exception& e) {
@@ -124,8 +125,9 @@ TEST(SparseExport, AnElementWithoutWhatItUsuallyHoldsIsWrittenWithWhatItHasAndNa
         SCOPED_TRACE(c.what);
         inputs.push_back(dir.path("in" + std::to_string(i) + ".arxml"));
         outputs.push_back(dir.path("out" + std::to_string(i) + ".arxml"));
-        writeFile(inputs.back(), kXmlDeclaration + kRootStart + ">\n<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME>" +
-                                     "<ELEMENTS>" + c.elements + "</ELEMENTS></AR-PACKAGE></AR-PACKAGES>\n</AUTOSAR>\n");
+        writeFile(inputs.back(), kXmlDeclaration + kRootStart +
+                                     ">\n<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>" + c.elements +
+                                     "</ELEMENTS></AR-PACKAGE></AR-PACKAGES>\n</AUTOSAR>\n");
         const Trip trip = roundTrip(inputs.back(), outputs.back());
         ASSERT_EQ(trip.failure, "");
         ASSERT_TRUE(trip.written);
@@ -156,7 +158,8 @@ const std::map<std::string, std::string> kCannotValidate = {
 };
 
 TEST(SparseExport, EveryOptionalChildOfEveryWrittenElementLeftOutInTurn) {
-    // From the schema-valid AUTOSAR 4.0 samples (the larger ones aside, for time): every element kind
+    // From the schema-valid AUTOSAR 4.0 samples (the larger ones aside, for time) and the fixtures of
+    // the behaviour and variant round trips: every element kind
     // the export writes, and each child the 4.0.3 schema lets it leave out, removed in turn from the
     // fullest instance that has it (and all of them from the fullest instance of each kind), made by
     // sparse_cases.py. Each case imports, exports, and validates whenever the unchanged sample's
@@ -168,19 +171,24 @@ TEST(SparseExport, EveryOptionalChildOfEveryWrittenElementLeftOutInTurn) {
     Krel::testing::LogCapture log;
     TempDir dir;
 
+    std::vector<std::string> inputs;
+    for (const Sample& sample : autosar4Samples())
+        if (sample.manifestXmllint.compare(0, 2, "OK") == 0 && sample.size <= 100000 &&
+            arxmlhost::chooseSchema(sample.path) == arxmlhost::Schema::Autosar4)
+            inputs.push_back(sample.path);
+    ASSERT_GT(inputs.size(), 100u);
+    for (const char* fixture : {"/accesses.arxml", "/variants.arxml"})
+        inputs.push_back(QUARRIN_FIXTURES_DIR + std::string(fixture));
     std::vector<std::string> outputs;
     std::string pairs;
-    for (const Sample& sample : autosar4Samples()) {
-        if (sample.manifestXmllint.compare(0, 2, "OK") != 0 || sample.size > 100000) continue;
-        if (arxmlhost::chooseSchema(sample.path) != arxmlhost::Schema::Autosar4) continue;
+    for (const std::string& input : inputs) {
         const std::string output = dir.path("sample" + std::to_string(outputs.size()) + ".arxml");
-        const Trip trip = roundTrip(sample.path, output);
-        ASSERT_EQ(trip.failure, "") << sample.path;
-        ASSERT_TRUE(trip.written) << sample.path;
+        const Trip trip = roundTrip(input, output);
+        ASSERT_EQ(trip.failure, "") << input;
+        ASSERT_TRUE(trip.written) << input;
         outputs.push_back(output);
-        pairs += sample.path + "\t" + output + "\n";
+        pairs += input + "\t" + output + "\n";
     }
-    ASSERT_GT(outputs.size(), 100u);
     // Only the samples whose output validates give cases.
     const std::map<std::string, bool> sampleValid = xmllint(outputs, kSchema403, dir);
     std::string validPairs;
