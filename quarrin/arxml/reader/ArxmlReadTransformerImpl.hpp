@@ -744,6 +744,10 @@ public:
         std::u16string nativeDeclaration;
         // The end of the SW-BASE-TYPE, the position of later messages.
         Context context;
+        // What the file held, as the stored tool information names it ("Category", "Size", "Encoding",
+        // "MemAlignment", "ByteOrder", "NativeDeclaration"), in the order read: the export writes the
+        // base type back from these, and writes no element the file did not have.
+        std::vector<std::pair<std::u16string, std::u16string>> read;
     };
 
     // One COMPU-SCALE.
@@ -891,6 +895,7 @@ public:
     ContextSequence postProcessSwBaseTypeSize(const Context& context);
     ContextSequence postProcessSwBaseTypeEncoding(const Context& context);
     ContextSequence postProcessSwBaseTypeNativeDeclaration(const Context& context);
+    ContextSequence postProcessSwBaseTypeLayout(const Context& context);
     ContextSequence postProcessDisplayName(const Context& context);
     ContextSequence postProcessBaseExponent(const Context& context);
     ContextSequence preProcessInternalConstr(const Context& context);

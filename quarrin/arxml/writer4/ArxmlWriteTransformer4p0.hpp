@@ -49,6 +49,7 @@
 // The catch-alls are declared here so that they stay visible next to the typed overloads of this
 // class (a typed overload would otherwise hide the inherited catch-all).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -603,9 +604,9 @@ public:
 
     // --- SW base types (types/ArxmlWriteTransformer4p0BaseTypes.cpp) ---------------------------------
 
-    // SW-BASE-TYPE of a model base type (second pass only, once per output path), its values from
-    // its widest referring type, its stored "SwBaseTypeInfo" or the void pointer that names it;
-    // nothing when it has none of these.
+    // SW-BASE-TYPE of a model base type (second pass only, once per output path): as import read it
+    // (its stored "SwBaseTypeInfo"), else with the values of its widest referring type or of the void
+    // pointer that names it; nothing when it has none of these.
     void writeAutosarType(const Velmora::metamodel::types::SwBaseType& base, const Context& parent,
                           const Krel::String& role);
     // CATEGORY, BASE-TYPE-SIZE, BASE-TYPE-ENCODING and NATIVE-DECLARATION of an SW-BASE-TYPE.
@@ -619,9 +620,8 @@ public:
     // name; false (values not set) for a type of no base-type kind.
     static bool getSwBaseTypeValues(const Velmora::metamodel::foundation::Type& type, SwBaseTypeValues& values);
     void writeSwBaseTypeValues(AutosarElement& element, const SwBaseTypeValues& values);
-    // True when the model base type has something to be written from.
-    bool hasSwBaseTypeSource(const Velmora::metamodel::types::SwBaseType& base) const;
-    static Pairs storedSwBaseTypeInfo(const Velmora::metamodel::types::SwBaseType& base);
+    // What import read of the base type; none for a base type import did not read.
+    static std::optional<Pairs> storedSwBaseTypeInfo(const Velmora::metamodel::types::SwBaseType& base);
 
     // --- Compu methods (types/ArxmlWriteTransformer4p0CompuMethods.cpp) -----------------------------
 
@@ -1019,8 +1019,9 @@ private:
     static const PrimitiveRendering kEnumerationRendering;
     void writePrimitiveType(const Velmora::metamodel::types::PrimitiveType& type, const Context& parent,
                             const Krel::String& role, const PrimitiveRendering& rendering);
-    void writeSynthesizedSwBaseType(const Velmora::metamodel::foundation::Type& type, const Context& parent,
-                                    bool wordSized);
+    // The SW-BASE-TYPE the writer makes up for a type without one: named, sized and encoded by the
+    // type, its NATIVE-DECLARATION its name, so that it reads back to the same type.
+    void writeSynthesizedSwBaseType(const Velmora::metamodel::foundation::Type& type, const Context& parent);
     // CATEGORY, DISPLAY-FORMAT (when not empty) and UNIT-REF (when set) of a compu method.
     void writeCompuMethodHead(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
                               const Krel::String& category);

@@ -103,11 +103,12 @@ TEST(ToolInfo, ComputationMethodsKeepTheirScalesByCategory) {
     }
 }
 
-TEST(ToolInfo, BaseTypesKeepAllFourTextsAndIdentifiablesTheirTexts) {
+TEST(ToolInfo, BaseTypesKeepWhatTheFileHeldAndIdentifiablesTheirTexts) {
     const readertest::Import import = importText(readertest::inPackage(kBaseType16));
     const Krel::ClassObject base = findByPath(import.domain, "/P/s16");
+    // In file order; no NATIVE-DECLARATION in the file, none stored.
     EXPECT_EQ(storedPairs(base, u"SwBaseTypeInfo"),
-              (Pairs{{u"Size", u"16"}, {u"Encoding", u"2C"}, {u"Category", u"FIXED_LENGTH"}, {u"NativeDeclaration", u""}}));
+              (Pairs{{u"Category", u"FIXED_LENGTH"}, {u"Size", u"16"}, {u"Encoding", u"2C"}}));
     const std::u16string texts =
         mmArplatform::ToolInfoHelper::getExternalInfo(base, Krel::String(u"IDENTIFIABLE_INFO"))->str().str();
     EXPECT_NE(texts.find(u"<L-4 L=\"EN\">Signed</L-4>"), std::u16string::npos) << Krel::String(texts).to_string();
@@ -220,10 +221,7 @@ TEST(ToolInfo, EachOfManyObjectsKeepsItsOwnTexts) {
         for (int i = 0; i < kCount; ++i) {
             const std::string n = std::to_string(i);
             const Krel::ClassObject base = byName["B" + n];
-            const Pairs data{{u"Size", Krel::String(std::to_string(8 + i % 50)).str()},
-                             {u"Encoding", u""},
-                             {u"Category", u"FIXED_LENGTH"},
-                             {u"NativeDeclaration", u""}};
+            const Pairs data{{u"Category", u"FIXED_LENGTH"}, {u"Size", Krel::String(std::to_string(8 + i % 50)).str()}};
             ASSERT_EQ(storedPairs(base, u"SwBaseTypeInfo"), data) << n;
             const auto info = mmArplatform::ToolInfoHelper::getExternalInfo(base, Krel::String(u"IDENTIFIABLE_INFO"));
             const std::string texts = Krel::String(info->str().str()).to_string();

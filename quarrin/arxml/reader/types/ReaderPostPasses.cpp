@@ -26,6 +26,7 @@
 #include "Velmora/metamodel/types/FloatingPoint.hpp"
 #include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/core/SwBaseTypeInfo.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/reader/ReaderInParts.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -41,7 +42,6 @@ namespace mi = Velmora::metamodel::arplatform::interface;
 namespace {
 
 const Krel::String kIdentifiableInfo(u"IDENTIFIABLE_INFO");
-const Krel::String kSwBaseTypeInfo(u"SwBaseTypeInfo");
 const Krel::String kCompuMethodInfo(u"CompuMethodInfo");
 
 std::u16string compact(double value) { return utils::String::getRealStringCompact(value); }
@@ -316,14 +316,11 @@ void Impl::SetIdentifiableToolInfo() {
     inParts(baseTypes.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             if (!baseTypeObjects[i].isValid()) continue;
-            const SwBaseTypeInfo& b = baseTypes[i]->second;
-            baseTypeTexts[i] = ExternalInfo_Generic::textOf({{u"Size", compact(b.size)},
-                                                             {u"Encoding", b.encoding},
-                                                             {u"Category", b.category},
-                                                             {u"NativeDeclaration", b.nativeDeclaration}});
+            // What the file held, so that the base type is written back as it was read.
+            baseTypeTexts[i] = ExternalInfo_Generic::textOf(baseTypes[i]->second.read);
         }
     });
-    storeToolInfo(baseTypeObjects, baseTypeTexts, kSwBaseTypeInfo);
+    storeToolInfo(baseTypeObjects, baseTypeTexts, kSwBaseTypeInfoKind);
 
     // The compu methods: their categories are derived and their slopes filled first, in order
     // (the slopes' messages keep it); the texts, which depend on the scales alone, are then made on

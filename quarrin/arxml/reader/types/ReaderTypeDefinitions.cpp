@@ -14,6 +14,7 @@
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/DimensionExponents.hpp"
+#include "arxml/core/SwBaseTypeInfo.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -32,8 +33,16 @@ const Impl::ScopeRow kSwBaseTypeScope[] = {
     QZ_LEAVE(tags::kCategory, postProcessSwBaseTypeCategory),
     QZ_LEAVE(tags::kBaseTypeSize, postProcessSwBaseTypeSize),
     QZ_LEAVE(tags::kBaseTypeEncoding, postProcessSwBaseTypeEncoding),
+    QZ_LEAVE(tags::kMemAlignment, postProcessSwBaseTypeLayout),
+    QZ_LEAVE(tags::kByteOrder, postProcessSwBaseTypeLayout),
     QZ_LEAVE(tags::kNativeDeclaration, postProcessSwBaseTypeNativeDeclaration),
 };
+
+// Keeps a text of the base type being read under the key its tag is stored with.
+void keepRead(std::vector<std::pair<std::u16string, std::u16string>>& read, const Krel::String& tag,
+              std::u16string text) {
+    if (const char16_t* key = swBaseTypeInfoKey(tag)) read.emplace_back(key, std::move(text));
+}
 
 // The constraint elements of a DATA-CONSTR-RULE; their rules go into the DATA-CONSTR's scope.
 const Impl::ScopeRow kDataConstrScope[] = {
@@ -148,24 +157,36 @@ ContextSequence Impl::postProcessSwBaseType(const Context& context) {
 
 ContextSequence Impl::postProcessSwBaseTypeCategory(const Context& context) {
     // The base type's own CATEGORY, not one of an element inside it.
-    if (context.parentRoleName() == tags::kSwBaseType)
+    if (context.parentRoleName() == tags::kSwBaseType) {
         currentSwBaseType.category = std::u16string(context.value().view());
+        keepRead(currentSwBaseType.read, tags::kCategory, currentSwBaseType.category);
+    }
     removeLastPostTransform(context);
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessSwBaseTypeSize(const Context& context) {
-    readDecimalInteger(context, context.value(), kSchemaInteger, currentSwBaseType.size);
+    // A size that does not read is left out, also of what the export writes back.
+    if (readDecimalInteger(context, context.value(), kSchemaInteger, currentSwBaseType.size))
+        keepRead(currentSwBaseType.read, tags::kBaseTypeSize, std::u16string(context.value().view()));
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessSwBaseTypeEncoding(const Context& context) {
     currentSwBaseType.encoding = std::u16string(getValue(context).view());
+    keepRead(currentSwBaseType.read, tags::kBaseTypeEncoding, currentSwBaseType.encoding);
     return ContextSequence();
 }
 
 ContextSequence Impl::postProcessSwBaseTypeNativeDeclaration(const Context& context) {
     currentSwBaseType.nativeDeclaration = std::u16string(context.value().view());
+    keepRead(currentSwBaseType.read, tags::kNativeDeclaration, currentSwBaseType.nativeDeclaration);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessSwBaseTypeLayout(const Context& context) {
+    // Alignment and byte order only go back to the file: type building does not read them.
+    keepRead(currentSwBaseType.read, context.roleName(), std::u16string(context.value().view()));
     return ContextSequence();
 }
 

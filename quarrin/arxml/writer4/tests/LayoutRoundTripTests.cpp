@@ -16,10 +16,6 @@ struct Fixture {
     const char* waitsFor;  // the reader part it waits for; null when it runs now
 };
 
-// SW base types that no type of the file uses are written from the base-type information the
-// reader stores, which it does not store yet.
-const char kIgnoredToday[] = "SW-BASE-TYPE";
-
 // Base types the fixtures refer to.
 const char kBaseTypes[] = R"(
         <SW-BASE-TYPE UUID="b-u8">
@@ -309,7 +305,7 @@ TEST_P(LayoutRoundTrip, KeepsEveryTextAndValidates) {
               0)
         << readFile(log);
     EXPECT_EQ(std::system(("python3 '" QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" + input + "' '" + output +
-                           "' --ignore " + kIgnoredToday + " > '" + log + "' 2>&1")
+                           "' > '" + log + "' 2>&1")
                               .c_str()),
               0)
         << readFile(log) << readFile(output);

@@ -324,8 +324,9 @@ TEST(SynthesizedBaseTypes, WhatASynthesizedBaseTypeHolds) {
         {"types.Integer", 12, true, "sint16", "16", "2C"},
         {"types.Integer", 33, false, "uint64", "64", "NONE"},
         {"types.FloatingPoint", 0, false, "float64", "64", "IEEE754"},
-        // An enumeration's base type is a 32-bit two's complement one whatever its size.
-        {"types.Enumeration", 8, false, "uint8", "32", "2C"},
+        // Name, size and encoding agree, so that the base type reads back to the type it came from.
+        {"types.Enumeration", 8, false, "uint8", "8", "NONE"},
+        {"types.Enumeration", 20, true, "sint32", "32", "2C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -148,11 +148,11 @@ std::string values(const std::string& size, const std::string& encoding, const s
                            : "          <NATIVE-DECLARATION>" + native + "</NATIVE-DECLARATION>\n");
 }
 
-TEST(BaseTypes, ValuesComeFromTheWidestReferringTypeThenStoredInformationThenAPointer) {
+TEST(BaseTypes, ValuesComeFromStoredInformationThenTheWidestReferringTypeThenAPointer) {
     struct Case {
         const char* what;
         std::function<void(ArModel&, const Krel::ClassObject&)> build;
-        std::string children;  // after SHORT-NAME; empty: no SW-BASE-TYPE at all
+        std::string children;  // after SHORT-NAME; empty: no SW-BASE-TYPE at all; " ": nothing after it
     };
     const Case cases[] = {
         {"the wider of an unsigned 8-bit and a signed 16-bit integer",
@@ -189,18 +189,37 @@ TEST(BaseTypes, ValuesComeFromTheWidestReferringTypeThenStoredInformationThenAPo
                  u"ARXML_SwBaseTypeInfo", u"4#Size#32#Encoding#2C#Category#FIXED_LENGTH#NativeDeclaration#unsigned long"));
          },
          values("32", "2C", "unsigned long")},
-        {"stored information without a native declaration: an empty one",
+        {"stored information without a native declaration: none written",
          [](ArModel&, const Krel::ClassObject& base) {
              base.setExternalToolInfo(
                  Krel::ExternalToolInfo(u"ARXML_SwBaseTypeInfo", u"3#Size#16#Encoding#NONE#Category#FIXED_LENGTH"));
          },
-         values("16", "NONE", "")},
-        {"a referring type wins over stored information",
+         "          <CATEGORY>FIXED_LENGTH</CATEGORY>\n          <BASE-TYPE-SIZE>16</BASE-TYPE-SIZE>\n"
+         "          <BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING>\n"},
+        {"all six in the schema's order, the last of a key stored twice",
+         [](ArModel&, const Krel::ClassObject& base) {
+             base.setExternalToolInfo(Krel::ExternalToolInfo(
+                 u"ARXML_SwBaseTypeInfo", u"7#NativeDeclaration#char#ByteOrder#MOST-SIGNIFICANT-BYTE-LAST#MemAlignment#"
+                                          u"8#Encoding#NONE#Size#7#Category#FIXED_LENGTH#Size#8"));
+         },
+         "          <CATEGORY>FIXED_LENGTH</CATEGORY>\n          <BASE-TYPE-SIZE>8</BASE-TYPE-SIZE>\n"
+         "          <BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING>\n          <MEM-ALIGNMENT>8</MEM-ALIGNMENT>\n"
+         "          <BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</BYTE-ORDER>\n"
+         "          <NATIVE-DECLARATION>char</NATIVE-DECLARATION>\n"},
+        // What import read of a base type is how the file had it: the types built from it do not
+        // change it, a referring boolean included.
+        {"stored information wins over a referring type",
          [](ArModel& m, const Krel::ClassObject& base) {
              base.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_SwBaseTypeInfo", u"1#Size#99"));
              referringType(m, base, "types.Boolean", "B");
          },
-         values("8", "BOOLEAN", "boolean")},
+         "          <BASE-TYPE-SIZE>99</BASE-TYPE-SIZE>\n"},
+        {"stored information that holds nothing: the base type without attributes",
+         [](ArModel& m, const Krel::ClassObject& base) {
+             base.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_SwBaseTypeInfo", u"0"));
+             referringType(m, base, "types.Integer", "U8", 8);
+         },
+         " "},
         {"named only by a void pointer",
          [](ArModel& m, const Krel::ClassObject& base) {
              m.element(m.package(m.root, "Types"), "types.VoidPointer", "P").set("SwBaseType", base);
@@ -217,7 +236,8 @@ TEST(BaseTypes, ValuesComeFromTheWidestReferringTypeThenStoredInformationThenAPo
         const std::string expected = c.children.empty() ? std::string()
                                                         : "        <SW-BASE-TYPE UUID=\"u-B0\">\n"
                                                           "          <SHORT-NAME>B0</SHORT-NAME>\n" +
-                                                              c.children + "        </SW-BASE-TYPE>\n";
+                                                              (c.children == " " ? "" : c.children) +
+                                                              "        </SW-BASE-TYPE>\n";
         EXPECT_EQ(element(text, "<SW-BASE-TYPE UUID=\"u-B0\">"), expected) << text;
     }
 }

@@ -1,7 +1,6 @@
 // Round trips of the type-side samples and of small fixtures: every text and attribute value of the
 // input comes back at the same SHORT-NAME path and tag path, apart from packages that hold nothing
-// (not exported) and the subtrees each sample names. Samples whose content a reader does not import
-// yet name it.
+// (not exported) and the subtrees each sample names.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,42 +14,38 @@ namespace {
 struct TypeSample {
     const char* path;                  // below the samples folder
     std::vector<const char*> ignored;  // tags whose subtrees may be lost; "@T" the packages' T attribute
-    const char* waitsFor;              // the reader part it waits for; null when it runs now
 };
 
 const TypeSample kTypeSamples[] = {
-    {"cogu-autosar-master/examples/xml/unit/data/unit_example.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/datatype/ar4_unit.arxml", {}, nullptr},
-    {"cogu-autosar-master/examples/xml/data_types/data/sw_base_type_example.arxml", {},
-     "the stored SW base-type information of the type-side reader's post-model pass"},
+    {"cogu-autosar-master/examples/xml/unit/data/unit_example.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/datatype/ar4_unit.arxml", {}},
+    {"cogu-autosar-master/examples/xml/data_types/data/sw_base_type_example.arxml", {}},
     {"cogu-autosar-master/examples/xml/data_types/data/compu_method_value_table_example.arxml",
-     {"SHORT-LABEL", "COMPU-DEFAULT-VALUE"}, "the import of compu methods"},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/datatype/ar4_u8_adt.arxml", {"SW-CALIBRATION-ACCESS"},
-     "data types becoming host types on import"},
+     {"SHORT-LABEL", "COMPU-DEFAULT-VALUE"}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/datatype/ar4_u8_adt.arxml", {"SW-CALIBRATION-ACCESS"}},
     {"cogu-autosar-0.4/tests/arxml/expected_gen/datatype/ar4_linear_compu_method.arxml",
-     {"SHORT-LABEL", "LOWER-LIMIT", "UPPER-LIMIT"}, "the import of compu methods"},
+     {"SHORT-LABEL", "LOWER-LIMIT", "UPPER-LIMIT"}},
     {"py-armodel/tests/integration_tests/test_files/AUTOSAR_MOD_AISpecification_Unit_Standard.arxml",
-     {"INTRODUCTION", "REFERENCE-BASES", "PHYSICAL-DIMENSION-REF", "@T"},
-     "the long names and descriptions the type-side reader stores (IDENTIFIABLE_INFO)"},
+     {"INTRODUCTION", "REFERENCE-BASES", "PHYSICAL-DIMENSION-REF", "@T"}},
     // Constants and values.
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_num_value_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_of_array_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_of_records.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_impl_string_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant1.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant2.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant3.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_in_record_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/array_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/array_of_records_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/float_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/integer_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/record_constant.arxml", {}, nullptr},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/text_constant.arxml", {}, nullptr},
-    {"cogu-autosar-master/examples/xml/constant/data/constants.arxml", {}, nullptr},
-    {"cogu-autosar-master/examples/template/generated/Constants.arxml", {}, nullptr},
-    {"cogu-autosar-master/examples/xml/component/data/constants.arxml", {}, nullptr},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_num_value_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_of_array_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_array_of_records.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_impl_string_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant1.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant2.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_constant3.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_record_in_record_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/array_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/array_of_records_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/float_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/integer_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/record_constant.arxml", {}},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/value_builder/text_constant.arxml", {}},
+    {"cogu-autosar-master/examples/xml/constant/data/constants.arxml", {}},
+    {"cogu-autosar-master/examples/template/generated/Constants.arxml", {}},
+    {"cogu-autosar-master/examples/xml/component/data/constants.arxml", {}},
 };
 
 // The leaves of IN that OUT lacks, outside the ignored subtrees and the packages of IN that hold
@@ -103,7 +98,6 @@ class TypeSampleRoundTrip : public ::testing::TestWithParam<TypeSample> {};
 
 TEST_P(TypeSampleRoundTrip, LosesNothingButItsNamedSubtrees) {
     const TypeSample& sample = GetParam();
-    if (sample.waitsFor) GTEST_SKIP() << sample.path << " waits for " << sample.waitsFor;
     if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
     TempDir dir;
     EXPECT_EQ(roundTripLosses(std::string(QUARRIN_SHARED_DIR "/samples/") + sample.path, dir.path("out.arxml"),
@@ -119,6 +113,88 @@ INSTANTIATE_TEST_SUITE_P(Samples, TypeSampleRoundTrip, ::testing::ValuesIn(kType
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// SW base types as files hold them: with and without encoding, a boolean of size 1, all six
+// attributes, none at all, and texts of their own. Each is used by an implementation data type
+// (whose host type may fall back where the base type does not describe one), and each comes back
+// as it was, in the writer's layout.
+const char* const kBaseTypeTable[] = {
+    "        <SW-BASE-TYPE UUID=\"b-u8\">\n"
+    "          <SHORT-NAME>uint8</SHORT-NAME>\n"
+    "          <BASE-TYPE-SIZE>8</BASE-TYPE-SIZE>\n"
+    "          <NATIVE-DECLARATION>unsigned char</NATIVE-DECLARATION>\n"
+    "        </SW-BASE-TYPE>\n",
+    "        <SW-BASE-TYPE UUID=\"b-bool\">\n"
+    "          <SHORT-NAME>boolean</SHORT-NAME>\n"
+    "          <CATEGORY>FIXED_LENGTH</CATEGORY>\n"
+    "          <BASE-TYPE-SIZE>1</BASE-TYPE-SIZE>\n"
+    "          <BASE-TYPE-ENCODING>BOOLEAN</BASE-TYPE-ENCODING>\n"
+    "          <NATIVE-DECLARATION>boolean</NATIVE-DECLARATION>\n"
+    "        </SW-BASE-TYPE>\n",
+    "        <SW-BASE-TYPE UUID=\"b-s16\">\n"
+    "          <SHORT-NAME>sint16</SHORT-NAME>\n"
+    "          <LONG-NAME>\n"
+    "            <L-4 L=\"EN\">Signed 16</L-4>\n"
+    "          </LONG-NAME>\n"
+    "          <DESC>\n"
+    "            <L-2 L=\"EN\">Two's complement, big end first.</L-2>\n"
+    "          </DESC>\n"
+    "          <CATEGORY>FIXED_LENGTH</CATEGORY>\n"
+    "          <BASE-TYPE-SIZE>16</BASE-TYPE-SIZE>\n"
+    "          <BASE-TYPE-ENCODING>2C</BASE-TYPE-ENCODING>\n"
+    "          <MEM-ALIGNMENT>16</MEM-ALIGNMENT>\n"
+    "          <BYTE-ORDER>MOST-SIGNIFICANT-BYTE-FIRST</BYTE-ORDER>\n"
+    "          <NATIVE-DECLARATION>signed short</NATIVE-DECLARATION>\n"
+    "        </SW-BASE-TYPE>\n",
+    "        <SW-BASE-TYPE UUID=\"b-f32\">\n"
+    "          <SHORT-NAME>float32</SHORT-NAME>\n"
+    "          <CATEGORY>FIXED_LENGTH</CATEGORY>\n"
+    "          <BASE-TYPE-SIZE>32</BASE-TYPE-SIZE>\n"
+    "          <BASE-TYPE-ENCODING>IEEE754</BASE-TYPE-ENCODING>\n"
+    "        </SW-BASE-TYPE>\n",
+    "        <SW-BASE-TYPE UUID=\"b-bare\">\n"
+    "          <SHORT-NAME>bare</SHORT-NAME>\n"
+    "        </SW-BASE-TYPE>\n",
+};
+
+std::string implementationType(const std::string& name, const std::string& base) {
+    return "<IMPLEMENTATION-DATA-TYPE UUID=\"t-" + name + "\"><SHORT-NAME>" + name +
+           "</SHORT-NAME><CATEGORY>VALUE</CATEGORY><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS>"
+           "<SW-DATA-DEF-PROPS-CONDITIONAL><BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/B/" + base +
+           "</BASE-TYPE-REF></SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
+           "</IMPLEMENTATION-DATA-TYPE>\n";
+}
+
+TEST(BaseTypeRoundTrip, EveryBaseTypeOfTheFileComesBackAsItWas) {
+    if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+    std::string text = kXmlDeclaration + kRootStart + ">\n  <AR-PACKAGES>\n    <AR-PACKAGE UUID=\"p-B\">\n"
+                       "      <SHORT-NAME>B</SHORT-NAME>\n      <ELEMENTS>\n";
+    for (const char* base : kBaseTypeTable) text += base;
+    text += "      </ELEMENTS>\n    </AR-PACKAGE>\n    <AR-PACKAGE UUID=\"p-T\">\n      <SHORT-NAME>T</SHORT-NAME>\n"
+            "      <ELEMENTS>\n";
+    for (const char* base : {"uint8", "boolean", "sint16", "float32", "bare"})
+        text += implementationType(std::string("T_") + base, base);
+    text += "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n";
+    TempDir dir;
+    const std::string input = dir.path("in.arxml");
+    writeFile(input, text);
+    const std::string output = dir.path("out.arxml");
+    EXPECT_EQ(roundTripLosses(input, output, {}, dir), "");
+    const std::string written = readFile(output);
+    for (const char* base : kBaseTypeTable) {
+        const std::string expected = base;
+        SCOPED_TRACE(expected.substr(0, expected.find('\n')));
+        EXPECT_EQ(occurrences(written, expected), 1u) << written;
+    }
+    // None made up beside them.
+    EXPECT_EQ(occurrences(written, "<SW-BASE-TYPE "), std::size(kBaseTypeTable)) << written;
+}
 
 // Implementation data types of every category in one package: an array, a pointer, and a record with
 // an element of each, an inline array (whose one element is named like it, as the writer names it)
@@ -172,12 +248,6 @@ const char kCompositeTypes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </AR-PACKAGES>
 </AUTOSAR>
 )";
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
-}
 
 TEST(InlineTypeRoundTrip, ARecordsInlineArrayAndRecordComeBackInPlaceOnly) {
     if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";

@@ -2,10 +2,13 @@
 // a data type gives the SW base type it is stored in, which the synthesized base types of the
 // primitive and enumeration writers share.
 //
-// The model keeps no size, encoding or native declaration on a base type: they come from its widest
-// referring type, else from what import stored ("SwBaseTypeInfo"), else from a void pointer that
-// names it. One output path holds at most one SW-BASE-TYPE; a model base type wins its path over a
-// synthesized one of the same name.
+// The model keeps no size, encoding or native declaration on a base type. One that import read is
+// written back as the file had it, from what import stored ("SwBaseTypeInfo"): the types built from
+// it do not change it. Any other takes them from its widest referring type, else from a void
+// pointer that names it. One output path holds at most one SW-BASE-TYPE; a model base type wins its
+// path over a synthesized one of the same name.
+#include <algorithm>
+
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "Velmora/metamodel/types/Boolean.hpp"
 #include "Velmora/metamodel/types/Enumeration.hpp"
@@ -16,8 +19,10 @@
 #include "Velmora/metamodel/types/SwBaseType.hpp"
 #include "Velmora/metamodel/types/VoidPointer.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/ExternalInfo.hpp"
+#include "arxml/core/SwBaseTypeInfo.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
-#include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -28,7 +33,6 @@ using Krel::Serializer::Context;
 namespace {
 
 const Krel::String kFixedLength = u"FIXED_LENGTH";
-const Krel::String kSwBaseTypeInfo = u"SwBaseTypeInfo";
 
 Krel::String decimal(std::int64_t value) { return Krel::String(Krel::Integer(value).toString()); }
 
@@ -68,13 +72,11 @@ void ArxmlWriteTransformer4p0::writeSwBaseTypeValues(AutosarElement& element, co
     element.addValueElement(tags::kNativeDeclaration, values.nativeDeclaration);
 }
 
-ArxmlWriteTransformer::Pairs ArxmlWriteTransformer4p0::storedSwBaseTypeInfo(const mm::types::SwBaseType& base) {
-    return storedPairs(base, kSwBaseTypeInfo);
-}
-
-bool ArxmlWriteTransformer4p0::hasSwBaseTypeSource(const mm::types::SwBaseType& base) const {
-    return !base.Types().empty() || !storedSwBaseTypeInfo(base).empty() ||
-           impl->fVoidPointerByBaseType.count(base) != 0;
+std::optional<ArxmlWriteTransformer::Pairs>
+ArxmlWriteTransformer4p0::storedSwBaseTypeInfo(const mm::types::SwBaseType& base) {
+    // Stored also for a base type of the file that held none of the attributes (a count of 0).
+    if (ToolInfoHelper::getExternalInfo(base, kSwBaseTypeInfoKind)->str().empty()) return std::nullopt;
+    return storedPairs(base, kSwBaseTypeInfoKind);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::SwBaseType& base, const Context& parent,
@@ -85,11 +87,8 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::SwBaseType& bas
     const std::u16string shortName = state.setQName(base, Krel::String());
     const auto pointer = state.fVoidPointerByBaseType.find(base);
     const Krel::Sequence<mm::types::PrimitiveType> users = base.Types();
-    Pairs stored;
-    if (users.empty()) {
-        stored = storedSwBaseTypeInfo(base);
-        if (stored.empty() && pointer == state.fVoidPointerByBaseType.end()) return;
-    }
+    const std::optional<Pairs> stored = storedSwBaseTypeInfo(base);
+    if (!stored && users.empty() && pointer == state.fVoidPointerByBaseType.end()) return;
     PathScope scope(state.fPathStack, shortName);
     // Keyed by the path it is written at, as the synthesized base types are.
     const std::optional<std::u16string> path = state.findQName(base, Krel::String());
@@ -106,7 +105,14 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::SwBaseType& bas
     AutosarElement element = addElement(parent, tags::kSwBaseType, base);
     writeIdentifiable(base, element);
     SwBaseTypeValues values;
-    if (!users.empty()) {
+    if (stored) {
+        // The elements the file held, in the schema's order; of a key stored twice, the last.
+        for (const SwBaseTypeAttribute& attribute : kSwBaseTypeAttributes) {
+            const auto found = std::find_if(stored->rbegin(), stored->rend(),
+                                            [&](const auto& pair) { return pair.first == attribute.key; });
+            if (found != stored->rend()) element.addValueElement(attribute.tag, Krel::String(found->second));
+        }
+    } else if (!users.empty()) {
         // The widest referring type; the first of the widest on a tie, the first when none has a size.
         std::size_t chosen = 0;
         std::int64_t widest = 0;
@@ -118,9 +124,6 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::SwBaseType& bas
             }
         }
         if (getSwBaseTypeValues(users[chosen], values)) writeSwBaseTypeValues(element, values);
-    } else if (!stored.empty()) {
-        Utils::getSwBaseTypeAttribs(stored, values.size, values.encoding, values.category, values.nativeDeclaration);
-        writeSwBaseTypeValues(element, values);
     } else {
         values.category = kFixedLength;
         values.size = decimal(ArxmlWriteTransformerImpl::getSwBaseTypeSize(mm::types::VoidPointer(pointer->second)));

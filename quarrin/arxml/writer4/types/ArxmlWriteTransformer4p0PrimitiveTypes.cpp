@@ -41,16 +41,12 @@ struct ArxmlWriteTransformer4p0::PrimitiveRendering {
     const Krel::String& applicationCategory;
     // The implementation data type names its compu method.
     bool implementationCompuMethod;
-    // The synthesized SW-BASE-TYPE is 32 bits "2C" whatever the type's size and signedness.
-    bool wordSizedBaseType;
 };
 
-const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kBooleanRendering{categories::kBoolean, true,
-                                                                                               false};
-const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kNumberRendering{categories::kValue, false,
-                                                                                              false};
+const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kBooleanRendering{categories::kBoolean, true};
+const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kNumberRendering{categories::kValue, false};
 const ArxmlWriteTransformer4p0::PrimitiveRendering ArxmlWriteTransformer4p0::kEnumerationRendering{categories::kValue,
-                                                                                                   true, true};
+                                                                                                   true};
 
 void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::Boolean& type, const Context& parent,
                                                 const Krel::String& role) {
@@ -87,7 +83,7 @@ void ArxmlWriteTransformer4p0::writePrimitiveType(const mm::types::PrimitiveType
     // The synthesized base type is placed by its queue, not by the type's own placement: a recorded
     // path or default package of the type would otherwise send it away from its package.
     if (role == kSwBaseTypeRole) {
-        writeSynthesizedSwBaseType(type, parent, rendering.wordSizedBaseType);
+        writeSynthesizedSwBaseType(type, parent);
         return;
     }
     if (impl->moveElement(type, role)) return;
@@ -169,8 +165,7 @@ void ArxmlWriteTransformer4p0::addSwBaseType(const mm::foundation::Type& type, A
     state.addAdditionalElements(path, DelayedElement(type, kSwBaseTypeRole), std::u16string());
 }
 
-void ArxmlWriteTransformer4p0::writeSynthesizedSwBaseType(const mm::foundation::Type& type, const Context& parent,
-                                                          bool wordSized) {
+void ArxmlWriteTransformer4p0::writeSynthesizedSwBaseType(const mm::foundation::Type& type, const Context& parent) {
     if (!multiFileMode) return;
     ArxmlWriteTransformerImpl& state = *impl;
     const std::u16string name = ArxmlWriteTransformerImpl::getSwBaseTypeName(type);
@@ -184,10 +179,6 @@ void ArxmlWriteTransformer4p0::writeSynthesizedSwBaseType(const mm::foundation::
         AutosarElement element = addElement(parent, tags::kSwBaseType, name, getUuid(type, kSwBaseTypeRole));
         SwBaseTypeValues values;
         getSwBaseTypeValues(type, values);
-        if (wordSized) {
-            values.size = u"32";
-            values.encoding = u"2C";
-        }
         writeSwBaseTypeValues(element, values);
     }
     state.fSwBaseTypeQNames.emplace(name, full);
