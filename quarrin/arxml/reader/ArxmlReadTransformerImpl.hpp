@@ -1346,8 +1346,9 @@ public:
         std::size_t end = 0;
     };
     using PortInfoBlocks = std::vector<PortInfoBlock>;
-    // The blocks' Contexts of `recorded`, in the order of their keys; the blocks of one key joined in
-    // the order read. The sequence has room for `room` more Contexts.
+    // The blocks' Contexts of `recorded`, in the order the file has their keys (of their first
+    // blocks); the blocks of one key joined in the order read. The sequence has room for `room` more
+    // Contexts.
     ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
                                           std::size_t room);
     void fixPortInfos(ContextSequence& contents, const Context& interfaceRef);

@@ -173,12 +173,15 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
 
 ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
                                             std::size_t room) {
-    // In the order of their keys; the blocks of one key in the order read, the later ones joining
-    // the first. A port has few blocks: sorted by insertion, which keeps that order and takes no
-    // buffer.
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-        for (std::size_t j = i; j > 0 && blocks[j].key.view() < blocks[j - 1].key.view(); --j)
-            std::swap(blocks[j], blocks[j - 1]);
+    // As the file has them, so that the com specs of a port come back in its order; a later block of
+    // a key joins the blocks read before of that key. A port has few blocks: each later one is moved
+    // back behind the last earlier block of its key, which keeps the order of the rest.
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        std::size_t last = i;
+        for (std::size_t j = 0; j < i; ++j)
+            if (blocks[j].key.view() == blocks[i].key.view()) last = j;
+        for (std::size_t j = i; j > last + 1 && last != i; --j) std::swap(blocks[j], blocks[j - 1]);
+    }
     std::size_t size = room;
     for (const PortInfoBlock& block : blocks) size += block.end - block.begin;
     ContextSequence result;

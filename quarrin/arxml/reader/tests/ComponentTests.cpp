@@ -54,8 +54,9 @@ TEST_P(ComponentDump, ElementsArriveWithTheirContent) {
 }
 
 const DumpCase kDumpCases[] = {
-    // Port infos come sorted by their data element's path; a com spec and an annotation of one data
-    // element are two infos, in reading order.
+    // Port infos come in the order the file has their data elements: the later annotation of /P/Sr/b
+    // joins its com spec, before /P/Sr/a. A com spec and an annotation of one data element are two
+    // infos, in reading order.
     {"SenderPortInfosByDataElement", withPorts(R"(<P-PORT-PROTOTYPE><SHORT-NAME>s</SHORT-NAME><PROVIDED-COM-SPECS>
         <NONQUEUED-SENDER-COM-SPEC><DATA-ELEMENT-REF DEST="VARIABLE-DATA-PROTOTYPE">/P/Sr/b</DATA-ELEMENT-REF>
           <TIMEOUT>0.5</TIMEOUT><USES-END-TO-END-PROTECTION>1</USES-END-TO-END-PROTECTION></NONQUEUED-SENDER-COM-SPEC>
@@ -67,14 +68,14 @@ const DumpCase kDumpCases[] = {
         <PROVIDED-INTERFACE-TREF DEST="SENDER-RECEIVER-INTERFACE">/P/Sr</PROVIDED-INTERFACE-TREF></P-PORT-PROTOTYPE>)"),
      "packagedElement: arplatform.component.AtomicComponent \"C\" Kind=Application\n"
      "  SenderPorts: arplatform.port.DataSenderPort \"s\" Type->/P/Sr\n"
-     "    info: arplatform.port.DataSenderPortInfo DataElements->/P/Sr/a\n"
-     "      comSpec: arplatform.port.DataSenderQueuedPortComSpec\n"
      "    info: arplatform.port.DataSenderPortInfo DataElements->/P/Sr/b\n"
      "      comSpec: arplatform.port.DataSenderNonqueuedPortComSpec UsesEndToEndProtection=true "
      "transAcqRequestTimeout=0.5\n"
      "    info: arplatform.port.DataSenderPortInfo DataElements->/P/Sr/b\n"
      "      annotation: arplatform.port.DataSenderPortAnnotation computed=true limitKind=max "
      "processingKind=filtered\n"
+     "    info: arplatform.port.DataSenderPortInfo DataElements->/P/Sr/a\n"
+     "      comSpec: arplatform.port.DataSenderQueuedPortComSpec\n"
      "  instanceMapping: arplatform.instance.ComponentInstanceRef"},
     {"ReceiverComSpecsFilterAndAnnotation", withPorts(R"(<R-PORT-PROTOTYPE><SHORT-NAME>r</SHORT-NAME>
         <REQUIRED-COM-SPECS><NONQUEUED-RECEIVER-COM-SPEC><DATA-ELEMENT-REF DEST="VARIABLE-DATA-PROTOTYPE">/P/Sr/a</DATA-ELEMENT-REF>
@@ -395,7 +396,8 @@ TEST(ComponentPorts, RecordsByPath) {
 // What a port's record holds for its resolution: a block per com spec or annotation (the port-info
 // element, the com spec or annotation with its content in document order, a data filter as element,
 // integer attributes, kind and end, then the reference to the data element after the com spec's
-// end), the blocks sorted by the data element's path and, for one path, in reading order.
+// end), the blocks in the order the file has their data elements (of each one's first block) and,
+// for one data element, in reading order.
 TEST(ComponentPorts, PortInfoBlocksInTheirPinnedOrder) {
     const std::string file = withPorts(R"(<R-PORT-PROTOTYPE><SHORT-NAME>r</SHORT-NAME>
         <SENDER-RECEIVER-ANNOTATIONS><RECEIVER-ANNOTATION>
@@ -413,14 +415,14 @@ TEST(ComponentPorts, PortInfoBlocksInTheirPinnedOrder) {
     const auto& proxies = inspected.state().portProxies;
     ASSERT_EQ(proxies.count(u"/P/C/r"), 1u);
     const std::vector<std::string> expected = {
-        // /P/Sr/a first, though read last.
-        "start info", "start comSpec", "attr QueueLength=4", "end comSpec", "ref DataElements=/P/Sr/a", "end info",
-        // /P/Sr/b: the annotation, read first, then the com spec.
+        // /P/Sr/b, read first: the annotation, then the com spec.
         "start info", "start annotation", "attr signalAge=0.25", "end annotation", "ref DataElements=/P/Sr/b",
         "end info",
         "start info", "start comSpec", "attr AliveTimeout=2", "start filter", "attr mask=255", "attr x=3",
         "attr DataFilterKind=maskedNewEqualsX", "end filter", "attr HandleNeverReceived=true", "end comSpec",
-        "ref DataElements=/P/Sr/b", "end info"};
+        "ref DataElements=/P/Sr/b", "end info",
+        // /P/Sr/a last, as read, though its path sorts first.
+        "start info", "start comSpec", "attr QueueLength=4", "end comSpec", "ref DataElements=/P/Sr/a", "end info"};
     EXPECT_EQ(readertest::contextLines(proxies.at(u"/P/C/r").contents), expected);
 }
 
