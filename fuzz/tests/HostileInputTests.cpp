@@ -277,7 +277,11 @@ struct OutputCase {
 };
 
 bool isValidExport(const std::string& text) {
-    return text.find("<AUTOSAR ") != std::string::npos && text.find("</AUTOSAR>") != std::string::npos;
+    const std::size_t root = text.find("<AUTOSAR ");
+    if (root == std::string::npos) return false;
+    // A root without packages to write is an empty element.
+    const std::size_t close = text.find('>', root);
+    return text.find("</AUTOSAR>") != std::string::npos || (close != std::string::npos && text[close - 1] == '/');
 }
 
 mode_t modeOf(const fs::path& path) {

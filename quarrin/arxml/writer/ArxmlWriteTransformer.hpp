@@ -108,7 +108,8 @@ public:
     void writeAutosarAdditionalElements(const Context& parent, const std::u16string& file, bool packages);
     void writeAutosar(const Velmora::metamodel::arplatform::common::Package& package, const Context& parent,
                       const Krel::String& role);
-    bool isExportablePackage(const Velmora::metamodel::arplatform::common::Package& package) const;
+    // False for a package whose members are all of kinds this schema does not write.
+    virtual bool isExportablePackage(const Velmora::metamodel::arplatform::common::Package& package) const;
     void writeIdentifiable(const NamedElement& element, AutosarElement& open);
     // The element's qualified name cut before its last "/" (the whole name when it has none).
     std::u16string getAutosarQualifiedPkgName(const NamedElement& element);

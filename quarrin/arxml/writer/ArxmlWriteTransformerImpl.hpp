@@ -283,6 +283,13 @@ public:
     // True when the queued package is to be left out.
     bool filterPackage(const std::u16string& name, const std::u16string& file);
     bool isEmptyPackage(const Package& package);
+    // Whether the package is written where it stands in the current file: not sent elsewhere, not
+    // empty (outside split mode), and of content the schema's writer writes. A wrapper is opened
+    // only for such packages, so that no file holds an empty one that its import would not give back.
+    // Asked in the final pass only.
+    bool writesPackage(const Package& package);
+    // Whether the top-level packages wrapper gets a package: one of the root's, or one queued there.
+    bool writesTopLevelPackages(const Krel::Sequence<Package>& packages);
     // The element named with that qualified name and role; null when none.
     NamedElement findElement(const std::u16string& qualifiedName, const Krel::String& role) const;
     // The split file of the longest path prefix split by qualified name, else the default.

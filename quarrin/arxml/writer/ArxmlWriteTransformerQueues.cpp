@@ -5,6 +5,7 @@
 #include "Krel/Log.hpp"
 #include "Krel/Serializer/XmiWriter.hpp"
 #include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
+#include "Velmora/metamodel/arplatform/common/Package.hpp"
 #include "Velmora/metamodel/foundation/Package.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
@@ -19,6 +20,12 @@ namespace mm = Velmora::metamodel;
 namespace {
 
 bool isPackage(const Krel::ClassObject& object) { return mm::foundation::Package(object).isValid(); }
+
+// Whether the schema's writer writes the package's content; it writes no other kind of package.
+bool isExportable(const ArxmlWriteTransformer& transformer, const mm::foundation::Package& package) {
+    const mm::arplatform::common::Package written(package);
+    return written.isValid() && transformer.isExportablePackage(written);
+}
 
 } // namespace
 
@@ -228,7 +235,8 @@ bool ArxmlWriteTransformerImpl::testEmptyPackage(const Package& package) {
     for (const mm::foundation::PackageableElement& element : package.packagedElement()) {
         const Package subPackage(element);
         if (subPackage.isValid()) {
-            if (!isEmptyPackage(subPackage)) return false;
+            // A sub-package the schema's writer leaves out holds nothing of this package either.
+            if (!isEmptyPackage(subPackage) && isExportable(*fTransformer, subPackage)) return false;
         } else if (NamedElement(element).isValid()) {
             if (!moveElement(NamedElement(element), Krel::String())) return false;
         } else {
@@ -243,7 +251,23 @@ bool ArxmlWriteTransformerImpl::hasSubPackages(const Krel::Sequence<Package>& su
     if (getAdditionalPackagesCount(file) != 0) return true;
     if (!multiFileMode()) return !subPackages.empty();
     for (const Package& subPackage : subPackages)
-        if (!moveElement(subPackage, Krel::String())) return true;
+        if (writesPackage(subPackage)) return true;
+    return false;
+}
+
+bool ArxmlWriteTransformerImpl::writesPackage(const Package& package) {
+    if (moveElement(package, Krel::String())) return false;
+    if (isEmptyPackage(package) && !fSplitMode) return false;
+    return isExportable(*fTransformer, package);
+}
+
+bool ArxmlWriteTransformerImpl::writesTopLevelPackages(const Krel::Sequence<Package>& packages) {
+    if (getAdditionalPackagesCount(fCurrentFile) != 0) return true;
+    // The first pass writes nothing, and asks where an element goes only once: a second question
+    // would take it for visited.
+    if (!multiFileMode()) return !packages.empty();
+    for (const Package& package : packages)
+        if (writesPackage(package)) return true;
     return false;
 }
 

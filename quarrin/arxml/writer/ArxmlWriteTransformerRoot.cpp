@@ -90,7 +90,7 @@ void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::AUTOSAR& 
         setModelUUID(root);
         if (root.hasAdminData()) writeAutosarVisit(root.adminData(), autosar.getTop(), Krel::String());
         const Krel::Sequence<mm::foundation::Package> packages = root.nestedPackage();
-        if (packages.size() + impl->getAdditionalPackagesCount(impl->fCurrentFile) != 0) {
+        if (impl->writesTopLevelPackages(packages)) {
             const Context topLevel = autosar.addElement(tags::kTopLevelPackages);
             for (const mm::foundation::Package& package : packages)
                 writeAutosarVisit(package, topLevel, Krel::String());

@@ -304,7 +304,7 @@ public:
                       const Krel::String& role);
     // False for a package without members, or one whose members are all data constraints that no
     // application primitive type uses (unless data constraints are exported anyway).
-    bool isExportablePackage(const Velmora::metamodel::arplatform::common::Package& package) const;
+    bool isExportablePackage(const Velmora::metamodel::arplatform::common::Package& package) const override;
     // LONG-NAME, DESC, CATEGORY and ADMIN-DATA of an identifiable, or the stored long names and
     // descriptions of another named element, as children of the open element. The element's host
     // comments join its one DESC when it has documentation of its own.

@@ -72,7 +72,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const mm::arplatform::common::AUTOSA
         setModelUUID(root);
         if (root.hasAdminData()) writeAutosarVisit(root.adminData(), autosar.getTop(), Krel::String());
         const Krel::Sequence<mm::foundation::Package> packages = root.nestedPackage();
-        if (packages.size() + state.getAdditionalPackagesCount(state.fCurrentFile) != 0) {
+        if (state.writesTopLevelPackages(packages)) {
             const Context arPackages = autosar.addElement(tags::kArPackages);
             for (const mm::foundation::Package& package : packages)
                 writeAutosarVisit(package, arPackages, Krel::String());

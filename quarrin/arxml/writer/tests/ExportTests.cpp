@@ -180,13 +180,14 @@ TEST(Export, Release314_PackagesOnlyWithWhatTheReleaseCanHold) {
               "  </TOP-LEVEL-PACKAGES>\n");
     EXPECT_EQ(count(errorLines(log), "skipping element of meta-class: DataConstr"), 2u);  // both passes
 
-    // A root whose packages are all left out still has the (empty) wrapper.
+    // A root whose packages are all left out gets no wrapper, as a root without packages: an empty
+    // one would not come back from its import.
     ArModel onlyV4;
     onlyV4.element(onlyV4.package(onlyV4.root, "OnlyV4"), "types.SwBaseType", "uint8");
     Harness second(new ElementWriter);
     ASSERT_TRUE(second.write(onlyV4.model, dir.path("empty.arxml")));
-    EXPECT_NE(readFile(dir.path("empty.arxml")).find(kRoot + "  <TOP-LEVEL-PACKAGES/>\n</AUTOSAR>\n"),
-              std::string::npos);
+    EXPECT_EQ(readFile(dir.path("empty.arxml")).find("TOP-LEVEL-PACKAGES"), std::string::npos)
+        << readFile(dir.path("empty.arxml"));
 }
 
 TEST(Export, Release314_IdentifiableContent) {

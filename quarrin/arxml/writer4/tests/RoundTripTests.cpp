@@ -518,6 +518,112 @@ TEST(RoundTrip, PackagesOfEverySampleSurviveWhenTheyHoldAnElement) {
     roundTripSamples("packages", &markPackages, Scope::Packages, false);
 }
 
+// --- A round trip of its own output -----------------------------------------------------------------
+// export(import(X)) is a fixed point: its import exported again gives the same file. The UUIDs the
+// first export made for elements X gave none are left out of the comparison (the model UUID they
+// come from is made anew for a file without one); a UUID of X must come back where it was.
+
+// The samples whose second round trip still changes the file, with what changes; the test fails
+// when one of them becomes a fixed point, so that the list shrinks as the causes are mended.
+const std::map<std::string, std::string> kNotFixedPoints = {
+    {"canmatrix/tests/files/arxml/ARXML_min_max.arxml",
+     "the unset coefficients of a linear-and-text-table compu method are written \"inf\", which reads back as -1"},
+    {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml",
+     "a text scale without LOWER-LIMIT is written with the limits \"Inf\", which read back as -1"},
+    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_application_value2.arxml",
+     "an infinite application value is written \"inf\", which reads back as 0"},
+    {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml",
+     "a compu method no data type uses and whose scales import keeps nothing of is left out, its package "
+     "written with empty ELEMENTS, which the next export leaves out"},
+    {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml",
+     "a compu method no data type uses and whose scales import keeps nothing of is left out, its package "
+     "written with empty ELEMENTS, which the next export leaves out"},
+    {"py-armodel/tests/integration_tests/test_files/SoftwareComponents.arxml",
+     "every data element is written with an SW-IMPL-POLICY (STANDARD where no com spec says queued), and an "
+     "import gives a port without a com spec for an element with a policy a default one: the composition's "
+     "ports gain com specs"},
+};
+
+std::set<std::string> uuidsOf(const std::string& text) {
+    std::set<std::string> uuids;
+    const std::string attribute = " UUID=\"";
+    for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
+        const std::size_t begin = at + attribute.size();
+        uuids.insert(text.substr(begin, text.find('"', begin) - begin));
+    }
+    return uuids;
+}
+
+// The file without the UUID attributes whose values `kept` does not hold.
+std::string withoutMadeUuids(const std::string& text, const std::set<std::string>& kept) {
+    std::string out;
+    out.reserve(text.size());
+    const std::string attribute = " UUID=\"";
+    std::size_t from = 0;
+    for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, from)) {
+        const std::size_t begin = at + attribute.size();
+        const std::size_t end = text.find('"', begin);
+        out.append(text, from, at - from);
+        if (kept.count(text.substr(begin, end - begin))) out.append(text, at, end + 1 - at);
+        from = end + 1;
+    }
+    return out.append(text, from, std::string::npos);
+}
+
+// The first line where the two texts differ, with its number.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::istringstream left(a), right(b);
+    std::string x, y;
+    for (int line = 1;; ++line) {
+        const bool moreLeft = static_cast<bool>(std::getline(left, x));
+        const bool moreRight = static_cast<bool>(std::getline(right, y));
+        if (!moreLeft && !moreRight) return std::string();
+        if (!moreLeft || !moreRight || x != y)
+            return "line " + std::to_string(line) + ":\n  first:  " + (moreLeft ? x : "(end)") +
+                   "\n  second: " + (moreRight ? y : "(end)");
+    }
+}
+
+TEST(RoundTrip, TheExportOfEveryAutosar4SampleIsAFixedPoint) {
+    QUARRIN_REQUIRE_SAMPLES();
+    FixedHost host;  // the same file comment in every export
+    Krel::testing::LogCapture log;
+    TempDir dir;
+    const auto roundTrip = [](const std::string& input, const std::string& output) {
+        const Krel::ClassObject domain = arxmlhost::createDomain();
+        arxmlhost::MessageCollector messages;
+        arxmlhost::importFiles({input}, domain, true);
+        return exportTo(domain, output);
+    };
+    std::size_t run = 0, fixed = 0;
+    std::set<std::string> notFixed;
+    for (const Sample& sample : autosar4Samples()) {
+        // The files in the AUTOSAR 4.0 namespace whose root is not an AUTOSAR root are not imported.
+        if (arxmlhost::chooseSchema(sample.path) != arxmlhost::Schema::Autosar4) continue;
+        const std::string name = sample.path.substr(kSamples.size());
+        SCOPED_TRACE(name);
+        const std::string first = dir.path("first.arxml"), second = dir.path("second.arxml");
+        ASSERT_TRUE(roundTrip(sample.path, first));
+        ASSERT_TRUE(roundTrip(first, second));
+        ++run;
+        const std::set<std::string> given = uuidsOf(readFile(sample.path));
+        const std::string difference =
+            firstDifference(withoutMadeUuids(readFile(first), given), withoutMadeUuids(readFile(second), given));
+        const bool known = kNotFixedPoints.count(name) != 0;
+        if (difference.empty()) {
+            ++fixed;
+            EXPECT_FALSE(known) << "now a fixed point: take it off kNotFixedPoints";
+        } else {
+            notFixed.insert(name);
+            EXPECT_TRUE(known) << "the second round trip changes the file at " << difference;
+        }
+    }
+    for (const auto& known : kNotFixedPoints)
+        EXPECT_TRUE(notFixed.count(known.first)) << known.first << " is listed but was not found changing";
+    std::cout << "fixed points: " << fixed << " of " << run << " AUTOSAR 4.0 samples\n";
+    EXPECT_GT(run, 100u);
+}
+
 // --- arxml-host ------------------------------------------------------------------------------------
 
 using quarrin::testing::runHost;
