@@ -387,6 +387,16 @@ TEST(Packages, WhatIsWrittenOfAPackage) {
         {"a data constraint of an implementation type", constraintOf(false), false, false},
         {"the same with internal constraints exported", constraintOf(false), true, true},
         {"a data constraint of an application type", constraintOf(true), false, true},
+        // A sub-package that is left out leaves nothing of the package either.
+        {"only a sub-package of a data constraint of an implementation type",
+         [&](ArModel& m, const Krel::ClassObject& pkg) { constraintOf(false)(m, m.package(pkg, "Constraints")); },
+         false, false},
+        {"an element beside a sub-package without content",
+         [](ArModel& m, const Krel::ClassObject& pkg) {
+             m.element(pkg, "arplatform.variant.SystemConst", "Mode");
+             m.package(pkg, "Empty");
+         },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,6 +409,9 @@ TEST(Packages, WhatIsWrittenOfAPackage) {
             w.getImpl().fInternalDataConstraintExport = c.internalConstraints;
         });
         EXPECT_EQ(text.find("<SHORT-NAME>Pkg</SHORT-NAME>") != std::string::npos, c.written) << text;
+        // No wrapper without a package in it: the import of the file would not give it back.
+        EXPECT_EQ(text.find("<AR-PACKAGES/>"), std::string::npos) << text;
+        EXPECT_EQ(text.find("<SHORT-NAME>Empty</SHORT-NAME>"), std::string::npos) << text;
     }
 }
 
