@@ -193,6 +193,27 @@ TEST(Dispatch, ExactThenNearestBaseBreadthFirstThenCatchAll) {
                                                  "catch-all Test.model.core.Holder ctx/"}));
 }
 
+TEST(Dispatch, HandlesAnswersWhetherAnObjectReachesAnOverloadOfItsOwn) {
+    Krel::Model m = newModel();
+    const auto* table = Table<Leaf, ClassObject, Node>::table();
+    // Leaf is listed without an overload, Root and Holder reach the default entry or the listed
+    // Krel::ClassObject; Node has its overload, and Both reaches it as its nearest listed base.
+    const std::pair<const char*, bool> cases[] = {
+        {"Leaf", false}, {"Holder", false}, {"Node", true}, {"Both", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(table->handles(make(m, c.first)), c.second);
+        EXPECT_EQ(table->handlesClass(cls(c.first)), c.second);
+    }
+    EXPECT_FALSE(table->handles(m.getTopObject()));
+    try {
+        table->handles(ClassObject());
+        FAIL();
+    } catch (const Krel::Exception& e) {
+        EXPECT_EQ(e.getMessage(), "Visitation on null object");
+    }
+}
+
 TEST(Dispatch, NullObjectAssertsBeforeAnyEntryAndExceptionsPassThrough) {
     Writer w;
     try {

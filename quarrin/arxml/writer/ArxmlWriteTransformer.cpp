@@ -86,10 +86,9 @@ void ArxmlWriteTransformer::reportIncomplete(const Krel::String& part) {
 
 void ArxmlWriteTransformer::writeAutosar(const Krel::ClassObject& object, const Context& parent,
                                          const Krel::String& role) {
-    writeThroughFamilies({&ArxmlWriteTransformer::writeAutosarTypeVisit, &ArxmlWriteTransformer::writeAutosarBhvVisit,
-                          &ArxmlWriteTransformer::writeAutosarIRefVisit, &ArxmlWriteTransformer::writeAutosarConstVisit,
-                          &ArxmlWriteTransformer::writeAutosarPortVisit,
-                          &ArxmlWriteTransformer::writeAutosarCompositionVisit},
+    writeThroughFamilies({&ArxmlWriteTransformer::fTypeTable, &ArxmlWriteTransformer::fBhvTable,
+                          &ArxmlWriteTransformer::fIRefTable, &ArxmlWriteTransformer::fConstTable,
+                          &ArxmlWriteTransformer::fPortTable, &ArxmlWriteTransformer::fCompositionTable},
                          object, parent, role);
 }
 

@@ -91,14 +91,18 @@ QUARRIN_FAMILY_ENTRY(Const, fConstTable)
 
 #undef QUARRIN_FAMILY_ENTRY
 
-void ArxmlWriteTransformerBase::writeThroughFamilies(std::initializer_list<FamilyVisit> families,
+void ArxmlWriteTransformerBase::writeThroughFamilies(std::initializer_list<Family> families,
                                                      const Krel::ClassObject& object, const Context& parent,
                                                      const Krel::String& role) {
-    for (const FamilyVisit visit : families) {
+    for (const Family family : families) {
+        const DispatchTable* const table = this->*family;
+        KREL_ASSERT(table != nullptr, "This writer has no dispatch table for the family");
+        if (!table->handles(object)) continue;
         try {
-            (this->*visit)(object, parent, role);
+            dispatchThrough(table, object, parent, role);
             return;
         } catch (const NoSuchVisitable&) {
+            // A catch-all of another family reached inside the family's writer.
         }
     }
     logSkipped(object);

@@ -10,7 +10,8 @@
 // table maps metaclasses to the concrete writer's typed overloads (writeAutosar, writeAutosarPort,
 // ... writeAutosarConst); an object of an unlisted class reaches the family's virtual catch-all.
 // The catch-alls of the seven non-Autosar families throw NoSuchVisitable; the Autosar catch-all is
-// the writer's fallback, which tries the other families in turn and logs what none of them takes.
+// the writer's fallback, which asks the other families' tables in turn which one has a writer for
+// the class, and logs what none of them takes.
 //
 // Adding a writer for a class C in a family F (for example the Type family):
 //   1. declare `void writeAutosarType(const types::C&, const Krel::Serializer::Context& parent,
@@ -264,11 +265,14 @@ public:
 protected:
     using FamilyVisit = void (ArxmlWriteTransformerBase::*)(const Krel::ClassObject&, const Context&,
                                                             const Krel::String&);
-    // The writers' fallback: dispatches through the families in the given order; the first that has
-    // a writer for the object's class writes it (a NoSuchVisitable moves on to the next family).
-    // When none has one, the object is logged ("writeAutosar skipping element of meta-class: %s")
-    // and skipped. Any other exception passes through.
-    void writeThroughFamilies(std::initializer_list<FamilyVisit> families, const Krel::ClassObject& object,
+    // A family, by its table.
+    using Family = const DispatchTable* ArxmlWriteTransformerBase::*;
+    // The writers' fallback: the first of the given families, in order, whose table has a writer for
+    // the object's class writes it; a family without one is passed over unasked (its catch-all is
+    // not reached). A NoSuchVisitable out of the writer (a catch-all reached inside it) moves on to
+    // the next family. When none has a writer, the object is logged ("writeAutosar skipping element
+    // of meta-class: %s") and skipped. Any other exception passes through.
+    void writeThroughFamilies(std::initializer_list<Family> families, const Krel::ClassObject& object,
                               const Context& parent, const Krel::String& role);
     // The fallback's line for an object that no family writes: "writeAutosar skipping element of
     // meta-class: %s" with its metaclass name, through the framework's error log.

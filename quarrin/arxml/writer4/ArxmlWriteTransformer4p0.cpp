@@ -21,12 +21,10 @@ ArxmlWriteTransformer4p0::~ArxmlWriteTransformer4p0() = default;
 
 void ArxmlWriteTransformer4p0::writeAutosar(const Krel::ClassObject& object, const Context& parent,
                                             const Krel::String& role) {
-    writeThroughFamilies({&ArxmlWriteTransformer4p0::writeAutosarTypeVisit,
-                          &ArxmlWriteTransformer4p0::writeAutosarInterfaceVisit,
-                          &ArxmlWriteTransformer4p0::writeAutosarBhvVisit, &ArxmlWriteTransformer4p0::writeAutosarIRefVisit,
-                          &ArxmlWriteTransformer4p0::writeAutosarConstVisit,
-                          &ArxmlWriteTransformer4p0::writeAutosarPortVisit,
-                          &ArxmlWriteTransformer4p0::writeAutosarCompositionVisit},
+    writeThroughFamilies({&ArxmlWriteTransformer4p0::fTypeTable, &ArxmlWriteTransformer4p0::fInterfaceTable,
+                          &ArxmlWriteTransformer4p0::fBhvTable, &ArxmlWriteTransformer4p0::fIRefTable,
+                          &ArxmlWriteTransformer4p0::fConstTable, &ArxmlWriteTransformer4p0::fPortTable,
+                          &ArxmlWriteTransformer4p0::fCompositionTable},
                          object, parent, role);
 }
 

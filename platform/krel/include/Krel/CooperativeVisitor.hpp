@@ -20,7 +20,12 @@
 // which calls writer.writeAutosarPort(H, args...): C++ overload resolution picks the writer's overload
 // for H, and without one the overload for Krel::ClassObject, the family's catch-all. Entry 0 (and a
 // listed Krel::ClassObject) calls the catch-all with the object as Krel::ClassObject.
+//
+// Which entries reach an overload of their own is known when the table is built: handles() answers
+// for an object before it is dispatched, so that a caller choosing among families asks instead of
+// trying each (a catch-all that declines by throwing costs an unwinding per miss).
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -57,6 +62,26 @@ private:
     mutable std::vector<std::int32_t> fCache;  // by class index; -1 = not resolved yet
 };
 
+// An object of class H that converts to Krel::ClassObject in two ways. A call with it reaches the
+// overload for H or the nearest base of H that has one, as a call with H would, and is ill-formed
+// where only the overload for Krel::ClassObject (the catch-all) takes it.
+struct SecondClassObjectPath : ClassObject {};
+template <class H>
+struct CatchAllProbe : H, SecondClassObjectPath {};
+
+// True when FamilyTag's call with an H reaches an overload other than the catch-all.
+template <class FamilyTag, class Writer, class H, class ArgList, class = void>
+struct ReachesOwnOverload : std::false_type {};
+template <class FamilyTag, class Writer, class H, class... Args>
+struct ReachesOwnOverload<FamilyTag, Writer, H, TypeList<Args...>,
+                          decltype(FamilyTag::probe(std::declval<Writer&>(), std::declval<const CatchAllProbe<H>&>(),
+                                                    std::declval<Args>()...),
+                                   void())> : std::true_type {};
+// A listed Krel::ClassObject reaches the catch-all.
+template <class FamilyTag, class Writer, class H, class ArgList>
+using OwnOverloadOf = typename std::conditional<std::is_same<H, ClassObject>::value, std::false_type,
+                                                ReachesOwnOverload<FamilyTag, Writer, H, ArgList>>::type;
+
 template <class Signature>
 class DispatchTable;
 
@@ -71,10 +96,15 @@ public:
     std::size_t size() const noexcept { return fEntries.size(); }
     // The entry an object of this class reaches (0 = default).
     std::size_t entryForClass(const ImmutableClass& cls) const { return fResolver.entryForClass(cls); }
+    // True when dispatching the object reaches an overload for its class or one of its bases, not
+    // the catch-all; raises "Visitation on null object" as dispatch does.
+    bool handles(const ClassObject& object) const { return fOwnOverload[fResolver.entryFor(object)]; }
+    bool handlesClass(const ImmutableClass& cls) const { return fOwnOverload[fResolver.entryForClass(cls)]; }
 
 protected:
     DispatchTable() = default;
     std::vector<Entry> fEntries;
+    std::vector<bool> fOwnOverload;  // by entry
     DispatchResolver fResolver;
 };
 
@@ -104,6 +134,7 @@ public:
 private:
     StaticDispatchTableGenerator() {
         this->fEntries = {&defaultEntry, &typedEntry<T>...};
+        this->fOwnOverload = {false, OwnOverloadOf<FamilyTag, Writer, T, TypeList<Args...>>::value...};
         this->fResolver = DispatchResolver(std::vector<ImmutableClass>{T::MetaClass()...});
     }
     static void defaultEntry(VisitorBase& visitor, const ClassObject& object, Args... args) {
@@ -127,4 +158,7 @@ private:
         static void invoke(W& writer, const O& object, A&&... args) {                                      \
             writer.member(object, std::forward<A>(args)...);                                               \
         }                                                                                                  \
+        template <class W, class O, class... A>                                                            \
+        static auto probe(W& writer, const O& object, A&&... args)                                         \
+            -> decltype(writer.member(object, std::forward<A>(args)...));                                  \
     }

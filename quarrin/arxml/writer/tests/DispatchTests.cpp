@@ -130,6 +130,30 @@ TEST_F(Dispatch, Tables_Schema3HasNoInterfaceFamilySchema4HasAllEight) {
     EXPECT_NE(first.getAutosarTable(), schema3.getAutosarTable());
 }
 
+TEST_F(Dispatch, Tables_AnswerWhetherTheirFamilyWritesAClass) {
+    ArxmlWriteTransformer4p0 writer;
+    Krel::ClassObject composition = m.element(pkg, "arplatform.composition.CompositionComponent", "Comp");
+    struct Case {
+        const char* what;
+        const ArxmlWriteTransformerBase::DispatchTable* table;
+        Krel::ClassObject object;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"Type writes Integer", writer.getTypeTable(), integer, true},
+        {"Type writes Unit", writer.getTypeTable(), unit, true},
+        {"Type does not write a composition", writer.getTypeTable(), composition, false},
+        {"Composition writes a composition", writer.getCompositionTable(), composition, true},
+        {"Const writes ConstantSpecification", writer.getConstTable(), constant, true},
+        {"Const does not write a package", writer.getConstTable(), pkg, false},
+        {"IRef does not write Integer", writer.getIRefTable(), integer, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.table->handles(c.object), c.writes);
+    }
+}
+
 TEST_F(Dispatch, NullObject_RaisesTheVisitationAssertion) {
     ArxmlWriteTransformer writer;
     EXPECT_EQ(assertionMessage([&] { writer.writeAutosarVisit(Krel::ClassObject(), Context(), Krel::String()); }),

@@ -58,7 +58,7 @@ TEST(Tables, ListedClassesWithoutAWriterYetEndInTheSkipLog) {
 }
 
 // A scripted schema-4 writer that records which family catch-alls the fallback reaches; each still
-// throws NoSuchVisitable, so the fallback moves on as it would.
+// throws NoSuchVisitable, as it would.
 #define QUARRIN_RECORDING_CATCH_ALL(Family)                                                                 \
     using ScriptedWriter4::writeAutosar##Family;                                                           \
     void writeAutosar##Family(const Krel::ClassObject& o, const Context& p, const Krel::String& r) override { \
@@ -81,19 +81,19 @@ public:
 
 #undef QUARRIN_RECORDING_CATCH_ALL
 
-TEST(Tables, TheFallbackTriesTypeInterfaceBhvIRefConstPortCompositionInThisOrder) {
+// The fallback asks each family's table whether it has a writer for the class, so no catch-all is
+// reached: an object of a class that a late family (Bhv, Composition) writes is written by it, and
+// one that no family writes is logged and skipped.
+TEST(Tables, TheFallbackFindsTheFamilyThatWritesTheClassWithoutReachingACatchAll) {
     struct Case {
         const char* cls;
-        bool packaged;                   // a package element, or one that lives inside its owner
-        std::vector<std::string> tried;  // the catch-alls reached before a family writes the object
-        const char* tag;                 // what it writes, null for nothing (the skip line instead)
+        bool packaged;    // a package element, or one that lives inside its owner
+        const char* tag;  // what it writes, null for nothing (the skip line instead)
     };
     const Case cases[] = {
-        {"arplatform.composition.InstantiationTimingEventProps", false,
-         {"Type", "Interface", "Bhv", "IRef", "Const", "Port", "Composition"}, nullptr},
-        {"arplatform.variant.ConditionByFormula", false, {"Type", "Interface"}, "<CONDITION-ACCESS"},
-        {"arplatform.composition.CompositionComponent", true, {"Type", "Interface", "Bhv", "IRef", "Const", "Port"},
-         "<COMPOSITION-SW-COMPONENT-TYPE"},
+        {"arplatform.composition.InstantiationTimingEventProps", false, nullptr},
+        {"arplatform.variant.ConditionByFormula", false, "<CONDITION-ACCESS"},
+        {"arplatform.composition.CompositionComponent", true, "<COMPOSITION-SW-COMPONENT-TYPE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls);
@@ -107,7 +107,7 @@ TEST(Tables, TheFallbackTriesTypeInterfaceBhvIRefConstPortCompositionInThisOrder
         });
         Harness harness(writer);
         harness.write(m.model, dir.path("out.arxml"));
-        EXPECT_EQ(writer->tried, c.tried);
+        EXPECT_EQ(writer->tried, std::vector<std::string>());
         const std::string text = readFile(dir.path("out.arxml"));
         const std::vector<std::string> skipped =
             c.tag ? std::vector<std::string>()
