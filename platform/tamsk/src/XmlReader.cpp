@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
@@ -970,7 +971,14 @@ struct XmlReader::Impl {
     }
 };
 
+namespace {
+std::atomic<std::uint64_t> gReadersMade{0};
+} // namespace
+
+std::uint64_t XmlReader::readersMade() noexcept { return gReadersMade.load(std::memory_order_relaxed); }
+
 XmlReader::XmlReader(const std::string& path, const XmlReaderSettings& settings) : fImpl(new Impl) {
+    gReadersMade.fetch_add(1, std::memory_order_relaxed);
     fImpl->settings = settings;
     fImpl->fileName = std::make_shared<const std::string>(path);
     init();
@@ -986,6 +994,7 @@ XmlReader::XmlReader(const std::string& path, const XmlReaderSettings& settings)
 
 XmlReader::XmlReader(std::u16string_view text, const XmlReaderSettings& settings, std::string documentName)
     : fImpl(new Impl) {
+    gReadersMade.fetch_add(1, std::memory_order_relaxed);
     fImpl->settings = settings;
     fImpl->fileName = std::make_shared<const std::string>(std::move(documentName));
     init();

@@ -67,6 +67,129 @@ bool readTextElement(Tamsk::XmlReader& reader, Tag tag, IdentifiableMap& map) {
     return ended && endedTag == tag;
 }
 
+// A reading of the document in the form documentOf writes it, without an XML parser: the writer
+// reads the document of every identifiable it writes. Gives the entries the parser gives; false
+// (the map then holds no meaning) for any text it does not take as that form, which the parser
+// then reads: other declarations, blanks between elements, other quotes or attributes, characters
+// or entities that the parser would change or refuse, a fault.
+class CanonicalDocument {
+public:
+    explicit CanonicalDocument(std::u16string_view text) : fText(text) {}
+
+    bool read(IdentifiableMap& map) {
+        static constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        if (fText.substr(0, kDeclaration.size()) != kDeclaration) return false;
+        fAt = kDeclaration.size();
+        Tag open[3];
+        std::size_t depth = 0;
+        do {
+            if (!take(u'<')) return false;
+            if (take(u'/')) {
+                // An end tag: the name of the element it closes.
+                if (depth == 0 || !takeName(open[depth - 1]) || !take(u'>')) return false;
+                --depth;
+                continue;
+            }
+            const Tag tag = name();
+            // ROOT holds LONG-NAME and DESC, they hold L-4 and L-2.
+            const bool fits = depth == 0 ? tag == Root : depth == 1 ? (tag == LongName || tag == Desc)
+                                                                    : (tag == L4 || tag == L2);
+            if (!fits) return false;
+            if (tag == L4 || tag == L2) {
+                if (!readTextElement(tag, map)) return false;
+                continue;
+            }
+            if (take(u'/')) {
+                if (!take(u'>')) return false;
+                continue;
+            }
+            if (!take(u'>')) return false;
+            open[depth++] = tag;
+        } while (depth > 0);
+        return fAt == fText.size();
+    }
+
+private:
+    bool take(char16_t c) {
+        if (fAt >= fText.size() || fText[fAt] != c) return false;
+        ++fAt;
+        return true;
+    }
+    bool takeName(Tag tag) {
+        static const std::u16string_view kNames[] = {u"ROOT", u"DESC", u"LONG-NAME", u"L-4", u"L-2"};
+        const std::u16string_view expected = kNames[tag];
+        if (fText.substr(fAt, expected.size()) != expected) return false;
+        fAt += expected.size();
+        return true;
+    }
+    // The element name at the position, when it is one of the five and ends there.
+    Tag name() {
+        for (const Tag tag : {Root, Desc, LongName, L4, L2}) {
+            const std::size_t at = fAt;
+            if (takeName(tag) && fAt < fText.size() &&
+                (fText[fAt] == u'>' || fText[fAt] == u'/' || fText[fAt] == u' '))
+                return tag;
+            fAt = at;
+        }
+        return Unknown;
+    }
+    // An L-4 or L-2 after its name: an attribute L or none, then its text or nothing.
+    bool readTextElement(Tag tag, IdentifiableMap& map) {
+        IdentifiableInfo info;
+        if (take(u' ')) {
+            if (!take(u'L') || !take(u'=') || !take(u'"') || !readUntil(u'"', true, info.language)) return false;
+        }
+        if (take(u'/')) {
+            if (!take(u'>')) return false;
+        } else {
+            if (!take(u'>') || !readUntil(u'<', false, info.text) || !take(u'/') || !takeName(tag) || !take(u'>'))
+                return false;
+            // Blanks alone are no text to the parser's reader.
+            if (info.text.find_first_not_of(u" \t\n\r") == std::u16string::npos) info.text.clear();
+        }
+        map[textElementName(tag).str()].push_back(std::move(info));
+        return true;
+    }
+    // The characters up to the delimiter (taken too), the five entities and character references
+    // replaced. Only characters that the parser keeps as they are, as the escapers write them.
+    bool readUntil(char16_t delimiter, bool attribute, std::u16string& out) {
+        for (;;) {
+            if (fAt >= fText.size()) return false;
+            const char16_t c = fText[fAt];
+            if (c == delimiter) {
+                ++fAt;
+                return true;
+            }
+            if (c == u'&') {
+                if (!readReference(out)) return false;
+                continue;
+            }
+            const bool kept = c >= 0x80 ? !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF
+                                        : (c >= 0x20 && c != u'<' && c != u'>') ||
+                                              (!attribute && (c == u'\t' || c == u'\n'));
+            if (!kept) return false;
+            out.push_back(c);
+            ++fAt;
+        }
+    }
+    bool readReference(std::u16string& out) {
+        static const std::pair<std::u16string_view, char16_t> kEntities[] = {
+            {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''},
+            {u"&#9;", u'\t'}, {u"&#10;", u'\n'}, {u"&#13;", u'\r'}};
+        for (const auto& entity : kEntities) {
+            if (fText.substr(fAt, entity.first.size()) == entity.first) {
+                out.push_back(entity.second);
+                fAt += entity.first.size();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::u16string_view fText;
+    std::size_t fAt = 0;
+};
+
 } // namespace
 
 // ---- ExternalInfo -------------------------------------------------------------------------------
@@ -137,6 +260,8 @@ Krel::String ExternalInfo_identifiable::documentOf(const IdentifiableMap& map) {
 void ExternalInfo_identifiable::GetData(IdentifiableMap& map) const {
     map.clear();
     if (data.empty()) return;
+    if (CanonicalDocument(data.view()).read(map)) return;
+    map.clear();
     try {
         Tamsk::XmlReader reader(data.view(), Tamsk::XmlReaderSettings().setCoalesceCharacters(true));
         std::vector<Tag> open;

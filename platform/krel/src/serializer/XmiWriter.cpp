@@ -31,7 +31,26 @@ namespace Serializer {
 XmiWriter::XmiWriter(const XmiWriterSettings& settings) : fSettings(settings) {}
 XmiWriter::~XmiWriter() = default;
 
+namespace {
+
+// True when the text is character data that any XML parser takes as it is: no markup, no
+// reference, and only characters XML allows (paired surrogates aside, which the parser judges).
+// Most mixed content written is such a text (a number, a formula without markup), and needs no
+// parser to tell.
+bool isPlainCharacterData(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c < 0x20 ? (c != u'\t' && c != u'\n' && c != u'\r')
+                     : (c == u'<' || c == u'&' || c == u'>' || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
+                        c == 0xFFFF))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool isWritableMixedContent(std::u16string_view text, const MixedContentFilter& filter, std::string* reason) {
+    if (isPlainCharacterData(text)) return true;
     if (!filter) return Tamsk::isWellFormedFragment(text, reason);
     std::u16string document;
     document.reserve(text.size() + 7);

@@ -9,6 +9,7 @@
 
 #include "Krel/Serializer/Transformer.hpp"
 #include "Krel/Serializer/XmiWriterFactory.hpp"
+#include "Tamsk/XmlReader.hpp"
 #include "SerializerTestModel.hpp"
 
 using Krel::String;
@@ -238,6 +239,28 @@ TEST_F(WriteTest, MixedContent_RawOnlyWhenWellFormedAndAllowed) {
     EXPECT_TRUE(Krel::Serializer::isWritableMixedContent(u"x <i>y</i>", {}, &why));
     EXPECT_FALSE(Krel::Serializer::isWritableMixedContent(u"&undefined;", {}, &why));
     EXPECT_FALSE(Krel::Serializer::isWritableMixedContent(u"</x><x>", {}, &why));
+
+    // Character data without markup is writable without a parser; other texts go to one, which
+    // the filter then judges.
+    const Krel::Serializer::MixedContentFilter refuseAll([](const Krel::Serializer::MixedContentElement&) { return false; });
+    const struct {
+        const char16_t* text;
+        bool writable;
+        bool parsed;
+    } cases[] = {
+        {u"", true, false},
+        {u"2 * x + 1\t\r\n\u00e9\u20ac", true, false},
+        {u"x <i>y</i>", false, true},
+        {u"a &amp; b", true, true},
+        {u"a\u0001b", false, true},
+        {u"a ]]> b", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        const std::uint64_t readers = Tamsk::XmlReader::readersMade();
+        EXPECT_EQ(Krel::Serializer::isWritableMixedContent(c.text, refuseAll, &why), c.writable);
+        EXPECT_EQ(Tamsk::XmlReader::readersMade() != readers, c.parsed);
+    }
 }
 
 TEST_F(WriteTest, Failure_StopsOutputAndLeavesTheOldTargetIntact) {

@@ -102,6 +102,9 @@ public:
     XmlReader(std::u16string_view text, const XmlReaderSettings& settings, std::string documentName = std::string());
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
+    // How many readers this process has made so far, on every thread: the guards that an operation
+    // reads no XML compare it before and after.
+    static std::uint64_t readersMade() noexcept;
     XmlReader& operator=(const XmlReader&) = delete;
 
     // Whether another event follows. May parse ahead; throws the pending error when the events

@@ -4,6 +4,7 @@
 #include "ArModel.hpp"
 
 #include "Krel/Log.hpp"
+#include "Tamsk/XmlReader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,9 @@ TEST(ToolInfo, IdentifiableDocumentWriting) {
          u"<ROOT><DESC><L-2 L=\"EN\"/><L-2/></DESC></ROOT>"},
         {"language and text escaped", {{u"L-4", {{u"a\"<&", u"x > \"y\""}}}},
          u"<ROOT><LONG-NAME><L-4 L=\"a&quot;&lt;&amp;\">x &gt; \"y\"</L-4></LONG-NAME></ROOT>"},
+        {"line ends, tabs and letters beyond ASCII",
+         {{u"L-2", {{u"E\tN", u"Gr\u00f6\u00dfe\r\n\tin \u20ac"}}}},
+         u"<ROOT><DESC><L-2 L=\"E&#9;N\">Gr\u00f6\u00dfe&#13;\n\tin \u20ac</L-2></DESC></ROOT>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,8 +227,11 @@ TEST(ToolInfo, IdentifiableDocumentWriting) {
         ASSERT_NE(root, std::u16string::npos);
         EXPECT_EQ(text.substr(0, root), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         EXPECT_EQ(text.substr(root), c.body);
+        // The document as it is written is read back without an XML parser.
+        const std::uint64_t readers = Tamsk::XmlReader::readersMade();
         IdentifiableMap back;
         info.GetData(back);
+        EXPECT_EQ(Tamsk::XmlReader::readersMade(), readers);
         IdentifiableMap expected;
         for (const auto& entry : c.map)
             if ((entry.first == u"L-4" || entry.first == u"L-2") && !entry.second.empty())
@@ -278,21 +285,40 @@ TEST(ToolInfo, IdentifiableDocumentReading) {
         {"element inside a text element", u"<ROOT><LONG-NAME><L-4><B/></L-4></LONG-NAME></ROOT>", "", true},
         {"not well-formed", u"<ROOT><LONG-NAME><L-4>x</L-4>", "L-4=:x|;", true},
         {"empty text", u"", "", false},
+        {"blanks and line ends as references",
+         u"<ROOT><DESC><L-2> &#13;&#10; </L-2><L-2 L=\"&#9;\">&#13;x&#9;</L-2></DESC></ROOT>", "L-2=:|\t:\rx\t|;",
+         false},
+        {"an end tag that closes another element", u"<ROOT><DESC><L-2>d</L-2></LONG-NAME></ROOT>", "L-2=:d|;",
+         true},
+        {"an empty root and groups", u"<ROOT><LONG-NAME/><DESC></DESC></ROOT>", "", false},
+        {"a quote in the text, an apostrophe as a reference", u"<ROOT><DESC><L-2>\"it&apos;s\"</L-2></DESC></ROOT>",
+         "L-2=:\"it's\"|;", false},
+        {"single quotes", u"<ROOT><DESC><L-2 L='EN'>d</L-2></DESC></ROOT>", "L-2=EN:d|;", false},
+        {"a character reference beyond the five entities", u"<ROOT><DESC><L-2>&#x41;</L-2></DESC></ROOT>",
+         "L-2=:A|;", false},
+        {"a comment", u"<ROOT><!-- c --><DESC><L-2>d</L-2></DESC></ROOT>", "L-2=:d|;", false},
     };
+    // Each document as it is and after the declaration that the stored documents begin with, which
+    // the reading without a parser requires: both give the same.
+    static const std::u16string kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Krel::testing::LogCapture log;
-        ExternalInfo_identifiable info{Krel::String(c.document)};
-        info.setOwnerName(Krel::String("Speed"));
-        IdentifiableMap map{{u"stale", {{u"x", u"y"}}}};
-        EXPECT_NO_THROW(info.GetData(map));
-        EXPECT_EQ(describe(map), c.map);
-        const auto errors = log.texts(Krel::LogError);
-        if (c.logged) {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find("'Speed'"), std::string::npos) << errors[0];
-        } else {
-            EXPECT_TRUE(errors.empty());
+        for (const bool declared : {false, true}) {
+            const std::u16string document(c.document);
+            if (declared && (document.empty() || document.compare(0, 5, u"<?xml") == 0)) continue;
+            SCOPED_TRACE(std::string(c.what) + (declared ? ", declared" : ""));
+            Krel::testing::LogCapture log;
+            ExternalInfo_identifiable info{Krel::String(declared ? kDeclaration + document : document)};
+            info.setOwnerName(Krel::String("Speed"));
+            IdentifiableMap map{{u"stale", {{u"x", u"y"}}}};
+            EXPECT_NO_THROW(info.GetData(map));
+            EXPECT_EQ(describe(map), c.map);
+            const auto errors = log.texts(Krel::LogError);
+            if (c.logged) {
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_NE(errors[0].find("'Speed'"), std::string::npos) << errors[0];
+            } else {
+                EXPECT_TRUE(errors.empty());
+            }
         }
     }
 }
