@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 
 #include "Krel/Domain.hpp"
 #include "Krel/Sequence.hpp"
@@ -24,6 +25,14 @@ const char* const kScriptPrefix = "Velmora.metamodel.";
 // Where the reader keeps the path of a reference target that no file defined, on the unplaced
 // object that stands in for it.
 const char16_t* const kKeptPathTool = u"ARXML_ORGPATH";
+
+// The class's script name without the metamodel's prefix ("arplatform.common.Package").
+std::string scriptNameOf(const Krel::ImmutableClass& cls) {
+    std::string name = cls.getQualifiedName().to_string();
+    if (name.compare(0, std::char_traits<char>::length(kScriptPrefix), kScriptPrefix) == 0)
+        name.erase(0, std::char_traits<char>::length(kScriptPrefix));
+    return name;
+}
 
 bool isAutosar3Namespace(const std::string& uri) {
     if (uri == kAutosarNamespace) return true;
@@ -142,12 +151,7 @@ void dumpObject(std::string& out, const Krel::ClassObject& top, const std::strin
 
 } // namespace
 
-std::string scriptClassName(const Krel::ClassObject& object) {
-    std::string name = object.getMetaClass().getQualifiedName().to_string();
-    if (name.compare(0, std::char_traits<char>::length(kScriptPrefix), kScriptPrefix) == 0)
-        name.erase(0, std::char_traits<char>::length(kScriptPrefix));
-    return name;
-}
+std::string scriptClassName(const Krel::ClassObject& object) { return scriptNameOf(object.getMetaClass()); }
 
 std::string valueText(const Krel::ValueObject& value) {
     if (value.getType().getQualifiedName() != "Krel.String") return value.toString().to_string();
@@ -222,32 +226,58 @@ void importFiles(const std::vector<std::string>& files, const Krel::ClassObject&
 }
 
 void writeSummary(std::ostream& out, const Krel::ClassObject& domain) {
-    std::map<std::string, long> counts;
+    // What the walk needs of a class, found at its first object: the objects are counted by class
+    // and named by the class's name property, and the script names are made once per class.
+    struct ClassEntry {
+        Krel::ImmutableClass cls;
+        Krel::ImmutableProperty name;  // invalid for the root classes, whose names no path holds
+        bool package = false;
+        long count = 0;
+    };
+    std::unordered_map<const void*, ClassEntry> classes;
+    const void* lastClass = nullptr;
+    ClassEntry* last = nullptr;
     std::size_t packageCount = 0;
-    // Walked twice in pre-order, with a stack of its own: once to count, once to write each
-    // package's path. The path is one text, cut back to an object's container's path when the walk
-    // comes to the object, so that it is made once per object and kept once, however deep the
-    // packages nest.
-    for (const bool writing : {false, true}) {
-        std::string path;
-        std::vector<std::pair<Krel::ClassObject, std::size_t>> stack{{domain, 0}};
-        while (!stack.empty()) {
-            const Krel::ClassObject object = stack.back().first;
-            path.resize(stack.back().second);
-            stack.pop_back();
-            const std::string cls = scriptClassName(object);
-            const bool named = cls != "arplatform.common.AUTOSAR" && cls != "foundation.Domain" && hasName(object);
-            if (named) path += "/" + nameOf(object);
-            if (!writing) {
-                ++counts[cls];
-                if (cls == "arplatform.common.Package") ++packageCount;
-            } else if (cls == "arplatform.common.Package") {
-                out << "  " << (named ? path : std::string()) << "\n";
+    std::string packages;
+    // One walk in pre-order, with a stack of its own. The path is one text, cut back to an object's
+    // container's path when the walk comes to the object, and a name is added to it only where
+    // something (a package, or content) needs it, so that it is made once per such object and kept
+    // once, however deep the packages nest.
+    std::string path;
+    std::vector<std::pair<Krel::ClassObject, std::size_t>> stack{{domain, 0}};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back().first;
+        path.resize(stack.back().second);
+        stack.pop_back();
+        const Krel::ImmutableClass cls = object.getMetaClass();
+        if (cls.desc() != lastClass) {
+            auto found = classes.find(cls.desc());
+            if (found == classes.end()) {
+                ClassEntry entry;
+                entry.cls = cls;
+                const std::string script = scriptNameOf(cls);
+                if (script != "arplatform.common.AUTOSAR" && script != "foundation.Domain") entry.name = cls.getProperty("Name");
+                entry.package = script == "arplatform.common.Package";
+                found = classes.emplace(cls.desc(), entry).first;
             }
-            const Krel::Sequence<Krel::ClassObject> content = object.getContent();
-            for (std::size_t i = content.size(); i-- > 0;) stack.emplace_back(content.at(i), path.size());
+            lastClass = cls.desc();
+            last = &found->second;
         }
-        if (!writing) out << "packages: " << packageCount << "\n";
+        ++last->count;
+        const Krel::Sequence<Krel::ClassObject> content = object.getContent();
+        const bool named = last->name.isValid() && object.isSet(last->name);
+        if (named && (last->package || !content.empty()))
+            path.append(1, '/').append(Krel::ValueObject(object.get(last->name)).asString().to_string());
+        if (last->package) {
+            ++packageCount;
+            packages.append("  ").append(named ? path : std::string()).append(1, '\n');
+        }
+        for (std::size_t i = content.size(); i-- > 0;) stack.emplace_back(content.at(i), path.size());
+    }
+    out << "packages: " << packageCount << "\n" << packages;
+    std::map<std::string, long> counts;
+    for (const auto& entry : classes) {
+        counts[scriptNameOf(entry.second.cls)] += entry.second.count;
     }
     out << "objects by class:\n";
     for (const auto& entry : counts) out << "  " << entry.first << " " << entry.second << "\n";

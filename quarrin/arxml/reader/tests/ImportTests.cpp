@@ -548,4 +548,29 @@ TEST(ImportEntry, RootInAnotherNamespaceCreatesNothing) {
     EXPECT_EQ(import.dump(), "Domain: foundation.Domain\n");
 }
 
+// The host's summary: the packages' paths in model order (a package nested in a package that holds
+// elements too), then the objects counted by class, in the order of the class names.
+TEST(HostSummary, PackagePathsInModelOrderThenObjectsByClass) {
+    const readertest::Import import = readertest::importText(arxml(R"(
+<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><LONG-NAME><L-4 L="EN">A</L-4></LONG-NAME>
+  <ELEMENTS><COMPU-METHOD><SHORT-NAME>C</SHORT-NAME><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD></ELEMENTS>
+  <AR-PACKAGES><AR-PACKAGE><SHORT-NAME>B</SHORT-NAME>
+    <AR-PACKAGES><AR-PACKAGE><SHORT-NAME>D</SHORT-NAME></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE></AR-PACKAGES>
+</AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>E</SHORT-NAME></AR-PACKAGE>
+)"));
+    EXPECT_EQ(arxmlhost::summary(import.domain), "packages: 4\n"
+                                                 "  /A\n"
+                                                 "  /A/B\n"
+                                                 "  /A/B/D\n"
+                                                 "  /E\n"
+                                                 "objects by class:\n"
+                                                 "  arplatform.common.AUTOSAR 1\n"
+                                                 "  arplatform.common.Package 4\n"
+                                                 "  arplatform.documentation.LLongName 1\n"
+                                                 "  arplatform.documentation.MultiLanguageLongName 1\n"
+                                                 "  foundation.Domain 1\n"
+                                                 "  types.CompuMethod 1\n");
+}
+
 } // namespace
