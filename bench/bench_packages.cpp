@@ -1,8 +1,8 @@
 // Object-building speed on package-dense input (gen_arxml packages): every element of the file
 // becomes an object. For each file, beside the plain expat parse of the same file: the import's time,
 // its peak memory per object, the time to drop the model, the export's time and the time per object;
-// and, where the peer loader runs, its load and its serialization of the same file with its peak
-// memory per element; the exports are compared only where both wrote the same elements.
+// and, where the peer loader runs, its load of the same file with its peak memory per element, and
+// its serialization beside the export where both write as many elements.
 // Each run is a child process of its own (so that its peak resident set size is its alone); each
 // figure is the fastest of N runs. With two or more files the last line compares the time per
 // object of the last file with the first one's (1.0 is linear).
@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,51 +83,13 @@ void line(const char* label, double seconds, const char* tail) {
     std::printf("  %-22s %8.3f s  %s\n", label, seconds, tail);
 }
 
-// The peer's round trip of the file (`perfbench roundtrip FILE OUT`), the fastest load of N runs:
-// its own phase times, the elements it counted and the peak of its process.
-struct PeerFigures {
-    double load = 1e300;
-    double serialize = 0;  // serialization and the write of the text
-    double peakMiB = 0;
-    long long elements = 0;
-};
-
-bool peerRoundTrip(const std::string& path, const std::string& output, int repeats, PeerFigures& best) {
-    for (int i = 0; i < repeats; ++i) {
-        bench::PeerRun run;
-        if (!bench::runPeer(QUARRIN_PEER, {"roundtrip", path, output}, run)) return false;
-        const double load = bench::peerFigure(run.output, "load: ");
-        if (load < 0 || load >= best.load) continue;
-        best.load = load;
-        best.serialize = bench::peerFigure(run.output, "serialize: ") + bench::peerFigure(run.output, "write: ");
-        best.peakMiB = run.peakMiB;
-        best.elements = static_cast<long long>(bench::peerFigure(run.output, "elements: "));
-    }
-    return best.load < 1e300 && best.elements > 0;
-}
-
-// How many elements of each name the file holds.
-std::map<std::string, long long> elementsByName(const std::string& path) {
-    std::map<std::string, long long> names;
-    bench::expatPass(
-        path, [](void* user, const XML_Char* name, const XML_Char**) { ++(*static_cast<std::map<std::string, long long>*>(user))[name]; },
-        &names);
-    return names;
-}
-
-long long total(const std::map<std::string, long long>& names) {
-    long long sum = 0;
-    for (const auto& name : names) sum += name.second;
-    return sum;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     int repeats = 0;
     const std::vector<std::string> files = bench::repeatAndFiles(argc, argv, repeats);
     const std::string output = "/tmp/bench_packages_" + std::to_string(::getpid()) + ".arxml";
-    const std::string peerOutput = "/tmp/bench_packages_" + std::to_string(::getpid()) + "_peer.arxml";
+    const std::string peerOutput = "/tmp/bench_packages_peer_" + std::to_string(::getpid()) + ".arxml";
     double firstPerObject = 0;
     for (const std::string& path : files) {
         const long long bytes = bench::inputHeader(path);
@@ -156,21 +117,19 @@ int main(int argc, char** argv) {
                       run.exportSeconds / static_cast<double>(run.objects) * 1e6,
                       static_cast<double>(run.outputBytes) / 1e6);
         line("export", run.exportSeconds, tail);
-        PeerFigures peer;
-        if (peerRoundTrip(path, peerOutput, repeats, peer)) {
+        bench::PeerFigures peer;
+        const long long exportElements = bench::elementCount(output);
+        if (bench::peerRoundTrip(QUARRIN_PEER, path, peerOutput, repeats, peer)) {
             std::snprintf(tail, sizeof tail, "import %.2fx the peer's  %lld elements  %.0f B/element peak",
                           run.importSeconds / peer.load, peer.elements,
                           peer.peakMiB * 1024.0 * 1024.0 / static_cast<double>(peer.elements));
             line("peer load", peer.load, tail);
-            // An export that leaves out what it does not write (packages without elements) is no
-            // match for one that writes them.
-            const std::map<std::string, long long> ours = elementsByName(output), theirs = elementsByName(peerOutput);
-            if (ours == theirs)
-                std::snprintf(tail, sizeof tail, "export %.2fx the peer's", run.exportSeconds / peer.serialize);
+            std::string compared;
+            if (bench::peerSerializeTail(compared, peer.serialize, run.exportSeconds, bench::elementCount(peerOutput),
+                                         exportElements))
+                line("peer serialize+write", peer.serialize, compared.c_str());
             else
-                std::snprintf(tail, sizeof tail, "not compared: the export wrote %lld elements, the peer %lld",
-                              total(ours), total(theirs));
-            line("peer serialize+write", peer.serialize, tail);
+                std::printf("  %-22s %8s    %s\n", "peer serialize+write", "", compared.c_str());
         }
         if (firstPerObject == 0)
             firstPerObject = perObject;

@@ -1,6 +1,7 @@
 // Round-trip speed: each input is imported (AUTOSAR 4.0 reader) and the model exported again as
 // AUTOSAR 4.0 (two writer passes), in a child process of its own, the fastest of N runs; export
-// against import of the same file. A model of elements the writer writes in full (generated in
+// against import of the same file; where the peer loader runs, its load of the file beside the
+// import and its serialization beside the export where both write as many elements. A model of elements the writer writes in full (generated in
 // code: packages of address methods, system constants and value sets with long names,
 // descriptions and admin data) is then exported (a second time too, when the model keeps the UUIDs
 // the first export gave it) and its output imported, for a comparison on the same bytes; so is a
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string output = "/tmp/bench_roundtrip_" + std::to_string(::getpid()) + ".arxml";
+    const std::string peerOutput = "/tmp/bench_roundtrip_peer_" + std::to_string(::getpid()) + ".arxml";
     const std::string generatedOutput = kept.empty() ? output : kept;
     const std::string againOutput = kept.empty() ? output : kept + ".again";
 
@@ -133,8 +135,24 @@ int main(int argc, char** argv) {
                            run.outputBytes = bench::fileSize(output);
                            return run;
                        });
-        report(run, bytes, bench::elementCount(path), bench::elementCount(output));
+        const long long exportElements = bench::elementCount(output);
+        report(run, bytes, bench::elementCount(path), exportElements);
+        bench::PeerFigures peer;
+        if (bench::peerRoundTrip(QUARRIN_PEER, path, peerOutput, repeats, peer)) {
+            std::printf("  %-28s %9.1f MB/s  %8.3f s  import %.2fx the peer's, %lld elements\n", "peer load",
+                        bench::mbPerSecond(bytes, peer.load), peer.load, run.importSeconds / peer.load, peer.elements);
+            std::string compared;
+            if (bench::peerSerializeTail(compared, peer.serialize, run.exportSeconds, bench::elementCount(peerOutput),
+                                         exportElements))
+                std::printf("  %-28s %9.1f MB/s  %8.3f s  %s\n", "peer serialize+write",
+                            bench::mbPerSecond(bench::fileSize(peerOutput), peer.serialize), peer.serialize,
+                            compared.c_str());
+            else
+                std::printf("  %-28s %26s%s\n", "peer serialize+write", "", compared.c_str());
+            std::fflush(stdout);
+        }
     }
+    std::remove(peerOutput.c_str());
 
     // The generated models: their export, then the import of that output.
     struct Generated {

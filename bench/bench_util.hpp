@@ -205,4 +205,43 @@ inline double peerFigure(const std::string& output, const char* label) {
     return std::strtod(output.c_str() + at + std::strlen(label), nullptr);
 }
 
+// The peer's round trip of a file (`<peer> roundtrip FILE OUT`), the fastest load of N runs: its own
+// phase times, the elements it counted and the peak of its process.
+struct PeerFigures {
+    double load = 1e300;
+    double serialize = 0;  // serialization and the write of the text
+    double peakMiB = 0;
+    long long elements = 0;
+};
+inline bool peerRoundTrip(const char* peer, const std::string& path, const std::string& output, int repeats,
+                          PeerFigures& best) {
+    for (int i = 0; i < repeats; ++i) {
+        PeerRun run;
+        if (!runPeer(peer, {"roundtrip", path, output}, run)) return false;
+        const double load = peerFigure(run.output, "load: ");
+        if (load < 0 || load >= best.load) continue;
+        best.load = load;
+        best.serialize = peerFigure(run.output, "serialize: ") + peerFigure(run.output, "write: ");
+        best.peakMiB = run.peakMiB;
+        best.elements = static_cast<long long>(peerFigure(run.output, "elements: "));
+    }
+    return best.load < 1e300 && best.elements > 0;
+}
+
+// What the line of the peer's serialization says beside the export: the export's time against the
+// peer's where both wrote as many elements (true), else only the two counts (false), since times
+// of different outputs say nothing of each other.
+inline bool peerSerializeTail(std::string& tail, double peerSeconds, double exportSeconds, long long peerElements,
+                              long long exportElements) {
+    char text[160];
+    if (peerElements == exportElements)
+        std::snprintf(text, sizeof text, "export %.2fx the peer's, both %lld elements", exportSeconds / peerSeconds,
+                      exportElements);
+    else
+        std::snprintf(text, sizeof text, "not compared: the peer wrote %lld elements, the export %lld", peerElements,
+                      exportElements);
+    tail = text;
+    return peerElements == exportElements;
+}
+
 } // namespace bench

@@ -32,12 +32,14 @@ cmake --build "$dir" --target bench_import
 # The round trip of the inputs (import, then AUTOSAR 4.0 export; the port-interface input is about
 # 100 MB of sender-receiver interfaces the writer writes in full; the components input about 100 MB
 # of components whose ports carry every com spec kind; the component data input about 100 MB of the
-# cogu component folder's round-trip output, whose export is the file itself again) and of a
-# generated model (bench_roundtrip).
+# cogu component folder's round-trip output, whose export is the file itself again; then the data
+# types, variants, events and access points inputs) and of a generated model (bench_roundtrip),
+# with the peer's load and serialization of each input where it runs.
 cmake --build "$dir" --target bench_roundtrip
 "$dir/bench/bench_roundtrip" "$dir/bench/data/synthetic_100mb.arxml" "$dir/bench/data/PortPrototypeBlueprint_x64.arxml" \
                              "$data/PortInterfaceBlueprint_x127.arxml" "$data/components_100mb.arxml" \
-                             "$data/ComponentData_x2900.arxml"
+                             "$data/ComponentData_x2900.arxml" "$data/data_types_100mb.arxml" \
+                             "$data/variants_100mb.arxml" "$data/events_100mb.arxml" "$data/accesses_100mb.arxml"
 # Import, memory per object, drop and export of the package-dense inputs (bench_packages).
 cmake --build "$dir" --target bench_packages
 "$dir/bench/bench_packages" "$data/packages_50mb.arxml" "$data/packages_100mb.arxml"
