@@ -1029,6 +1029,21 @@ XmlReader::EventType XmlReader::nextSlow() {
     return static_cast<EventType>(fEvent->type);
 }
 
+bool XmlReader::holdsNothing() const {
+    if (fEvent->type != StartElement || fEvent->end == 0 || fEvent->attrCount != 0) return false;
+    const detail::XmlEvent* const end = fFirst + fEvent->end;
+    if (end >= fEnd) return false;
+    for (const detail::XmlEvent* e = fEvent + 1; e < end; ++e) {
+        if (e->type == StartElement && e->attrCount == 0) continue;
+        if (e->type == EndElement) continue;
+        if (e->type != Characters) return false;
+        const char* const text = fArena + e->text.off;
+        for (std::uint32_t i = 0; i < e->text.len; ++i)
+            if (text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r') return false;
+    }
+    return true;
+}
+
 bool XmlReader::isWhiteSpace() const {
     if (fEvent->type != Characters) return false;
     const char* s = fArena + fEvent->text.off;

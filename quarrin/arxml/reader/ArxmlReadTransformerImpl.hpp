@@ -180,6 +180,21 @@ public:
     ContextSequence leaveContext(const Context& context);
     ContextSequence processAutosar(const Context& context);
     ContextSequence postProcessAutosar(const Context& context);
+    // The elements of a file that no rule reads (unknown kinds and children, families the reader
+    // does not read) are counted by tag where each such subtree starts and reported once at the end
+    // of the file (xmlReaderElementsNotRead). The framework offers each element whose own events
+    // reach only the catch-alls (passedOverByFramework); an element a handler passes over because
+    // the model holds nothing of it goes through passOverNotRead. An element offered with content
+    // that goes on is held open: a rule that reads one of its children (other than the identifiable
+    // texts an enclosing scope reads anywhere) makes it, and every element open around it, a mere
+    // holder of what is read (AR-PACKAGES, ELEMENTS); its end with no such rule, an element not read.
+    void passedOverByFramework(const Krel::String& tag, const Tamsk::Location& at, bool whole);
+    void passOverNotRead(const Context& context);
+    void noteNotRead(const Krel::String& tag, const Tamsk::Location& at);
+    void noteReadInNotRead(const Context& event);
+    void closeNotRead();
+    void countHeldNotRead();
+    void reportNotRead();
 
     // --- Scope tables ---------------------------------------------------------------------------
     //
@@ -358,7 +373,9 @@ public:
     // sibling package) is reported at its start and passed over with its content and its end.
     // Elements no rule takes stay as harmless as elsewhere. Every rule asks first; byRule is false
     // for the catch-all rules.
+    // While an element that may be not read is open (notRead.openDepth), every rule tells it too.
     bool passesOver(const Context& event, bool byRule = true) {
+        if (__builtin_expect(notRead.openDepth != 0, 0) && byRule) noteReadInNotRead(event);
         return (referenceBaseOpen || passedOverDepth > 0) && passesOverInReferenceBase(event, byRule);
     }
     bool passesOverInReferenceBase(const Context& event, bool byRule);
@@ -598,6 +615,27 @@ public:
     std::unordered_map<StandInKey, Krel::ClassObject, StandInHash> standIns;
     std::map<const void*, Krel::ImmutableClass> standInClasses;
     int nestingDepth = 0;
+    struct NotReadTally {
+        // The tags in the order first seen, with their counts; kindIndex: a tag's index in kinds.
+        std::vector<std::pair<Krel::String, std::uint64_t>> kinds;
+        std::unordered_map<Krel::String, std::size_t> kindIndex;
+        std::uint64_t total = 0;
+        Tamsk::Location first;
+        // The elements found while one is held open, in file order; an empty tag for one found to
+        // hold what is read.
+        std::vector<std::pair<Krel::String, Tamsk::Location>> held;
+        // The elements held open, outermost first: nestingDepth inside each, its index in held, and
+        // whether an identifiable text of it is open.
+        struct Open {
+            int depth;
+            std::size_t entry;
+            bool inIdentifiableText;
+        };
+        std::vector<Open> open;
+        // open.back().depth; 0 when none is open.
+        int openDepth = 0;
+    };
+    NotReadTally notRead;
     // The classes of the objects the framework has open, as checkPlacement hands them on (invalid
     // for an entry without an object), and how deep inside a skipped element the output stands.
     std::vector<Krel::ImmutableClass> placedClasses;
@@ -1322,7 +1360,7 @@ public:
     // Component types (components/ReaderComponentTypes.cpp).
     ContextSequence processInternalBehavior(const Context& context);
     ContextSequence postProcessDataTypeMappingReference(const Context& context);
-    // Passes the element over with its content (ignoreElement).
+    // Passes the element over with its content, counted as not read (passOverNotRead).
     ContextSequence dontProcessElement(const Context& context);
     // An RTE event of a kind the model has no class for: passed over with its content, and logged
     // ("readAutosar skipping element without meta-class: %s (%s:%u)", tag, file and line) as the

@@ -20,6 +20,9 @@ namespace {
 const Krel::String kTrue = u"true";
 
 const Impl::ScopeRow kArPackageScope[] = {
+    // Read for what it holds: the elements in it that are not read are counted one by one.
+    QZ_CONSUME(tags::kElements, Enter, "dontProcessElements"),
+    QZ_CONSUME(tags::kElements, Leave, "dontPostProcessElements"),
     QZ_ENTER(tags::kReferenceBases, processReferenceBases),
     QZ_LEAVE(tags::kReferenceBases, postProcessReferenceBases),
 };

@@ -3,8 +3,11 @@
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <iostream>
+#include <string>
 
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -102,7 +105,10 @@ ContextSequence Impl::enterContext(const Context& context) {
 
 ContextSequence Impl::leaveContext(const Context& context) {
     static bool fDump = false;
-    if (context.isEndElement()) --nestingDepth;
+    if (context.isEndElement()) {
+        if (__builtin_expect(notRead.openDepth != 0, 0)) closeNotRead();
+        --nestingDepth;
+    }
     if (fDump) trace("leaveContext: ", context, nestingDepth);
     return ContextSequence();
 }
@@ -122,6 +128,7 @@ ContextSequence Impl::processAutosar(const Context& context) {
     ++fileNumber;
     referenceBaseOpen = false;
     passedOverDepth = 0;
+    notRead = NotReadTally();
     result.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, tags::kAutosar, rootPackage));
 
@@ -135,6 +142,11 @@ ContextSequence Impl::processAutosar(const Context& context) {
 
 ContextSequence Impl::postProcessAutosar(const Context& context) {
     postProcessElement(context);
+    // Every element is closed at the root's end; what is held is counted.
+    notRead.open.clear();
+    notRead.openDepth = 0;
+    countHeldNotRead();
+    reportNotRead();
     ContextSequence result;
     result.addContext(context);
     Context domainEnd = createElement(foundationNames::Domain::kClass, Impl::kRoleDomain, tags::kAutosar, Context());
@@ -143,6 +155,91 @@ ContextSequence Impl::postProcessAutosar(const Context& context) {
     result.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, tags::kAutosar, domainEnd));
     return result;
+}
+
+void Impl::passedOverByFramework(const Krel::String& tag, const Tamsk::Location& at, bool whole) {
+    // Inside an element misplaced in a REFERENCE-BASE, reported as such already.
+    if (passedOverDepth > 0) return;
+    if (whole) return noteNotRead(tag, at);
+    notRead.held.emplace_back(tag, at);
+    // Its start is counted into nestingDepth next.
+    notRead.openDepth = nestingDepth + 1;
+    notRead.open.push_back({notRead.openDepth, notRead.held.size() - 1, false});
+}
+
+void Impl::passOverNotRead(const Context& context) {
+    noteNotRead(context.roleName(), getLocation(context));
+    ignoreElement();
+}
+
+void Impl::noteNotRead(const Krel::String& tag, const Tamsk::Location& at) {
+    if (!notRead.open.empty()) {
+        notRead.held.emplace_back(tag, at);
+        return;
+    }
+    const auto [entry, added] = notRead.kindIndex.try_emplace(tag, notRead.kinds.size());
+    if (added) notRead.kinds.emplace_back(tag, 0);
+    ++notRead.kinds[entry->second].second;
+    if (notRead.total++ == 0) notRead.first = at;
+}
+
+void Impl::noteReadInNotRead(const Context& event) {
+    NotReadTally::Open& inner = notRead.open.back();
+    // The depth of the event's element: a start comes before its count, an end before its uncount.
+    const int depth = event.isEndElement() ? nestingDepth : nestingDepth + 1;
+    if (inner.inIdentifiableText) {
+        if (event.isEndElement() && depth == inner.depth + 1) inner.inIdentifiableText = false;
+        return;
+    }
+    if (depth == inner.depth + 1) {
+        const Krel::String& tag = event.roleName();
+        if (tag == tags::kShortName || tag == tags::kLongName || tag == tags::kDesc || tag == tags::kCategory ||
+            tag == tags::kAdminData) {
+            inner.inIdentifiableText = event.isElement() && !event.isEndElement();
+            return;
+        }
+    }
+    for (const NotReadTally::Open& holder : notRead.open) notRead.held[holder.entry].first = Krel::String();
+    notRead.open.clear();
+    notRead.openDepth = 0;
+    countHeldNotRead();
+}
+
+void Impl::closeNotRead() {
+    NotReadTally::Open& inner = notRead.open.back();
+    if (nestingDepth == inner.depth + 1) inner.inIdentifiableText = false;
+    if (nestingDepth != inner.depth) return;
+    // Not read: what was found inside it is part of it.
+    notRead.held.resize(inner.entry + 1);
+    notRead.open.pop_back();
+    notRead.openDepth = notRead.open.empty() ? 0 : notRead.open.back().depth;
+    if (notRead.open.empty()) countHeldNotRead();
+}
+
+void Impl::countHeldNotRead() {
+    std::vector<std::pair<Krel::String, Tamsk::Location>> held;
+    held.swap(notRead.held);
+    for (const auto& [tag, at] : held)
+        if (!tag.empty()) noteNotRead(tag, at);
+}
+
+void Impl::reportNotRead() {
+    if (notRead.total == 0) return;
+    constexpr std::size_t kNamedKinds = 10;
+    std::u16string kinds;
+    for (std::size_t k = 0; k < notRead.kinds.size() && k < kNamedKinds; ++k) {
+        if (k > 0) kinds += u", ";
+        kinds += notRead.kinds[k].first.view();
+        kinds += u" \u00D7";
+        kinds += Krel::String::fromUtf8(std::to_string(notRead.kinds[k].second)).view();
+    }
+    if (notRead.kinds.size() > kNamedKinds)
+        kinds += Krel::String::fromUtf8(" and " + std::to_string(notRead.kinds.size() - kNamedKinds) + " more kinds")
+                     .view();
+    Utils::pushMsg(Krel::UserMessage::Warning,
+                   qdk::autosar::xmlReaderElementsNotRead(static_cast<long long>(notRead.total), kinds,
+                                                          notRead.first.getFileName(), notRead.first.getLine()));
+    notRead = NotReadTally();
 }
 
 } // namespace Transforms

@@ -530,11 +530,19 @@ bool ReadSession::passOver(Tamsk::XmlReader& xr, StartNames& names) {
     // No rule runs until the element's end, so the rules stay as they are now.
     const bool texts = internal::offersTextNodes(t);
     if (!reachesOnlyCatchAlls(names.role, parentRole, texts)) return false;
-    return xr.skipElement(names.role, [&](Tamsk::XmlStringRef local, Tamsk::XmlStringRef, const Name* in,
-                                          const Name*& element) {
+    const unsigned line = xr.getLineNumber();
+    const bool empty = t.passOverHandler && xr.holdsNothing();
+    const bool whole = xr.skipElement(names.role, [&](Tamsk::XmlStringRef local, Tamsk::XmlStringRef, const Name* in,
+                                                      const Name*& element) {
         element = fTags.get(local);
         return reachesOnlyCatchAlls(element, in, texts);
     });
+    if (t.passOverHandler && !empty) {
+        Tamsk::Location at = xr.getLocation();
+        at.setLine(line);
+        t.passOverHandler(names.role->text, at, whole);
+    }
+    return whole;
 }
 
 void ReadSession::onStart(Tamsk::XmlReader& xr, StartNames& names) {

@@ -149,6 +149,10 @@ public:
     XmlStringRef getText() const { return ref(fEvent->text); }
     // Characters only: the text is empty or only blanks, tabs and line ends.
     bool isWhiteSpace() const;
+    // StartElement only: neither the element nor any element in it has attributes, and up to its end
+    // in the events read so far it holds no text but blanks, tabs and line ends (false when its end is
+    // not among them).
+    bool holdsNothing() const;
     // Characters only: the text is one CDATA section (never set when characters are coalesced).
     bool isCData() const { return fEvent->cdata; }
 

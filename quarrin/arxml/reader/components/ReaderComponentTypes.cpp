@@ -179,8 +179,8 @@ ContextSequence Impl::postProcessDataTypeMappingReference(const Context& context
     return result;
 }
 
-ContextSequence Impl::dontProcessElement(const Context&) {
-    ignoreElement();
+ContextSequence Impl::dontProcessElement(const Context& context) {
+    passOverNotRead(context);
     return ContextSequence();
 }
 

@@ -113,7 +113,7 @@ ContextSequence openPrototype(Impl& impl, const PrototypeRow* row, const Context
     // An unlisted holder: the prototype and everything in it are passed over, and the elements
     // around it keep their state.
     if (!row) {
-        impl.ignoreElement();
+        impl.passOverNotRead(context);
         return ContextSequence();
     }
     impl.openIdentifiableElement(context, row->className, row->role, row->table);

@@ -220,7 +220,10 @@ TEST(BehaviourRunnables, OwnContentAndTwoRunnablesApart) {
                         "          Runnables: arplatform.behavior.Runnable \"two\"\n"),
               std::string::npos)
         << dump;
-    EXPECT_TRUE(formattedMessages(import).empty()) << ::testing::PrintToString(formattedMessages(import));
+    // The second reference and SYMBOL are said to be not read.
+    const std::vector<std::string> messages = formattedMessages(import);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(endsWith(messages[0], "exported: CAN-ENTER-EXCLUSIVE-AREA-REF \u00D71, SYMBOL \u00D71")) << messages[0];
 }
 
 // What each access becomes: the access line below the runnable and the instance reference in the
@@ -423,10 +426,12 @@ TEST(BehaviourAccesses, AModeSwitchPointInTheRequiredFormBecomesAModeAccessWitho
               std::string::npos)
         << dump;
     const std::vector<std::string> messages = readertest::formattedMessages(import);
-    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    ASSERT_EQ(messages.size(), 2u) << ::testing::PrintToString(messages);
     EXPECT_TRUE(endsWith(messages[0], "warning: QDK:autosar:xmlReaderMissingRef: Missing reference: "
                                       "'MODE-SWITCH-POINT' has no PORT-PROTOTYPE"))
         << messages[0];
+    // The port reference of the required form is not read.
+    EXPECT_TRUE(endsWith(messages[1], "exported: CONTEXT-R-PORT-REF \u00D71")) << messages[1];
 }
 
 // ----- Messages and assertions -----------------------------------------------------------------

@@ -81,7 +81,8 @@ TEST(CompuMethod, ObjectHasDisplayFormatAndUnitAndNoScalesOrTexts) {
   <COMPU-DENOMINATOR><V>4</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE></COMPU-SCALES>
   </COMPU-PHYS-TO-INTERNAL></COMPU-METHOD><UNIT><SHORT-NAME>U</SHORT-NAME></UNIT>
   <COMPU-METHOD><SHORT-NAME>Empty</SHORT-NAME><DISPLAY-FORMAT></DISPLAY-FORMAT></COMPU-METHOD>)");
-    EXPECT_TRUE(read.keys().empty());
+    // The second DISPLAY-FORMAT is not read, and said so.
+    EXPECT_EQ(read.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
     EXPECT_NE(read.dump().find("      packagedElement: types.CompuMethod \"C\" Category=Linear DisplayFormat=\"%5.2f\" "
                                "Unit->/P/U\n      packagedElement: types.Unit \"U\"\n"
                                "      packagedElement: types.CompuMethod \"Empty\"\n"),
@@ -140,7 +141,7 @@ const TextTableCase kTextTableCases[] = {
      "<SYMBOL>a-b</SYMBOL><SHORT-LABEL>L</SHORT-LABEL><COMPU-CONST><VT>x y</VT></COMPU-CONST>", "L",
      "xmlReaderBadTextTableSymbol"},
     // A V inside COMPU-CONST is no coefficient.
-    {"ConstValueIgnored", "TEXTTABLE", "<COMPU-CONST><V>3</V><VT>T</VT></COMPU-CONST>", "T", ""},
+    {"ConstValueIgnored", "TEXTTABLE", "<COMPU-CONST><V>3</V><VT>T</VT></COMPU-CONST>", "T", "xmlReaderElementsNotRead"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scales, TextTableRule, ::testing::ValuesIn(kTextTableCases),
@@ -167,7 +168,7 @@ TEST(CompuScaleLimits, LimitTextsAndIntervalTypes) {
         {"<LOWER-LIMIT></LOWER-LIMIT>", -1, kInf, "xmlReaderBadRealNumber"},
         {"<LOWER-LIMIT>-Inf</LOWER-LIMIT>", -1, kInf, "xmlReaderBadRealNumber"},
         // The second limit of a kind finds no rule.
-        {"<LOWER-LIMIT>1</LOWER-LIMIT><LOWER-LIMIT>2</LOWER-LIMIT>", 1, kInf, ""},
+        {"<LOWER-LIMIT>1</LOWER-LIMIT><LOWER-LIMIT>2</LOWER-LIMIT>", 1, kInf, "xmlReaderElementsNotRead"},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.limits);

@@ -124,7 +124,7 @@ const CategoryCase kCategoryCases[] = {
      implType("uint8", "VALUE", props(baseRef("b8") + "<SW-IMPL-POLICY>CONST</SW-IMPL-POLICY>")),
      "types.Integer \"uint8\" IsApplication=false SwBaseType->/B/b8 minValue=inf maxValue=inf isMinOpen=false "
      "isMaxOpen=false size=8 IsSigned=false",
-     {}},
+     {"xmlReaderElementsNotRead"}},
     {"PointerTargetPropsOutsideAPointer",
      implType("uint8", "VALUE",
               props(baseRef("b8") + "<SW-POINTER-TARGET-PROPS><TARGET-CATEGORY>VALUE</TARGET-CATEGORY>"

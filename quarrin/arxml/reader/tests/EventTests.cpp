@@ -225,7 +225,10 @@ TEST(EventModel, OtherKindsArePassedOverAndLogged) {
                "</DATA-WRITE-COMPLETED-EVENT>\n<INTERNAL-TRIGGER-OCCURRED-EVENT><SHORT-NAME>t</SHORT-NAME>"
                "</INTERNAL-TRIGGER-OCCURRED-EVENT>");
     const readertest::Import import = importText(file, false);
-    EXPECT_TRUE(import.keys().empty()) << ::testing::PrintToString(import.keys());
+    // They are said to be not read.
+    ASSERT_EQ(import.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
+    EXPECT_NE(import.messages[0].getText().to_string().find("exported: BACKGROUND-EVENT \u00D71, MODE-SWITCHED-ACK-EVENT \u00D71"),
+              std::string::npos);
     const std::string dump = import.dump();
     EXPECT_EQ(linesWith(dump, "Events: "), 1u) << dump;
     EXPECT_EQ(dump.find("background"), std::string::npos) << dump;
@@ -308,7 +311,8 @@ TEST(EventValues, PeriodAsWrittenNaNPassesOnlyTheFirstIsRead) {
             events(std::string("<TIMING-EVENT><SHORT-NAME>t</SHORT-NAME><PERIOD>") + row.first +
                    "</PERIOD><PERIOD>7</PERIOD></TIMING-EVENT>"),
             false);
-        EXPECT_TRUE(import.keys().empty()) << ::testing::PrintToString(import.keys());
+        // The second PERIOD is said to be not read.
+        EXPECT_EQ(import.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
         const std::string dump = import.dump();
         EXPECT_NE(dump.find(std::string("TimingEvent \"t\" ") + row.second + "\n"), std::string::npos) << dump;
     }

@@ -143,7 +143,8 @@ TEST(ImportFrame, CaptionWithoutShortName_CreatesNothingAndLeavesWhatFollowsInta
                              "        sdg: arplatform.common.Sdg gid=\"g\"\n"
                              "          sdgContents: arplatform.common.Sd gid=\"\" Value=\"1\"\n"
                              "    packagedElement: arplatform.common.Package \"C\"\n");
-    EXPECT_TRUE(import.messages.empty());
+    // The caption's long name is not read, and said so.
+    EXPECT_EQ(import.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
 }
 
 struct ScopingCase {
@@ -272,10 +273,12 @@ TEST(ImportReferenceBases, BasesLastUntilTheirPackageEndsAndUnnamedPackagesHaveN
     for (std::size_t at = dump.find("ReferenceBase: "); at != std::string::npos; at = dump.find("ReferenceBase: ", at + 1))
         ++bases;
     EXPECT_EQ(bases, 2u) << dump;
-    // The relative reference of /After stays unresolved, with the framework's warning.
-    ASSERT_EQ(import.messages.size(), 1u);
-    EXPECT_EQ(import.messages[0].getType(), Krel::UserMessage::Warning);
-    EXPECT_NE(import.messages[0].getText().to_string().find("'Cap'"), std::string::npos);
+    // The bases of the unnamed package are not read, and said so; the relative reference of /After
+    // stays unresolved, with the framework's warning.
+    ASSERT_EQ(import.messages.size(), 2u);
+    EXPECT_EQ(import.keys()[0], "xmlReaderElementsNotRead");
+    EXPECT_EQ(import.messages[1].getType(), Krel::UserMessage::Warning);
+    EXPECT_NE(import.messages[1].getText().to_string().find("'Cap'"), std::string::npos);
 }
 
 // A value text its type cannot hold is reported at its element's line and left out; the rest of

@@ -25,6 +25,8 @@ struct DumpCase {
     const char* name;
     const char* element;
     const char* line;
+    // The kinds the warning of the elements not read names; none without.
+    const char* notRead = nullptr;
 };
 
 class TypeDefinitionDump : public ::testing::TestWithParam<DumpCase> {};
@@ -36,7 +38,13 @@ TEST_P(TypeDefinitionDump, ElementArrivesWithItsProperties) {
                         "\n"),
               std::string::npos)
         << dump;
-    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+    if (!GetParam().notRead) {
+        EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+        return;
+    }
+    ASSERT_EQ(import.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
+    const std::string text = import.messages.front().getText().to_string();
+    EXPECT_EQ(text.substr(text.find(": ") + 2), GetParam().notRead);
 }
 
 const DumpCase kDumpCases[] = {
@@ -52,13 +60,13 @@ const DumpCase kDumpCases[] = {
     {"UnitEmptyDisplayNameWaitsForTheNext", R"(<UNIT><SHORT-NAME>U</SHORT-NAME><DISPLAY-NAME></DISPLAY-NAME>
         <DISPLAY-NAME>u</DISPLAY-NAME><FACTOR-SI-TO-UNIT>2</FACTOR-SI-TO-UNIT><FACTOR-SI-TO-UNIT>3</FACTOR-SI-TO-UNIT>
         </UNIT>)",
-     "packagedElement: types.Unit \"U\" Symbol=\"u\" ConvFactor=2"},
+     "packagedElement: types.Unit \"U\" Symbol=\"u\" ConvFactor=2", "FACTOR-SI-TO-UNIT \u00D71"},
     {"UnitSuperscriptsAndSubscriptsInOrder", R"(<UNIT><SHORT-NAME>U</SHORT-NAME>
         <DISPLAY-NAME>m<SUP>2</SUP><SUB>a</SUB><SUP>3</SUP></DISPLAY-NAME></UNIT>)",
      "packagedElement: types.Unit \"U\" Symbol=\"m\" Superscript=\"2\" Superscript=\"3\" Subscript=\"a\""},
     {"SwAddrMethodKeepsItsIdentifiableContent", R"(<SW-ADDR-METHOD><SHORT-NAME>Code</SHORT-NAME>
         <CATEGORY>X</CATEGORY><SECTION-TYPE>CODE</SECTION-TYPE><SECTION-TYPE>VAR</SECTION-TYPE></SW-ADDR-METHOD>)",
-     "packagedElement: arplatform.common.SwAddrMethod \"Code\" category=\"X\" SectionType=\"CODE\""},
+     "packagedElement: arplatform.common.SwAddrMethod \"Code\" category=\"X\" SectionType=\"CODE\"", "SECTION-TYPE \u00D71"},
     {"DataConstrUnitReference", R"(<DATA-CONSTR><SHORT-NAME>C</SHORT-NAME><CATEGORY>X</CATEGORY><DATA-CONSTR-RULES>
         <DATA-CONSTR-RULE><PHYS-CONSTRS><LOWER-LIMIT>0</LOWER-LIMIT><UNIT-REF DEST="UNIT">/P/U</UNIT-REF>
         </PHYS-CONSTRS></DATA-CONSTR-RULE></DATA-CONSTR-RULES></DATA-CONSTR><UNIT><SHORT-NAME>U</SHORT-NAME></UNIT>)",
@@ -84,7 +92,8 @@ const DumpCase kDumpCases[] = {
      "          SwRecordLayoutV: types.SwRecordLayoutV ShortLabel=\"V2\"\n"
      "          SwRecordLayoutGroup: types.SwRecordLayoutGroup ShortLabel=\"Inner\"\n"
      "            SwRecordLayoutV: types.SwRecordLayoutV SwRecordLayoutVAxis=7\n"
-     "      packagedElement: types.SwBaseType \"b\""},
+     "      packagedElement: types.SwBaseType \"b\"",
+     "SHORT-LABEL \u00D71"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Elements, TypeDefinitionDump, ::testing::ValuesIn(kDumpCases),
@@ -324,12 +333,12 @@ TEST(TypeDefinitionSamples, RealFilesGiveTheirObjectsAndValues) {
         {kAISpecification + "CompuMethod_Blueprint.arxml",
          {{"types.CompuMethod \"", 319}, {"Category=Identical", 29}, {"Category=Linear", 115}, {"Category=TextTable", 175}},
          {},
-         {"xmlReaderBadTextTableCompuScale", "xmlReaderBadTextTableCompuScale"}},
-        {kAISpecification + "DataConstr_Blueprint.arxml", {{"types.DataConstr \"", 294}}, {}, {}},
+         {"xmlReaderBadTextTableCompuScale", "xmlReaderBadTextTableCompuScale", "xmlReaderElementsNotRead"}},
+        {kAISpecification + "DataConstr_Blueprint.arxml", {{"types.DataConstr \"", 294}}, {}, {"xmlReaderElementsNotRead"}},
         {kAISpecification + "Unit_Standard.arxml",
          {{"types.Unit \"", 30}},
          {"types.Unit \"DegCgrd\" Symbol=\"degC\" ConvFactor=1 ConvOffset=-273.15 Dimension->"},
-         {}},
+         {"xmlReaderElementsNotRead"}},
         {kAISpecification + "PhysicalDimension_Standard.arxml",
          {{"types.Dimension \"", 27}},
          {"types.Dimension \"LenNeg1M1TiNeg2\" BaseExponent=-1 BaseExponent=1 BaseExponent=-2 Symbol=\"lmt\"\n"},
@@ -344,16 +353,16 @@ TEST(TypeDefinitionSamples, RealFilesGiveTheirObjectsAndValues) {
         {kCoguExamples + "data_types/data/compu_method_rational_example.arxml",
          {{"types.CompuMethod \"VehicleSpeed_T\" Category=Linear\n", 1}},
          {},
-         {}},
+         {"xmlReaderElementsNotRead"}},
         {kCoguExamples + "data_types/data/compu_method_value_table_example.arxml",
          {{"types.CompuMethod \"boolean\" Category=TextTable\n", 1}},
          {},
-         {}},
+         {"xmlReaderElementsNotRead"}},
         {kCoguExamples + "unit/data/unit_example.arxml", {{"types.Unit \"KmPerHour\" Symbol=\"KmPerHour\"", 1}}, {}, {}},
         {"py-armodel/tests/integration_tests/test_files/SwRecordDemo.arxml",
          {{"types.SwRecordLayout \"", 1}, {"SwRecordLayoutGroup: ", 2}, {"SwRecordLayoutV: ", 2}},
          {},
-         {"xmlReaderBadValueText", "xmlReaderUnreadableInteger"}},
+         {"xmlReaderBadValueText", "xmlReaderUnreadableInteger", "xmlReaderElementsNotRead"}},
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -74,6 +74,8 @@ struct DumpCase {
     // Dump lines (each ending in "\n") that must stand in the dump one after the other, indented below
     // the package's elements as packageDumpLines takes them.
     std::string lines;
+    // The kinds the warning of the elements not read names; empty without one.
+    std::string notRead = "";
 };
 
 class VariantDump : public ::testing::TestWithParam<DumpCase> {};
@@ -82,7 +84,13 @@ TEST_P(VariantDump, ElementsArriveWithTheirContent) {
     const readertest::Import import = importText(GetParam().file, false);
     const std::string dump = import.dump();
     EXPECT_NE(dump.find(readertest::packageDumpLines(GetParam().lines)), std::string::npos) << dump;
-    EXPECT_EQ(messagesOf(import), "");
+    const std::string messages = messagesOf(import);
+    if (GetParam().notRead.empty()) {
+        EXPECT_EQ(messages, "");
+    } else {
+        EXPECT_EQ(import.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
+        EXPECT_NE(messages.find("exported: " + GetParam().notRead + "\n"), std::string::npos) << messages;
+    }
 }
 
 // The dump lines of the variation point of the port "p" with the name and, when given, the condition.
@@ -137,7 +145,8 @@ const DumpCase kDumpCases[] = {
               "</POST-BUILD-VARIANT-CONDITIONS></VARIATION-POINT>"),
      "  SenderPorts: arplatform.port.DataSenderPort \"p\" Type->/P/Sr\n" +
          portVariationPoint("V", "BindingTime=LinkTime Body=\"x\"") +
-         "  instanceMapping: arplatform.instance.ComponentInstanceRef"},
+         "  instanceMapping: arplatform.instance.ComponentInstanceRef",
+     "DESC \u00D71, POST-BUILD-VARIANT-CONDITIONS \u00D71"},
     // A proxy's condition, and one value access of each kind; LIMIT inside VALUE-ACCESS is the 4.0.3
     // form of the limit value variation point.
     {"ProxyCondition",
@@ -344,7 +353,9 @@ TEST(VariantPackageElements, ConstantsValueSetsAndPredefinedVariants) {
                   "SysConstValueSet->/P/Vs\n")),
               std::string::npos)
         << import.dump();
-    EXPECT_EQ(messagesOf(import), "");
+    // The data definition properties of a system constant are not read.
+    EXPECT_EQ(import.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
+    EXPECT_NE(messagesOf(import).find("exported: SW-DATA-DEF-PROPS \u00D71\n"), std::string::npos);
 }
 
 // The system constant of the sample arrives; the variation point of its behaviour is not read.

@@ -82,7 +82,7 @@ ContextSequence Impl::postProcessSystemConstValueSet(const Context& context) { r
 ContextSequence Impl::processSysConstValue(const Context& context) {
     // Read in the set's list only: elsewhere its end could not close what its start opened.
     if (context.parentRoleName() != tags::kSwSystemconstantValues) {
-        ignoreElement();
+        passOverNotRead(context);
         return ContextSequence();
     }
     openScope(kSystemConstValueScope);
@@ -100,7 +100,7 @@ ContextSequence Impl::postProcessSysConstValue(const Context& context) {
 
 ContextSequence Impl::processConstValue(const Context& context) {
     if (context.parentRoleName() != tags::kSwSystemconstValue || !formulaTag.empty()) {
-        ignoreElement();
+        passOverNotRead(context);
         return ContextSequence();
     }
     // Only the first VALUE of a value is read.

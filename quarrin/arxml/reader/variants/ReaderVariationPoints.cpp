@@ -124,7 +124,7 @@ void Impl::closeFormula(const Context& context) {
 ContextSequence Impl::processFormulaContent(const Context& context) {
     // A direct child is a SYSC-REF, taken whole at its end; whatever lies deeper is no formula text
     // and meets no rule of the elements around.
-    if (context.isElement() && context.parentRoleName() != formulaTag) ignoreElement();
+    if (context.isElement() && context.parentRoleName() != formulaTag) passOverNotRead(context);
     return ContextSequence();
 }
 
@@ -176,7 +176,7 @@ ContextSequence Impl::processVariationPoint(const Context& context) {
     bool owned = false;
     for (const Krel::String* owner : kVariationPointOwners) owned = owned || context.parentRoleName() == *owner;
     if (!owned || inVariationPoint) {
-        ignoreElement();
+        passOverNotRead(context);
         return ContextSequence();
     }
     pushScope();
@@ -199,13 +199,13 @@ ContextSequence Impl::processVariationPointContent(const Context& context) {
     // DESC, BLUEPRINT-CONDITION, POST-BUILD-VARIANT-CONDITIONS, SDG: not read, and kept from the rules
     // of the port or runnable around.
     if (context.isElement() && !(context.parentRoleName() == tags::kVariationPoint && context.roleName() == tags::kShortLabel))
-        ignoreElement();
+        passOverNotRead(context);
     return ContextSequence();
 }
 
 ContextSequence Impl::processSWSysCond(const Context& context) {
     if (context.parentRoleName() != tags::kVariationPoint || !formulaTag.empty()) {
-        ignoreElement();
+        passOverNotRead(context);
         return ContextSequence();
     }
     variationPointSequence.addContext(createElement(variantNames::ConditionByFormula::kClass,
@@ -260,7 +260,7 @@ ContextSequence Impl::postProcessVariationPointProxy(const Context& context) { r
 
 ContextSequence Impl::processConditionAccessSysCondition(const Context& context) {
     if (context.parentRoleName() != tags::kVariationPointProxy || !formulaTag.empty()) {
-        ignoreElement();
+        passOverNotRead(context);
         return ContextSequence();
     }
     const Context element = createElement(variantNames::ConditionByFormula::kClass,
@@ -276,7 +276,7 @@ ContextSequence Impl::processValueAccessSysCondition(const Context& context) {
     for (const ValueAccessRow& row : kValueAccesses)
         if (context.roleName() == row.tag) kind = &row;
     if (!kind || context.parentRoleName() != tags::kValueAccess || !formulaTag.empty()) {
-        ignoreElement();
+        passOverNotRead(context);
         return ContextSequence();
     }
     const Context element =
