@@ -217,12 +217,16 @@ Krel::ClassObject createDomain() {
 }
 
 void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid, bool is4p0) {
+    importFiles(files, domain, mmArplatform::ArxmlImporterOptions(is4p0, useUuid));
+}
+
+void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain,
+                 const mmArplatform::ArxmlImporterOptions& options) {
     Krel::Sequence<Krel::String> list = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
     for (const std::string& file : files) list.append(Krel::String(file));
     Krel::Serializer::XmiReaderFactory factory;
     mmArplatform::ArxmlImporter importer;
-    importer.read(list, Velmora::metamodel::foundation::Domain(domain), factory,
-                  mmArplatform::ArxmlImporterOptions(is4p0, useUuid));
+    importer.read(list, Velmora::metamodel::foundation::Domain(domain), factory, options);
 }
 
 void writeSummary(std::ostream& out, const Krel::ClassObject& domain) {

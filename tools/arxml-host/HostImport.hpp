@@ -8,6 +8,7 @@
 
 #include "Krel/Object.hpp"
 #include "Krel/UserMessage.hpp"
+#include "quarrin/arxml/ArxmlImporter.hpp"
 
 namespace arxmlhost {
 
@@ -53,6 +54,9 @@ Krel::ClassObject createDomain();
 // with is4p0 false, the 2.x/3.x reader. Throws what the import throws.
 void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain, bool useUuid,
                  bool is4p0 = true);
+// The same with every switch of the import.
+void importFiles(const std::vector<std::string>& files, const Krel::ClassObject& domain,
+                 const mmArplatform::ArxmlImporterOptions& options);
 
 // The packages (qualified names, in model order) and the number of objects per class.
 std::string summary(const Krel::ClassObject& domain);

@@ -1,17 +1,22 @@
 // arxml-host: the host side of ARXML import, on the command line.
 //
-//   arxml-host import FILE...              import into one domain (each file's root namespace chooses
+//   arxml-host import [IMPORT...] FILE...  import into one domain (each file's root namespace chooses
 //                                          its reader); print a summary and the messages
 //   arxml-host attributes FILE             the root-attribute report, one line each
-//   arxml-host dump [--no-uuid] FILE...    import and print the containment tree
-//   arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...
-//                                          import, then export to OUT (and the split files);
-//                                          print the export's messages and the files written
-//   arxml-host compare [--no-uuid] FIRST SECOND
+//   arxml-host dump [IMPORT...] FILE...    import and print the containment tree
+//   arxml-host roundtrip [IMPORT...] FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...
+//                   [--set NAME=VALUE]...  import, then export to OUT (and the split files) with the
+//                                          model's export settings set on its AUTOSAR root; print
+//                                          the export's messages and the files written
+//   arxml-host compare [IMPORT...] FIRST SECOND
 //                                          import each file into a domain of its own, match and
 //                                          compare the two; print the records and the unmatched
 //                                          objects of SECOND (exit status as for diff: 0 the same,
 //                                          1 different, 2 trouble)
+//
+// IMPORT: the switches of the import (ArxmlImporterOptions): --no-uuid (elements are not matched
+// and stored by UUID), --no-compositions (composition component types are not read),
+// --port-api-option-contents (the 2.x/3.x reader keeps the argument values of port API options).
 //
 // Exit status 0 on success, 1 when a file cannot be read or imported, 2 for a usage error.
 #include <algorithm>
@@ -20,7 +25,9 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostCompare.hpp"
@@ -29,6 +36,8 @@
 #include "Krel/Exception.hpp"
 #include "Krel/Sequence.hpp"
 #include "Tamsk/XmlReader.hpp"
+#include "Velmora/metamodel/foundation/Domain.hpp"
+#include "Velmora/metamodel/foundation/DomainRoot.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "bx/sanitizers.hpp"
 
@@ -36,9 +45,24 @@ namespace {
 
 struct Arguments {
     std::vector<std::string> files;
-    bool useUuid = true;
+    // is4p0 is chosen per file.
+    mmArplatform::ArxmlImporterOptions importOptions;
     arxmlhost::ExportRequest exportRequest;
+    // (name, value) of the export settings, in the order given.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
+
+// The export settings a host stores on the model's AUTOSAR root, by tool-information name.
+const char* const kExportSettings[] = {"SwCalibrationAccessDefault", "CompuMethodDirection",   "SwBaseTypePackage",
+                                       "DataConstraintPackage",      "DataTypeMappingPackage", "InternalDataConstraintExport"};
+
+// Splits NAME=VALUE with both sides non-empty.
+bool splitAssignment(const std::string& text, std::pair<std::string, std::string>& parts) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) return false;
+    parts = {text.substr(0, equals), text.substr(equals + 1)};
+    return true;
+}
 
 // The files one reader reads together, so that references between them resolve.
 struct Read {
@@ -85,7 +109,9 @@ bool importInto(const Arguments& args, Krel::ClassObject& domain) {
     };
     for (const Read& read : reads) {
         try {
-            arxmlhost::importFiles(read.files, domain, args.useUuid, read.is4p0);
+            mmArplatform::ArxmlImporterOptions options = args.importOptions;
+            options.is4p0 = read.is4p0;
+            arxmlhost::importFiles(read.files, domain, options);
         } catch (const Krel::UnImplementedException& e) {
             // A reader the library does not have yet (AUTOSAR 3): it reads none of its files.
             printMessages();
@@ -124,6 +150,12 @@ int runRoundtrip(const Arguments& args) {
     }
     Krel::ClassObject domain;
     if (!importInto(args, domain)) return 1;
+    // An option is stored as its text, "#" and its type.
+    const Velmora::metamodel::foundation::Domain typed(domain);
+    if (typed.isValid() && !typed.RootPackage().empty())
+        for (const auto& [name, value] : args.settings)
+            typed.RootPackage().front().setExternalToolInfo(
+                Krel::ExternalToolInfo(Krel::String("ARXML_" + name), Krel::String(value + "#String")));
     const arxmlhost::ExportResult result = arxmlhost::exportModel(domain, args.exportRequest);
     for (const Krel::UserMessage& message : result.messages) std::cerr << arxmlhost::formatMessage(message) << "\n";
     if (!result.written) {
@@ -170,11 +202,15 @@ const Command kCommands[] = {
 };
 
 int usage() {
-    std::cerr << "usage: arxml-host import FILE...\n"
+    std::cerr << "usage: arxml-host import [IMPORT...] FILE...\n"
                  "       arxml-host attributes FILE\n"
-                 "       arxml-host dump [--no-uuid] FILE...\n"
-                 "       arxml-host roundtrip FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...\n"
-                 "       arxml-host compare [--no-uuid] FIRST SECOND\n";
+                 "       arxml-host dump [IMPORT...] FILE...\n"
+                 "       arxml-host roundtrip [IMPORT...] FILE... -o OUT [--schema 4.0|3.1.4] [--split QNAME=FILE]...\n"
+                 "                 [--set NAME=VALUE]...\n"
+                 "       arxml-host compare [IMPORT...] FIRST SECOND\n"
+                 "IMPORT: --no-uuid --no-compositions --port-api-option-contents\n"
+                 "NAME: SwCalibrationAccessDefault CompuMethodDirection SwBaseTypePackage DataConstraintPackage\n"
+                 "      DataTypeMappingPackage InternalDataConstraintExport (VALUE without '#')\n";
     return 2;
 }
 
@@ -190,7 +226,18 @@ int run(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--no-uuid") {
-            args.useUuid = false;
+            args.importOptions.useUuid = false;
+        } else if (arg == "--no-compositions") {
+            args.importOptions.importCompositions = false;
+        } else if (arg == "--port-api-option-contents") {
+            args.importOptions.portApiOptionContents = true;
+        } else if (arg == "--set" && hasValue) {
+            std::pair<std::string, std::string> setting;
+            if (!splitAssignment(argv[++i], setting) || setting.second.find('#') != std::string::npos ||
+                std::find(std::begin(kExportSettings), std::end(kExportSettings), setting.first) ==
+                    std::end(kExportSettings))
+                return usage();
+            args.settings.push_back(std::move(setting));
         } else if (arg == "-o" && hasValue) {
             args.exportRequest.output = argv[++i];
         } else if (arg == "--schema" && hasValue) {
@@ -198,17 +245,18 @@ int run(int argc, char** argv) {
             if (schema != "4.0" && schema != "3.1.4") return usage();
             args.exportRequest.autosar4 = schema == "4.0";
         } else if (arg == "--split" && hasValue) {
-            const std::string split = argv[++i];
-            const std::size_t equals = split.find('=');
-            if (equals == std::string::npos || equals == 0 || equals + 1 == split.size()) return usage();
-            args.exportRequest.splits.emplace_back(split.substr(0, equals), split.substr(equals + 1));
-        } else if (arg == "-o" || arg == "--schema" || arg == "--split") {
+            std::pair<std::string, std::string> split;
+            if (!splitAssignment(argv[++i], split)) return usage();
+            args.exportRequest.splits.push_back(std::move(split));
+        } else if (arg == "-o" || arg == "--schema" || arg == "--split" || arg == "--set") {
             return usage();
         } else {
             args.files.push_back(arg);
         }
     }
     if (args.files.empty()) return usage();
+    // Export settings are for the export of roundtrip alone.
+    if (!args.settings.empty() && std::strcmp(argv[1], "roundtrip") != 0) return usage();
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         try {

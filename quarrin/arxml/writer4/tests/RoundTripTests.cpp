@@ -834,5 +834,84 @@ TEST(HostRoundTrip, UsageErrorsAndAModelWithoutRoot) {
     EXPECT_TRUE(dir.files().empty());
 }
 
+// An implementation type whose range a DATA-CONSTR gives, and a composition.
+const char* const kConstrainedType = R"(<?xml version="1.0" encoding="UTF-8"?>
+<AUTOSAR xmlns="http://autosar.org/schema/r4.0">
+<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+<SW-BASE-TYPE><SHORT-NAME>u8</SHORT-NAME><CATEGORY>FIXED_LENGTH</CATEGORY><BASE-TYPE-SIZE>8</BASE-TYPE-SIZE>
+  <BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING><NATIVE-DECLARATION>uint8</NATIVE-DECLARATION></SW-BASE-TYPE>
+<DATA-CONSTR><SHORT-NAME>Range</SHORT-NAME><DATA-CONSTR-RULES><DATA-CONSTR-RULE><INTERNAL-CONSTRS>
+  <LOWER-LIMIT INTERVAL-TYPE="CLOSED">3</LOWER-LIMIT><UPPER-LIMIT INTERVAL-TYPE="CLOSED">200</UPPER-LIMIT>
+</INTERNAL-CONSTRS></DATA-CONSTR-RULE></DATA-CONSTR-RULES></DATA-CONSTR>
+<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY>
+  <SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+  <BASE-TYPE-REF DEST="SW-BASE-TYPE">/P/u8</BASE-TYPE-REF><DATA-CONSTR-REF DEST="DATA-CONSTR">/P/Range</DATA-CONSTR-REF>
+  </SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE>
+<COMPOSITION-SW-COMPONENT-TYPE UUID="c-1"><SHORT-NAME>Comp</SHORT-NAME></COMPOSITION-SW-COMPONENT-TYPE>
+</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>
+)";
+
+// The export settings by name: with InternalDataConstraintExport the implementation type's range comes
+// back from its own output; without, the constraint is not written and the range is lost.
+TEST(HostRoundTrip, ExportSettingsByName) {
+    TempDir dir;
+    const std::string input = dir.path("in.arxml");
+    std::ofstream(input) << kConstrainedType;
+    std::string output;
+    for (const bool set : {false, true}) {
+        SCOPED_TRACE(set);
+        const std::string out = dir.path(set ? "set.arxml" : "unset.arxml");
+        ASSERT_EQ(runHost("roundtrip " + input + " -o " + out +
+                              (set ? " --set InternalDataConstraintExport=true --set SwCalibrationAccessDefault=ReadOnly"
+                                   : ""),
+                          output),
+                  0)
+            << output;
+        const Krel::ClassObject domain = arxmlhost::createDomain();
+        arxmlhost::importFiles({out}, domain, true);
+        const std::string dump = arxmlhost::dump(domain);
+        EXPECT_EQ(dump.find("\"uint8\" IsApplication=false DataConstr->/P/Range SwBaseType->/P/u8 minValue=3 "
+                            "maxValue=200 isMinOpen=false isMaxOpen=false") != std::string::npos,
+                  set)
+            << dump;
+        EXPECT_EQ(readFile(out).find("<UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">200</UPPER-LIMIT>") != std::string::npos, set);
+    }
+    // An unknown name, a value the option text cannot hold, a setting without value, and settings
+    // for a command that exports nothing are usage errors.
+    for (const std::string arguments :
+         {"roundtrip " + input + " -o " + dir.path("x.arxml") + " --set NoSuchSetting=1",
+          "roundtrip " + input + " -o " + dir.path("x.arxml") + " --set SwBaseTypePackage=a#b",
+          "roundtrip " + input + " -o " + dir.path("x.arxml") + " --set InternalDataConstraintExport",
+          "roundtrip " + input + " -o " + dir.path("x.arxml") + " --set", "import --set SwBaseTypePackage=/B " + input,
+          "compare --set SwBaseTypePackage=/B " + input + " " + input}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(runHost(arguments, output), 2) << output;
+        EXPECT_NE(output.find("usage:"), std::string::npos) << output;
+    }
+}
+
+// The switches of the import on every command that imports.
+TEST(HostRoundTrip, ImportSwitchesOnEveryCommand) {
+    TempDir dir;
+    const std::string input = dir.path("in.arxml");
+    std::ofstream(input) << kConstrainedType;
+    std::string output;
+    ASSERT_EQ(runHost("import " + input, output, "2>/dev/null"), 0);
+    EXPECT_NE(output.find("arplatform.composition.CompositionComponent 1"), std::string::npos) << output;
+    ASSERT_EQ(runHost("import --no-compositions " + input, output, "2>/dev/null"), 0);
+    EXPECT_EQ(output.find("CompositionComponent"), std::string::npos) << output;
+    ASSERT_EQ(runHost("dump --no-compositions --no-uuid " + input, output, "2>/dev/null"), 0);
+    EXPECT_EQ(output.find("Comp\""), std::string::npos) << output;
+    ASSERT_EQ(runHost("roundtrip --no-compositions " + input + " -o " + dir.path("out.arxml"), output), 0) << output;
+    EXPECT_EQ(readFile(dir.path("out.arxml")).find("COMPOSITION-SW-COMPONENT-TYPE"), std::string::npos);
+    // The UUID read is written back, unless the import does not keep UUIDs.
+    ASSERT_EQ(runHost("roundtrip " + input + " -o " + dir.path("kept.arxml"), output), 0) << output;
+    EXPECT_NE(readFile(dir.path("kept.arxml")).find("UUID=\"c-1\""), std::string::npos);
+    ASSERT_EQ(runHost("roundtrip --no-uuid " + input + " -o " + dir.path("plain.arxml"), output), 0) << output;
+    EXPECT_EQ(readFile(dir.path("plain.arxml")).find("UUID=\"c-1\""), std::string::npos);
+    EXPECT_EQ(runHost("compare --port-api-option-contents --no-compositions " + input + " " + input, output), 0) << output;
+    EXPECT_EQ(runHost("import --port-api-option-contents " + input, output, "2>/dev/null"), 0) << output;
+}
+
 } // namespace
 } // namespace writer4test
