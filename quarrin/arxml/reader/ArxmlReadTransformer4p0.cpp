@@ -63,7 +63,7 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
     // placement check and the depths inside a REFERENCE-BASE too), so the framework may pass over
     // an element that reaches only them.
     passOverCatchAlls = true;
-    passOverHandler = boost::bind(&Impl::passedOverByFramework, i, _1, _2, _3);
+    passOverHandler = boost::bind(&Impl::passedOverByFramework, i, _1, _2, _3, _4);
     const Krel::Serializer::Context root =
         i->createAutosarContext(tags::kAutosar, tags::kAutosarNamespace, Krel::String(), Krel::String());
     addPreTransform(root, RootRule{i, &Impl::processAutosar});

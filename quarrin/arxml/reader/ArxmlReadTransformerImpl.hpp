@@ -188,9 +188,9 @@ public:
     // that goes on is held open: a rule that reads one of its children (other than the identifiable
     // texts an enclosing scope reads anywhere) makes it, and every element open around it, a mere
     // holder of what is read (AR-PACKAGES, ELEMENTS); its end with no such rule, an element not read.
-    void passedOverByFramework(const Krel::String& tag, const Tamsk::Location& at, bool whole);
+    void passedOverByFramework(const Krel::String& tag, const std::string& file, unsigned line, bool whole);
     void passOverNotRead(const Context& context);
-    void noteNotRead(const Krel::String& tag, const Tamsk::Location& at);
+    void noteNotRead(const Krel::String& tag, const std::string& file, unsigned line);
     void noteReadInNotRead(const Context& event);
     void closeNotRead();
     void countHeldNotRead();
@@ -621,9 +621,11 @@ public:
         std::unordered_map<Krel::String, std::size_t> kindIndex;
         std::uint64_t total = 0;
         Tamsk::Location first;
-        // The elements found while one is held open, in file order; an empty tag for one found to
-        // hold what is read.
-        std::vector<std::pair<Krel::String, Tamsk::Location>> held;
+        // The elements found while one is held open, in file order, with their lines; an empty tag
+        // for one found to hold what is read.
+        std::vector<std::pair<Krel::String, unsigned>> held;
+        // Their file: the reader's name of the file it reads, which lasts while it reads it.
+        const std::string* heldFile = nullptr;
         // The elements held open, outermost first: nestingDepth inside each, its index in held, and
         // whether an identifiable text of it is open.
         struct Open {

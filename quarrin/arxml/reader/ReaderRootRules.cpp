@@ -157,30 +157,32 @@ ContextSequence Impl::postProcessAutosar(const Context& context) {
     return result;
 }
 
-void Impl::passedOverByFramework(const Krel::String& tag, const Tamsk::Location& at, bool whole) {
+void Impl::passedOverByFramework(const Krel::String& tag, const std::string& file, unsigned line, bool whole) {
     // Inside an element misplaced in a REFERENCE-BASE, reported as such already.
     if (passedOverDepth > 0) return;
-    if (whole) return noteNotRead(tag, at);
-    notRead.held.emplace_back(tag, at);
+    if (whole) return noteNotRead(tag, file, line);
+    notRead.heldFile = &file;
+    notRead.held.emplace_back(tag, line);
     // Its start is counted into nestingDepth next.
     notRead.openDepth = nestingDepth + 1;
     notRead.open.push_back({notRead.openDepth, notRead.held.size() - 1, false});
 }
 
 void Impl::passOverNotRead(const Context& context) {
-    noteNotRead(context.roleName(), getLocation(context));
+    const Tamsk::Location at = getLocation(context);
+    noteNotRead(context.roleName(), at.getFileName(), at.getLine());
     ignoreElement();
 }
 
-void Impl::noteNotRead(const Krel::String& tag, const Tamsk::Location& at) {
+void Impl::noteNotRead(const Krel::String& tag, const std::string& file, unsigned line) {
     if (!notRead.open.empty()) {
-        notRead.held.emplace_back(tag, at);
+        notRead.held.emplace_back(tag, line);
         return;
     }
     const auto [entry, added] = notRead.kindIndex.try_emplace(tag, notRead.kinds.size());
     if (added) notRead.kinds.emplace_back(tag, 0);
     ++notRead.kinds[entry->second].second;
-    if (notRead.total++ == 0) notRead.first = at;
+    if (notRead.total++ == 0) notRead.first = Tamsk::Location(file, line);
 }
 
 void Impl::noteReadInNotRead(const Context& event) {
@@ -217,10 +219,10 @@ void Impl::closeNotRead() {
 }
 
 void Impl::countHeldNotRead() {
-    std::vector<std::pair<Krel::String, Tamsk::Location>> held;
-    held.swap(notRead.held);
-    for (const auto& [tag, at] : held)
-        if (!tag.empty()) noteNotRead(tag, at);
+    // Nothing is open now, so noteNotRead adds nothing to the list.
+    for (const auto& [tag, line] : notRead.held)
+        if (!tag.empty()) noteNotRead(tag, *notRead.heldFile, line);
+    notRead.held.clear();
 }
 
 void Impl::reportNotRead() {

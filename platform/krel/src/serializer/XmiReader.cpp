@@ -537,11 +537,7 @@ bool ReadSession::passOver(Tamsk::XmlReader& xr, StartNames& names) {
         element = fTags.get(local);
         return reachesOnlyCatchAlls(element, in, texts);
     });
-    if (t.passOverHandler && !empty) {
-        Tamsk::Location at = xr.getLocation();
-        at.setLine(line);
-        t.passOverHandler(names.role->text, at, whole);
-    }
+    if (t.passOverHandler && !empty) t.passOverHandler(names.role->text, xr.getFileName(), line, whole);
     return whole;
 }
 

@@ -64,13 +64,14 @@ public:
     // running them.
     bool passOverCatchAlls = false;
     // With passOverCatchAlls: called once for each element whose own start, end and text would reach
-    // only those two rules (no rule reads it), before its start, with its tag, the position of its
+    // only those two rules (no rule reads it), before its start, with its tag, the file and line of its
     // start and whether the reader passed over its content too (not for an element that holds no
     // attribute and no text but blanks, in it or in its elements). When it did not (the content holds
     // an element a rule reads, or lies beyond what the reader holds), the element's events follow
     // and reach the catch-alls, and this is called again for such elements inside it. Unset, nothing
     // is called.
-    using PassOverHook = boost::function<void(const String& roleName, const Tamsk::Location& at, bool whole)>;
+    using PassOverHook =
+        boost::function<void(const String& roleName, const std::string& fileName, unsigned line, bool whole)>;
     PassOverHook passOverHandler;
 
     // The hooks of a read (unset: the creator and post-model hooks do nothing, the linker resolves the
