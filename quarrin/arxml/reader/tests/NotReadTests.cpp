@@ -63,8 +63,12 @@ std::vector<NotReadCase> notReadCases() {
          "SYSTEM \u00D71", 1, 5},
         {"LargerThanWhatIsHeldAtOnce", largeSystem() + kBaseType + "<SYSTEM><SHORT-NAME>T</SHORT-NAME></SYSTEM>\n",
          "SYSTEM \u00D72", 2, 5},
+        {"AnAttributeIsContent", "<SW-BASE-TYPE><SHORT-NAME>u16</SHORT-NAME><X-FLAG ON=\"1\"/></SW-BASE-TYPE>\n",
+         "X-FLAG \u00D71", 1, 5},
         // Empty holders lose nothing.
-        {"NothingNotRead", kBaseType + "<SW-BASE-TYPE><SHORT-NAME>u16</SHORT-NAME><ADMIN-DATA>\n</ADMIN-DATA></SW-BASE-TYPE>\n",
+        {"NothingNotRead",
+         kBaseType + "<SW-BASE-TYPE><SHORT-NAME>u16</SHORT-NAME><X-EMPTY>\n</X-EMPTY><X-HOLDER><X-EMPTY/></X-HOLDER>"
+                     "</SW-BASE-TYPE>\n",
          "", 0, 0},
     };
 }
