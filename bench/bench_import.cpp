@@ -3,6 +3,11 @@
 // peak resident set size is the import's alone.
 //
 //   bench_import [--repeat N] <file.arxml>...
+//   bench_import --import-only <file.arxml>...   one import per file, one line each: its time, its CPU
+//                                                time, the importing thread's CPU time (less swayed
+//                                                by a busy machine) and its peak memory growth per
+//                                                object, for runs that a script alternates and
+//                                                takes the median of
 #include "bench_util.hpp"
 #include "generated_model.hpp"
 #include "reader_passes.hpp"
@@ -13,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -29,6 +35,7 @@ namespace {
 struct ImportRun {
     double seconds = 0;
     double cpuSeconds = 0;  // of the process: on a shared machine the wall time says less
+    double threadCpuSeconds = 0;  // of the importing thread alone, which the parsing thread feeds
     double peakRssMiB = 0;
     long long objects = 0;
     // The phases of the read: the files, the proxies (the types and ports built after reading),
@@ -36,14 +43,22 @@ struct ImportRun {
     Krel::Serializer::ReadPhaseTimes phases;
 };
 
+double threadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 ImportRun importOnce(const std::string& path) {
     ImportRun run;
     bench::Timer timer;
     bench::CpuTimer cpu;
+    const double threadStart = threadCpuSeconds();
     {
         const Krel::Model model = bench::importFile(path);
         run.seconds = timer.seconds();
         run.cpuSeconds = cpu.seconds();
+        run.threadCpuSeconds = threadCpuSeconds() - threadStart;
         run.peakRssMiB = bench::peakRssMiB();
         run.objects = static_cast<long long>(model.objectCount());
         run.phases = Krel::Serializer::lastReadPhaseTimes();
@@ -97,6 +112,18 @@ ImportRun importInChild(const std::string& path, int repeats, bool again = false
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--import-only") == 0) {
+        for (int i = 2; i < argc; ++i) {
+            const double before = bench::currentRssMiB();
+            const ImportRun run = importInChild(argv[i], 1);
+            const double bytesPerObject =
+                (run.peakRssMiB - before) * 1024.0 * 1024.0 / static_cast<double>(run.objects);
+            std::printf("%s import %.3f s CPU %.3f s thread %.3f s %.1f B/object %lld objects\n", argv[i],
+                        run.seconds, run.cpuSeconds, run.threadCpuSeconds, bytesPerObject, run.objects);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     int repeats = 0;
     const std::vector<std::string> files = bench::repeatAndFiles(argc, argv, repeats);
     for (const std::string& path : files) {
