@@ -68,13 +68,17 @@ Krel::ClassObject AutosarMerger::createObjectImpl(Krel::Model model, const Krel:
         result = this->model.getTopObject(); // the ARXML root is the domain the import goes into
     else if (elementTypeName.view() == kAutosarClass)
         result = existingAutosarRoot(); // the domain keeps one AUTOSAR root across imports
-    if (!result.isValid())
+    bool fresh = false;
+    if (!result.isValid()) {
         result = Krel::Merger::createObjectImpl(std::move(model), elementTypeNsUri, elementTypeName, externalId);
+        fresh = lastCreatedFresh();
+    }
     KREL_ASSERT_AT("arxml/AutosarMerger", 70, result.isValid(),
                    "Failed to create object with elementTypeNsUri=%s, elementTypeName=%s, externalId=%s",
                    elementTypeNsUri.c_str(), elementTypeName.c_str(), externalId.c_str());
-    if (isPathId(externalId)) {
-        // A path id: hand the tool information read for the tool id back to the object.
+    if (!fresh && isPathId(externalId)) {
+        // A path id: hand the tool information read for the tool id back to the object (a new
+        // object has none yet).
         const Krel::ExternalToolInfo info = result.getExternalToolInfo(getToolId());
         if (!info.getExternalId().empty()) result.addExternalToolInfo(info);
     }
@@ -158,9 +162,8 @@ std::unique_ptr<utils::Releasable> AutosarMerger::IdsByIdentity::takeForRelease(
     return held;
 }
 
-void AutosarMerger::IdsByIdentity::Dense::growTo(std::size_t n) {
+void AutosarMerger::IdsByIdentity::Dense::addChunks(std::size_t n) {
     while (fChunks.size() * kChunk < n) fChunks.emplace_back(new Krel::String[kChunk]);
-    fSize = n;
 }
 
 void AutosarMerger::IdsByIdentity::grow() {

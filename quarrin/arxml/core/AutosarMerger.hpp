@@ -84,11 +84,16 @@ private:
             const Krel::String& operator[](std::size_t i) const noexcept {
                 return fChunks[i >> kChunkBits][i & (kChunk - 1)];
             }
-            // Grows to `n` entries, the new ones empty.
-            void growTo(std::size_t n);
+            // Grows to `n` entries, the new ones empty. Inline: it is asked once per object made;
+            // a chunk holds the entries of thousands.
+            void growTo(std::size_t n) {
+                if (n > capacity()) addChunks(n);
+                fSize = n;
+            }
             std::vector<std::unique_ptr<Krel::String[]>>& chunks() noexcept { return fChunks; }
 
         private:
+            void addChunks(std::size_t n);
             static constexpr unsigned kChunkBits = 12;
             static constexpr std::size_t kChunk = std::size_t(1) << kChunkBits;
             std::vector<std::unique_ptr<Krel::String[]>> fChunks;

@@ -70,6 +70,9 @@ public:
 protected:
     // Whether an id holds a '/', that is, is a path and no UUID.
     static bool isPathId(const String& externalId) noexcept;
+    // Whether the object the last createObjectImpl of this class gave back was made by it, not
+    // matched: such an object has no external tool information yet.
+    bool lastCreatedFresh() const noexcept;
     // The object indexed under (class, id); null when none. For subclasses that match by more.
     ClassObject findIndexed(const ImmutableClass& cls, const String& externalId) const;
     // Indexes object under (its class, id) unless an entry exists.

@@ -47,6 +47,7 @@ struct Merger::Impl {
     String toolId;
     // (class, external id) -> object.
     Serializer::internal::ObjectIndex index;
+    bool lastFresh = false;  // lastCreatedFresh
     std::unordered_map<String, ImmutableClass> classes;
     ImmutableClass namedElement;
     bool namedElementLooked = false;
@@ -187,12 +188,17 @@ std::shared_ptr<void> Merger::takeIndex() noexcept { return Serializer::internal
 
 ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsUri*/, const String& elementTypeName,
                                      const String& externalId) {
+    fImpl->lastFresh = false;
     const ImmutableClass cls = fImpl->classFor(elementTypeName);
     if (!cls.isValid() || !model.isValid()) return ClassObject();
-    if (externalId.empty()) return model.createObject(cls);
+    if (externalId.empty()) {
+        fImpl->lastFresh = true;
+        return model.createObject(cls);
+    }
     bool fresh = false;
     ClassObject& slot = fImpl->index.findOrInsert(cls.desc(), externalId, fresh);
     if (fresh) slot = model.createObject(cls);
+    fImpl->lastFresh = fresh;
     ClassObject object = slot;
     if (!object.isValid()) return object;
     // Store the id as the object's external id when it looks like one: not a path, not generated.
@@ -203,6 +209,8 @@ ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsU
         object.setExternalToolInfo(ExternalToolInfo(toolId, externalId));
     return object;
 }
+
+bool Merger::lastCreatedFresh() const noexcept { return fImpl->lastFresh; }
 
 void Merger::expectExternalId(const String& externalId) noexcept {
     if (!externalId.empty()) fImpl->index.expect(externalId);

@@ -781,8 +781,32 @@ TEST(Merger, BaseMatchesByExactClassAndIdAndStoresUuidLikeIds) {
 class TakingMerger : public Krel::Merger {
 public:
     using Krel::Merger::Merger;
+    using Krel::Merger::lastCreatedFresh;
     using Krel::Merger::takeIndex;
 };
+
+// A subclass learns whether the object it was given was made just now (it has no tool information
+// yet) or matched: by its id in the read, by the id stored in the model, or not made at all.
+TEST(Merger, TellsWhetherTheLastObjectWasMadeOrMatched) {
+    Krel::Model model = newModel();
+    const ClassObject existing = model.createObject(cls(kItemType));
+    model.getTopObject().set("items", existing);
+    existing.setExternalToolInfo(Krel::ExternalToolInfo("T", "u-old"));
+    TakingMerger merger(model, model.getTopObject(), "T");
+    merger.initializeImpl();
+    const struct {
+        const char* id;
+        const char* type;
+        bool fresh;
+    } kCases[] = {{"u1", kItemType, true},       {"u1", kItemType, false}, {"/A/B", kItemType, true},
+                  {"/A/B", kItemType, false},    {"", kItemType, true},    {"u-old", kItemType, false},
+                  {"u1", "Ser.model.core.Nothing", false}};
+    for (const auto& c : kCases) {
+        merger.createObject(model, "", c.type, c.id);
+        EXPECT_EQ(merger.lastCreatedFresh(), c.fresh) << c.id << " " << c.type;
+    }
+    merger.teardownImpl();
+}
 
 TEST(Merger, IndexKeepsEveryIdAcrossGrowthAndIsTakenWithoutItsObjects) {
     Krel::Model model = newModel();
