@@ -261,14 +261,16 @@ public:
     // open objects stay in step with the reader's (ReaderPlacement.cpp).
     ContextSequence checkPlacement(ContextSequence sequence, const Context& event);
     // False, with a message at the element's position, when the text cannot be a value of the value
-    // type (a boolean, integer or real text the framework's conversion refuses).
-    bool acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Context& element);
-    bool acceptValueText(const Krel::String& typeName, const Krel::String& text, const Context& element);
+    // type (a boolean, real or integer text as the schema writes it: xmlReaderBadValueText, and
+    // xmlReaderUnreadableInteger for an integer); else true, and `text` is what the framework's
+    // conversion reads (the white space around it dropped, an integer as its decimal text).
+    bool acceptValueText(const Krel::ImmutableType& type, Krel::String& text, const Context& element);
+    bool acceptValueText(const Krel::String& typeName, Krel::String& text, const Context& element);
     // The same for the element `tag`, at the position of `at` (the current one for a Context made
     // by the reader).
-    bool acceptValueText(const Krel::String& typeName, const Krel::String& text, const Krel::String& tag,
+    bool acceptValueText(const Krel::String& typeName, Krel::String& text, const Krel::String& tag,
                          const Context& at);
-    bool acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Krel::String& tag,
+    bool acceptValueText(const Krel::ImmutableType& type, Krel::String& text, const Krel::String& tag,
                          const Context& at);
     void registerPostTransform(const Krel::String& tag, Handler handler,
                                const Krel::String& parentTag = Krel::String());
@@ -334,6 +336,11 @@ public:
                                               std::uint64_t number);
     double realFromString(const Context& context);
     void getDecimalValueThrows(const Context& context, const Krel::String& text, double& value);
+    // The value of the integer text of the element `context` ends, an AR:INTEGER or, with
+    // `axisIndex`, a decimal axis index; a text of another form, or beyond the 32-bit range, is
+    // reported at the element (xmlReaderUnreadableInteger) and leaves the value unset (false).
+    bool readIntegerText(const Context& context, const Krel::String& text, std::int32_t& value,
+                         bool axisIndex = false);
     // The value attribute of the LiteralReal `literal` (not yet in a sequence) for the value text of
     // the element `tag`: integer notations become their exact decimal number; an infinity word or
     // "NaN" marks `literal` for the creator hook instead and gives an empty Context, as does a text
@@ -971,10 +978,6 @@ public:
     ContextSequence processSwRecordLayoutV(const Context& context);
     ContextSequence postProcessSwRecordLayoutV(const Context& context);
     ContextSequence postProcessVAxisForRecLayout(const Context& context);
-    // A decimal integer text; a form the schema allows but the text is not (schemaForm) is reported
-    // and leaves the value unset (false); any other text throws bad_lexical_cast.
-    bool readDecimalInteger(const Context& context, const Krel::String& text, const boost::regex& schemaForm,
-                            std::int32_t& value);
     // Post-model passes, in the order postProcessModel calls them.
     void SetIdentifiableToolInfo();
     // Stores texts[i] as the tool information `kind` of objects[i] (each valid one), in order; on a

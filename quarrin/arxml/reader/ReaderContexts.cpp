@@ -10,6 +10,7 @@
 #include "Krel/Values.hpp"
 #include "Krel/internal/SlotHash.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "quarrin/arxml/DecimalValue.hpp"
 #include "quarrin/arxml/LocationHandler.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -160,6 +161,22 @@ void Impl::getDecimalValueThrows(const Context& context, const Krel::String& tex
                        qdk::autosar::xmlReaderBadRealNumber(text.str(), location.getFileName(), location.getLine()));
         value = -1.0;
     }
+}
+
+bool Impl::readIntegerText(const Context& context, const Krel::String& text, std::int32_t& value, bool axisIndex) {
+    std::int64_t read = 0;
+    const numbertext::IntegerText form =
+        axisIndex ? numbertext::readAxisIndex(text.view(), read) : numbertext::readInteger(text.view(), read);
+    if (form == numbertext::IntegerText::Read && read >= INT32_MIN && read <= INT32_MAX) {
+        value = static_cast<std::int32_t>(read);
+        return true;
+    }
+    // A file never ends the import: a text of no readable number is left unset with its position.
+    const Tamsk::Location location = getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderUnreadableInteger(context.roleName().str(), text.str(),
+                                                            location.getFileName(), location.getLine()));
+    return false;
 }
 
 } // namespace Transforms

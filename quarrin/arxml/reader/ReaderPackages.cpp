@@ -96,7 +96,7 @@ ContextSequence Impl::processReferenceBase(const Context& context) {
 
 ContextSequence Impl::postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
                                                const Krel::String& property, bool removeRule) {
-    const Krel::String text = getValue(context);
+    Krel::String text = getValue(context);
     if (acceptValueText(typeName, text, context))
         pendingSequence.addContext(createAttribute(typeName, property, text, Context()));
     if (removeRule) removeLastPostTransform(context);

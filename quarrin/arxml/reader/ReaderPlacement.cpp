@@ -8,6 +8,8 @@
 // way, with its position, instead of reaching the framework, whose conversion would only log the text.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "Krel/internal/SlotHash.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -47,7 +50,8 @@ bool holdsClass(const Impl::PlacementProperty& slot, const Krel::ImmutableClass&
     return slot.holds;
 }
 
-enum class Placement { Fits, Misplaced, Skipped };
+// Rewritten: the value is handed on with the text the framework reads.
+enum class Placement { Fits, Rewritten, Misplaced, Skipped };
 
 // The value types whose conversion of a text can fail.
 struct CheckedTypes {
@@ -66,22 +70,33 @@ bool textCanFail(const Krel::ImmutableType& type) {
     return type == t.boolean || type == t.integer || type == t.real || type == t.dbl;
 }
 
-// What a value text of the type must be, for the types whose conversion can fail; null when the
-// text converts (or the type takes any text).
-const char* unconvertible(const Krel::ImmutableType& type, const Krel::String& text) {
+// For the types whose conversion can fail: null when the framework's conversion reads `text` as the
+// schema means it, which becomes the text to hand on (the white space around a number or boolean
+// dropped, an integer's hexadecimal, octal or binary notation as its decimal text); else what the
+// text had to be.
+const char* unconvertible(const Krel::ImmutableType& type, Krel::String& text) {
     const CheckedTypes& t = checkedTypes();
+    if (type != t.boolean && type != t.integer && type != t.real && type != t.dbl) return nullptr;
+    const std::u16string_view collapsed = numbertext::collapsed(text.view());
+    if (type == t.integer) {
+        std::int64_t value = 0;
+        if (numbertext::readInteger(collapsed, value) != numbertext::IntegerText::Read) return "an integer";
+        // Most texts are the decimal text already.
+        char digits[24];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const std::u16string_view given = text.view();
+        if (!std::equal(static_cast<const char*>(digits), end, given.begin(), given.end())) text = Krel::String(numbertext::decimalText(value));
+        return nullptr;
+    }
+    if (collapsed.size() != text.size()) text = Krel::String(collapsed);
     if (type == t.boolean)
         return text == u"true" || text == u"false" || text == u"1" || text == u"0" ? nullptr
                                                                                    : "a boolean (true, false, 1 or 0)";
-    if (type != t.integer && type != t.real && type != t.dbl) return nullptr;
     try {
-        if (type == t.integer)
-            (void)Krel::Integer::fromString(text);
-        else
-            (void)Krel::Real::fromString(text);
+        (void)Krel::Real::fromString(text);
         return nullptr;
     } catch (const std::exception&) {
-        return type == t.integer ? "an integer" : "a real number";
+        return "a real number";
     }
 }
 
@@ -149,6 +164,7 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
                             !(k & (Context::ReferenceKind | Context::AttributeKind | Context::ValueElementKind));
         const bool sets = (k & Context::AttributeKind) || ((k & Context::ValueElementKind) && !(k & Context::EndElementKind));
         Placement placement = Placement::Fits;
+        Context rewritten;
         if (skippedDepth > 0) {
             placement = Placement::Skipped;
             if (opens) ++skippedDepth;
@@ -167,10 +183,18 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
                 slot = &placementPropertyOf(parent, c.roleName());
                 if (!slot->property.isValid() || (opens && !holdsClass(*slot, opened))) placement = Placement::Misplaced;
             }
-            // Values the leaves did not check yet, reported at the event.
-            if (placement == Placement::Fits && sets && !opens && slot && slot->checksText &&
-                !acceptValueText(slot->property.getType(), c.value(), event))
-                placement = Placement::Skipped;
+            // Values the leaves did not check yet, reported at the event, and handed on as the
+            // framework reads them.
+            if (placement == Placement::Fits && sets && !opens && slot && slot->checksText) {
+                Krel::String text = c.value();
+                if (!acceptValueText(slot->property.getType(), text, event)) {
+                    placement = Placement::Skipped;
+                } else if (text.data() != c.value().data()) {
+                    placement = Placement::Rewritten;
+                    rewritten = c;
+                    rewritten.setValue(text);
+                }
+            }
             if (placement == Placement::Fits && opens) {
                 const bool value = slot && slot->dataType;
                 placedClasses.push_back(value ? Krel::ImmutableClass() : opened);
@@ -192,36 +216,44 @@ ContextSequence Impl::checkPlacement(ContextSequence sequence, const Context& ev
             dropped = true;
             kept.reserve(n);
             for (std::size_t j = 0; j < i; ++j) kept.addContext(sequence[j]);
-        } else if (placement == Placement::Fits && dropped) {
-            kept.addContext(c);
         }
+        if (placement == Placement::Rewritten)
+            kept.addContext(std::move(rewritten));
+        else if (placement == Placement::Fits && dropped)
+            kept.addContext(c);
     }
     if (dropped) return kept;
     return sequence;
 }
 
-bool Impl::acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Context& element) {
+bool Impl::acceptValueText(const Krel::ImmutableType& type, Krel::String& text, const Context& element) {
     return acceptValueText(type, text, element.roleName(), element);
 }
 
-bool Impl::acceptValueText(const Krel::ImmutableType& type, const Krel::String& text, const Krel::String& tag,
+bool Impl::acceptValueText(const Krel::ImmutableType& type, Krel::String& text, const Krel::String& tag,
                            const Context& at) {
+    const Krel::String given = text;
     const char* expected = unconvertible(type, text);
     if (!expected) return true;
     // An empty value element is reported where it is read: it is left out without a second message.
-    if (text.empty()) return false;
+    if (given.empty()) return false;
     const Tamsk::Location location = getLocation(at);
-    Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::xmlReaderBadValueText(text.str(), tag.str(), expected,
-                                                                                   location.getFileName(),
-                                                                                   location.getLine()));
+    if (type == checkedTypes().integer)
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderUnreadableInteger(tag.str(), given.str(), location.getFileName(),
+                                                                location.getLine()));
+    else
+        Utils::pushMsg(Krel::UserMessage::Warning,
+                       qdk::autosar::xmlReaderBadValueText(given.str(), tag.str(), expected, location.getFileName(),
+                                                           location.getLine()));
     return false;
 }
 
-bool Impl::acceptValueText(const Krel::String& typeName, const Krel::String& text, const Context& element) {
+bool Impl::acceptValueText(const Krel::String& typeName, Krel::String& text, const Context& element) {
     return acceptValueText(typeName, text, element.roleName(), element);
 }
 
-bool Impl::acceptValueText(const Krel::String& typeName, const Krel::String& text, const Krel::String& tag,
+bool Impl::acceptValueText(const Krel::String& typeName, Krel::String& text, const Krel::String& tag,
                            const Context& at) {
     if (typeName == valueNames::kString) return true;
     return acceptValueText(Krel::DomainRegistry::instance().findType(typeName), text, tag, at);

@@ -970,6 +970,8 @@ private:
     struct LiteralContent {
         bool application = false;
         bool isText = false;
+        // A numerical literal without a value: written without VALUE.
+        bool unset = false;
         Krel::String text;
         Krel::ClassObject unit;
     };

@@ -276,10 +276,10 @@ void Impl::createPortAccesses(ContextSequence& result) {
             result.addContext(createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName,
                                               access.nameContext.value(), element));
         if (identifiable) result.append(access.identifiableContexts);
-        if (!access.timeout.empty() && acceptValueText(valueNames::kDouble, access.timeout,
-                                                       tags::kTimeout, access.accessContext))
+        Krel::String timeout = access.timeout;
+        if (!timeout.empty() && acceptValueText(valueNames::kDouble, timeout, tags::kTimeout, access.accessContext))
             result.addContext(createAttribute(valueNames::kDouble, behaviorNames::OperationAccess::kRoleTimeout,
-                                              access.timeout, element));
+                                              timeout, element));
         if (row == &kFlowDataRow)
             result.addContext(createAttribute(behaviorNames::DataAccessKind::kClass,
                                               behaviorNames::FlowDataAccess::kRoleKind,

@@ -251,7 +251,7 @@ TEST(DataConstr, ConstraintsOfOneNameCollectInDocumentOrder) {
 // Bad texts give a message with the line and reading goes on to the next element.
 TEST(TypeDefinitionMessages, BadTextsAreReportedWithTheirLine) {
     const readertest::Import import = importText(inPackage(R"(<SW-BASE-TYPE><SHORT-NAME>a</SHORT-NAME>
-<BASE-TYPE-SIZE>0x20</BASE-TYPE-SIZE>
+<BASE-TYPE-SIZE>3.2</BASE-TYPE-SIZE>
 <BASE-TYPE-ENCODING></BASE-TYPE-ENCODING></SW-BASE-TYPE>
 <DATA-CONSTR><SHORT-NAME>C</SHORT-NAME><DATA-CONSTR-RULES><DATA-CONSTR-RULE><PHYS-CONSTRS>
 <UPPER-LIMIT>1e</UPPER-LIMIT></PHYS-CONSTRS></DATA-CONSTR-RULE></DATA-CONSTR-RULES></DATA-CONSTR>
@@ -277,29 +277,14 @@ TEST(TypeDefinitionMessages, BadTextsAreReportedWithTheirLine) {
     EXPECT_NE(import.dump().find("packagedElement: types.Dimension \"D\" Symbol=\"m\"\n"), std::string::npos);
 }
 
-// Texts the schema rejects and the reader cannot read end the import; the caller sees the error.
-TEST(TypeDefinitionMessages, IntegerTextsTheSchemaRejectsEndTheImport) {
-    const char* const elements[] = {
-        "<SW-BASE-TYPE><SHORT-NAME>a</SHORT-NAME><BASE-TYPE-SIZE>8.0</BASE-TYPE-SIZE></SW-BASE-TYPE>",
-        "<SW-BASE-TYPE><SHORT-NAME>a</SHORT-NAME><BASE-TYPE-SIZE> 8</BASE-TYPE-SIZE></SW-BASE-TYPE>",
-        "<SW-RECORD-LAYOUT><SHORT-NAME>L</SHORT-NAME><SW-RECORD-LAYOUT-GROUP><SW-RECORD-LAYOUT-V>"
-        "<SW-RECORD-LAYOUT-V-AXIS>1.0</SW-RECORD-LAYOUT-V-AXIS></SW-RECORD-LAYOUT-V></SW-RECORD-LAYOUT-GROUP>"
-        "</SW-RECORD-LAYOUT>",
-    };
-    for (const char* element : elements) {
-        SCOPED_TRACE(element);
-        readertest::TempFile file(inPackage(element));
-        EXPECT_ANY_THROW(readertest::importFiles({file.path()}));
-    }
-}
-
 #ifdef ARXML_HOST_BIN
 // The host reports an import that ends and exits with status 1.
 TEST(TypeDefinitionMessages, HostReportsAnImportThatEnds) {
     readertest::TempFile file(inPackage(
-        "<SW-RECORD-LAYOUT><SHORT-NAME>L</SHORT-NAME><SW-RECORD-LAYOUT-GROUP><SW-RECORD-LAYOUT-V>"
-        "<SW-RECORD-LAYOUT-V-AXIS>1.0</SW-RECORD-LAYOUT-V-AXIS></SW-RECORD-LAYOUT-V></SW-RECORD-LAYOUT-GROUP>"
-        "</SW-RECORD-LAYOUT><COMPU-METHOD><SHORT-NAME>C</SHORT-NAME></COMPU-METHOD>"));
+        "<CLIENT-SERVER-INTERFACE><SHORT-NAME>Cs</SHORT-NAME><OPERATIONS><CLIENT-SERVER-OPERATION><SHORT-NAME>op"
+        "</SHORT-NAME><ARGUMENTS><ARGUMENT-DATA-PROTOTYPE><SHORT-NAME>a</SHORT-NAME><DIRECTION>UP</DIRECTION>"
+        "</ARGUMENT-DATA-PROTOTYPE></ARGUMENTS></CLIENT-SERVER-OPERATION></OPERATIONS></CLIENT-SERVER-INTERFACE>"
+        "<COMPU-METHOD><SHORT-NAME>C</SHORT-NAME></COMPU-METHOD>"));
     std::string output;
     EXPECT_EQ(readertest::runHost("import " + file.path(), output), 1);
     EXPECT_NE(output.find("error: "), std::string::npos) << output;
@@ -362,7 +347,7 @@ TEST(TypeDefinitionSamples, RealFilesGiveTheirObjectsAndValues) {
         {"py-armodel/tests/integration_tests/test_files/SwRecordDemo.arxml",
          {{"types.SwRecordLayout \"", 1}, {"SwRecordLayoutGroup: ", 2}, {"SwRecordLayoutV: ", 2}},
          {},
-         {"xmlReaderBadValueText", "xmlReaderUnreadableInteger", "xmlReaderElementsNotRead"}},
+         {"xmlReaderUnreadableInteger", "xmlReaderUnreadableInteger", "xmlReaderElementsNotRead"}},
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(c.file);

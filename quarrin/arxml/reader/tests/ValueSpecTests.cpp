@@ -211,6 +211,8 @@ const NumberTextCase kNumberTextCases[] = {
     {"Hexadecimal", "0x1f", "31"},
     {"Octal", "017", "15"},
     {"Binary", "0b101", "5"},
+    {"WhiteSpaceAround", " 32\n", "32"},
+    {"HexadecimalWithoutDigits", "0x", "0"},
     {"DecimalWithLeadingZero", "08.5", "8.5"},
     {"InfinityInMixedCase", "Inf", ""},
     {"NaNInLowerCase", "nan", ""},

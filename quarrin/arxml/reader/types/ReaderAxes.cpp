@@ -5,8 +5,6 @@
 // recorded for the lookup-table pass after reading. The rules go into the type's scope.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
-#include <boost/lexical_cast.hpp>
-
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
@@ -78,7 +76,8 @@ ContextSequence Impl::processCalPrmAxis(const Context&) {
 }
 
 ContextSequence Impl::postProcessSwAxisIndex(const Context& context) {
-    axisIndex = boost::lexical_cast<std::int32_t>(getValue(context).to_string());
+    std::int32_t index = 0;
+    if (readIntegerText(context, getValue(context), index, true)) axisIndex = index;
     removeLastPostTransform(context);
     return ContextSequence();
 }

@@ -8,6 +8,7 @@
 #include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -139,8 +140,17 @@ ContextSequence Impl::postProcessMaxNumberOfElements(const Context& context) {
         Utils::pushMsg(Krel::UserMessage::Error,
                        qdk::autosar::xmlReaderEmptyValueElement(context.roleName().str(), location.getFileName(),
                                                                 location.getLine()));
-    Krel::String dims(sysCondText);
-    if (!stringIsNumerical(sysCondText)) {
+    // A size of the integer forms is its number; another number is reported and leaves the size
+    // unset (an empty text); other text with no number is a formula.
+    std::int64_t count = 0;
+    const bool integer = numbertext::readInteger(sysCondText, count) == numbertext::IntegerText::Read;
+    Krel::String dims(integer ? numbertext::decimalText(count) : sysCondText);
+    if (!integer && !sysCondText.empty() && stringIsNumerical(sysCondText)) {
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderUnreadableInteger(context.roleName().str(), sysCondText,
+                                                                location.getFileName(), location.getLine()));
+        dims = Krel::String();
+    } else if (!integer && !stringIsNumerical(sysCondText)) {
         const Context symbolic =
             createAttribute(valueNames::kString, kRoleSymbolicDimensions, Krel::String(sysCondText), lookAheadContext);
         if (recording)
@@ -151,7 +161,7 @@ ContextSequence Impl::postProcessMaxNumberOfElements(const Context& context) {
     }
     if (recording)
         arraySizes[currentQualifiedName()] = std::u16string(dims.view());
-    else
+    else if (!dims.empty())
         result.addContext(createAttribute(valueNames::kInteger, kRoleDimensions, dims, lookAheadContext));
     removeLastPostTransform(context);
     removeLastPostTransform(context);
@@ -307,9 +317,10 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
             unknownCategory(category, location);
         }
         Context dims;
+        // An empty size was reported where it was read.
         if (!arraySize.empty())
             dims = createAttribute(valueNames::kInteger, kRoleDimensions, Krel::String(arraySize), Context());
-        else
+        else if (sizeEntry == arraySizes.end())
             Utils::pushMsg(Krel::UserMessage::Error,
                            qdk::autosar::MissingArraySize(location.getFileName(), location.getLine()));
         popContextInfo();

@@ -4,9 +4,8 @@
 // end to what the layout records.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
-#include <boost/regex.hpp>
-
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 
@@ -50,9 +49,6 @@ const Impl::ScopeRow kSwRecordLayoutVScope[] = {
             "postProcessVIndexForRecLayout"),
 };
 
-// The forms of an axis index the 4.0.3 schema allows.
-const boost::regex kSchemaAxisIndex("[0-9]+|STRING|ARRAY");
-
 } // namespace
 
 ContextSequence Impl::processSwRecordLayout(const Context& context) {
@@ -82,12 +78,13 @@ ContextSequence Impl::postProcessSwRecordLayoutV(const Context& context) {
     return handleContext(1);
 }
 
-// The axis of a value is a decimal integer; "STRING" or "ARRAY" leave it unset with a message.
+// The axis of a value is a decimal integer, handed on as its decimal text; "STRING" or "ARRAY" leave it unset with a message.
 ContextSequence Impl::postProcessVAxisForRecLayout(const Context& context) {
     const Krel::String text = getValue(context);
     std::int32_t axis = 0;
-    if (readDecimalInteger(context, text, kSchemaAxisIndex, axis))
-        pendingSequence.addContext(createAttribute(kInteger, kRoleSwRecordLayoutVAxis, text, Context()));
+    if (readIntegerText(context, text, axis, true))
+        pendingSequence.addContext(
+            createAttribute(kInteger, kRoleSwRecordLayoutVAxis, Krel::String(numbertext::decimalText(axis)), Context()));
     removeLastPostTransform(context);
     return ContextSequence();
 }

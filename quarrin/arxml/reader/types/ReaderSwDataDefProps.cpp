@@ -8,6 +8,7 @@
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -155,7 +156,11 @@ ContextSequence Impl::postProcessSwMaxAxisPoints(const Context& context) {
                        qdk::autosar::xmlReaderEmptyValueElement(context.roleName().str(), location.getFileName(),
                                                                 location.getLine()));
     }
-    if (stringIsNumerical(sysCondText)) {
+    std::int64_t count = 0;
+    if (numbertext::readInteger(sysCondText, count) == numbertext::IntegerText::Read) {
+        currentAxis.symbolicDimensions.clear();
+        currentAxis.dimensions = Krel::String(numbertext::decimalText(count));
+    } else if (stringIsNumerical(sysCondText)) {
         currentAxis.symbolicDimensions.clear();
         currentAxis.dimensions = Krel::String(sysCondText);
     } else {

@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <limits>
 
-#include <boost/lexical_cast.hpp>
-#include <boost/regex.hpp>
-
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/DimensionExponents.hpp"
 #include "arxml/core/SwBaseTypeInfo.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -86,9 +84,6 @@ const Impl::ScopeRow kSwAddrMethodScope[] = {
     QZ_LEAF(tags::kSectionType, Attribute, valueNames::kString, kRoleSectionType, true, "postProcessSectionType"),
 };
 
-// The forms of an INTEGER the 4.0.3 schema allows.
-const boost::regex kSchemaInteger("[+\\-]?[1-9][0-9]*|0x[0-9a-f]*|0[0-7]*|0b[0-1]*");
-
 } // namespace
 
 // --- The recorded package-element pattern -----------------------------------------------------
@@ -121,23 +116,6 @@ ContextSequence Impl::closePackageElement(const Context& context) {
     return result;
 }
 
-bool Impl::readDecimalInteger(const Context& context, const Krel::String& text, const boost::regex& schemaForm,
-                              std::int32_t& value) {
-    const std::string narrow = text.to_string();
-    try {
-        value = boost::lexical_cast<std::int32_t>(narrow);
-        return true;
-    } catch (const boost::bad_lexical_cast&) {
-        // A file the schema accepts never ends the import.
-        if (!boost::regex_match(narrow, schemaForm)) throw;
-    }
-    const Tamsk::Location location = getLocation(context);
-    Utils::pushMsg(Krel::UserMessage::Error,
-                   qdk::autosar::xmlReaderUnreadableInteger(context.roleName().str(), text.str(),
-                                                            location.getFileName(), location.getLine()));
-    return false;
-}
-
 // --- SW-BASE-TYPE ---------------------------------------------------------------------------
 
 ContextSequence Impl::processSwBaseType(const Context& context) {
@@ -166,9 +144,10 @@ ContextSequence Impl::postProcessSwBaseTypeCategory(const Context& context) {
 }
 
 ContextSequence Impl::postProcessSwBaseTypeSize(const Context& context) {
-    // A size that does not read is left out, also of what the export writes back.
-    if (readDecimalInteger(context, context.value(), kSchemaInteger, currentSwBaseType.size))
-        keepRead(currentSwBaseType.read, tags::kBaseTypeSize, std::u16string(context.value().view()));
+    // A size that does not read is left out, also of what the export writes back; one that reads
+    // comes back as the file wrote it, without the white space around it.
+    if (readIntegerText(context, context.value(), currentSwBaseType.size))
+        keepRead(currentSwBaseType.read, tags::kBaseTypeSize, std::u16string(numbertext::collapsed(context.value().view())));
     return ContextSequence();
 }
 

@@ -18,6 +18,7 @@
 #include "Krel/Values.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "Velmora/metamodel/types/Names.hpp"
 #include "arxml/reader/values/ReaderValueText.hpp"
@@ -45,28 +46,22 @@ namespace {
 // What a value beyond the largest real number had to be.
 const char* const kRealRange = "a number within the range of a real value";
 
-// The decimal digits of an integer notation (0x hexadecimal, 0 octal, 0b binary, as numeric
-// limits accept them), exact at any length: a value text keeps its number up to the largest real
-// value instead of being cut to 32 bits. False for other text; inRange is false for a number the
-// real value type cannot hold, whose digits are then not made.
+// The decimal digits of an integer notation (0x hexadecimal, 0 octal, 0b binary, as every integer
+// of the file is read), exact at any length: a value text keeps its number up to the largest real
+// value instead of being cut to 64 bits. False for other text (decimal integers included, which
+// the real conversion reads); inRange is false for a number the real value type cannot hold, whose
+// digits are then not made.
 bool integerNotationDigits(std::u16string_view text, std::u16string& digits, bool& inRange) {
-    unsigned base = 8;
-    std::size_t start = 1;
-    if (text.size() < 2 || text[0] != u'0') return false;
-    if (text.size() > 2 && (text[1] == u'x' || text[1] == u'b')) {
-        base = text[1] == u'x' ? 16 : 2;
-        start = 2;
-    }
+    numbertext::IntegerNotation notation;
+    if (!numbertext::integerNotation(text, notation) || notation.base == 10) return false;
+    const unsigned base = notation.base;
+    const std::size_t start = notation.first;
     const unsigned bitsPerDigit = base == 16 ? 4 : base == 8 ? 3 : 1;
     std::size_t first = std::u16string::npos;
     std::size_t bits = 0;
     for (std::size_t i = start; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const unsigned d = c >= u'0' && c <= u'9' ? c - u'0'
-                           : c >= u'a' && c <= u'f' ? c - u'a' + 10
-                           : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                                    : 16;
-        if (d >= base) return false;
+        const unsigned d = numbertext::digitValue(c, base);
         if (first == std::u16string::npos && d != 0) {
             first = i;
             for (unsigned v = d; v; v >>= 1) ++bits;
@@ -80,7 +75,7 @@ bool integerNotationDigits(std::u16string_view text, std::u16string& digits, boo
     std::vector<std::uint32_t> limbs{0};  // nine decimal digits each, the lowest first
     for (std::size_t i = first == std::u16string::npos ? text.size() : first; i < text.size(); ++i) {
         const char16_t c = text[i];
-        std::uint64_t carry = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        std::uint64_t carry = numbertext::digitValue(c, base);
         for (std::uint32_t& limb : limbs) {
             const std::uint64_t v = std::uint64_t{limb} * base + carry;
             limb = static_cast<std::uint32_t>(v % 1000000000u);
@@ -396,8 +391,11 @@ ContextSequence Impl::postProcessValue(const Context& context) {
     return ContextSequence();
 }
 
-Context Impl::realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
+Context Impl::realValueAttribute(Context& literal, const Krel::String& given, const Context& parent,
                                  const Krel::String& tag) {
+    // The number without the white space the schema drops around it.
+    const std::u16string_view collapsed = numbertext::collapsed(given.view());
+    const Krel::String text = collapsed.size() == given.size() ? given : Krel::String(collapsed);
     double value = 0;
     if (valuetext::nonFiniteValue(text, value)) {
         literal.addAttribute(Krel::String(), valuetext::kNonFiniteValueMark, text);
@@ -415,7 +413,7 @@ Context Impl::realValueAttribute(Context& literal, const Krel::String& text, con
             return Context();
         }
         decimalText = Krel::String(std::move(digits));
-    } else if (!acceptValueText(valueNames::kReal, text, tag, Context())) {
+    } else if (!acceptValueText(valueNames::kReal, decimalText, tag, Context())) {
         return Context();
     }
     return createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, decimalText, parent);

@@ -25,6 +25,7 @@
 #include "Velmora/metamodel/types/EnumerationLiteral.hpp"
 #include "Velmora/metamodel/types/EnumerationLiteralReference.hpp"
 #include "Velmora/metamodel/types/LiteralReal.hpp"
+#include "Velmora/metamodel/types/Names.hpp"
 #include "Velmora/metamodel/types/LookupTableSpecification.hpp"
 #include "Velmora/metamodel/types/LookupTableType.hpp"
 #include "Velmora/metamodel/types/MatrixValueSpecification.hpp"
@@ -116,7 +117,7 @@ void ArxmlWriteTransformer4p0::writeLiteralValue(const mm::foundation::ValueSpec
                                                                    : tags::kNumericalValueSpecification,
                                             Krel::String(), Krel::String());
         element.addElement(tags::kShortLabel, value.Name());
-        element.addElement(tags::kValue, content.text);
+        if (!content.unset) element.addElement(tags::kValue, content.text);
         return;
     }
     AutosarElement element = addElement(parent, tags::kApplicationValueSpecification, Krel::String(), Krel::String());
@@ -145,6 +146,8 @@ void ArxmlWriteTransformer4p0::writeAutosarConst(const types::LiteralReal& liter
     LiteralContent content;
     content.isText = !name.empty();
     content.text = content.isText ? name : Krel::String(ArxmlWriteTransformerImpl::getRealStringCompact(Krel::Double(number)));
+    // A value the import could not read is not written as a number it never had.
+    content.unset = !literal.isSet(mm::types::names::LiteralReal::kRoleValue);
     content.application = impl->IsApplicationType(type);
     if (content.application) content.unit = unitOf(types::PrimitiveType(type), literal);
     writeLiteralValue(literal, parent, content);

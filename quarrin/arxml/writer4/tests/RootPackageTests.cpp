@@ -687,7 +687,7 @@ TEST(Categories, InvalidValueOnlyWhenTheTypeHasOne) {
     ArModel m;
     const Krel::ClassObject pkg = m.package(m.root, "Pkg");
     const Krel::ClassObject with = m.element(pkg, "types.Integer", "With");
-    m.make("types.LiteralReal", with, "InvalidValue", "Invalid");
+    m.make("types.LiteralReal", with, "InvalidValue", "Invalid").setFromText("Value", "0");
     const Krel::ClassObject without = m.element(pkg, "types.Integer", "Without");
     EXPECT_EQ(writeOne(m.model,
                        [&](ScriptedWriter4& w, const Context& parent) {
