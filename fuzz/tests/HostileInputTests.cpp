@@ -527,6 +527,41 @@ const MisplacedCase kMisplacedCases[] = {
      "in.arxml:3: error: QDK:autosar:xmlReaderNoSuchProperty: 'Type' is not a property of class "
      "'Velmora.metamodel.arplatform.port.ServerPortComSpec' and is left out",
      "comSpec: arplatform.port.ServerPortComSpec QueueLength=1", "/P/X"},
+    // A package-level element opens only in the ELEMENTS of a package, and no element opens inside a
+    // text: the elements around it keep their content and end.
+    {"ImplementationTypeInABaseType",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><SW-BASE-TYPE><SHORT-NAME>B</SHORT-NAME>"
+     "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY><SW-DATA-DEF-PROPS>"
+     "<SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL><BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/P/B"
+     "</BASE-TYPE-REF></SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
+     "</IMPLEMENTATION-DATA-TYPE><BASE-TYPE-SIZE>8</BASE-TYPE-SIZE></SW-BASE-TYPE><UNIT><SHORT-NAME>After"
+     "</SHORT-NAME></UNIT></ELEMENTS></AR-PACKAGE>",
+     "in.arxml:3: error: QDK:autosar:xmlReaderMisplacedElement: Element 'IMPLEMENTATION-DATA-TYPE' does not belong "
+     "inside 'SW-BASE-TYPE' and is skipped",
+     "      packagedElement: types.Unit \"After\"", "uint8"},
+    {"ImplementationTypeInAShortName",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><COMPU-METHOD><SHORT-NAME>C<IMPLEMENTATION-DATA-TYPE>"
+     "<SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE></SHORT-NAME>"
+     "<CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD></ELEMENTS></AR-PACKAGE>",
+     "Element 'IMPLEMENTATION-DATA-TYPE' does not belong inside 'SHORT-NAME' and is skipped",
+     "types.CompuMethod \"C\" Category=Identical", "uint8"},
+    {"UnitInAShortName",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><UNIT><SHORT-NAME>U<UNIT><SHORT-NAME>V</SHORT-NAME></UNIT>"
+     "</SHORT-NAME><FACTOR-SI-TO-UNIT>2</FACTOR-SI-TO-UNIT></UNIT></ELEMENTS></AR-PACKAGE>",
+     "Element 'UNIT' does not belong inside 'SHORT-NAME' and is skipped", "types.Unit \"U\" ConvFactor=2", "\"V\""},
+    {"CategoryInACategory",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><COMPU-METHOD><SHORT-NAME>C</SHORT-NAME><CATEGORY>"
+     "<CATEGORY>LINEAR</CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD></ELEMENTS></AR-PACKAGE>",
+     "Element 'CATEGORY' does not belong inside 'CATEGORY' and is skipped",
+     "types.CompuMethod \"C\" Category=Identical", "Linear"},
+    {"ValueSpecificationInAValue",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><CONSTANT-SPECIFICATION><SHORT-NAME>K</SHORT-NAME><VALUE-SPEC>"
+     "<ARRAY-VALUE-SPECIFICATION><ELEMENTS><NUMERICAL-VALUE-SPECIFICATION><VALUE><NUMERICAL-VALUE-SPECIFICATION>"
+     "<VALUE>3</VALUE></NUMERICAL-VALUE-SPECIFICATION></VALUE></NUMERICAL-VALUE-SPECIFICATION></ELEMENTS>"
+     "</ARRAY-VALUE-SPECIFICATION></VALUE-SPEC></CONSTANT-SPECIFICATION><UNIT><SHORT-NAME>After</SHORT-NAME>"
+     "</UNIT></ELEMENTS></AR-PACKAGE>",
+     "Element 'NUMERICAL-VALUE-SPECIFICATION' does not belong inside 'VALUE' and is skipped",
+     "      packagedElement: types.Unit \"After\"", "Value=3"},
 };
 
 class MisplacedElement : public ::testing::TestWithParam<MisplacedCase> {};

@@ -178,6 +178,9 @@ public:
                                  const Krel::String& parentUri) const;
     ContextSequence enterContext(const Context& context);
     ContextSequence leaveContext(const Context& context);
+    // The start of a package-level element: its handler where the element stands in its place,
+    // else the element is skipped as misplaced (ReaderRootRules.cpp).
+    ContextSequence processPackageLevelElement(const Context& context);
     ContextSequence processAutosar(const Context& context);
     ContextSequence postProcessAutosar(const Context& context);
     // The elements of a file that no rule reads (unknown kinds and children, families the reader
@@ -275,6 +278,13 @@ public:
     void registerPostTransform(const Krel::String& tag, Handler handler,
                                const Krel::String& parentTag = Krel::String());
     const Context& enterElement(const Context& context);
+    // An element inside one whose content is a text (a SHORT-NAME, SHORT-LABEL, CATEGORY, V or VT, the
+    // VALUE of a literal): at its start it is skipped as misplaced with its content (true), so that
+    // no rule of the elements around it takes it; the end of one that no start rule took is reported
+    // and handed to no rule.
+    bool standsInText(const Context& context) const;
+    bool skipsElementInText(const Context& context);
+    bool leavesElementInText(const Context& context);
     ContextSequence leaveElement(ContextSequence sequence, const Context& context);
     void pushScope();
     void popScope();

@@ -4,6 +4,7 @@
 // element's Contexts until it knows how to create the element.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 #include "arxml/reader/ReaderIds.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 
 #include <iostream>
 
@@ -26,6 +27,9 @@ struct EnterRule {
     Impl::Handler handler;
     ContextSequence operator()(const Context& context) const {
         if (impl->passesOver(context)) return ContextSequence();
+        // What an ignored element holds is passed over wherever it stands.
+        if (handler != &Impl::dontProcessIgnoredContent && impl->skipsElementInText(context))
+            return impl->checkPlacement(ContextSequence(), context);
         return impl->checkPlacement((impl->*handler)(impl->enterElement(context)), context);
     }
 };
@@ -35,6 +39,8 @@ struct LeaveRule {
     Impl::Handler handler;
     ContextSequence operator()(const Context& context) const {
         if (impl->passesOver(context)) return ContextSequence();
+        if (handler != &Impl::dontPostProcessIgnoredContent && impl->leavesElementInText(context))
+            return impl->checkPlacement(ContextSequence(), context);
         return impl->checkPlacement(impl->leaveElement((impl->*handler)(context), context), context);
     }
 };
@@ -59,10 +65,12 @@ struct RowRule {
         if (fDump) std::cout << "rule " << row->name << ": ";
         if (impl->passesOver(context)) return ContextSequence();
         if (row->step == Impl::RuleStep::Enter) {
+            if (impl->skipsElementInText(context)) return impl->checkPlacement(ContextSequence(), context);
             const Context& entered = impl->enterElement(context);
             return impl->checkPlacement(
                 row->handler ? (impl->*row->handler)(entered) : impl->serveLeaf(row->leaf, entered), context);
         }
+        if (impl->leavesElementInText(context)) return impl->checkPlacement(ContextSequence(), context);
         return impl->checkPlacement(
             impl->leaveElement(row->handler ? (impl->*row->handler)(context) : impl->serveLeaf(row->leaf, context),
                                context),
@@ -196,6 +204,31 @@ void Impl::registerPreTransform(const Krel::String& tag, Handler handler) {
 void Impl::registerPostTransform(const Krel::String& tag, Handler handler, const Krel::String& parentTag) {
     const Context& pattern = rulePattern(tag, parentTag);
     owner.addPostTransform(pattern, LeaveRule{this, handler});
+}
+
+bool Impl::standsInText(const Context& context) const {
+    const Krel::String& parent = context.parentRoleName();
+    if (parent == tags::kShortName || parent == tags::kShortLabel || parent == tags::kCategory || parent == tags::kV ||
+        parent == tags::kVt)
+        return true;
+    // The VALUE of a literal is its number or text; other VALUEs (a system constant's) hold formulas.
+    // At an element's start its parent's tag is the last open one, at its end its own.
+    if (parent != tags::kValue) return false;
+    const std::size_t literal = openTags.size() - (context.isEndElement() ? 3 : 2);
+    return literal < openTags.size() && (openTags[literal] == tags::kNumericalValueSpecification ||
+                                         openTags[literal] == tags::kTextValueSpecification);
+}
+
+bool Impl::skipsElementInText(const Context& context) {
+    if (!standsInText(context)) return false;
+    skipMisplacedElement(context);
+    return true;
+}
+
+bool Impl::leavesElementInText(const Context& context) {
+    if (!context.isEndElement() || !standsInText(context)) return false;
+    reportMisplacedElement(context);
+    return true;
 }
 
 const Context& Impl::enterElement(const Context& context) {

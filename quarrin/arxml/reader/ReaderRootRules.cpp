@@ -1,9 +1,11 @@
 // The AUTOSAR root element: its domain and root package, and the rules of the package-level
-// elements, which stay in force while the root is open and take their element at any depth.
+// elements, which stay in force while the root is open and take their element at any depth, where
+// each is read only in its place.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
@@ -75,6 +77,18 @@ const PackageLevelRule kPackageLevelRules[] = {
     {tags::kTriggerInterface, &Impl::processTriggerInterface, &Impl::postProcessTriggerInterface, false},
 };
 
+// Where a package-level element may stand: an AR-PACKAGE among the AR-PACKAGES, ADMIN-DATA in any
+// element that has one, every other kind in the ELEMENTS of an AR-PACKAGE. The rules take their
+// element at any depth, so that one inside another element (an IMPLEMENTATION-DATA-TYPE in a
+// SW-BASE-TYPE, a UNIT in a SHORT-NAME) would otherwise open while the element around it records.
+// `ancestors` are the tags of the elements open around it, its parent last.
+bool standsInItsPlace(const PackageLevelRule& rule, const std::vector<Krel::String>& ancestors) {
+    if (rule.tag == tags::kAdminData) return true;
+    const std::size_t n = ancestors.size();
+    if (rule.tag == tags::kArPackage) return n > 0 && ancestors[n - 1] == tags::kArPackages;
+    return n > 1 && ancestors[n - 1] == tags::kElements && ancestors[n - 2] == tags::kArPackage;
+}
+
 void trace(const char* what, const Context& context, int depth) {
     std::cout << what << context.toString() << ", nestingDepth = " << depth << std::endl;
 }
@@ -134,10 +148,23 @@ ContextSequence Impl::processAutosar(const Context& context) {
 
     for (const PackageLevelRule& rule : kPackageLevelRules) {
         if (rule.compositionOnly && !options.importCompositions) continue;
-        registerPreTransform(rule.tag, rule.enter);
+        registerPreTransform(rule.tag, &Impl::processPackageLevelElement);
         registerPostTransform(rule.tag, rule.leave);
     }
     return result;
+}
+
+ContextSequence Impl::processPackageLevelElement(const Context& context) {
+    for (const PackageLevelRule& rule : kPackageLevelRules) {
+        if (rule.tag != context.roleName()) continue;
+        // Left out with its content where it does not belong; its end meets the skipped scope.
+        if (!standsInItsPlace(rule, openTags)) {
+            skipMisplacedElement(context);
+            return ContextSequence();
+        }
+        return (this->*rule.enter)(context);
+    }
+    return ContextSequence();
 }
 
 ContextSequence Impl::postProcessAutosar(const Context& context) {
