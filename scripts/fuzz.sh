@@ -10,6 +10,9 @@
 # Address space randomisation is turned off for the run where the system allows it (the order of
 # tables keyed by address would differ from run to run otherwise).
 # QUARRIN_FUZZ_SEED=0 lets libFuzzer pick a seed of its own, for exploring runs.
+# Before the runs, every seed and every kept input of each target is replayed in a process of its
+# own with leak detection on (scripts/fuzz-replay.sh): a leak is reported when a process ends, so the
+# long run of one process does not show the leaks of its inputs.
 #   scripts/fuzz.sh [SECONDS] [build-dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +41,7 @@ done
 if [ -d /dev/shm ]; then fixed+=(TMPDIR=/dev/shm); fi
 if setarch "$(uname -m)" -R true 2>/dev/null; then fixed+=(setarch "$(uname -m)" -R); fi
 status=0
+"$root/scripts/fuzz-replay.sh" "$dir" || status=1
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   # New inputs go to a scratch corpus; the seeds stay links to the samples.

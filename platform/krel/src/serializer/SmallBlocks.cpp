@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -77,6 +78,10 @@ void freeContextBlock(void* block, std::size_t bytes) noexcept {
         return;
     }
     ContextLists& lists = contextLists();
+    // Cleared while it waits: the handles a dropped record or sequence array held would otherwise
+    // still point at their records, and the leak check would take a record nothing owns any more
+    // for one that is reachable.
+    std::memset(block, 0, (c + 1) * kGrain);
     *static_cast<void**>(block) = lists.heads[c];
     lists.heads[c] = block;
     ++lists.counts[c];
