@@ -1,11 +1,17 @@
 // Runs a fuzz target once on each file named on the command line, without libFuzzer: the kept
-// inputs of past findings run as regression tests in every build.
+// inputs of past findings run as regression tests in every build. Under the address sanitizer the
+// memory an input leaks is reported after each input, as libFuzzer does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "bx/sanitizers.hpp"
+#if BX_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -19,6 +25,10 @@ int main(int argc, char** argv) {
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::fprintf(stderr, "%s\n", argv[i]);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+#if BX_ADDRESS_SANITIZER
+        // What one input leaves behind, before the program's static objects free what they hold.
+        if (__lsan_do_recoverable_leak_check()) return 1;
+#endif
     }
     return 0;
 }

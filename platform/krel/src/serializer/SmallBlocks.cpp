@@ -3,9 +3,9 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "bx/sanitizers.hpp"
 
@@ -35,24 +35,48 @@ thread_local bool tListsGone = false;
 
 // The Contexts' blocks are still recycled, as heap blocks poisoned while they wait, so that an
 // import asks the heap for as much as it does without the sanitizer, and a use of a dropped
-// Context is still seen.
+// Context is still seen. The leak check neither reads poisoned memory nor sees into this library's
+// thread-local storage: the blocks waiting are listed in arrays of their own, in lists that lie in
+// the heap, linked from a global, else it would report each of them as lost.
 struct ContextLists {
-    void* heads[kClasses] = {};
-    std::size_t counts[kClasses] = {};
-    ~ContextLists() {
+    std::vector<void*> blocks[kClasses];
+    ContextLists* previous = nullptr;
+    ContextLists* next = nullptr;
+};
+
+std::mutex gListsLock;
+ContextLists* gLists = nullptr;  // the lists of every thread that has some
+
+struct ThreadContextLists {
+    ContextLists* lists = new ContextLists;
+    ThreadContextLists() {
+        std::lock_guard<std::mutex> hold(gListsLock);
+        lists->next = gLists;
+        if (gLists) gLists->previous = lists;
+        gLists = lists;
+    }
+    ~ThreadContextLists() {
         tListsGone = true;
+        {
+            std::lock_guard<std::mutex> hold(gListsLock);
+            if (lists->previous)
+                lists->previous->next = lists->next;
+            else
+                gLists = lists->next;
+            if (lists->next) lists->next->previous = lists->previous;
+        }
         for (std::size_t c = 0; c < kClasses; ++c)
-            while (void* b = heads[c]) {
+            for (void* b : lists->blocks[c]) {
                 ASAN_UNPOISON_MEMORY_REGION(b, (c + 1) * kGrain);
-                heads[c] = *static_cast<void**>(b);
                 ::operator delete(b);
             }
+        delete lists;
     }
 };
 
 ContextLists& contextLists() {
-    thread_local ContextLists lists;
-    return lists;
+    thread_local ThreadContextLists lists;
+    return *lists.lists;
 }
 
 } // namespace
@@ -60,12 +84,11 @@ ContextLists& contextLists() {
 void* takeBlock(std::size_t bytes, bool counted) {
     const std::size_t c = (bytes - 1) / kGrain;
     if (counted || bytes == 0 || bytes > kSmallBlockLimit || tListsGone) return ::operator new(bytes);
-    ContextLists& lists = contextLists();
-    void* b = lists.heads[c];
-    if (!b) return ::operator new((c + 1) * kGrain);
+    std::vector<void*>& waiting = contextLists().blocks[c];
+    if (waiting.empty()) return ::operator new((c + 1) * kGrain);
+    void* b = waiting.back();
+    waiting.pop_back();
     ASAN_UNPOISON_MEMORY_REGION(b, (c + 1) * kGrain);
-    lists.heads[c] = *static_cast<void**>(b);
-    --lists.counts[c];
     return b;
 }
 void* allocateBlock(std::size_t bytes) { return ::operator new(bytes); }
@@ -73,18 +96,21 @@ void freeBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
 void freeContextBlock(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     const std::size_t c = (bytes - 1) / kGrain;
-    if (bytes == 0 || bytes > kSmallBlockLimit || tListsGone || contextLists().counts[c] >= kKeepPerClass) {
+    if (bytes == 0 || bytes > kSmallBlockLimit || tListsGone) {
         ::operator delete(block);
         return;
     }
-    ContextLists& lists = contextLists();
-    // Cleared while it waits: the handles a dropped record or sequence array held would otherwise
-    // still point at their records, and the leak check would take a record nothing owns any more
-    // for one that is reachable.
-    std::memset(block, 0, (c + 1) * kGrain);
-    *static_cast<void**>(block) = lists.heads[c];
-    lists.heads[c] = block;
-    ++lists.counts[c];
+    std::vector<void*>& waiting = contextLists().blocks[c];
+    if (waiting.size() >= kKeepPerClass) {
+        ::operator delete(block);
+        return;
+    }
+    try {
+        waiting.push_back(block);
+    } catch (...) {
+        ::operator delete(block);
+        return;
+    }
     ASAN_POISON_MEMORY_REGION(block, (c + 1) * kGrain);
 }
 BlockCounts blockCounts() noexcept { return BlockCounts(); }
