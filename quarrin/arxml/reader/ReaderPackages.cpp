@@ -5,6 +5,7 @@
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -118,10 +119,12 @@ ContextSequence Impl::postProcessReferenceBaseGeneric(const Context& context, co
 }
 
 ContextSequence Impl::postProcessBooleanGeneric(const Context& context, const Krel::String& role, bool removeRule) {
-    const Krel::String text = getValue(context);
+    const Krel::String given = getValue(context);
+    // The white space the schema drops around the word.
+    const std::u16string_view text = numbertext::collapsed(given.view());
     if (removeRule) removeLastPostTransform(context);
     return handleContext(
-        createAttribute(valueNames::kBoolean, role, Krel::String(text == "true" || text == "1" ? "true" : "false"),
+        createAttribute(valueNames::kBoolean, role, Krel::String(text == u"true" || text == u"1" ? "true" : "false"),
                         Context()),
         0);
 }

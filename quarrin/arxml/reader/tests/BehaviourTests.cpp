@@ -174,10 +174,11 @@ TEST(BehaviourElements, PortArgumentValuesWithTheOption) {
     EXPECT_EQ(linesWith(dump, "LiteralReal"), 0u) << dump;
 }
 
-// Texts of the two flags: exactly "true" or "1" is true.
+// Texts of the two flags: "true" or "1", the white space around it dropped, is true.
 TEST(BehaviourElements, FlagTexts) {
     for (const auto& c : std::vector<std::pair<const char*, const char*>>{
-             {"1", "true"}, {"true", "true"}, {"TRUE", "false"}, {"yes", "false"}, {"0", "false"}, {" true", "false"}}) {
+             {"1", "true"}, {"true", "true"}, {"TRUE", "false"}, {"yes", "false"}, {"0", "false"}, {" true", "true"},
+             {"t rue", "false"}}) {
         const std::string dump =
             importText(behaviour(std::string("<SUPPORTS-MULTIPLE-INSTANTIATION>") + c.first +
                                  "</SUPPORTS-MULTIPLE-INSTANTIATION><RUNNABLES><RUNNABLE-ENTITY><SHORT-NAME>run"

@@ -145,6 +145,28 @@ TEST(IntegerTexts, EveryElementReadsTheSchemaFormsAndReportsTheRest) {
     }
 }
 
+// Reals and booleans lose the white space around them too, whether a leaf or the placement check
+// reads them.
+TEST(NumberTexts, WhiteSpaceAroundRealsAndBooleansIsDropped) {
+    const readertest::Import import = readertest::importText(readertest::arxml(
+        "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><REFERENCE-BASES><REFERENCE-BASE><SHORT-LABEL>B</SHORT-LABEL>"
+        "<IS-DEFAULT> true\n</IS-DEFAULT><PACKAGE-REF DEST=\"AR-PACKAGE\">/P</PACKAGE-REF></REFERENCE-BASE>"
+        "</REFERENCE-BASES><ELEMENTS><UNIT><SHORT-NAME>U</SHORT-NAME><FACTOR-SI-TO-UNIT>\t2.5 </FACTOR-SI-TO-UNIT>"
+        "</UNIT><APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME><PORTS><R-PORT-PROTOTYPE><SHORT-NAME>r"
+        "</SHORT-NAME><REQUIRED-COM-SPECS><NONQUEUED-RECEIVER-COM-SPEC><DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-"
+        "PROTOTYPE\">/P/Sr/a</DATA-ELEMENT-REF><ENABLE-UPDATE> 1 </ENABLE-UPDATE></NONQUEUED-RECEIVER-COM-SPEC>"
+        "</REQUIRED-COM-SPECS><REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/P/Sr"
+        "</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE></PORTS></APPLICATION-SW-COMPONENT-TYPE>"
+        "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>Sr</SHORT-NAME><IS-SERVICE>false</IS-SERVICE><DATA-ELEMENTS>"
+        "<VARIABLE-DATA-PROTOTYPE>"
+        "<SHORT-NAME>a</SHORT-NAME></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>"
+        "</ELEMENTS></AR-PACKAGE>\n"));
+    EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
+    const std::string dump = import.dump();
+    for (const char* shown : {"ShortLabel=\"B\" IsDefault=true", "types.Unit \"U\" ConvFactor=2.5", "EnableUpdate=true"})
+        EXPECT_NE(dump.find(shown), std::string::npos) << shown << "\n" << dump;
+}
+
 TEST(IntegerTexts, ReaderGivesTheValueOfEachNotation) {
     struct Case {
         const char16_t* text;
