@@ -154,7 +154,9 @@ double Impl::realFromString(const Context& context) {
 
 void Impl::getDecimalValueThrows(const Context& context, const Krel::String& text, double& value) {
     try {
-        getDecimalValue(text, value);
+        // The number without the white space the schema drops around it.
+        const std::u16string_view collapsed = numbertext::collapsed(text.view());
+        getDecimalValue(collapsed.size() == text.size() ? text : Krel::String(collapsed), value);
     } catch (...) {
         const Tamsk::Location location = getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Error,

@@ -216,6 +216,8 @@ const LimitCase kLimitCases[] = {
     {"HexOctalBinary", "<PHYS-CONSTRS><LOWER-LIMIT>010</LOWER-LIMIT><UPPER-LIMIT>0xFF</UPPER-LIMIT></PHYS-CONSTRS>", 8,
      255, false, false, false, ""},
     {"Binary", "<PHYS-CONSTRS><UPPER-LIMIT>0b101</UPPER-LIMIT></PHYS-CONSTRS>", kInf, 5, false, false, false, ""},
+    {"WhiteSpaceAround", "<PHYS-CONSTRS><LOWER-LIMIT> 0x10\n</LOWER-LIMIT><UPPER-LIMIT>\t255 </UPPER-LIMIT></PHYS-CONSTRS>",
+     16, 255, false, false, false, ""},
     {"MixedCaseInfinityIsNoWord", "<PHYS-CONSTRS><LOWER-LIMIT>-Inf</LOWER-LIMIT></PHYS-CONSTRS>", -1, kInf, false,
      false, false, "xmlReaderBadRealNumber"},
     {"BadText", R"(<PHYS-CONSTRS><LOWER-LIMIT INTERVAL-TYPE="CLOSED">abc</LOWER-LIMIT></PHYS-CONSTRS>)", -1, kInf,
