@@ -549,6 +549,12 @@ const MisplacedCase kMisplacedCases[] = {
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><UNIT><SHORT-NAME>U<UNIT><SHORT-NAME>V</SHORT-NAME></UNIT>"
      "</SHORT-NAME><FACTOR-SI-TO-UNIT>2</FACTOR-SI-TO-UNIT></UNIT></ELEMENTS></AR-PACKAGE>",
      "Element 'UNIT' does not belong inside 'SHORT-NAME' and is skipped", "types.Unit \"U\" ConvFactor=2", "\"V\""},
+    {"ElementsOfNoRuleInAShortName",
+     "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>C<PORTS>"
+     "<R-PORT-PROTOTYPE><SHORT-NAME>r</SHORT-NAME></R-PORT-PROTOTYPE></PORTS></SHORT-NAME>"
+     "</APPLICATION-SW-COMPONENT-TYPE></ELEMENTS></AR-PACKAGE>",
+     "Element 'PORTS' does not belong inside 'SHORT-NAME' and is skipped",
+     "packagedElement: arplatform.component.AtomicComponent \"C\" Kind=Application", "\"r\""},
     {"CategoryInACategory",
      "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><COMPU-METHOD><SHORT-NAME>C</SHORT-NAME><CATEGORY>"
      "<CATEGORY>LINEAR</CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD></ELEMENTS></AR-PACKAGE>",

@@ -39,6 +39,9 @@ struct RootRule {
     Krel::Serializer::ContextSequence operator()(const Krel::Serializer::Context& context) const {
         if (impl->passesOver(context, handler != &Impl::enterContext && handler != &Impl::leaveContext))
             return Krel::Serializer::ContextSequence();
+        // An element no rule takes, inside a text: left out with everything inside it.
+        if (handler == &Impl::enterContext && impl->skipsElementInText(context))
+            return impl->checkPlacement(Krel::Serializer::ContextSequence(), context);
         return impl->checkPlacement((impl->*handler)(context), context);
     }
 };
