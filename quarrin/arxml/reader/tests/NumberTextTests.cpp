@@ -29,6 +29,8 @@ struct IntegerElement {
     const char* tag;
     // A text that is no number at all is a formula, kept as the file writes it.
     bool formulas;
+    // The export writes back the file's own text (without the white space around it), not the value.
+    bool keepsText;
 };
 
 std::string baseTypeSize(const std::string& text) {
@@ -69,10 +71,10 @@ std::string modeValue(const std::string& text) {
 }
 
 const IntegerElement kIntegerElements[] = {
-    {"BaseTypeSize", baseTypeSize, nullptr, "BASE-TYPE-SIZE", false},
-    {"ArraySize", arraySize, " Dimensions=", "ARRAY-SIZE", true},
-    {"QueueLength", queueLength, " QueueLength=", "QUEUE-LENGTH", false},
-    {"ModeValue", modeValue, " Value=", "VALUE", false},
+    {"BaseTypeSize", baseTypeSize, nullptr, "BASE-TYPE-SIZE", false, true},
+    {"ArraySize", arraySize, " Dimensions=", "ARRAY-SIZE", true, false},
+    {"QueueLength", queueLength, " QueueLength=", "QUEUE-LENGTH", false, false},
+    {"ModeValue", modeValue, " Value=", "VALUE", false, false},
 };
 
 struct IntegerForm {
@@ -132,7 +134,10 @@ TEST(IntegerTexts, EveryElementReadsTheSchemaFormsAndReportsTheRest) {
                 std::ifstream in(out);
                 const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 std::remove(out.c_str());
-                EXPECT_EQ(elementText(written, element.tag), form.value ? form.value : form.text);
+                std::string expected = form.value && !element.keepsText ? form.value : form.text;
+                expected.erase(0, expected.find_first_not_of(" \t\r\n"));
+                expected.erase(expected.find_last_not_of(" \t\r\n") + 1);
+                EXPECT_EQ(elementText(written, element.tag), expected);
             } else {
                 ASSERT_EQ(import.keys(), std::vector<std::string>{"xmlReaderUnreadableInteger"});
                 EXPECT_EQ(import.messages[0].getLine(), 5);
