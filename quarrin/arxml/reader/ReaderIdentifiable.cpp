@@ -200,7 +200,9 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     } else {
         // Without a UUID of its own (also when another element has it: that one keeps it, and this
         // one stays an element of its own under its path instead of taking the other's place).
-        const Krel::String path(getQualifiedName(std::u16string()));
+        // Made from the reader's kept text, in one block of its own size: a path made in a text of
+        // its own and copied would leave, per element, a freed block just short of the next one.
+        const Krel::String path{std::u16string_view(currentQualifiedName())};
         expectId(path);
         pathsWithoutUuid.set(node);
         setElementValue(lookAheadContext, path);
