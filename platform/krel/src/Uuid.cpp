@@ -1,8 +1,8 @@
 #include "Krel/Uuid.hpp"
 
 #include <charconv>
-
-#include <boost/container/small_vector.hpp>
+#include <string>
+#include <vector>
 
 #include "Krel/Exception.hpp"
 #include "Records.hpp"
@@ -23,15 +23,25 @@ void appendNumber(std::string& out, std::uint64_t value) {
 
 } // namespace
 
-std::string getUuidKey(const ImmutableClassObject& object, const String& seed) {
+namespace {
+
+// The containment path's records, innermost first, and the key text: what one key is made in.
+struct KeyRoom {
+    std::vector<const ObjectRecord*> chain;
+    std::string key;
+};
+
+// Makes the key of `object` in `room`.
+void makeUuidKey(KeyRoom& room, const ImmutableClassObject& object, const String& seed) {
     ObjectRecord* rec = liveRecord(object.getInterface(), __PRETTY_FUNCTION__);
     ensureNumbered(rec->model);
-    // The containment path, innermost step first (paths are short).
-    boost::container::small_vector<const ObjectRecord*, 64> chain;
+    std::vector<const ObjectRecord*>& chain = room.chain;
+    chain.clear();
     const ObjectRecord* r = rec;
     for (; r->container && r != r->model->top; r = r->container)
         chain.push_back(r);
-    std::string key;
+    std::string& key = room.key;
+    key.clear();
     key.reserve(chain.size() * 24 + 2 * seed.size() + 24);
     if (r != r->model->top) {
         key += '#';
@@ -53,13 +63,24 @@ std::string getUuidKey(const ImmutableClassObject& object, const String& seed) {
     }
     key += '#';
     bx::i18n::append_utf8(key, seed.view());
-    return key;
+}
+
+} // namespace
+
+std::string getUuidKey(const ImmutableClassObject& object, const String& seed) {
+    KeyRoom room;
+    makeUuidKey(room, object, seed);
+    return std::move(room.key);
 }
 
 String getUuid(const ImmutableClassObject& object, const String& seed) {
-    const std::string key = getUuidKey(object, seed);
+    // Each key is made in the room the thread's keys before it left: an object's key is as long as
+    // its containment path, so a text and a list of its own per object would make the UUIDs of
+    // objects nested N deep cost N*N bytes.
+    thread_local KeyRoom room;
+    makeUuidKey(room, object, seed);
     std::uint8_t d[Tamsk::MessageDigest::kMaxSize];
-    Tamsk::MessageDigest::digestOf(Tamsk::MessageDigest::MD5, key.data(), key.size(), d);
+    Tamsk::MessageDigest::digestOf(Tamsk::MessageDigest::MD5, room.key.data(), room.key.size(), d);
     d[6] = static_cast<std::uint8_t>((d[6] & 0x0F) | 0x30);
     d[8] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);
     static const char16_t* hex = u"0123456789abcdef";

@@ -151,6 +151,9 @@ TEST(ImportCost, SmallBlockBytesPerObjectOnPackageDenseInput) {
                  static_cast<double>(more.smallBytes) / static_cast<double>(kPackages * kObjectsPerPackage), 135.0);
 }
 
+// Whether the nested packages below carry UUIDs: a package without one is known by its full path.
+bool gPackageUuids = true;
+
 // Packages nested N deep, each with a UUID: the import keeps each package's name as its container
 // plus its SHORT-NAME, so the bytes it allocates grow with N, not with the N*N characters of the
 // packages' full paths. From N to 2N to 4N levels the growth doubles when the cost is linear and
@@ -169,7 +172,7 @@ std::string nestedPackages(int depth, const std::string& innermost, bool indente
         const int level = 2 + 2 * i;  // below AUTOSAR and its AR-PACKAGES
         char uuid[40];
         std::snprintf(uuid, sizeof uuid, "6f1c2a3b-0000-4000-8000-%012d", i);
-        open += line(level, "<AR-PACKAGE UUID=\"" + std::string(uuid) + "\">") +
+        open += line(level, gPackageUuids ? "<AR-PACKAGE UUID=\"" + std::string(uuid) + "\">" : "<AR-PACKAGE>") +
                 line(level + 1, "<SHORT-NAME>Package" + std::to_string(i) + "</SHORT-NAME>");
         if (i + 1 == depth && !innermost.empty()) {
             open += line(level + 1, "<ELEMENTS>") + line(level + 2, innermost) + line(level + 1, "</ELEMENTS>");
@@ -306,6 +309,15 @@ TEST(ExportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
 TEST(ExportCost, RoundTripAllocatedBytesGrowLinearlyWithPackageNesting) {
     expectLinearNesting([](int depth) { return exportBytes(depth, true); }, 150, "roundtrip_nesting_growth",
                         "round-trip allocated bytes", true);
+}
+
+// The export of packages without UUIDs: the writer derives each one's UUID from its containment
+// path, which must not cost a text as long as the path per package.
+TEST(ExportCost, AllocatedBytesGrowLinearlyWithNestingOfPackagesWithoutUuids) {
+    gPackageUuids = false;
+    expectLinearNesting([](int depth) { return exportBytes(depth, false); }, 150, "export_nesting_growth_without_uuids",
+                        "export allocated bytes without UUIDs", true);
+    gPackageUuids = true;
 }
 
 } // namespace
