@@ -118,7 +118,11 @@ TEST(CompuMethods, TheFormOfEachKindOfUse) {
     const Case cases[] = {
         {"identical, unused, nothing stored: the category alone", "Identical", [](CompuModel&) {},
          category("IDENTICAL")},
-        {"linear, unused, nothing stored: left out", "Linear", [](CompuModel&) {}, "none"},
+        // Nothing to rebuild the scales from: the compu method is kept, with no scales made up.
+        {"linear, unused, nothing stored: the category alone", "Linear", [](CompuModel&) {}, category("LINEAR")},
+        {"rational function, unused, nothing stored: the category and unit", "RatFunc",
+         [](CompuModel& m) { m.cm.set("Unit", m.element(m.defs, "types.Unit", "Kmh")); },
+         category("RAT_FUNC") + "          <UNIT-REF DEST=\"UNIT\">/Defs/Kmh</UNIT-REF>\n"},
         {"text table, unused: its stored scales", "TextTable",
          [](CompuModel& m) { m.cm.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_CompuMethodInfo", kOnOff)); },
          category("TEXTTABLE") + textTable(textScale("0", "OFF") + textScale("1", "ON"))},

@@ -532,12 +532,6 @@ const std::map<std::string, std::string> kNotFixedPoints = {
      "a text scale without LOWER-LIMIT is written with the limits \"Inf\", which read back as -1"},
     {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_application_value2.arxml",
      "an infinite application value is written \"inf\", which reads back as 0"},
-    {"cantools/tests/files/arxml/system-missing-denominator-4.2.arxml",
-     "a compu method no data type uses and whose scales import keeps nothing of is left out, its package "
-     "written with empty ELEMENTS, which the next export leaves out"},
-    {"cantools/tests/files/arxml/system-missing-rational-4.2.arxml",
-     "a compu method no data type uses and whose scales import keeps nothing of is left out, its package "
-     "written with empty ELEMENTS, which the next export leaves out"},
     {"py-armodel/tests/integration_tests/test_files/SoftwareComponents.arxml",
      "every data element is written with an SW-IMPL-POLICY (STANDARD where no com spec says queued), and an "
      "import gives a port without a com spec for an element with a policy a default one: the composition's "

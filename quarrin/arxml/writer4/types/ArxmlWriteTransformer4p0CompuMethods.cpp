@@ -1,7 +1,8 @@
 // AUTOSAR 4.0 compu methods (COMPU-METHOD). The model keeps a compu method's category, display
 // format, unit and coefficient lists; the scales are rebuilt from the first type that uses it (a
 // boolean or enumeration text table, a scaled fixed-point type), from its coefficients, or, for a
-// compu method no type uses, from what import stored ("CompuMethodInfo").
+// compu method no type uses, from what import stored ("CompuMethodInfo"); one with nothing stored
+// is written without scales.
 #include <cmath>
 
 #include "Krel/Exception.hpp"
@@ -37,6 +38,13 @@ bool nearZero(double value) { return value >= -0.0001 && value <= 0.0001; }
 
 std::u16string realText(double value) { return ArxmlWriteTransformerImpl::getRealStringCompact(Krel::Double(value)); }
 
+// The CATEGORY text of one of the five categories; any other value ends the export.
+const Krel::String& knownCategoryText(std::int32_t category) {
+    KREL_ASSERT_AT("arxml/ArxmlWriteTransformer4p0", __LINE__, category >= 0 && category <= 4,
+                   "Unrecognized Category for CompuMethod.");
+    return ArxmlWriteTransformer::getCompuCategoryText(category);
+}
+
 } // namespace
 
 void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::CompuMethod& method, const Context& parent,
@@ -45,14 +53,16 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::CompuMethod& me
     const Krel::Sequence<mm::types::PrimitiveType> users = method.Types();
     const std::int32_t category = method.Category().value();
     Pairs stored;
-    if (users.empty() && category != Category::Identical) {
-        stored = storedPairs(method, kCompuMethodInfo);
-        // Nothing to rebuild its scales from: the compu method is left out.
-        if (stored.empty()) return;
-    }
+    if (users.empty() && category != Category::Identical) stored = storedPairs(method, kCompuMethodInfo);
     writeOwnedElement(method, tags::kCompuMethod, parent, [&](AutosarElement& element) {
         if (users.empty()) {
-            writeCompuMethodFromExternalToolInfo(method, element, stored);
+            if (!stored.empty()) {
+                writeCompuMethodFromExternalToolInfo(method, element, stored);
+                return;
+            }
+            // Nothing to rebuild its scales from: the compu method keeps its category, display
+            // format and unit, without scales, rather than being lost.
+            writeCompuMethodHead(method, element, knownCategoryText(category));
             return;
         }
         // The first user decides; later users do not change the output.
@@ -88,9 +98,7 @@ void ArxmlWriteTransformer4p0::writeAutosarType(const mm::types::CompuMethod& me
                 return;
             }
         }
-        KREL_ASSERT_AT("arxml/ArxmlWriteTransformer4p0", __LINE__, category >= 0 && category <= 4,
-                       "Unrecognized Category for CompuMethod.");
-        writeCompuMethodHead(method, element, getCompuCategoryText(category));
+        writeCompuMethodHead(method, element, knownCategoryText(category));
         if (category == Category::Linear) {
             writeRationalBlocks(element, {u"0", u"1"}, {u"1"}, {u"0", u"1"}, {u"1"});
         } else if (category == Category::LinearAndTextTable) {
