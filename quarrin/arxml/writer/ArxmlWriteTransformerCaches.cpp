@@ -1,6 +1,6 @@
 // Writer state: facts about elements that depend on other elements, collected once per export
 // before the root element opens (queued data elements, application data types and their companions)
-// from the objects of six metaclasses, which one walk of the model finds.
+// from the objects of nine metaclasses, which one walk of the model finds.
 #include <set>
 #include <vector>
 
@@ -8,12 +8,19 @@
 #include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
 #include "Velmora/metamodel/arplatform/common/Data.hpp"
 #include "Velmora/metamodel/arplatform/common/DataTypeMap.hpp"
+#include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
 #include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
+#include "Velmora/metamodel/arplatform/interface/SenderReceiverInterface.hpp"
+#include "Velmora/metamodel/arplatform/port/DataPortInfo.hpp"
 #include "Velmora/metamodel/arplatform/port/DataReceiverNonqueuedPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/DataReceiverPort.hpp"
 #include "Velmora/metamodel/arplatform/port/DataReceiverPortInfo.hpp"
 #include "Velmora/metamodel/arplatform/port/DataReceiverQueuedPortComSpec.hpp"
 #include "Velmora/metamodel/arplatform/port/DataSenderNonqueuedPortComSpec.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderPort.hpp"
 #include "Velmora/metamodel/arplatform/port/DataSenderPortInfo.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/Port.hpp"
 #include "Velmora/metamodel/arplatform/port/DataSenderQueuedPortComSpec.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
 #include "Velmora/metamodel/types/Axis.hpp"
@@ -35,7 +42,18 @@ namespace mm = Velmora::metamodel;
 namespace {
 
 // The classes whose objects the caches are built from, in the order of the lists of cacheSources.
-enum CacheSource { ReceiverInfos, SenderInfos, Types, VoidPointers, DataTypeMaps, Parameters, SourceCount };
+enum CacheSource {
+    ReceiverInfos,
+    SenderInfos,
+    Types,
+    VoidPointers,
+    DataTypeMaps,
+    Parameters,
+    SenderPorts,
+    ReceiverPorts,
+    SenderReceiverPorts,
+    SourceCount
+};
 
 // Records, for the data element of each port info of class Info, whether its com spec is queued.
 template <class Info, class Queued, class Nonqueued>
@@ -68,8 +86,9 @@ const std::vector<Krel::ClassObject>& ArxmlWriteTransformerImpl::cacheSource(
         fCacheSources = findObjectsOfMetaClasses(
             root, {port::DataReceiverPortInfo::MetaClass(), port::DataSenderPortInfo::MetaClass(), Type::MetaClass(),
                    mm::types::VoidPointer::MetaClass(), mm::arplatform::common::DataTypeMap::MetaClass(),
-                   mm::arplatform::interface::ParameterData::MetaClass()});
-        static_assert(SourceCount == 6, "one class per cache source");
+                   mm::arplatform::interface::ParameterData::MetaClass(), port::DataSenderPort::MetaClass(),
+                   port::DataReceiverPort::MetaClass(), port::DataSenderReceiverPort::MetaClass()});
+        static_assert(SourceCount == 9, "one class per cache source");
     }
     return fCacheSources[static_cast<std::size_t>(source)];
 }
@@ -81,6 +100,24 @@ void ArxmlWriteTransformerImpl::cacheQueuedness(const mm::arplatform::common::AU
                      port::DataReceiverNonqueuedPortComSpec>(cacheSource(root, ReceiverInfos), fQueuedness);
     recordQueuedness<port::DataSenderPortInfo, port::DataSenderQueuedPortComSpec, port::DataSenderNonqueuedPortComSpec>(
         cacheSource(root, SenderInfos), fQueuedness);
+    // The data elements that a sender-receiver port leaves without a com spec.
+    for (const int source : {SenderPorts, ReceiverPorts, SenderReceiverPorts})
+        for (const Krel::ClassObject& object : cacheSource(root, source)) {
+            const port::Port sending(object);
+            const mm::arplatform::interface::SenderReceiverInterface iface(sending.Type());
+            if (!iface.isValid()) continue;
+            std::set<Krel::ClassObject, ByObjectIdentity> described;
+            for (const port::PortInfo& info : sending.info()) {
+                const port::DataPortInfo data(info);
+                if (data.isValid() && data.hasComSpec() && data.hasDataElements()) described.insert(data.DataElements());
+            }
+            for (const Krel::ClassObject& element : iface.DataElements())
+                if (described.count(element) == 0) fElementsWithoutComSpec.insert(element);
+        }
+}
+
+bool ArxmlWriteTransformerImpl::someSenderReceiverPortLacksComSpec(const Krel::ClassObject& element) const {
+    return fElementsWithoutComSpec.count(element) != 0;
 }
 
 bool ArxmlWriteTransformerImpl::hasIsQueued(const Krel::ClassObject& element, bool& queued) const {

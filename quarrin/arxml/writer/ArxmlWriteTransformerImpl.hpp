@@ -303,6 +303,9 @@ public:
     // either is called in an export.
     void cacheQueuedness(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
     bool hasIsQueued(const Krel::ClassObject& element, bool& queued) const;
+    // Whether a sender-receiver port of the element's interface has no port info with a com spec for
+    // it; its import gives such a port a default com spec for an element with an implementation policy.
+    bool someSenderReceiverPortLacksComSpec(const Krel::ClassObject& element) const;
     void cacheApplicationTypeness(const Velmora::metamodel::arplatform::common::AUTOSAR& root);
     bool IsApplicationType(const Type& type) const;
 
@@ -361,6 +364,7 @@ public:
     PathStack fPathStack;
     PathStack fSavedPathStack;
     std::map<Krel::ClassObject, bool, ByObjectIdentity> fQueuedness;
+    std::set<Krel::ClassObject, ByObjectIdentity> fElementsWithoutComSpec;
     std::map<Krel::ClassObject, bool, ByObjectIdentity> fApplicationTypes;
     ElementQueues fAdditionalElements;
     PackageQueues fAdditionalPackages;

@@ -790,7 +790,7 @@ public:
     // for any other value.
     static const Krel::String& swCalibrationAccessText(const Velmora::metamodel::arplatform::common::SwCalibrationAccessKind& access);
     // SW-DATA-DEF-PROPS of a data prototype (address method, alignment, calibration access, display
-    // format, the implementation policy) and its TYPE-TREF.
+    // format, the implementation policy unless empty) and its TYPE-TREF.
     void writeDataPrototypeProps(const Velmora::metamodel::arplatform::common::Data& data, AutosarElement& prototype,
                                  const Krel::String& implPolicy);
     // The initial value `tag` (INIT-VALUE, ...) of a prototype or com spec: a set reference to a

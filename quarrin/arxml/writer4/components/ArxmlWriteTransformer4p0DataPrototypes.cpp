@@ -53,7 +53,7 @@ void ArxmlWriteTransformer4p0::writeDataPrototypeProps(const common::Data& data,
         conditional.addElement(tags::kSwCalibrationAccess, swCalibrationAccessText(data.SwCalibrationAccess()));
         const Krel::String displayFormat = data.DisplayFormat();
         if (!displayFormat.empty()) conditional.addElement(tags::kDisplayFormat, displayFormat);
-        conditional.addElement(tags::kSwImplPolicy, implPolicy);
+        if (!implPolicy.empty()) conditional.addElement(tags::kSwImplPolicy, implPolicy);
     }
     if (data.hasType()) {
         const mm::foundation::Type type = data.Type();
@@ -84,7 +84,10 @@ void ArxmlWriteTransformer4p0::writeAutosar(const interface::FlowData& data, con
                                             const Krel::String& role) {
     if (role == tags::kVariableDataPrototype) {
         writeOwnedElement(data, tags::kVariableDataPrototype, parent, [&](AutosarElement& element) {
-            writeDataPrototypeProps(data, element, swImplPolicyOf(data));
+            // Its import gives every port of the interface without a com spec for an element with a
+            // policy a default com spec: the policy is written only where that adds none.
+            writeDataPrototypeProps(data, element,
+                                    impl->someSenderReceiverPortLacksComSpec(data) ? Krel::String() : swImplPolicyOf(data));
             writeInitialValue(element, tags::kInitValue, data.hasDefaultValue(), data.DefaultValue(),
                               data.InitValue(), data.hasInitValue());
         });

@@ -243,6 +243,36 @@ TEST(Ports, ListsInInfoOrderPrSplitByClassAndVariationPointBeforeTheComSpecs) {
               "REQUIRED-COM-SPECS/NONQUEUED-RECEIVER-COM-SPEC PROVIDED-REQUIRED-INTERFACE-TREF");
 }
 
+TEST(Ports, ADataElementSomePortLeavesWithoutAComSpecIsWrittenWithoutAPolicy) {
+    // Import gives every sender-receiver port without a com spec for an element with a policy a
+    // default one: a policy written for B would add one to R on the next import.
+    PortModel m;
+    const Krel::ClassObject interface = m.interface("SenderReceiverInterface");
+    const Krel::ClassObject a = m.make("arplatform.interface.FlowData", interface, "DataElements", "A");
+    const Krel::ClassObject b = m.make("arplatform.interface.FlowData", interface, "DataElements", "B");
+    const Krel::ClassObject receiver = m.port("DataReceiverPort", "ReceiverPorts", "R");
+    const Krel::ClassObject sender = m.port("DataSenderPort", "SenderPorts", "S");
+    receiver.set("Type", interface);
+    sender.set("Type", interface);
+    const auto describe = [&](const Krel::ClassObject& port, const char* info, const Krel::ClassObject& data,
+                              const char* comSpec) {
+        const Krel::ClassObject made = m.info(port, info);
+        made.set("DataElements", data);
+        if (comSpec) m.comSpec(made, comSpec);
+    };
+    describe(receiver, "DataReceiverPortInfo", a, "DataReceiverQueuedPortComSpec");
+    describe(receiver, "DataReceiverPortInfo", b, nullptr);  // an info without a com spec describes nothing
+    describe(sender, "DataSenderPortInfo", a, "DataSenderQueuedPortComSpec");
+    describe(sender, "DataSenderPortInfo", b, "DataSenderNonqueuedPortComSpec");
+    const std::string text = exportFixed(m);
+    const std::string policy = "<SW-IMPL-POLICY>";
+    EXPECT_NE(element(text, "<VARIABLE-DATA-PROTOTYPE UUID=\"u-A\">").find(policy + "QUEUED"), std::string::npos)
+        << text;
+    const std::string written = element(text, "<VARIABLE-DATA-PROTOTYPE UUID=\"u-B\">");
+    EXPECT_NE(written.find("<SW-CALIBRATION-ACCESS>"), std::string::npos) << text;
+    EXPECT_EQ(written.find(policy), std::string::npos) << written;
+}
+
 TEST(Ports, NoWrapperWithoutMembersAndNamesBelowThePort) {
     PortModel m;
     const Krel::ClassObject port = m.port("DataReceiverPort", "ReceiverPorts");

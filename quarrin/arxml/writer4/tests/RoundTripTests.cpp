@@ -532,10 +532,6 @@ const std::map<std::string, std::string> kNotFixedPoints = {
      "a text scale without LOWER-LIMIT is written with the limits \"Inf\", which read back as -1"},
     {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_application_value2.arxml",
      "an infinite application value is written \"inf\", which reads back as 0"},
-    {"py-armodel/tests/integration_tests/test_files/SoftwareComponents.arxml",
-     "every data element is written with an SW-IMPL-POLICY (STANDARD where no com spec says queued), and an "
-     "import gives a port without a com spec for an element with a policy a default one: the composition's "
-     "ports gain com specs"},
 };
 
 std::set<std::string> uuidsOf(const std::string& text) {
