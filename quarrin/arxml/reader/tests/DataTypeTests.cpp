@@ -200,6 +200,23 @@ TEST(ImplementationElements, StructuresInArraysAndArraysInStructuresKeepTheirRol
     EXPECT_TRUE(import.messages.empty()) << arxmlhost::formatMessage(import.messages.front());
 }
 
+TEST(ImplementationElements, AValueElementWithoutBaseTypeGetsNoTypeAndIsNamedByItsPath) {
+    // No type is made for it, so nothing refers to one, and the message names the element.
+    const std::string types =
+        implType("A", "ARRAY", "<SUB-ELEMENTS>" + element("e", "VALUE", "<ARRAY-SIZE>4</ARRAY-SIZE>") + "</SUB-ELEMENTS>") +
+        implType("S", "STRUCTURE", "<SUB-ELEMENTS>" + element("f", "VALUE", "") + "</SUB-ELEMENTS>");
+    const readertest::Import import = importText(twoPackages(types, ""));
+    const std::string dump = import.dump();
+    EXPECT_TRUE(has(dump, "      packagedElement: types.Matrix \"A\" Dimensions=4")) << dump;
+    EXPECT_TRUE(has(dump, "      packagedElement: types.Structure \"S\"\n        Elements: types.StructElement \"f\""))
+        << dump;
+    std::vector<std::string> texts;
+    for (const Krel::UserMessage& message : import.messages) texts.push_back(arxmlhost::formatMessage(message));
+    ASSERT_EQ(texts.size(), 2u) << dump;
+    EXPECT_NE(texts[0].find("noBaseTypeRef: Implementation data type '/P/A/e' has"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("noBaseTypeRef: Implementation data type '/P/S/f' has"), std::string::npos) << texts[1];
+}
+
 // One DATA-TYPE-MAP in a set after a TYPE_REFERENCE implementation type (whose reference must
 // not pair with a map that lacks its own), and what the set holds.
 struct MapCase {

@@ -202,8 +202,12 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
     const Tamsk::Location location = getLocation(context);
     std::u16string key = elementPath + kInlinedTypeName;
     std::u16string shortName;
+    // A VALUE element without base type has no type to be built from: it gets none, and no
+    // reference to one, rather than a type under a name the file does not hold.
+    bool untyped = false;
     if (category == u"VALUE" || category == u"DATA_REFERENCE") {
         const auto base = typeBaseTypeRefs.find(key);
+        untyped = category == u"VALUE" && base == typeBaseTypeRefs.end();
         if (base != typeBaseTypeRefs.end()) {
             const std::size_t slash = base->second.rfind(u'/');
             if (slash == std::u16string::npos)
@@ -249,7 +253,10 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
     };
     const bool known = category == u"VALUE" || category == u"ARRAY" || category == u"STRUCTURE" ||
                        category == u"TYPE_REFERENCE" || category == u"DATA_REFERENCE";
-    if (category == u"VALUE" || category == u"DATA_REFERENCE") {
+    if (untyped) {
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::noBaseTypeRef(elementPath, location.getFileName(), location.getLine()));
+    } else if (category == u"VALUE" || category == u"DATA_REFERENCE") {
         const Context e = element(category == u"VALUE" ? kIntegerType : kVoidPointer);
         ContextSequence definition;
         definition.addContext(e);
@@ -292,8 +299,9 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
                 contribution.addContext(
                     createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, name, Context()));
             const bool inlineType = category == u"ARRAY" || category == u"STRUCTURE";
-            contribution.addContext(createReference(Krel::String(), inlineType ? kRoleInlineType : kRoleType, keyText,
-                                                    Context(), Tamsk::Location()));
+            if (!untyped)
+                contribution.addContext(createReference(Krel::String(), inlineType ? kRoleInlineType : kRoleType,
+                                                        keyText, Context(), Tamsk::Location()));
         } else {
             Utils::pushMsg(Krel::UserMessage::Error,
                            qdk::autosar::UnSupportedElementCategory("Implementation data type element",
@@ -311,8 +319,9 @@ ContextSequence Impl::postProcessImplementationElement(const Context& context) {
             validateArrayElement(context);
             contribution = pendingSequence;
         } else if (known) {
-            contribution.addContext(
-                createReference(Krel::String(), kRoleBaseType, keyText, Context(), Tamsk::Location()));
+            if (!untyped)
+                contribution.addContext(
+                    createReference(Krel::String(), kRoleBaseType, keyText, Context(), Tamsk::Location()));
         } else {
             unknownCategory(category, location);
         }

@@ -149,13 +149,10 @@ TEST(SparseExport, AnElementWithoutWhatItUsuallyHoldsIsWrittenWithWhatItHasAndNa
 }
 
 // The cases the schema cannot hold after the export, as "kind: removed tags", with the reason.
-const std::map<std::string, std::string> kCannotValidate = {
-    // The import makes the type of an element of CATEGORY VALUE under a name of its own making, no
-    // path of the file, and without its base type the reference to that type keeps that name (the
-    // import says so, noBaseTypeRef): a text the schema's reference pattern refuses.
-    {"IMPLEMENTATION-DATA-TYPE-ELEMENT[VALUE] in [ARRAY]: SW-DATA-DEF-PROPS",
-     "the element's type is named by the import, not by the file"},
-};
+const std::map<std::string, std::string> kCannotValidate = {};
+
+// The name import gives the type of an element typed in place; it is no path of the file.
+const std::string kMadeUpTypeName = "!INLINED_TYPE!";
 
 TEST(SparseExport, EveryOptionalChildOfEveryWrittenElementLeftOutInTurn) {
     // From the schema-valid AUTOSAR 4.0 samples (the larger ones aside, for time) and the fixtures of
@@ -228,7 +225,12 @@ TEST(SparseExport, EveryOptionalChildOfEveryWrittenElementLeftOutInTurn) {
         const Trip trip = roundTrip(c.input, c.output);
         EXPECT_EQ(trip.failure, "");
         EXPECT_TRUE(trip.written);
-        if (trip.written) written.push_back(c.output);
+        // Neither a message nor the file names a type by a name the file does not hold.
+        EXPECT_EQ(trip.messages.find(kMadeUpTypeName), std::string::npos) << trip.messages;
+        if (trip.written) {
+            EXPECT_EQ(readFile(c.output).find(kMadeUpTypeName), std::string::npos);
+            written.push_back(c.output);
+        }
     }
     const std::map<std::string, bool> valid = xmllint(written, kSchema403, dir);
     std::set<std::string> invalid;
