@@ -351,7 +351,8 @@ TEST(Records, AnUnknownRoleEndsTheExportAndAnUntypedElementIsWrittenWithoutType)
                   }),
                   "Did not recognize context: OTHER");
     }
-    // An element of CATEGORY TYPE_REFERENCE without its reference is valid, and the import keeps it.
+    // An element of CATEGORY TYPE_REFERENCE without its reference is valid, and the import keeps it;
+    // without its CATEGORY it would not.
     CompositeModel m;
     m.member(m.type("types.Structure", "R", false), "untyped");
     Krel::testing::CollectingMessageStream messages;
@@ -359,6 +360,7 @@ TEST(Records, AnUnknownRoleEndsTheExportAndAnUntypedElementIsWrittenWithoutType)
     const std::string text = exportFixed(m);
     EXPECT_NE(text.find("<IMPLEMENTATION-DATA-TYPE-ELEMENT UUID=\"u-untyped\">\n"
                         "              <SHORT-NAME>untyped</SHORT-NAME>\n"
+                        "              <CATEGORY>TYPE_REFERENCE</CATEGORY>\n"
                         "            </IMPLEMENTATION-DATA-TYPE-ELEMENT>\n"),
               std::string::npos)
         << text;

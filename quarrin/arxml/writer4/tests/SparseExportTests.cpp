@@ -85,8 +85,16 @@ TEST(SparseExport, AnElementWithoutWhatItUsuallyHoldsIsWrittenWithWhatItHasAndNa
          "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>R</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>"
          "<IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>E</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>"
          "</IMPLEMENTATION-DATA-TYPE-ELEMENT></SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>",
-         "<SHORT-NAME>E</SHORT-NAME>\n</IMPLEMENTATION-DATA-TYPE-ELEMENT>",
+         "<SHORT-NAME>E</SHORT-NAME>\n<CATEGORY>TYPE_REFERENCE</CATEGORY>\n</IMPLEMENTATION-DATA-TYPE-ELEMENT>",
          kIncomplete + "/P/R/E' is written without its IMPLEMENTATION-DATA-TYPE-REF, which the model does not hold\n"},
+        // Import makes no type for it, and names the element.
+        {"a structure element of category VALUE without base type",
+         "<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>R</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>"
+         "<IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>E</SHORT-NAME><CATEGORY>VALUE</CATEGORY>"
+         "</IMPLEMENTATION-DATA-TYPE-ELEMENT></SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>",
+         "<SHORT-NAME>E</SHORT-NAME>\n<CATEGORY>TYPE_REFERENCE</CATEGORY>\n</IMPLEMENTATION-DATA-TYPE-ELEMENT>",
+         ": error: QDK:autosar:noBaseTypeRef: Implementation data type '/P/R/E' has no base type reference\n" +
+             kIncomplete + "/P/R/E' is written without its IMPLEMENTATION-DATA-TYPE-REF, which the model does not hold\n"},
         {"a component prototype without its type",
          "<COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME><COMPONENTS>"
          "<SW-COMPONENT-PROTOTYPE><SHORT-NAME>Proto</SHORT-NAME></SW-COMPONENT-PROTOTYPE>"

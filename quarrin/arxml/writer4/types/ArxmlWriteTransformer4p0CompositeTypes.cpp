@@ -222,7 +222,10 @@ void ArxmlWriteTransformer4p0::writeImplementationElementType(const types::Struc
         return;
     }
     if (!member.hasInlineType()) {
-        // A valid file may give an element neither (CATEGORY TYPE_REFERENCE without its reference).
+        // A valid file may give an element neither (CATEGORY TYPE_REFERENCE without its reference, or
+        // VALUE without base type). Its CATEGORY is written all the same: an element without one is
+        // not read back.
+        element.addValueElement(tags::kCategory, categories::kTypeReference);
         reportIncomplete(tags::kImplementationDataTypeRef);
         return;
     }
