@@ -12,6 +12,7 @@
 #include "Krel/String.hpp"
 #include "Krel/Values.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/NumberText.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -35,6 +36,7 @@ void getDecimalValue(const Krel::String& text, double& value) {
     // Only a text of two or more characters that begins with 0 can be of the three forms: most
     // limits go straight to the real conversion.
     const std::u16string_view wide = text.view();
+    if (numbertext::readInfinity(wide, value)) return;
     if (wide.size() < 2 || wide[0] != u'0') {
         value = Krel::Real::fromString(text).value();
         return;

@@ -4,6 +4,7 @@
 // of the numerical values, and the white space the schema's collapse drops around a real or boolean.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -104,6 +105,17 @@ inline IntegerText readAxisIndex(std::u16string_view text, std::int64_t& value) 
     for (std::size_t i = notation.first; i < text.size(); ++i)
         if (text[i] < u'0' || text[i] > u'9') return IntegerText::Malformed;
     return integerValue(text, notation, value);
+}
+
+// Whether the text (no white space around it) is an infinity in a form the export writes ("inf",
+// "-inf") or the limits' capital form ("INF", "+INF", "-INF"), and which: its sign decides.
+inline bool readInfinity(std::u16string_view text, double& value) noexcept {
+    for (const char16_t* word : {u"inf", u"-inf", u"+inf", u"INF", u"-INF", u"+INF"}) {
+        if (text != word) continue;
+        value = text[0] == u'-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    return false;
 }
 
 // The decimal text of a value, as the framework's integer conversion reads it.

@@ -1,6 +1,7 @@
 // The conversion part of a COMPU-METHOD, shared by both writers: linear functions in the configured
 // direction, text tables, and a whole body rebuilt from the "CompuMethodInfo" information.
 #include <algorithm>
+#include <cmath>
 
 #include <boost/lexical_cast.hpp>
 
@@ -25,6 +26,16 @@ namespace {
 std::u16string realText(double value) { return ArxmlWriteTransformerImpl::getRealStringCompact(Krel::Double(value)); }
 
 double numberOf(const std::u16string& text) { return boost::lexical_cast<double>(bx::i18n::to_string(text)); }
+
+// Whether a stored number text holds an infinity, the mark of a limit or coefficient the file did not
+// set: such a value has no number the schema takes, so it is left out.
+bool isUnsetNumber(const std::u16string& text) {
+    double value = 0;
+    return boost::conversion::try_lexical_convert(bx::i18n::to_string(text), value) && std::isinf(value);
+}
+
+// Whether a linear function has a slope and a bias to write.
+bool isSetLinearFunction(double bias, double slope) { return std::isfinite(bias) && std::isfinite(slope); }
 
 } // namespace
 
@@ -54,13 +65,16 @@ void ArxmlWriteTransformer::writeRationalCoefficients(const Context& scales, con
 void ArxmlWriteTransformer::writeTextScale(const Context& scales, const std::u16string& value,
                                            const std::u16string& text) {
     AutosarElement scale = addElement(scales, tags::kCompuScale, Krel::String(), Krel::String());
-    scale.addValueElementWithAttribute(tags::kLowerLimit, value, tags::kAttrIntervalType, u"CLOSED");
-    scale.addValueElementWithAttribute(tags::kUpperLimit, value, tags::kAttrIntervalType, u"CLOSED");
+    if (!isUnsetNumber(value)) {
+        scale.addValueElementWithAttribute(tags::kLowerLimit, value, tags::kAttrIntervalType, u"CLOSED");
+        scale.addValueElementWithAttribute(tags::kUpperLimit, value, tags::kAttrIntervalType, u"CLOSED");
+    }
     AutosarElement compuConst = addElement(scale.getTop(), tags::kCompuConst, Krel::String(), Krel::String());
     compuConst.addValueElement(tags::kVt, text);
 }
 
 void ArxmlWriteTransformer::writeLinearCompuMethod(AutosarElement& parent, double bias, double slope) {
+    if (!isSetLinearFunction(bias, slope)) return;
     const Krel::String& direction = impl->fCompuMethodDirection;
     const bool bidirectional = direction == "Bidirectional";
     if (bidirectional || direction == "InternalToPhys") {
@@ -79,11 +93,13 @@ void ArxmlWriteTransformer::writeLinearCompuMethod(AutosarElement& parent, doubl
 
 void ArxmlWriteTransformer::writeLinearAndTextTableCompuMethod(AutosarElement& parent, double bias, double slope,
                                                                const Texts& texts, const Texts& values) {
-    AutosarElement conversion = addElement(parent.getTop(), tags::kCompuInternalToPhys, Krel::String(), Krel::String());
-    AutosarElement scales = addElement(conversion.getTop(), tags::kCompuScales, Krel::String(), Krel::String());
-    writeRationalScale(scales, bias, slope, 1.0);
     // Tool information is editable by the host: only complete (value, text) pairs become scales.
     const std::size_t count = std::min(texts.size(), values.size());
+    const bool linear = isSetLinearFunction(bias, slope);
+    if (!linear && count == 0) return;
+    AutosarElement conversion = addElement(parent.getTop(), tags::kCompuInternalToPhys, Krel::String(), Krel::String());
+    AutosarElement scales = addElement(conversion.getTop(), tags::kCompuScales, Krel::String(), Krel::String());
+    if (linear) writeRationalScale(scales, bias, slope, 1.0);
     for (std::size_t i = 0; i < count; ++i) writeTextScale(scales.getTop(), values[i], texts[i]);
 }
 

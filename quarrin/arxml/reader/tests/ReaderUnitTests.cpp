@@ -552,11 +552,15 @@ struct DecimalCase {
     double value;
 };
 
+const double kInfinity = std::numeric_limits<double>::infinity();
+
 TEST(DecimalValue, IntegerNotationsAndDecimalText) {
     const DecimalCase cases[] = {
         {"0x1F", 31},       {"0x7FFFFFFF", 2147483647.0}, {"0xFFFFFFFF", 2147483647.0}, {"017", 15},
         {"00", 0},          {"08", 8},                    {"0", 0},                     {"0b101", 5},
         {"0X1F", -1},       {"-0x10", -1},                {"1.5e3", 1500},
+        // The infinities as the export writes them and in the limits' capital form.
+        {"inf", kInfinity}, {"-inf", -kInfinity}, {"INF", kInfinity}, {"+INF", kInfinity}, {"-INF", -kInfinity},
         {"0b1111111111111111111111111111111111111111111111111111111111111111", 18446744073709551615.0},
         {"0b0000000000000000000000000000000000000000000000000000000000000000001", 1},
     };

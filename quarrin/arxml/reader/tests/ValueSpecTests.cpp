@@ -207,6 +207,8 @@ TEST_P(NumberTexts, ArriveInEveryLiteral) {
 const NumberTextCase kNumberTextCases[] = {
     {"Infinity", "INF", "inf"},
     {"MinusInfinity", "-INF", "-inf"},
+    {"InfinityAsExported", "inf", "inf"},
+    {"MinusInfinityAsExported", "-inf", "-inf"},
     {"NotANumber", "NaN", "nan"},
     {"Hexadecimal", "0x1f", "31"},
     {"Octal", "017", "15"},

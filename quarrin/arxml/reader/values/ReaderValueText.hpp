@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Krel/String.hpp"
+#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 
 namespace mmArplatform {
@@ -31,12 +32,14 @@ std::u16string decimal(Integer value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-// The value words for no finite number: an infinity word (its sign decides) or "NaN".
+// The value words for no finite number: an infinity (a form the export writes or a limit word; its
+// sign decides) or "NaN".
 inline bool nonFiniteValue(const Krel::String& text, double& value) {
     if (text == "NaN") {
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
+    if (numbertext::readInfinity(text.view(), value)) return true;
     if (!names::isInfinityWord(text)) return false;
     value = text.str()[0] == u'-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     return true;

@@ -2,6 +2,8 @@
 // filtered access views and the caches built before the root element.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <boost/lexical_cast.hpp>
 
 #include "Velmora/metamodel/arplatform/behavior/Enums.hpp"
@@ -27,6 +29,7 @@ using Pairs = ArxmlWriteTransformer::Pairs;
 using Texts = ArxmlWriteTransformer::Texts;
 namespace port = mm::arplatform::port;
 using Type = mm::foundation::Type;
+const double kInf = std::numeric_limits<double>::infinity();
 
 // The texts of the elements with the tag, in file order.
 std::vector<std::string> textsOf(const std::string& file, const std::string& tag) {
@@ -68,6 +71,9 @@ TEST_F(CompuMethods, Linear_DirectionsAndTheInverseZeroRule) {
         {u"PhysToInternal", 0.25, 1, {"COMPU-PHYS-TO-INTERNAL"}, {"-1", "4", "4"}},
         {u"InternalToPhys", 0.25, 1, {"COMPU-INTERNAL-TO-PHYS"}, {"1", "4", "4"}},
         {u"internaltophys", 2, 1, {}, {}},
+        // An infinite slope or bias is the import's mark of a function the file did not set.
+        {u"Bidirectional", kInf, kInf, {}, {}},
+        {u"InternalToPhys", 0, -kInf, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bx::i18n::to_string(c.direction) + " " + std::to_string(c.bias));
@@ -93,6 +99,23 @@ TEST_F(CompuMethods, LinearAndTextTable_AlwaysInternalToPhysWithClosedLimits) {
                         "        <UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">1</UPPER-LIMIT>"),
               std::string::npos)
         << file;
+}
+
+TEST_F(CompuMethods, LinearAndTextTable_LeavesOutWhatTheImportDidNotSet) {
+    // An unset function gives no rational scale, an unset value a text scale without limits, and
+    // with neither a function nor a text there is no conversion.
+    const std::string file = write(u"InternalToPhys", [](ScriptedWriter& w, AutosarElement& e) {
+        w.writeLinearAndTextTableCompuMethod(e, kInf, kInf, Texts{u"INVALID", u"ON"}, Texts{u"Inf", u"1"});
+    });
+    EXPECT_EQ(count(file, "<COMPU-SCALE>"), 2u) << file;
+    EXPECT_EQ(file.find("COMPU-RATIONAL-COEFFS"), std::string::npos) << file;
+    EXPECT_EQ(count(file, "<LOWER-LIMIT "), 1u) << file;
+    EXPECT_NE(file.find("\"CLOSED\">1</LOWER-LIMIT>"), std::string::npos) << file;
+    EXPECT_EQ(textsOf(file, "VT"), (std::vector<std::string>{"INVALID", "ON"}));
+    const std::string empty = write(u"InternalToPhys", [](ScriptedWriter& w, AutosarElement& e) {
+        w.writeLinearAndTextTableCompuMethod(e, 0, kInf, Texts{}, Texts{});
+    });
+    EXPECT_EQ(empty.find("COMPU-INTERNAL-TO-PHYS"), std::string::npos) << empty;
 }
 
 TEST_F(CompuMethods, FromToolInfo_ByCategory) {

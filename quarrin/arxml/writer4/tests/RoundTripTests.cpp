@@ -525,14 +525,7 @@ TEST(RoundTrip, PackagesOfEverySampleSurviveWhenTheyHoldAnElement) {
 
 // The samples whose second round trip still changes the file, with what changes; the test fails
 // when one of them becomes a fixed point, so that the list shrinks as the causes are mended.
-const std::map<std::string, std::string> kNotFixedPoints = {
-    {"canmatrix/tests/files/arxml/ARXML_min_max.arxml",
-     "the unset coefficients of a linear-and-text-table compu method are written \"inf\", which reads back as -1"},
-    {"cantools/tests/files/arxml/system-float-limits-missing-compu-scale-4.2.arxml",
-     "a text scale without LOWER-LIMIT is written with the limits \"Inf\", which read back as -1"},
-    {"cogu-autosar-0.4/tests/arxml/expected_gen/constant/ar4_application_value2.arxml",
-     "an infinite application value is written \"inf\", which reads back as 0"},
-};
+const std::map<std::string, std::string> kNotFixedPoints = {};
 
 std::set<std::string> uuidsOf(const std::string& text) {
     std::set<std::string> uuids;
