@@ -6,22 +6,21 @@
 #include "Krel/String.hpp"
 #include "Velmora/metamodel/foundation/NamedElement.hpp"
 #include "arxml/core/GeneratedNames.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 
 namespace mmArplatform {
 namespace matcher {
 
 // The UUID: the external id under the tool name "ARXML"; empty when none is stored.
 inline Krel::String uuidOf(const Krel::ClassObject& object) {
-    static const Krel::String kTool(u"ARXML");
-    return object.getExternalToolInfo(kTool).getExternalId();
+    return ToolInfoHelper::getToolInfo(object, u"").getExternalId();
 }
 
 // The path the ARXML import keeps on a stand-in for a reference target that no file defined (an
 // unplaced object); empty when none is kept. Two such stand-ins of one class and path are one
 // target: each import makes its own.
 inline Krel::String keptPath(const Krel::ClassObject& object) {
-    static const Krel::String kTool(u"ARXML_ORGPATH");
-    return object.getExternalToolInfo(kTool).getExternalId();
+    return ToolInfoHelper::getToolInfo(object, kOrgPathKind).getExternalId();
 }
 
 // Whether the element has a name that pairs: its own, set and not one the readers generated (each
