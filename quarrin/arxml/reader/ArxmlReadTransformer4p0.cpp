@@ -30,22 +30,6 @@ namespace {
 YvFeature fAutosarDictionary("AUTOSARDictionary", "Support for AUTOSAR Shared Dictionary",
                              "arxml/ArxmlReadTransformer4p0", "Ostrinex [AUTOSAR]", 1663052, 0, nullptr);
 
-
-// A root rule: calls the handler on the implementation, without the depth-counting wrapper of the
-// scoped rules.
-struct RootRule {
-    Impl* impl;
-    Impl::Handler handler;
-    Krel::Serializer::ContextSequence operator()(const Krel::Serializer::Context& context) const {
-        if (impl->passesOver(context, handler != &Impl::enterContext && handler != &Impl::leaveContext))
-            return Krel::Serializer::ContextSequence();
-        // An element no rule takes, inside a text: left out with everything inside it.
-        if (handler == &Impl::enterContext && impl->skipsElementInText(context))
-            return impl->checkPlacement(Krel::Serializer::ContextSequence(), context);
-        return impl->checkPlacement((impl->*handler)(context), context);
-    }
-};
-
 } // namespace
 
 ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation::Domain domain,
@@ -60,8 +44,8 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
     setPostModelTransform(boost::bind(&Impl::postProcessModel, i, _1));
 
     // The empty Context matches every element: these count the depth of elements no rule takes.
-    addPreTransform(Krel::Serializer::Context(), RootRule{i, &Impl::enterContext});
-    addPostTransform(Krel::Serializer::Context(), RootRule{i, &Impl::leaveContext});
+    addPreTransform(Krel::Serializer::Context(), Impl::RootRule{i, &Impl::enterContext});
+    addPostTransform(Krel::Serializer::Context(), Impl::RootRule{i, &Impl::leaveContext});
     // Over a whole element and its content they count up and down again (the open tags of the
     // placement check and the depths inside a REFERENCE-BASE too), so the framework may pass over
     // an element that reaches only them.
@@ -69,8 +53,8 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
     passOverHandler = boost::bind(&Impl::passedOverByFramework, i, _1, _2, _3, _4);
     const Krel::Serializer::Context root =
         i->createAutosarContext(tags::kAutosar, tags::kAutosarNamespace, Krel::String(), Krel::String());
-    addPreTransform(root, RootRule{i, &Impl::processAutosar});
-    addPostTransform(root, RootRule{i, &Impl::postProcessAutosar});
+    addPreTransform(root, Impl::RootRule{i, &Impl::processAutosar});
+    addPostTransform(root, Impl::RootRule{i, &Impl::postProcessAutosar});
     // The reader's outermost scope begins after these, which are the transformer's own.
     i->currentScope = Impl::ScopeContexts{preTransforms.size(), postTransforms.size()};
 }
@@ -80,23 +64,11 @@ ArxmlReadTransformer4p0::~ArxmlReadTransformer4p0() {
     impl.reset();
 }
 
-void ArxmlReadTransformer4p0::setLocationHandler(boost::weak_ptr<mmArplatform::LocationHandler> handler) {
-    locationHandler = handler;
-}
-
 Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, Krel::Serializer::Resolver* resolver_,
                                Krel::Merger* merger_, ArxmlReadTransformer4p0& owner_,
                                const ArxmlImporterOptions& options_)
-    : owner(owner_),
-      domainRegistry(&Krel::DomainRegistry::instance()),
-      arplatformUri(domainRegistry->getDomainCanonicalUri(u"arplatform")),
-      typesUri(domainRegistry->getDomainCanonicalUri(u"types")),
-      krelUri(domainRegistry->getDomainCanonicalUri(u"Krel")),
-      workingNamespace(tags::kAutosarNamespace),
-      resolver(resolver_),
-      merger(merger_),
-      domain(domain_),
-      options(options_),
+    : ReaderCore(domain_, resolver_, merger_, owner_, options_, tags::kAutosarNamespace,
+                 AssertionSource{kSourceName, 1332, 1351}),
       instanceRefKeys(new InstanceRefKeyMap()) {}
 
 Impl::~ArxmlReadTransformerImpl() {

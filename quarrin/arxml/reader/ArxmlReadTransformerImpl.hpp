@@ -1,5 +1,7 @@
 #pragma once
-// The state of one AUTOSAR 4.0 import and every element handler of the reader.
+// The state of one AUTOSAR 4.0 import and every element handler of the reader that is its own; the
+// frame, the identifiable content, admin data, the generic leaves and reference resolution are the
+// reader core's, which it derives from (ReaderCore.hpp).
 //
 // The reader registers its rules scope by scope: the root rules name the package-level elements;
 // every handler of an element with children registers the rules for those children when the element
@@ -11,15 +13,9 @@
 // The handlers are spread over files along the element families (README.md: how to add a scope or a
 // package element):
 //   ArxmlReadTransformer4p0.cpp  construction, destruction checks, static data
-//   ReaderRootRules.cpp          the AUTOSAR root and the package-level rule table
-//   ReaderFrame.cpp              scopes and scope tables, name paths, identifiable counters, look-ahead
-//   ReaderPlacement.cpp          what the rules hand on, kept to what the model can hold where it lands
-//   ReaderContexts.cpp           Context makers and readers
-//   ReaderIdentifiable.cpp       SHORT-NAME, LONG-NAME, DESC, CATEGORY, UUIDs
-//   ReaderPathIndex.cpp          the qualified names read, as a tree of their parts
+//   ReaderRootRules.cpp          the package-level rule table
 //   ReaderPackages.cpp           AR-PACKAGE and reference bases
-//   ReaderAdminData.cpp          ADMIN-DATA, documentation texts, special data groups
-//   ReaderReferences.cpp         reference resolution
+//   ReaderAliases.cpp            the alias chains of reference paths
 //   ReaderProxies.cpp            ports and primitive types made from proxy references
 //   ReaderModelHooks.cpp         creator hook, replay of recorded Contexts, post-processing
 //   types/                       data types, computation methods, constraints, units, record layouts
@@ -27,10 +23,12 @@
 //   components/                  software components, interfaces, mode groups
 //   variants/                    variation points, system constants, value sets, predefined variants
 //   behaviour/                   internal behaviours: runnables, events, accesses, exclusive areas
+// and the core's files are listed in ReaderCore.hpp.
 //
-// The class below is laid out in the same order: the reader core, then one banner per family with
-// its records, its handlers and its state. A family's helpers that are no handler, its constants and
-// its private records go in the family's own files, so that changing them rebuilds that family only.
+// The class below is laid out in the same order: what is the 4.0 reader's own around the core, then
+// one banner per family with its records, its handlers and its state. A family's helpers that are no
+// handler, its constants and its private records go in the family's own files, so that changing them
+// rebuilds that family only.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -45,44 +43,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include <boost/noncopyable.hpp>
-#include <boost/regex_fwd.hpp>
 
-#include "Krel/Object.hpp"
-#include "Krel/Serializer/Context.hpp"
-#include "Krel/Serializer/ContextSequence.hpp"
-#include "Krel/Serializer/Reference.hpp"
-#include "Krel/Serializer/Resolver.hpp"
-#include "Krel/Serializer/Transformer.hpp"
-#include "Krel/internal/SlotHash.hpp"
-#include "Tamsk/Location.hpp"
-#include "Velmora/metamodel/ValueTypeNames.hpp"
-#include "Velmora/metamodel/arplatform/common/Names.hpp"
-#include "Velmora/metamodel/arplatform/component/Names.hpp"
-#include "Velmora/metamodel/arplatform/documentation/Names.hpp"
-#include "Velmora/metamodel/arplatform/port/Names.hpp"
-#include "Velmora/metamodel/foundation/Domain.hpp"
-#include "Velmora/metamodel/foundation/Names.hpp"
-#include "arxml/core/ExternalInfo.hpp"
-#include "arxml/reader/ReaderPathIndex.hpp"
-#include "arxml/reader/TextKeyedTable.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 #include "arxml/reader/components/PortContents.hpp"
-#include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
-#include "utils/BackgroundRelease.hpp"
 
-namespace Krel {
-class DomainRegistry;
-class Merger;
-namespace Serializer {
-class Resolver;
-}
-} // namespace Krel
 namespace Velmora {
 namespace metamodel {
-namespace types {
-class Integer;
-}
 namespace arplatform {
 namespace interface {
 class PortInterface;
@@ -94,46 +61,16 @@ class PortInterface;
 namespace mmArplatform {
 namespace Transforms {
 
-// The class script names and roles the reader gives the framework, generated from the metamodel's
-// table: <package>Names::<Class>::kClass and ::kRole<Role>, the value types in valueNames.
-namespace valueNames = Velmora::metamodel::names;
-namespace foundationNames = Velmora::metamodel::foundation::names;
-namespace commonNames = Velmora::metamodel::arplatform::common::names;
-namespace componentNames = Velmora::metamodel::arplatform::component::names;
-namespace docNames = Velmora::metamodel::arplatform::documentation::names;
-namespace portNames = Velmora::metamodel::arplatform::port::names;
-
-class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public Krel::Serializer::Transformer,
-                                                           private boost::noncopyable {
+class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public ReaderCore {
 public:
-    using Context = Krel::Serializer::Context;
-    using ContextSequence = Krel::Serializer::ContextSequence;
-    using Handler = ContextSequence (ArxmlReadTransformerImpl::*)(const Context&);
-
     // The source name of the reader's assertions.
     static constexpr const char* kSourceName = "arxml/ArxmlReadTransformer4p0";
-    // The role of the import's Domain, the framework's top object, which no class holds.
-    static inline const Krel::String kRoleDomain = u"Domain";
+    // A handler of this reader; the core's rules take it as their Handler (asHandler).
+    using ReaderHandler = ContextSequence (ArxmlReadTransformerImpl::*)(const Context&);
 
-    // ===== Reader core (reader/): frame, identifiables, packages, admin data, references, proxies ====
+    // ===== The AUTOSAR 4.0 reader: shell, package-level rules, reference bases, aliases, proxies ====
 
     // --- Records ---------------------------------------------------------------------------------
-
-    // One saved look-ahead state.
-    struct ContextInfo {
-        bool recording = false;
-        Context lookAheadContext;
-        ContextSequence pendingSequence;
-        Krel::String valueSpecRole;
-    };
-
-    // Where the rules of one scope begin: the lengths the transformer's rule lists had when it was
-    // opened. Scopes nest, and every rule is added in the innermost one, so a scope's rules are the
-    // ends of the lists from these on, and closing it takes the lists back to them.
-    struct ScopeContexts {
-        std::size_t enterBegin = 0;
-        std::size_t leaveBegin = 0;
-    };
 
     // The reference bases one open package declares.
     struct ReferenceBaseInfo {
@@ -172,210 +109,12 @@ public:
     // thread of their own; the transformer is then only destroyed.
     void releaseTables() noexcept;
 
-    // --- Root element rules ---------------------------------------------------------------------
+    // --- Package-level rules ---------------------------------------------------------------------
 
-    Context createAutosarContext(const Krel::String& tag, const Krel::String& uri, const Krel::String& parentTag,
-                                 const Krel::String& parentUri) const;
-    ContextSequence enterContext(const Context& context);
-    ContextSequence leaveContext(const Context& context);
     // The start of a package-level element: its handler where the element stands in its place,
     // else the element is skipped as misplaced (ReaderRootRules.cpp).
     ContextSequence processPackageLevelElement(const Context& context);
-    ContextSequence processAutosar(const Context& context);
-    ContextSequence postProcessAutosar(const Context& context);
-    // The elements of a file that no rule reads (unknown kinds and children, families the reader
-    // does not read) are counted by tag where each such subtree starts and reported once at the end
-    // of the file (xmlReaderElementsNotRead). The framework offers each element whose own events
-    // reach only the catch-alls (passedOverByFramework); an element a handler passes over because
-    // the model holds nothing of it goes through passOverNotRead. An element offered with content
-    // that goes on is held open: a rule that reads one of its children (other than the identifiable
-    // texts an enclosing scope reads anywhere) makes it, and every element open around it, a mere
-    // holder of what is read (AR-PACKAGES, ELEMENTS); its end with no such rule, an element not read.
-    void passedOverByFramework(const Krel::String& tag, const std::string& file, unsigned line, bool whole);
-    void passOverNotRead(const Context& context);
-    void noteNotRead(const Krel::String& tag, const std::string& file, unsigned line);
-    void noteReadInNotRead(const Context& event);
-    void closeNotRead();
-    void countHeldNotRead();
-    void reportNotRead();
-
-    // --- Scope tables ---------------------------------------------------------------------------
-    //
-    // A child scope is a constant table with one row per rule (see ReaderScopeTable.hpp for the
-    // row makers): the tag, whether the rule fires at the element's start or its end, and either
-    // a handler with logic of its own or a leaf record that one generic leaf serves. The rule the
-    // framework keeps points at its row, so registering a row allocates nothing.
-
-    enum class RuleStep : std::uint8_t { Enter, Leave };
-    // What a generic leaf makes of the element.
-    enum class LeafKind : std::uint8_t {
-        Consume,       // nothing: the element is read without output
-        Attribute,     // postProcessAttribGeneric: an attribute of the text, into pendingSequence
-        Reference,     // postProcessReferenceBaseGeneric: a reference to the absolute path of the text
-        Text,          // postProcessTextGeneric: an attribute of the text, handed on as it comes
-        LanguageText,  // postProcessLanguageTextGeneric: an object with the text and its language
-        Boolean,       // postProcessBooleanGeneric: "true" for the texts true and 1, else "false", handed
-                       // on as it comes
-    };
-    struct LeafRecord {
-        LeafKind kind = LeafKind::Consume;
-        const Krel::String* typeName = nullptr;
-        const Krel::String* role = nullptr;
-        bool removesItself = false;
-    };
-    struct ScopeRow {
-        const Krel::String& tag;
-        RuleStep step;
-        Handler handler;  // null for a leaf row
-        LeafRecord leaf;
-        // The handler's name (or the leaf's), for traces and grep.
-        const char* name;
-    };
-    struct ScopeTable {
-        const ScopeRow* rows;
-        std::size_t size;
-        template <std::size_t N>
-        constexpr ScopeTable(const ScopeRow (&table)[N]) : rows(table), size(N) {}
-    };
-
-    // Registers the rows' rules in the scope open now.
-    void registerScope(ScopeTable table);
-    // Opens a scope of its own and registers the rows' rules in it.
-    void openScope(ScopeTable table);
-    ContextSequence serveLeaf(const LeafRecord& leaf, const Context& context);
-
-    // The recorded package-element pattern. openIdentifiableElement opens the element's scope with
-    // its identifiable content and the table's rules, and holds the element's Context back as the
-    // look-ahead until its SHORT-NAME gives it its id; openRecordedElement also saves the look-ahead
-    // state of the element around it, and closeRecordedElement ends such an element: it emits what
-    // the element held back, restores the saved state and closes the scope.
-    void openIdentifiableElement(const Context& context, const Krel::String& className, const Krel::String& role,
-                                 ScopeTable table);
-    void openRecordedElement(const Context& context, const Krel::String& className, const Krel::String& role,
-                             ScopeTable table);
-    ContextSequence closeRecordedElement(const Context& context);
-
-    // --- Scoped rule frame ----------------------------------------------------------------------
-
-    void registerPreTransform(const Krel::String& tag, Handler handler);
-    // What a rule hands to the framework, less every element the model cannot hold where it would
-    // land (with everything inside it and its end) and every value for a role the open object does
-    // not have: each is reported with the event's file and line and skipped, so that the framework's
-    // open objects stay in step with the reader's (ReaderPlacement.cpp).
-    ContextSequence checkPlacement(ContextSequence sequence, const Context& event);
-    // False, with a message at the element's position, when the text cannot be a value of the value
-    // type (a boolean, real or integer text as the schema writes it: xmlReaderBadValueText, and
-    // xmlReaderUnreadableInteger for an integer); else true, and `text` is what the framework's
-    // conversion reads (the white space around it dropped, an integer as its decimal text).
-    bool acceptValueText(const Krel::ImmutableType& type, Krel::String& text, const Context& element);
-    bool acceptValueText(const Krel::String& typeName, Krel::String& text, const Context& element);
-    // The same for the element `tag`, at the position of `at` (the current one for a Context made
-    // by the reader).
-    bool acceptValueText(const Krel::String& typeName, Krel::String& text, const Krel::String& tag,
-                         const Context& at);
-    bool acceptValueText(const Krel::ImmutableType& type, Krel::String& text, const Krel::String& tag,
-                         const Context& at);
-    void registerPostTransform(const Krel::String& tag, Handler handler,
-                               const Krel::String& parentTag = Krel::String());
-    const Context& enterElement(const Context& context);
-    // An element inside one whose content is a text (a SHORT-NAME, SHORT-LABEL, CATEGORY, V or VT, the
-    // VALUE of a literal): at its start it is skipped as misplaced with its content (true), so that
-    // no rule of the elements around it takes it; the end of one that no start rule took is reported
-    // and handed to no rule.
-    bool standsInText(const Context& context) const;
-    bool skipsElementInText(const Context& context);
-    bool leavesElementInText(const Context& context);
-    ContextSequence leaveElement(ContextSequence sequence, const Context& context);
-    void pushScope();
-    void popScope();
-    ContextSequence postProcessElement(const Context& context);
-    ContextSequence postProcessIdentifiableElement(const Context& context);
-    void removeLastPostTransform(const Context& context);
-    void removeLastPreTransform(const Context& context);
-    ContextSequence popShortNamePath();
-    ContextSequence popShortNamePath2();
-    std::u16string getQualifiedName(const std::u16string& extra) const;
-    // getQualifiedName(u"") in a text the reader keeps and refills on each call, for looking a
-    // table up without making a text per element; valid until the next call.
-    const std::u16string& currentQualifiedName() const;
-    void pushIdentifiableCounters();
-    void popIdentifiableCounters();
-    std::u16string nextIdentifiableNumber();
-    // Direct child of the identifiable being read: evaluated inside the element's own handler.
-    bool isDirectChild() const { return nestingDepth - 1 == identifiableDepth; }
-    // The identifiable being read has no SHORT-NAME (yet): it has no object of its own, so its
-    // content would land in its container's object.
-    bool isUnnamedIdentifiable() const {
-        return !shortNameDepthStack.empty() && shortNamePath.size() <= shortNameDepthStack.back();
-    }
-    // The Contexts are taken by value: the handlers mostly pass ones they have just made, which
-    // then move into the sequence without a count on their records.
-    ContextSequence handleContext(int endCount);
-    ContextSequence handleContext(Context c1, int endCount);
-    ContextSequence handleContext(Context c1, Context c2, int endCount);
-    ContextSequence handleContext(Context c1, Context c2, Context c3, int endCount);
-    void resetLookAhead();
-    void pushContextInfo();
-    void popContextInfo();
-    // An end Context: closes the innermost open object.
-    static Context endContext();
-    // A copy of an element Context marked as its end.
-    static Context endOf(const Context& element);
-
-    // --- Context construction -------------------------------------------------------------------
-
-    // The value (the path) is taken by value: a text made for the Context moves in without a count.
-    Context createElement(const Krel::String& typeName, const Krel::String& roleName, Krel::String value,
-                          const Context& parent);
-    Context createAttribute(const Krel::String& typeName, const Krel::String& roleName, Krel::String value,
-                            const Context& parent);
-    Context createReference(const Krel::String& typeName, const Krel::String& roleName, Krel::String path,
-                            const Context& parent, const Tamsk::Location& location);
-    std::u16string getTypeUri(const std::u16string& typeName);
-    Krel::String getValue(const Context& context);
-    std::u16string getAttributeValue(const Krel::String& name, const Context& context) const;
-    // The same text as the event holds it, shared rather than copied ("" when absent).
-    // The text of the attribute (empty when the element has none), as long as the Context lives.
-    const Krel::String& getAttributeText(const Krel::String& name, const Context& context) const;
-    Tamsk::Location getLocation(const Context& context) const;
-    std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName);
-    // The same in two steps: the running number is taken where the id is due, the id made only when
-    // it is kept (an instance reference that joins a pooled one needs none).
-    static std::uint64_t takeIdNumber();
-    static std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName,
-                                              std::uint64_t number);
-    double realFromString(const Context& context);
-    void getDecimalValueThrows(const Context& context, const Krel::String& text, double& value);
-    // The value of the integer text of the element `context` ends, an AR:INTEGER or, with
-    // `axisIndex`, a decimal axis index; a text of another form, or beyond the 32-bit range, is
-    // reported at the element (xmlReaderUnreadableInteger) and leaves the value unset (false).
-    bool readIntegerText(const Context& context, const Krel::String& text, std::int32_t& value,
-                         bool axisIndex = false);
-    // The value attribute of the LiteralReal `literal` (not yet in a sequence) for the value text of
-    // the element `tag`: integer notations become their exact decimal number; an infinity word or
-    // "NaN" marks `literal` for the creator hook instead and gives an empty Context, as does a text
-    // that is no number or beyond the real range (reported at the current position).
-    Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
-                               const Krel::String& tag);
-    void addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag);
-
-    // --- Identifiable content -------------------------------------------------------------------
-
-    ContextSequence registerIdentifiable(const Context& context, Handler shortNameHandler);
-    ContextSequence registerIdentifiable2(const Context& context, Handler shortNameHandler);
-    // registerIdentifiable with processShortName, then registerScope(table), in one step.
-    void registerIdentifiableScope(ScopeTable table);
-    void processUuid(const Context& event, Context& element);
-    Context addShortName(Context& element, const std::u16string& name);
-    ContextSequence processShortName(const Context& context);
-    ContextSequence postProcessShortName(const Context& context);
-    ContextSequence processLongName(const Context& context);
-    ContextSequence postProcessLongName(const Context& context);
-    ContextSequence processDesc(const Context& context);
-    ContextSequence postProcessDesc(const Context& context);
-    ContextSequence postProcessCategory(const Context& context);
-    ContextSequence processLongName2(const Context& context);
-    ContextSequence processDesc2(const Context& context);
+    void registerPackageLevelRules() override;
 
     // --- Packages and reference bases -----------------------------------------------------------
 
@@ -388,100 +127,30 @@ public:
     // True for an event the rules must not see: inside a REFERENCE-BASE, an element that is none of
     // its own but that a rule of an enclosing scope takes (an AR-PACKAGE, which would become a
     // sibling package) is reported at its start and passed over with its content and its end.
-    // Elements no rule takes stay as harmless as elsewhere. Every rule asks first; byRule is false
-    // for the catch-all rules.
-    // While an element that may be not read is open (notRead.openDepth), every rule tells it too.
-    bool passesOver(const Context& event, bool byRule = true) {
-        if (__builtin_expect(notRead.openDepth != 0, 0) && byRule) noteReadInNotRead(event);
-        return (referenceBaseOpen || passedOverDepth > 0) && passesOverInReferenceBase(event, byRule);
+    // Elements no rule takes stay as harmless as elsewhere. The REFERENCE-BASE is the region the core
+    // has this reader judge (passesOver).
+    bool passesOverInRegion(const Context& event, bool byRule) override {
+        return passesOverInReferenceBase(event, byRule);
     }
     bool passesOverInReferenceBase(const Context& event, bool byRule);
-    ContextSequence postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
-                                             const Krel::String& property, bool removeRule);
-    ContextSequence postProcessReferenceBaseGeneric(const Context& context, const Krel::String& typeName,
-                                                    const Krel::String& role, const Krel::String& path,
-                                                    bool removeRule);
-    ContextSequence postProcessTextGeneric(const Context& context, const Krel::String& typeName,
-                                           const Krel::String& role, bool removeRule);
-    ContextSequence postProcessBooleanGeneric(const Context& context, const Krel::String& role, bool removeRule);
-    ContextSequence postProcessLanguageTextGeneric(const Context& context, const Krel::String& className,
-                                                   const Krel::String& role);
-    Krel::String getAbsoluteReference(const Context& context);
     void resolveReferenceUsingReferenceBase(std::uint64_t count, std::u16string_view label, Krel::String& path) const;
-
-    // --- Admin data, documentation, special data groups ----------------------------------------
-
-    ContextSequence processAdminData(const Context& context);
-    ContextSequence postProcessAdminData(const Context& context);
-    ContextSequence processUsedLanguages(const Context& context);
-    ContextSequence postProcessUsedLanguages(const Context& context);
-    ContextSequence processDocRevision(const Context& context);
-    ContextSequence postProcessDocRevision(const Context& context);
-    ContextSequence processModification(const Context& context);
-    ContextSequence postProcessModification(const Context& context);
-    ContextSequence processChangeReason(const Context& context);
-    ContextSequence postProcessChangeReason(const Context& context);
-    ContextSequence processSdgs(const Context& context);
-    ContextSequence postProcessSdgs(const Context& context);
-    ContextSequence processSdg(const Context& context);
-    ContextSequence postProcessSdg(const Context& context);
-    ContextSequence processSdgCaption(const Context& context);
-    ContextSequence postProcessSdgCaptionRef(const Context& context);
-    ContextSequence processSd(const Context& context);
-    ContextSequence postProcessSd(const Context& context);
-    ContextSequence postProcessSdx(const Context& context);
-    ContextSequence processL4Ex(const Context& context);
-    ContextSequence processL2Ex(const Context& context);
-    void recordIdentifiableText(const std::u16string& key, const Context& context);
+    void resolveRelativeReference(const Context& context, Krel::String& path) override;
 
     // --- Decimal values and shared helpers ------------------------------------------------------
 
     static bool stringIsNumerical(const std::u16string& text);
+    // The value attribute of the LiteralReal `literal` (not yet in a sequence) for the value text of
+    // the element `tag`: integer notations become their exact decimal number; an infinity word or
+    // "NaN" marks `literal` for the creator hook instead and gives an empty Context, as does a text
+    // that is no number or beyond the real range (reported at the current position).
+    Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
+                               const Krel::String& tag);
+    void addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag);
 
-    // --- Reference resolution -------------------------------------------------------------------
+    // --- Aliases ---------------------------------------------------------------------------------
 
-    Krel::Serializer::LinkedElement handleReferences(const Krel::String& text, const Krel::Serializer::Reference& ref);
-    // The object that stands in for the target of a reference that no file defined, so that the
-    // path it was read with is not lost: an unplaced object of the first class the reference can
-    // hold, named after the path's last segment, with the path and the DEST of the reference as
-    // its tool information (kOrgPathKind, kReferenceDestKind). One per path and class. Null when
-    // the reference's property holds no class that can be made.
-    Krel::ClassObject standInTarget(const Krel::Serializer::Reference& ref);
-    Krel::ClassObject resolveReference(const std::u16string& path);
-    // The same for a text as read: without aliases (most reads have none) it is looked up without
-    // a copy.
-    Krel::ClassObject resolveReferenceText(const Krel::String& path);
-    std::u16string updateReference(const std::u16string& path) const;
-    // The object this import made for `path` (through its aliases and the UUIDs read under it),
-    // without looking among the objects of earlier imports.
-    Krel::ClassObject resolveReadElement(const std::u16string& path);
-    // The same for the path of a node of the index.
-    Krel::ClassObject resolveReadElement(PathIndex::Node node);
-    // resolveReference(path) for the path of a node, without looking the path up in the index again.
-    Krel::ClassObject resolveReference(PathIndex::Node node);
-    // For a pass with many paths to resolve: the registration of the object that the first UUID
-    // read under a path names, the first answer resolveReference(path) tries;
-    // Resolver::kNoRegistration where there is none, or where aliases are to be followed. Several
-    // threads may ask at once while nothing is read, registered or expected.
-    std::size_t registrationOf(const std::u16string& path) const;
-    // The same for many paths, looked up at once on a few threads.
-    std::vector<std::size_t> registrationsOf(const std::vector<const std::u16string*>& texts) const;
-    // resolveReference(path) through the registration registrationsOf gave for the path.
-    Krel::ClassObject resolveReference(const std::u16string& path, std::size_t registration);
-    // resolveReference of each path, in order, for a pass that registers nothing before it uses
-    // the answers.
-    std::vector<Krel::ClassObject> resolveAll(const std::vector<const std::u16string*>& texts);
-    // The first answers of resolveAll: the live objects the registrations of registrationsOf hold,
-    // null where none does. Thread-safe as registrationOf.
-    std::vector<Krel::ClassObject> registeredObjectsOf(const std::vector<const std::u16string*>& texts) const;
-    // resolveAll, given its first answers (registeredObjectsOf, with nothing registered since): the
-    // paths without one are resolved here.
-    std::vector<Krel::ClassObject> resolveAll(const std::vector<const std::u16string*>& texts,
-                                              std::vector<Krel::ClassObject> registered);
-    // For a walk that takes the objects of `registrations` in order, at number i: fetches the
-    // registrations and the objects it takes a few numbers later.
-    void fetchAhead(const std::vector<std::size_t>& registrations, std::size_t i) const noexcept;
-    void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
+    // The path a reference path leads to through the chain of its aliases.
+    std::u16string updateReference(const std::u16string& path) const override;
 
     // --- Proxy objects --------------------------------------------------------------------------
 
@@ -513,7 +182,6 @@ public:
     // --- Model hooks and post-processing --------------------------------------------------------
 
     void handleComposites(const Context& context, const Krel::ClassObject& object);
-    void processInteger(Velmora::metamodel::types::Integer& integer);
     void postProcessModel(Krel::Model model);
     void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);
     void applyAttributeContext(const Krel::ClassObject& object, const Context& context);
@@ -535,232 +203,11 @@ public:
     static constexpr unsigned kMetaPropertySlotBits = 7;
     MetaPropertySlot metaPropertySlots[std::size_t(1) << kMetaPropertySlotBits];
 
-    // --- State of the core -----------------------------------------------------------------------
+    // --- State of the 4.0 reader -------------------------------------------------------------------
 
-    ArxmlReadTransformer4p0& owner;
-    Krel::DomainRegistry* domainRegistry;
-    Krel::String arplatformUri;
-    Krel::String typesUri;
-    Krel::String krelUri;
-    Krel::String workingNamespace;
-    Krel::Serializer::Resolver* resolver;
-    Krel::Merger* merger;
-    bool recording = false;
-    bool uuidSeen = false;
-    Velmora::metamodel::foundation::Domain domain;
-    std::deque<std::u16string> shortNamePath;
-    std::deque<std::u16string> shortNamePath2;
-    mutable std::u16string qualifiedNameText;  // currentQualifiedName
-    std::map<std::u16string, std::u16string> referenceAliases;
-    // The qualified names read, as a tree of their parts (ReaderPathIndex.hpp), with the UUIDs read
-    // under each, the element of each UUID and the elements read without one; and the node of each
-    // part of shortNamePath, made when first asked for (currentPathNode).
-    PathIndex paths;
-    PathUuidTable pathToUuid{paths};
-    UuidPathTable uuidToPath{paths};
-    PathFlagTable pathsWithoutUuid{paths};
-    std::vector<PathIndex::Node> shortNameNodes;
-    PathIndex::Node currentPathNode();
-    // Starts fetching what currentPathNode reads first when only the last part of shortNamePath
-    // is new (PathIndex::expect). Changes nothing.
-    void expectPathNode() const noexcept;
-    // The texts read under each path. An array's element is part of its matrix and no object of
-    // its own, so its texts are matched only with the objects this import made
-    // (resolveReadElement), not looked up among the objects of earlier imports.
-    struct RecordedTexts : IdentifiableMap {
-        bool ofArrayElement = false;
-        PathIndex::Node node = PathIndex::kNone;  // of the path the texts were read under
-    };
-    // The texts by the node of their path, in the order their paths were first read: recording a
-    // text costs no look-up of its path's text.
-    class RecordedTextTable {
-    public:
-        explicit RecordedTextTable(PathIndex& index) : fIndex(index) {}
-        // The entry of `node`, made when new.
-        RecordedTexts& at(PathIndex::Node node) {
-            if (node >= fSlots.size()) fSlots.resize(node + 1, kNoEntry);
-            if (fSlots[node] == kNoEntry) {
-                fSlots[node] = static_cast<std::uint32_t>(fEntries.size());
-                fEntries.emplace_back().node = node;
-            }
-            return fEntries[fSlots[node]];
-        }
-        RecordedTexts& operator[](std::u16string_view path) { return at(fIndex.add(path)); }
-        // The entry of `path`, null when no text was read under it.
-        RecordedTexts* find(std::u16string_view path) {
-            const PathIndex::Node node = fIndex.find(path);
-            if (node == PathIndex::kNone || node >= fSlots.size() || fSlots[node] == kNoEntry) return nullptr;
-            return &fEntries[fSlots[node]];
-        }
-        std::size_t size() const { return fEntries.size(); }
-        const std::deque<RecordedTexts>& entries() const { return fEntries; }
-        // The texts, taken to be freed on a thread of their own (utils/BackgroundRelease.hpp).
-        std::unique_ptr<utils::Releasable> takeForRelease() noexcept { return utils::takeForRelease(fSlots, fEntries); }
-
-    private:
-        static constexpr std::uint32_t kNoEntry = UINT32_MAX;
-        PathIndex& fIndex;
-        std::vector<std::uint32_t> fSlots;  // by node: its entry, kNoEntry when none
-        std::deque<RecordedTexts> fEntries;
-    };
-    RecordedTextTable identifiableInfos{paths};
-    std::map<std::u16string, std::int32_t> integerTypeNames;
     std::vector<PackageReferenceBases> referenceBaseStack;
-    // A REFERENCE-BASE is being read: how deep inside it the input stands, and how deep inside an
-    // element passed over (passesOver).
-    bool referenceBaseOpen = false;
+    // A REFERENCE-BASE is being read (passOverRegionOpen): how deep inside it the input stands.
     int referenceBaseDepth = 0;
-    int passedOverDepth = 0;
-    // The DEST of each reference path as read (getAbsoluteReference records it), for stand-ins.
-    ReferenceDestTable referenceDests;
-    // The stand-ins by path and class (standInTarget), and the class made for each property type.
-    // Hashed: the paths of one package share long beginnings, which an ordered look-up compares
-    // again at every level. Keyed by the reference's own text, so that a look-up copies nothing, and
-    // the key keeps its hash: a file of unresolved references makes a stand-in for nearly each of
-    // them, and each growth of the table would otherwise read every path text again.
-    struct StandInKey {
-        Krel::String path;
-        const void* cls;
-        std::size_t hash;
-        StandInKey(const Krel::String& p, const void* c) noexcept
-            : path(p), cls(c), hash(p.hash() ^ (reinterpret_cast<std::uintptr_t>(c) * 0x9E3779B97F4A7C15ull)) {}
-        bool operator==(const StandInKey& other) const noexcept { return cls == other.cls && path == other.path; }
-    };
-    struct StandInHash {
-        std::size_t operator()(const StandInKey& key) const noexcept { return key.hash; }
-    };
-    std::unordered_map<StandInKey, Krel::ClassObject, StandInHash> standIns;
-    std::map<const void*, Krel::ImmutableClass> standInClasses;
-    int nestingDepth = 0;
-    struct NotReadTally {
-        // The tags in the order first seen, with their counts; kindIndex: a tag's index in kinds.
-        std::vector<std::pair<Krel::String, std::uint64_t>> kinds;
-        std::unordered_map<Krel::String, std::size_t> kindIndex;
-        std::uint64_t total = 0;
-        Tamsk::Location first;
-        // The elements found while one is held open, in file order, with their lines; an empty tag
-        // for one found to hold what is read.
-        std::vector<std::pair<Krel::String, unsigned>> held;
-        // Their file: the reader's name of the file it reads, which lasts while it reads it.
-        const std::string* heldFile = nullptr;
-        // The elements held open, outermost first: nestingDepth inside each, its index in held, and
-        // whether an identifiable text of it is open.
-        struct Open {
-            int depth;
-            std::size_t entry;
-            bool inIdentifiableText;
-        };
-        std::vector<Open> open;
-        // open.back().depth; 0 when none is open.
-        int openDepth = 0;
-    };
-    NotReadTally notRead;
-    // The classes of the objects the framework has open, as checkPlacement hands them on (invalid
-    // for an entry without an object), and how deep inside a skipped element the output stands.
-    std::vector<Krel::ImmutableClass> placedClasses;
-    int skippedDepth = 0;
-    // What the placement check looked up: the class of an element Context's type name, and the
-    // property of a role in a class (with whether its type is a value type), in direct-mapped tables
-    // by the address of the name's text. A slot holds its text, so that the address names that text
-    // alone; the names are mostly the program's shared constants.
-    struct PlacementClass {
-        Krel::String name;
-        Krel::ImmutableClass cls;
-    };
-    struct PlacementProperty {
-        const void* cls = nullptr;
-        Krel::String role;
-        Krel::ImmutableProperty property;
-        bool dataType = false;
-        // The property's type is one whose conversion of a text can fail (a boolean or a number).
-        bool checksText = false;
-        // The class last opened on the property, and whether the property holds it.
-        mutable const void* heldFor = nullptr;
-        mutable bool holds = false;
-    };
-    static constexpr std::size_t kPlacementClasses = 64;
-    static constexpr std::size_t kPlacementProperties = 256;
-    PlacementClass placementClasses[kPlacementClasses];
-    PlacementProperty placementProperties[kPlacementProperties];
-    Krel::ImmutableClass placementClassOf(const Context& context);
-    const PlacementProperty& placementPropertyOf(const Krel::ImmutableClass& cls, const Krel::String& role);
-    std::vector<Krel::String> openTags;
-    // The id of the LONG-NAME or DESC being read (empty outside one), and how many texts of each
-    // language it has had (postProcessLanguageTextGeneric).
-    Krel::String paragraphId;
-    std::vector<std::pair<Krel::String, int>> paragraphLanguages;
-    std::u16string textIdScratch;
-    // The number of the file being read: a package's node is marked with it, so that a second
-    // sibling package of one SHORT-NAME in one file is reported (postProcessShortName).
-    std::uint32_t fileNumber = 1;
-    bool packageReadBefore(PathIndex::Node node);
-    int identifiableDepth = 0;
-    int identifiableCounter = 0;
-    // The role of the values made next: one of a few constant texts, shared by every value made in it.
-    Krel::String valueSpecRole;
-    Context lookAheadContext;
-    ContextSequence pendingSequence;
-    std::deque<ContextInfo> contextInfoStack;
-    ScopeContexts currentScope;
-    std::vector<ScopeContexts> scopeStack;
-    // A scope table's rules, made once per table (and again when the working namespace changes):
-    // registering a scope appends them in one step.
-    struct CompiledScope {
-        Krel::String workingNamespace;
-        Krel::Serializer::Transformer::RuleList enterRules;
-        Krel::Serializer::Transformer::RuleList leaveRules;
-    };
-    std::unordered_map<const ScopeRow*, CompiledScope> compiledScopes;
-    // The entries of compiledScopes by their table's address, direct-mapped: a scope is opened for
-    // most elements, from a few dozen tables. The map's entries never move.
-    struct CompiledScopeSlot {
-        const ScopeRow* rows = nullptr;
-        CompiledScope* compiled = nullptr;
-    };
-    static constexpr unsigned kCompiledScopeSlotBits = 6;
-    CompiledScopeSlot compiledScopeSlots[std::size_t(1) << kCompiledScopeSlotBits];
-    const CompiledScope& compiledScope(ScopeTable table);
-    // The same for an identifiable's scopes (registerIdentifiableScope): the identifiable's content
-    // and the element's table, by the table.
-    std::unordered_map<const ScopeRow*, CompiledScope> compiledIdentifiableScopes;
-    CompiledScopeSlot compiledIdentifiableSlots[std::size_t(1) << kCompiledScopeSlotBits];
-    const CompiledScope& compiledIdentifiableScope(ScopeTable table);
-    // The entry of the table in a cache of compiled scopes when its slot holds it with its rules for
-    // the working namespace; null when not (cachedScope then finds or empties it).
-    const CompiledScope* readyScope(const CompiledScopeSlot* slots, ScopeTable table) const {
-        const CompiledScopeSlot& slot = slots[compiledScopeSlot(table)];
-        if (slot.rows != table.rows) return nullptr;
-        const CompiledScope& compiled = *slot.compiled;
-        if (compiled.enterRules.empty() && compiled.leaveRules.empty()) return nullptr;
-        if (compiled.workingNamespace.view().data() != workingNamespace.view().data() &&
-            compiled.workingNamespace != workingNamespace)
-            return nullptr;
-        return &compiled;
-    }
-    static std::size_t compiledScopeSlot(ScopeTable table) noexcept {
-        return Krel::internal::slotOfKey(reinterpret_cast<std::uintptr_t>(table.rows), kCompiledScopeSlotBits);
-    }
-    // The entry of the table in a cache of compiled scopes, found through its direct-mapped slots.
-    // An entry made for another working namespace is emptied; `ready` tells whether it holds its rules.
-    CompiledScope& cachedScope(std::unordered_map<const ScopeRow*, CompiledScope>& scopes, CompiledScopeSlot* slots,
-                               ScopeTable table, bool& ready);
-    // The patterns registerPreTransform and registerPostTransform made last, by the texts of their tag
-    // and parent tag (direct-mapped): a handler registers the rule of the same tag for every element
-    // it opens, and a pattern is equal to any made of the same texts. The slot keeps the texts, so
-    // that a text found by its address is the one the pattern was made of.
-    struct PatternSlot {
-        Krel::String tag;
-        Krel::String parentTag;
-        Krel::String workingNamespace;
-        Context pattern;
-    };
-    static constexpr unsigned kPatternSlotBits = 6;
-    PatternSlot patternSlots[std::size_t(1) << kPatternSlotBits];
-    const Context& rulePattern(const Krel::String& tag, const Krel::String& parentTag);
-    // The rules of a row, added to the compiled scope's lists.
-    void compileRow(CompiledScope& compiled, const ScopeRow& row);
-    // Registers the rules of a compiled scope in the scope open now.
-    void registerCompiled(const CompiledScope& compiled);
     // The port records by the port's path (the text its proxy reference holds), looked up once per
     // port when the ports are made after reading.
     TextKeyedTable<Krel::String, PortProxy> portProxies;
@@ -784,12 +231,6 @@ public:
     std::unordered_map<std::uint64_t, InterfacePolicies> interfacePolicies;
     // The shapes of the Contexts the port records keep (made with the first record).
     std::shared_ptr<PortContextShapes> portContextShapes;
-    ArxmlImporterOptions options;
-    std::deque<int> identifiableDepthStack;
-    std::deque<int> identifiableCounterStack;
-    // The depth of the name paths when each open identifiable started, so that one without a
-    // SHORT-NAME pops nothing at its end.
-    std::deque<std::size_t> shortNameDepthStack;
 
     // ===== Data types (reader/types/) ============================================================
 
@@ -1361,22 +802,10 @@ public:
     ContextSequence postProcessDataPrototype(const Context& context);
     ContextSequence processSwDataDefProps(const Context& context);
     ContextSequence postProcessSwCalibrationAccess(const Context& context);
-    // An element the reader passes over with everything inside it: its content meets no rule of the
-    // elements around it, and its end closes the scope it opened.
-    void ignoreElement();
-    // An element where it does not belong: reported with its parent at its position
-    // (xmlReaderMisplacedElement); skipMisplacedElement then passes it over as ignoreElement does,
-    // an end handler only leaves out what the element would have made.
-    void reportMisplacedElement(const Context& context);
-    void skipMisplacedElement(const Context& context);
-    ContextSequence dontProcessIgnoredContent(const Context& context);
-    ContextSequence dontPostProcessIgnoredContent(const Context& context);
 
     // Component types (components/ReaderComponentTypes.cpp).
     ContextSequence processInternalBehavior(const Context& context);
     ContextSequence postProcessDataTypeMappingReference(const Context& context);
-    // Passes the element over with its content, counted as not read (passOverNotRead).
-    ContextSequence dontProcessElement(const Context& context);
     // An RTE event of a kind the model has no class for: passed over with its content, and logged
     // ("readAutosar skipping element without meta-class: %s (%s:%u)", tag, file and line) as the
     // writer logs an object it has no writer for.
@@ -1457,8 +886,6 @@ public:
     bool isServiceFlag = false;
     bool inModeGroup = false;
     bool argumentDirectionSeen = false;
-    // How deep inside an ignored element the reader stands (0: at its own level).
-    int ignoredDepth = 0;
     // The data element or operation reference of the com spec or annotation being read.
     Context portInfoElementRef;
     // The DATA-FILTER-TYPE of the data filter being read.
@@ -1514,7 +941,7 @@ public:
     // The formula frame: opens the element's scope with its own rows, in which its direct children
     // are its text pieces and SYSC-REFs (served at their end by pieceHandler) and anything deeper is
     // passed over.
-    void openFormula(const Context& context, Handler pieceHandler, const ScopeTable* ownRows);
+    void openFormula(const Context& context, ReaderHandler pieceHandler, const ScopeTable* ownRows);
     void closeFormula(const Context& context);
     ContextSequence processFormulaContent(const Context& context);
     // The BindingTimeKind literal of a BINDING-TIME text; any other text ends the import.
@@ -1746,15 +1173,6 @@ public:
     // Per open access, whether its start put the record it found on portAccessStack: a blank
     // record (all accesses but nested ones) is not kept, its end leaves a blank one.
     std::vector<bool> portAccessKept;
-    // The last path that resolveReferenceText found in the path index, and its node: the
-    // references of a component mostly name a few targets in a row, and a node, once in the index,
-    // stays its path's.
-    Krel::String lastResolvedPath;
-    PathIndex::Node lastResolvedNode = PathIndex::kNone;
-    // The last path it did not find, and the index's size then: while the index has no new node,
-    // the path is not in it.
-    Krel::String lastMissedPath;
-    std::size_t lastMissedIndexSize = SIZE_MAX;
     // The parameter references of the open axis and its input variables.
     Context axisAccessElementContext;
     Context axisAccessPortContext;
@@ -1766,24 +1184,6 @@ public:
     bool inAxisParameterAccess = false;
     // The reference rules of the open AUTOSAR-VARIABLE that have not fired, one bit each.
     std::uint8_t autosarVariableRulesLeft = 0;
-
-    // getTypeUri without copies, for the makers.
-    const Krel::String& typeUriOf(const Krel::String& typeName);
-
-private:
-    std::u16string lookUpTypeUri(const std::u16string& typeName) const;
-
-    // Type URIs by type name: the makers ask for the same few names again and again.
-    std::unordered_map<Krel::String, Krel::String> fTypeUris;
-    // Type names asked for, by the address of their text in a direct-mapped table, held (so that the
-    // address of a held text names that text alone) with their URIs: the makers pass a few dozen
-    // shared constants in turn, more than a short list scanned in order would keep.
-    struct TypeUriEntry {
-        Krel::String typeName;
-        Krel::String typeUri;
-    };
-    static constexpr std::size_t kTypeUriEntries = 256;
-    TypeUriEntry fRecentTypeUris[kTypeUriEntries];
 };
 
 } // namespace Transforms

@@ -2,7 +2,7 @@
 // groups) of the AUTOSAR root and of every identifiable, and the multilanguage texts L-10, L-4 and
 // L-2. For identifiables whose long name and description have no place in the model, the texts are
 // collected per qualified name and stored as tool information after the read.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 #include "arxml/reader/ReaderIds.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
@@ -11,7 +11,7 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 

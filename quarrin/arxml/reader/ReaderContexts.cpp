@@ -1,6 +1,6 @@
 // Making the Contexts the reader hands to the framework, and reading the Contexts it gets: texts,
 // XML attributes, positions, generated ids and numbers.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +18,7 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 

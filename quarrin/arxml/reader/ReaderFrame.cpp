@@ -1,10 +1,13 @@
 // The scoped rule frame: rules registered per open element from its scope table and removed at its
 // end, the recorded package-element pattern, the element depth, the short-name paths, the
 // per-identifiable counters and the look-ahead recording with which a handler holds back an
-// element's Contexts until it knows how to create the element.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+// element's Contexts until it knows how to create the element; and the elements passed over with
+// their content.
+#include "arxml/reader/ReaderCore.hpp"
 #include "arxml/reader/ReaderIds.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "quarrin/arxml/Utils.hpp"
 
 #include <iostream>
 
@@ -15,7 +18,7 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 
@@ -252,7 +255,7 @@ void Impl::pushScope() {
 
 void Impl::popScope() {
     if (scopeStack.empty())
-        Krel::assertionFailed(Impl::kSourceName, 1332, __PRETTY_FUNCTION__, "%s",
+        Krel::assertionFailed(assertionSource.name, assertionSource.popScopeLine, __PRETTY_FUNCTION__, "%s",
                               "Invalid popScope() on an empty stack");
     currentScope = scopeStack.back();
     scopeStack.pop_back();
@@ -498,7 +501,7 @@ void Impl::pushContextInfo() {
 
 void Impl::popContextInfo() {
     if (contextInfoStack.empty())
-        Krel::assertionFailed(Impl::kSourceName, 1351, __PRETTY_FUNCTION__, "%s",
+        Krel::assertionFailed(assertionSource.name, assertionSource.popContextLine, __PRETTY_FUNCTION__, "%s",
                               "Invalid popContext() on an empty stack");
     ContextInfo& info = contextInfoStack.back();
     recording = info.recording;
@@ -506,6 +509,47 @@ void Impl::popContextInfo() {
     pendingSequence = std::move(info.pendingSequence);
     valueSpecRole = std::move(info.valueSpecRole);
     contextInfoStack.pop_back();
+}
+
+// --- Elements passed over -----------------------------------------------------------------------
+
+void Impl::ignoreElement() {
+    pushScope();
+    ignoredDepth = 0;
+    registerPreTransform(Krel::String(), &Impl::dontProcessIgnoredContent);
+    registerPostTransform(Krel::String(), &Impl::dontPostProcessIgnoredContent);
+}
+
+void Impl::reportMisplacedElement(const Context& context) {
+    const Tamsk::Location location = getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), context.parentRoleName().str(),
+                                                           location.getFileName(), location.getLine()));
+}
+
+void Impl::skipMisplacedElement(const Context& context) {
+    reportMisplacedElement(context);
+    ignoreElement();
+}
+
+ContextSequence Impl::dontProcessIgnoredContent(const Context& context) {
+    if (context.isElement()) ++ignoredDepth;
+    return ContextSequence();
+}
+
+ContextSequence Impl::dontPostProcessIgnoredContent(const Context& context) {
+    if (!context.isEndElement()) return ContextSequence();
+    if (ignoredDepth > 0) {
+        --ignoredDepth;
+        return ContextSequence();
+    }
+    // The ignored element's own end.
+    return postProcessElement(context);
+}
+
+ContextSequence Impl::dontProcessElement(const Context& context) {
+    passOverNotRead(context);
+    return ContextSequence();
 }
 
 } // namespace Transforms

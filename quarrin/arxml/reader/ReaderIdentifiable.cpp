@@ -1,7 +1,7 @@
 // The content every identifiable carries before its own children: the UUID attribute, SHORT-NAME,
 // LONG-NAME, DESC, CATEGORY and ADMIN-DATA. An identifiable's object is created when its SHORT-NAME
 // has been read: its id is its qualified name, or its UUID when UUIDs are used.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 #include "arxml/reader/ReaderIds.hpp"
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 

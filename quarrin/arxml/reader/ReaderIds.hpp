@@ -1,6 +1,6 @@
 #pragma once
 // Ids of the elements the reader names after the identifiable being read.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -11,15 +11,13 @@ namespace Transforms {
 // go one to one while a read lasts, so two such ids are equal exactly when path, suffix and number
 // are; the node's number stands for the path's text, which would cost a copy of the whole path per
 // element and its hashing. The id is only the merger's key (see createLocalIdElement).
-Krel::String qualifiedId(ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl, const Krel::String& suffix,
-                         bool numbered = false);
+Krel::String qualifiedId(ReaderCore& impl, const Krel::String& suffix, bool numbered = false);
 
 // An element whose id (one made by qualifiedId, or a text's id made from its paragraph's) only
 // finds the element again when it is read twice; no reference names it, so it is kept from the
 // resolver (and from taking the place of an element of that path there).
-Krel::Serializer::Context createLocalIdElement(ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl,
-                                               const Krel::String& className, const Krel::String& role,
-                                               Krel::String id);
+Krel::Serializer::Context createLocalIdElement(ReaderCore& impl, const Krel::String& className,
+                                               const Krel::String& role, Krel::String id);
 
 } // namespace Transforms
 } // namespace mmArplatform

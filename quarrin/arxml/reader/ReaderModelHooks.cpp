@@ -3,7 +3,6 @@
 // proxies, types built after reading).
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,11 +12,9 @@
 #include "Velmora/metamodel/arplatform/behavior/TimingEvent.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
 #include "Velmora/metamodel/types/LiteralReal.hpp"
-#include "arxml/core/AutosarMerger.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/values/ReaderValueText.hpp"
 #include "quarrin/arxml/Utils.hpp"
-#include "quarrin/arxml/utils/FixedPt.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -38,27 +35,6 @@ void Impl::handleComposites(const Context& context, const Krel::ClassObject& obj
     // The same for a timing event's period (behaviour/ReaderEvents.cpp).
     Velmora::metamodel::arplatform::behavior::TimingEvent timing(object);
     if (timing.isValid() && valuetext::nonFiniteValue(word, value)) timing.setPeriod(Krel::Double(value));
-}
-
-void Impl::processInteger(Velmora::metamodel::types::Integer& integer) {
-    int bits = -1;
-    // A size recorded for the type's id takes the place of the one its limits give.
-    if (!integerTypeNames.empty()) {
-        if (AutosarMerger* autosarMerger = dynamic_cast<AutosarMerger*>(merger)) {
-            const auto recorded = integerTypeNames.find(autosarMerger->getExternalId(integer, true).str());
-            if (recorded != integerTypeNames.end() && recorded->second >= 0) bits = recorded->second;
-        }
-    }
-    if (bits < 0 && integer.hasMinValue() && integer.hasMaxValue()) {
-        const double minimum = integer.minValue().value();
-        const double maximum = integer.maxValue().value();
-        // The word length of a range with an infinite or missing-number limit is undefined: such an
-        // Integer keeps its size.
-        if (std::isfinite(minimum) && std::isfinite(maximum)) bits = utils::FixedPt::wordLength(minimum, maximum);
-    }
-    if (bits >= 0)
-        integer.setSize(Velmora::metamodel::types::DataSize(Krel::Integer(bits),
-                                                            Velmora::metamodel::types::DataSizeUnitKind(0)));
 }
 
 void Impl::postProcessModel(Krel::Model) {

@@ -1,11 +1,9 @@
 // AR-PACKAGE and its REFERENCE-BASES: short labels for other packages, through which a reference
-// inside the package may give a path relative to such a base. Also the generic leaves that serve
-// the leaf rows of the scope tables: attribute, text and reference elements.
+// inside the package may give a path relative to such a base.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
-#include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -82,7 +80,7 @@ ContextSequence Impl::processReferenceBases(const Context&) {
 ContextSequence Impl::postProcessReferenceBases(const Context&) { return ContextSequence(); }
 
 ContextSequence Impl::processReferenceBase(const Context& context) {
-    referenceBaseOpen = true;
+    passOverRegionOpen = true;
     referenceBaseDepth = 0;
     // The REFERENCE-BASE rules of an enclosing package are still in force inside a package without
     // SHORT-NAME, whose bases are passed over.
@@ -95,48 +93,8 @@ ContextSequence Impl::processReferenceBase(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessAttribGeneric(const Context& context, const Krel::String& typeName,
-                                               const Krel::String& property, bool removeRule) {
-    Krel::String text = getValue(context);
-    if (acceptValueText(typeName, text, context))
-        pendingSequence.addContext(createAttribute(typeName, property, text, Context()));
-    if (removeRule) removeLastPostTransform(context);
-    return ContextSequence();
-}
-
-ContextSequence Impl::postProcessReferenceBaseGeneric(const Context& context, const Krel::String& typeName,
-                                                      const Krel::String& role, const Krel::String& path,
-                                                      bool removeRule) {
-    const Context ref = createReference(typeName, role, path, lookAheadContext, getLocation(context));
-    if (removeRule) removeLastPostTransform(context);
-    if (recording) {
-        pendingSequence.addContext(ref);
-        return ContextSequence();
-    }
-    ContextSequence result;
-    result.addContext(ref);
-    return result;
-}
-
-ContextSequence Impl::postProcessBooleanGeneric(const Context& context, const Krel::String& role, bool removeRule) {
-    const Krel::String given = getValue(context);
-    // The white space the schema drops around the word.
-    const std::u16string_view text = numbertext::collapsed(given.view());
-    if (removeRule) removeLastPostTransform(context);
-    return handleContext(
-        createAttribute(valueNames::kBoolean, role, Krel::String(text == u"true" || text == u"1" ? "true" : "false"),
-                        Context()),
-        0);
-}
-
-ContextSequence Impl::postProcessTextGeneric(const Context& context, const Krel::String& typeName,
-                                             const Krel::String& role, bool removeRule) {
-    if (removeRule) removeLastPostTransform(context);
-    return handleContext(createAttribute(typeName, role, context.value(), Context()), 0);
-}
-
 ContextSequence Impl::postProcessReferenceBase(const Context& context) {
-    referenceBaseOpen = false;
+    passOverRegionOpen = false;
     if (isUnnamedIdentifiable()) return ContextSequence();
     std::u16string label;
     std::u16string packageRef;
@@ -204,15 +162,10 @@ bool Impl::passesOverInReferenceBase(const Context& event, bool byRule) {
     return true;
 }
 
-Krel::String Impl::getAbsoluteReference(const Context& context) {
-    Krel::String path = getValue(context);
-    if (path.empty()) return path;
-    if (path[0] != u'/' && !referenceBaseStack.empty())
+void Impl::resolveRelativeReference(const Context& context, Krel::String& path) {
+    if (!referenceBaseStack.empty())
         resolveReferenceUsingReferenceBase(referenceBaseStack.size(), getAttributeText(tags::kAttrBase, context).view(),
                                            path);
-    Krel::String dest = getAttributeText(tags::kAttrDest, context);
-    if (!dest.empty()) referenceDests.record(path, std::move(dest));
-    return path;
 }
 
 void Impl::resolveReferenceUsingReferenceBase(std::uint64_t count, std::u16string_view label,

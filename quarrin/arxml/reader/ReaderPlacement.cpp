@@ -6,7 +6,7 @@
 // leaves such an element out, with its content and its end, with a message naming the element, its
 // parent and its position. A value whose text its property's type cannot hold is left out the same
 // way, with its position, instead of reaching the framework, whose conversion would only log the text.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -24,7 +24,7 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 

@@ -1,11 +1,11 @@
 // Reference resolution. A reference names its target by path; with UUIDs the objects are known by
 // their UUIDs, so the UUIDs read under a path are tried first. Some elements are created under
-// another path than the one by which others refer to them; their handlers record aliases.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+// another path than the one by which others refer to them; their handlers record aliases, which
+// the reader follows (updateReference).
+#include "arxml/reader/ReaderCore.hpp"
 
 #include "Krel/UserMessage.hpp"
 
-#include <unordered_set>
 #include <utility>
 
 #include "Krel/Domain.hpp"
@@ -19,30 +19,11 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::LinkedElement;
 using Krel::Serializer::Reference;
 
-namespace {
-
-using Aliases = std::map<std::u16string, std::u16string>;
-
-// The path that `path` leads to through its aliases, `alias` being its own entry (or end()).
-std::u16string followAliases(const Aliases& aliases, Aliases::const_iterator alias, const std::u16string& path) {
-    std::u16string current = path;
-    // A cycle of aliases ends at the last path before the first repeat.
-    std::unordered_set<std::u16string> seen;
-    for (;;) {
-        if (alias == aliases.end() || alias->second.empty() || alias->second == current) return current;
-        seen.insert(current);
-        if (seen.count(alias->second) != 0) return current;
-        current = alias->second;
-        alias = aliases.find(current);
-    }
-}
-
-} // namespace
 
 std::size_t Impl::registrationOf(const std::u16string& path) const {
     // Aliases are followed by text, one path at a time.
@@ -59,10 +40,6 @@ std::vector<std::size_t> Impl::registrationsOf(const std::vector<const std::u16s
         for (std::size_t i = begin; i < end; ++i) registrations[i] = registrationOf(*texts[i]);
     });
     return registrations;
-}
-
-std::u16string Impl::updateReference(const std::u16string& path) const {
-    return followAliases(referenceAliases, referenceAliases.find(path), path);
 }
 
 namespace {
@@ -97,7 +74,7 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     // Most paths have no alias: they are looked up as they are, without a copy.
     const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
     const bool aliased = alias != referenceAliases.end();
-    const std::u16string updated = aliased ? followAliases(referenceAliases, alias, path) : std::u16string();
+    const std::u16string updated = aliased ? updateReference(path) : std::u16string();
     const std::u16string& p = aliased ? updated : path;
     return resolveUpdated(*resolver, pathToUuid.uuidsOf(p), [&] { return Krel::String(p); });
 }
@@ -158,7 +135,7 @@ Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
 
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
     const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
-    const std::u16string updated = alias == referenceAliases.end() ? path : followAliases(referenceAliases, alias, path);
+    const std::u16string updated = alias == referenceAliases.end() ? path : updateReference(path);
     return firstAnswer(pathToUuid.uuidsOf(updated), registeredIn(*resolver), [&] { return Krel::String(updated); });
 }
 

@@ -179,11 +179,6 @@ ContextSequence Impl::postProcessDataTypeMappingReference(const Context& context
     return result;
 }
 
-ContextSequence Impl::dontProcessElement(const Context& context) {
-    passOverNotRead(context);
-    return ContextSequence();
-}
-
 ContextSequence Impl::passOverUnmodelledEvent(const Context& context) {
     const Tamsk::Location location = getLocation(context);
     krelLogError("readAutosar skipping element without meta-class: %s (%s:%u)", context.roleName().c_str(),

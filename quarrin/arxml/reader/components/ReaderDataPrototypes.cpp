@@ -169,41 +169,5 @@ ContextSequence Impl::postProcessSwCalibrationAccess(const Context& context) {
                          0);
 }
 
-// --- Ignored elements ------------------------------------------------------------------------------
-
-void Impl::ignoreElement() {
-    pushScope();
-    ignoredDepth = 0;
-    registerPreTransform(Krel::String(), &Impl::dontProcessIgnoredContent);
-    registerPostTransform(Krel::String(), &Impl::dontPostProcessIgnoredContent);
-}
-
-void Impl::reportMisplacedElement(const Context& context) {
-    const Tamsk::Location location = getLocation(context);
-    Utils::pushMsg(Krel::UserMessage::Error,
-                   qdk::autosar::xmlReaderMisplacedElement(context.roleName().str(), context.parentRoleName().str(),
-                                                           location.getFileName(), location.getLine()));
-}
-
-void Impl::skipMisplacedElement(const Context& context) {
-    reportMisplacedElement(context);
-    ignoreElement();
-}
-
-ContextSequence Impl::dontProcessIgnoredContent(const Context& context) {
-    if (context.isElement()) ++ignoredDepth;
-    return ContextSequence();
-}
-
-ContextSequence Impl::dontPostProcessIgnoredContent(const Context& context) {
-    if (!context.isEndElement()) return ContextSequence();
-    if (ignoredDepth > 0) {
-        --ignoredDepth;
-        return ContextSequence();
-    }
-    // The ignored element's own end.
-    return postProcessElement(context);
-}
-
 } // namespace Transforms
 } // namespace mmArplatform

@@ -105,7 +105,7 @@ Context endWithRole(const Krel::String& role) {
 
 // --- The formula frame ---------------------------------------------------------------------------
 
-void Impl::openFormula(const Context& context, Handler pieceHandler, const ScopeTable* ownRows) {
+void Impl::openFormula(const Context& context, ReaderHandler pieceHandler, const ScopeTable* ownRows) {
     pushScope();
     formulaTag = context.roleName();
     sysCondText.clear();

@@ -37,15 +37,11 @@ public:
                             Krel::Merger* merger, const ArxmlImporterOptions& options);
     ~ArxmlReadTransformer4p0() override;
 
-    void setLocationHandler(boost::weak_ptr<mmArplatform::LocationHandler> handler) override;
-    const boost::weak_ptr<mmArplatform::LocationHandler>& getLocationHandler() const { return locationHandler; }
-
     // The reader's state, for the element handlers of the reader and for tests.
     ArxmlReadTransformerImpl& implementation() const { return *impl; }
 
 private:
     boost::shared_ptr<ArxmlReadTransformerImpl> impl;
-    boost::weak_ptr<mmArplatform::LocationHandler> locationHandler;
 };
 
 } // namespace Transforms

@@ -15,7 +15,11 @@ public:
     ArxmlReadTransformerBase() = default;
     ~ArxmlReadTransformerBase() override = default;
     // The source of the file and line of the reader's user messages.
-    virtual void setLocationHandler(boost::weak_ptr<mmArplatform::LocationHandler> handler) = 0;
+    void setLocationHandler(boost::weak_ptr<mmArplatform::LocationHandler> handler) { locationHandler = handler; }
+    const boost::weak_ptr<mmArplatform::LocationHandler>& getLocationHandler() const { return locationHandler; }
+
+protected:
+    boost::weak_ptr<mmArplatform::LocationHandler> locationHandler;
 };
 
 } // namespace Transforms
