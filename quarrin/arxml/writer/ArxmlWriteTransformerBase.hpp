@@ -16,7 +16,7 @@
 // Adding a writer for a class C in a family F (for example the Type family):
 //   1. declare `void writeAutosarType(const types::C&, const Krel::Serializer::Context& parent,
 //      const Krel::String& role);` in the concrete writer (with `using` of the catch-all if needed);
-//   2. list C in that writer's TypeList for WriteAutosarTypeInvoker (its tables .cpp).
+//   2. name family F in C's row of WriterClasses.def, in the column of that writer's schema.
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -55,6 +55,9 @@ class AUTOSAR;
 
 namespace mmArplatform {
 namespace Transforms {
+
+// The schema of a writer: the column of WriterClasses.def its tables are made of.
+enum class WriterSchema { Release314, Autosar4 };
 
 namespace detail {
 // What the builders of one writer reuse, so that sending events costs no allocation: the sequence
@@ -280,6 +283,10 @@ protected:
     // Dispatch through a table that must be set.
     void dispatchThrough(const DispatchTable* table, const Krel::ClassObject& object, const Context& parent,
                          const Krel::String& role);
+    // Sets the eight family tables of writer class W to the classes schema S lists for each family
+    // in WriterClasses.def (defined in WriterClassList.hpp).
+    template <class W, WriterSchema S>
+    void setFamilyTables();
     // Records the domain being written (root writers).
     void setDomain(const Velmora::metamodel::foundation::Domain& domain);
 

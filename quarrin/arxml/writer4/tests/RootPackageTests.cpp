@@ -1,5 +1,7 @@
 // The AUTOSAR 4.0 writer's tables, the file frame (comment, root, options, split files, queued
 // packages), packages and the identifiable content of elements, and data-prototype categories.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "Krel/Log.hpp"
@@ -9,6 +11,7 @@
 #include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
 #include "Velmora/metamodel/types/Boolean.hpp"
 #include "Writer4TestSupport.hpp"
+#include "arxml/writer/WriterClassList.hpp"
 #include "quarrin/arxml/ArxmlExporter.hpp"
 
 namespace writer4test {
@@ -21,13 +24,13 @@ TEST(Tables, EveryFamilyListsItsClassesAndTheTablesAreShared) {
     struct Case {
         const char* family;
         const ArxmlWriteTransformerBase::DispatchTable* table;
-        std::size_t entries;  // the default entry, then the listed classes (Krel::ClassObject included)
+        std::size_t entries;  // the default entry, then the listed classes
     };
     const Case cases[] = {
-        {"Autosar", first.getAutosarTable(), 1 + 54}, {"Port", first.getPortTable(), 1 + 12},
-        {"Interface", first.getInterfaceTable(), 1 + 3}, {"Composition", first.getCompositionTable(), 1 + 5},
+        {"Autosar", first.getAutosarTable(), 1 + 54}, {"Port", first.getPortTable(), 1 + 9},
+        {"Interface", first.getInterfaceTable(), 1 + 2}, {"Composition", first.getCompositionTable(), 1 + 4},
         {"Type", first.getTypeTable(), 1 + 20},       {"Bhv", first.getBhvTable(), 1 + 38},
-        {"IRef", first.getIRefTable(), 1 + 12},       {"Const", first.getConstTable(), 1 + 11},
+        {"IRef", first.getIRefTable(), 1 + 11},       {"Const", first.getConstTable(), 1 + 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
@@ -42,12 +45,36 @@ TEST(Tables, EveryFamilyListsItsClassesAndTheTablesAreShared) {
     EXPECT_EQ(first.getAutosarTable()->entryForClass(mm::arplatform::common::SwAddrMethod::MetaClass()), 54u);
 }
 
+// Every class the AUTOSAR 4.0 column lists reaches a writer of its own in that family, not the
+// catch-all. The 4.0 class declares every family's catch-all, which hides the release-3.1.4 typed
+// writers, so the writer reached is the 4.0 class's own: a 3.1.4 body never answers for 4.0 output.
+TEST(Tables, EveryListedClassReachesAnOverloadOfTheAutosar4Writer) {
+    ArxmlWriteTransformer4p0 writer;
+    using mmArplatform::Transforms::WriterFamily;
+    const std::map<WriterFamily, const ArxmlWriteTransformerBase::DispatchTable*> tables = {
+        {WriterFamily::Autosar, writer.getAutosarTable()},         {WriterFamily::Port, writer.getPortTable()},
+        {WriterFamily::Interface, writer.getInterfaceTable()},     {WriterFamily::Type, writer.getTypeTable()},
+        {WriterFamily::Composition, writer.getCompositionTable()}, {WriterFamily::Bhv, writer.getBhvTable()},
+        {WriterFamily::IRef, writer.getIRefTable()},               {WriterFamily::Const, writer.getConstTable()}};
+    std::vector<std::string> withoutWriter;
+    std::size_t listed = 0;
+#define QZ_WRITER_CLASS(cls, inRelease314, inAutosar4)                                                 \
+    if (WriterFamily::inAutosar4 != WriterFamily::None) {                                              \
+        ++listed;                                                                                      \
+        if (!tables.at(WriterFamily::inAutosar4)->handlesClass(mm::cls::MetaClass())) withoutWriter.push_back(#cls); \
+    }
+#include "arxml/writer/WriterClasses.def"
+#undef QZ_WRITER_CLASS
+    EXPECT_EQ(listed, 148u);
+    EXPECT_EQ(withoutWriter, std::vector<std::string>());
+}
+
 TEST(Tables, ListedClassesWithoutAWriterYetEndInTheSkipLog) {
     ArModel m;
     ArxmlWriteTransformer4p0 writer;
     Krel::testing::LogCapture log;
-    // The two Port entries that never get a typed writer (NV data port annotations are not written
-    // in AUTOSAR 4.0) and a class no table lists.
+    // The NV data port annotations, which AUTOSAR 4.0 does not write, and a class of no writer: no
+    // table lists them.
     for (const char* cls : {"arplatform.port.NvDataReceiverPortAnnotation", "arplatform.port.NvDataSenderPortAnnotation",
                             "arplatform.composition.InstantiationTimingEventProps"})
         writer.writeAutosarVisit(m.make(cls), Context(), Krel::String());
