@@ -24,14 +24,25 @@ class Package;
 } // namespace common
 } // namespace arplatform
 namespace types {
+class Boolean;
 class CompuMethod;
 class Dimension;
+class Enumeration;
+class EnumerationLiteral;
+class FixedPoint;
+class FloatingPoint;
+class Integer;
+class Matrix;
+class PrimitiveType;
 class SharedAxisType;
+class StructElement;
+class Structure;
 class Unit;
 } // namespace types
 namespace foundation {
 class Type;
-}
+class ValueType;
+} // namespace foundation
 } // namespace metamodel
 } // namespace Velmora
 
@@ -114,7 +125,40 @@ public:
     // The element's qualified name cut before its last "/" (the whole name when it has none).
     std::u16string getAutosarQualifiedPkgName(const NamedElement& element);
 
+    // --- Data types (release 3.1.4, writer3/types/) ------------------------------------------------
+    // BOOLEAN-TYPE, INTEGER-TYPE (Integer, FixedPoint, Enumeration) and REAL-TYPE with CATEGORY VALUE,
+    // SW-DATA-DEF-PROPS and the limits; a fixed-point type or an enumeration in a role writes nothing.
+    void writeAutosarType(const Velmora::metamodel::types::Boolean& type, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::Integer& type, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::FloatingPoint& type, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::FixedPoint& type, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::Enumeration& type, const Context& parent,
+                          const Krel::String& role);
+    // One COMPU-SCALE of its enumeration's text table.
+    void writeAutosarType(const Velmora::metamodel::types::EnumerationLiteral& literal, const Context& parent,
+                          const Krel::String& role);
+    // ARRAY-TYPE with its one ELEMENT (named like the array type).
+    void writeAutosarType(const Velmora::metamodel::types::Matrix& matrix, const Context& parent,
+                          const Krel::String& role);
+    // RECORD-TYPE with its RECORD-ELEMENTs; an element with only an inline type is reported
+    // (UnsupportedInlineType) and written without TYPE-TREF.
+    void writeAutosarType(const Velmora::metamodel::types::Structure& structure, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::StructElement& member, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::CompuMethod& method, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::Unit& unit, const Context& parent, const Krel::String& role);
+    void writeAutosarType(const Velmora::metamodel::types::Dimension& dimension, const Context& parent,
+                          const Krel::String& role);
+
     // --- Shared writers and queries of both schemas ------------------------------------------------
+    // INVALID-VALUE with the value type's invalid value, when it has one.
+    void writeInvalidValue(const Velmora::metamodel::foundation::ValueType& value, const Context& parent);
     void writeLinearCompuMethod(AutosarElement& parent, double bias, double slope);
     void writeLinearAndTextTableCompuMethod(AutosarElement& parent, double bias, double slope, const Texts& texts,
                                             const Texts& values);
@@ -176,10 +220,62 @@ protected:
     template <class Schema, class Body>
     void writeOwnedElement(const NamedElement& element, const Krel::String& tag, const Context& parent, Body body);
 
+    // What the schemas write differently in a COMPU-METHOD.
+    struct CompuRendering {
+        // CATEGORY of a rational function (the other categories are spelled alike).
+        const Krel::String* rationalFunction;
+        // A compu method no type uses, with no stored scales: written with its head alone (an
+        // identical one always, whatever is stored), or else left out, its name not recorded.
+        bool unusedHead;
+    };
+    static const CompuRendering kCompuRendering3;
+    static const CompuRendering kCompuRendering4;
+    // COMPU-METHOD in the form its first user type chooses (boolean or enumeration text table, scaled
+    // fixed point), its coefficients (rational function) or its category; rebuilt from the stored
+    // "CompuMethodInfo" when no type uses it. Asserts "Unrecognized Category for CompuMethod." for
+    // an unknown category. Defined in ArxmlWriteTransformerElements.hpp.
+    template <class Schema>
+    void writeCompuMethod(const Velmora::metamodel::types::CompuMethod& method, const Context& parent,
+                          const Krel::String& role, const CompuRendering& rendering);
+    // Whether the compu method is written; when no type uses it, `stored` receives its stored pairs.
+    static bool isWrittenCompuMethod(const Velmora::metamodel::types::CompuMethod& method,
+                                     const Krel::Sequence<Velmora::metamodel::types::PrimitiveType>& users,
+                                     const CompuRendering& rendering, Pairs& stored);
+    // The children of a COMPU-METHOD after its identifiable content; `users` are its types and
+    // `stored` its stored pairs (read only when it has no user).
+    void writeCompuMethodContent(const Velmora::metamodel::types::CompuMethod& method,
+                                 const Krel::Sequence<Velmora::metamodel::types::PrimitiveType>& users,
+                                 const Pairs& stored, AutosarElement& element, const CompuRendering& rendering);
+    // CATEGORY, DISPLAY-FORMAT (when not empty) and UNIT-REF (when set) of a compu method.
+    void writeCompuMethodHead(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
+                              const Krel::String& category);
+    // The linear scale of bias and slope and the stored text scales ("LiteralValue", "LiteralText").
+    void writeStoredTextScales(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
+                               double bias, double slope);
+    // The rational function of the model's coefficients (physical to internal, higher power first)
+    // under its CATEGORY: nothing without numerator coefficients; an empty denominator counts as [1].
+    void writeRationalCompuMethod(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
+                                  const Krel::String& category);
+    // COMPU-INTERNAL-TO-PHYS with the forward coefficients and COMPU-PHYS-TO-INTERNAL with the
+    // inverse ones, as the direction option asks.
+    void writeRationalBlocks(AutosarElement& element, const Texts& forwardNumerator, const Texts& forwardDenominator,
+                             const Texts& inverseNumerator, const Texts& inverseDenominator);
+    void writeRationalBlock(AutosarElement& element, const Krel::String& tag, const Texts& numerator,
+                            const Texts& denominator);
+
     boost::shared_ptr<ArxmlWriteTransformerImpl> impl;
 
 private:
     void setSchema3Tables();
+    // What the release-3.1.4 primitive types write differently (writer3/types/).
+    struct PrimitiveRendering;
+    static const PrimitiveRendering kBooleanType3;
+    static const PrimitiveRendering kIntegerType3;
+    static const PrimitiveRendering kRealType3;
+    static const PrimitiveRendering kFixedPointType3;
+    static const PrimitiveRendering kEnumerationType3;
+    void writePrimitiveType(const Velmora::metamodel::types::PrimitiveType& type, const Context& parent,
+                            const Krel::String& role, const PrimitiveRendering& rendering);
     // One rational COMPU-SCALE of (c0, c1, d0), after Utils::createIntegerValue.
     void writeRationalScale(AutosarElement& scales, double c0, double c1, double d0);
 };

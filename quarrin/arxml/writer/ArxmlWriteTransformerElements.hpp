@@ -1,9 +1,11 @@
 #pragma once
 // The element bodies both schemas write once, with the difference passed: the AR-PACKAGE with the
-// schema's sub-package wrapper, and the two heads every element writer starts with. Included by the
-// files of the writers that use them.
+// schema's sub-package wrapper, the two heads every element writer starts with, and the COMPU-METHOD.
+// Included by the files of the writers that use them.
 #include "Velmora/metamodel/arplatform/common/Package.hpp"
 #include "Velmora/metamodel/foundation/Package.hpp"
+#include "Velmora/metamodel/types/CompuMethod.hpp"
+#include "Velmora/metamodel/types/PrimitiveType.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
@@ -66,6 +68,19 @@ void ArxmlWriteTransformer::writeOwnedElement(const NamedElement& element, const
     AutosarElement open = addElement(parent, tag, element);
     static_cast<Schema&>(*this).writeIdentifiable(element, open);
     body(open);
+}
+
+template <class Schema>
+void ArxmlWriteTransformer::writeCompuMethod(const Velmora::metamodel::types::CompuMethod& method,
+                                             const Context& parent, const Krel::String& role,
+                                             const CompuRendering& rendering) {
+    if (impl->moveElement(method, role)) return;
+    const Krel::Sequence<Velmora::metamodel::types::PrimitiveType> users = method.Types();
+    Pairs stored;
+    if (!isWrittenCompuMethod(method, users, rendering, stored)) return;
+    writeOwnedElement<Schema>(method, tags::kCompuMethod, parent, [&](AutosarElement& element) {
+        writeCompuMethodContent(method, users, stored, element, rendering);
+    });
 }
 
 } // namespace Transforms

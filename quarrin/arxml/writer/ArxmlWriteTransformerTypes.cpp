@@ -1,8 +1,10 @@
 // Queries of the release-3.1.4 writer that other writers use: the CATEGORY of a data prototype from
 // its type, the position of a shared axis among the axes of its lookup table, and the pairs of
-// tool information stored on an element.
+// tool information stored on an element; the INVALID-VALUE of a value type, which both schemas write.
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
+#include "Velmora/metamodel/foundation/ValueSpecification.hpp"
+#include "Velmora/metamodel/foundation/ValueType.hpp"
 #include "Velmora/metamodel/types/Axis.hpp"
 #include "Velmora/metamodel/types/Boolean.hpp"
 #include "Velmora/metamodel/types/LookupTableType.hpp"
@@ -11,8 +13,10 @@
 #include "Velmora/metamodel/types/SharedAxisType.hpp"
 #include "Velmora/metamodel/types/Structure.hpp"
 #include "Velmora/metamodel/types/VoidPointer.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
+#include "arxml/writer/AutosarElement.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -34,6 +38,14 @@ Krel::String ArxmlWriteTransformer::getTypeCategory(const mm::foundation::Type& 
     if (mm::types::VoidPointer(type).isValid()) return Krel::String(u"REFERENCE");
     KREL_ASSERT(false, "Did not recognize DataPrototype Type.");
     return Krel::String();
+}
+
+void ArxmlWriteTransformer::writeInvalidValue(const mm::foundation::ValueType& value, const Context& parent) {
+    if (!value.hasInvalidValue()) return;
+    const mm::foundation::ValueSpecification invalid = value.InvalidValue();
+    if (!invalid.isValid()) return;
+    AutosarElement element = addElement(parent, tags::kInvalidValue, Krel::String(), Krel::String());
+    writeAutosarVisit(invalid, element.getTop(), Krel::String());
 }
 
 ArxmlWriteTransformer::Pairs ArxmlWriteTransformer::storedPairs(const Krel::ClassObject& object,

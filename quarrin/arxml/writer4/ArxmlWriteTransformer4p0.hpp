@@ -9,7 +9,7 @@
 // The typed writers live in one file per area:
 //   ArxmlWriteTransformer4p0Root.cpp          the Domain, the AUTOSAR root, split-file roots, queued packages
 //   ArxmlWriteTransformer4p0Packages.cpp      AR-PACKAGE, exportability, identifiable content
-//   ArxmlWriteTransformer4p0Categories.cpp    data-prototype categories, invalid values
+//   ArxmlWriteTransformer4p0Categories.cpp    data-prototype categories
 //   ArxmlWriteTransformer4p0Texts.cpp         multilanguage texts, document revisions
 //   ArxmlWriteTransformer4p0AdminData.cpp     admin data, special data groups, address methods
 //   ArxmlWriteTransformer4p0Compositions.cpp  compositions, prototypes, connectors
@@ -310,13 +310,11 @@ public:
     // comments join its one DESC when it has documentation of its own.
     void writeIdentifiable(const NamedElement& element, AutosarElement& open);
 
-    // --- Categories and invalid values (ArxmlWriteTransformer4p0Categories.cpp) --------------------
+    // --- Categories (ArxmlWriteTransformer4p0Categories.cpp) ---------------------------------------
 
     // The CATEGORY of a data prototype without one of its own, from its type. Asserts "Did not
     // recognize DataPrototype Type." for a type of another kind.
     Krel::String getTypeCategory(const Velmora::metamodel::foundation::Type& type);
-    // INVALID-VALUE with the value type's invalid value, when it has one.
-    void writeInvalidValue(const Velmora::metamodel::foundation::ValueType& value, const Context& parent);
 
     // --- Texts and revisions (ArxmlWriteTransformer4p0Texts.cpp) -----------------------------------
     // The multilanguage containers take the wrapper's tag as role ("LONG-NAME", "DESC", ...).
@@ -627,8 +625,8 @@ public:
 
     // COMPU-METHOD in the form its first user type chooses (boolean or enumeration text table, scaled
     // fixed point), its coefficients (rational function) or its category; rebuilt from the stored
-    // "CompuMethodInfo" when no type uses it, and left out when that holds nothing and its category
-    // is not Identical. Asserts "Unrecognized Category for CompuMethod." for an unknown category.
+    // "CompuMethodInfo" when no type uses it, and written with its head alone when that holds
+    // nothing. Asserts "Unrecognized Category for CompuMethod." for an unknown category.
     void writeAutosarType(const Velmora::metamodel::types::CompuMethod& method, const Context& parent,
                           const Krel::String& role);
 
@@ -1024,21 +1022,6 @@ private:
     // The SW-BASE-TYPE the writer makes up for a type without one: named, sized and encoded by the
     // type, its NATIVE-DECLARATION its name, so that it reads back to the same type.
     void writeSynthesizedSwBaseType(const Velmora::metamodel::foundation::Type& type, const Context& parent);
-    // CATEGORY, DISPLAY-FORMAT (when not empty) and UNIT-REF (when set) of a compu method.
-    void writeCompuMethodHead(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
-                              const Krel::String& category);
-    // The linear scale of bias and slope and the stored text scales ("LiteralValue", "LiteralText").
-    void writeStoredTextScales(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element,
-                               double bias, double slope);
-    // RAT_FUNC of the model's coefficients (physical to internal, higher power first): nothing without
-    // numerator coefficients; an empty denominator counts as [1].
-    void writeRationalCompuMethod(const Velmora::metamodel::types::CompuMethod& method, AutosarElement& element);
-    // COMPU-INTERNAL-TO-PHYS with the forward coefficients and COMPU-PHYS-TO-INTERNAL with the
-    // inverse ones, as the direction option asks.
-    void writeRationalBlocks(AutosarElement& element, const Texts& forwardNumerator, const Texts& forwardDenominator,
-                             const Texts& inverseNumerator, const Texts& inverseDenominator);
-    void writeRationalBlock(AutosarElement& element, const Krel::String& tag, const Texts& numerator,
-                            const Texts& denominator);
     // "QUEUED" for an element the queuedness cache holds as queued, else "STANDARD".
     const Krel::String& swImplPolicyOf(const Krel::ClassObject& element) const;
     // An interface written as itself: placement, the named element, identifiable content,

@@ -1,9 +1,7 @@
-// The CATEGORY a data prototype takes from its type, and the INVALID-VALUE of a value type.
+// The CATEGORY a data prototype takes from its type.
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/arplatform/interface/ParameterData.hpp"
 #include "Velmora/metamodel/foundation/Type.hpp"
-#include "Velmora/metamodel/foundation/ValueSpecification.hpp"
-#include "Velmora/metamodel/foundation/ValueType.hpp"
 #include "Velmora/metamodel/types/Axis.hpp"
 #include "Velmora/metamodel/types/Boolean.hpp"
 #include "Velmora/metamodel/types/LookupTableType.hpp"
@@ -42,14 +40,6 @@ Krel::String ArxmlWriteTransformer4p0::getTypeCategory(const mm::foundation::Typ
     if (mm::types::VoidPointer(type).isValid()) return Krel::String(u"DATA_REFERENCE");
     KREL_ASSERT_AT("arxml/ArxmlWriteTransformer4p0", __LINE__, false, "Did not recognize DataPrototype Type.");
     return Krel::String();
-}
-
-void ArxmlWriteTransformer4p0::writeInvalidValue(const mm::foundation::ValueType& value, const Context& parent) {
-    if (!value.hasInvalidValue()) return;
-    const mm::foundation::ValueSpecification invalid = value.InvalidValue();
-    if (!invalid.isValid()) return;
-    AutosarElement element = addElement(parent, tags::kInvalidValue, Krel::String(), Krel::String());
-    writeAutosarVisit(invalid, element.getTop(), Krel::String());
 }
 
 } // namespace Transforms

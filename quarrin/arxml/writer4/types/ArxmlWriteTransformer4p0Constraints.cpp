@@ -11,6 +11,7 @@
 #include "Velmora/metamodel/types/PrimitiveType.hpp"
 #include "Velmora/metamodel/types/Unit.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/writer/TypeLimits.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 
 namespace mmArplatform {
@@ -18,54 +19,10 @@ namespace Transforms {
 
 namespace mm = Velmora::metamodel;
 using Krel::Serializer::Context;
-using Impl = ArxmlWriteTransformerImpl;
 
 namespace {
 
 const Krel::String kRuleChain = tags::kDataConstrRules.str() + u"/" + tags::kDataConstrRule.str();
-const Krel::String kOpen = u"OPEN";
-const Krel::String kClosed = u"CLOSED";
-
-// How the limits of one kind of type are written: the text of a limit that is not set, of one
-// that is infinite, and whether such a substituted text is a closed limit (else the type's own
-// interval type stays).
-struct LimitTexts {
-    const char16_t* unset;
-    const char16_t* infinite;
-};
-struct KindLimits {
-    LimitTexts lower;
-    LimitTexts upper;
-    bool substitutesClosed;
-};
-const KindLimits kBooleanLimits{{u"0", u"0"}, {u"1", u"1"}, false};
-const KindLimits kNumberLimits{{u"-INF", u"-INF"}, {u"INF", u"INF"}, true};
-const KindLimits kEnumerationLimits{{u"-2147483648", u"-INF"}, {u"2147483647", u"INF"}, true};
-
-// The number text of a limit: the integer text, the compact real text, or for a fixed-point type
-// the integer text that its exact text replaces when `exact` holds (the infinity test reads the
-// integer text).
-enum class NumberText { Integer, Real, FixedPoint };
-
-struct Limit {
-    Krel::String text;
-    const Krel::String* intervalType;
-};
-
-Limit limitOf(bool set, const Krel::Real& value, bool open, bool lower, const LimitTexts& texts,
-              bool substitutesClosed, NumberText form, const mm::types::FixedPoint& fixedPoint, bool exact) {
-    const Krel::String* own = open ? &kOpen : &kClosed;
-    const Krel::String* substituted = substitutesClosed ? &kClosed : own;
-    if (!set) return {texts.unset, substituted};
-    const std::u16string text = form == NumberText::Real ? Impl::getRealStringCompact(Krel::Double(value.value()))
-                                                         : Impl::getIntegerString(value);
-    // A maximum of minus infinity is written as it is.
-    const bool infinite = text == u"inf" || (lower && text == u"-inf");
-    if (infinite) return {texts.infinite, substituted};
-    if (form == NumberText::FixedPoint && exact)
-        return {Impl::getRealStringCompact(Krel::Double(value.value()), fixedPoint), own};
-    return {text, own};
-}
 
 } // namespace
 
@@ -119,10 +76,10 @@ void ArxmlWriteTransformer4p0::writeDataConstr(const mm::types::DataConstr& cons
         return;
     }
     // The two fixed-point limits take the exact text by different tests.
-    const Limit lower = limitOf(type.hasMinValue(), type.minValue(), type.isMinOpen(), true, limits->lower,
-                                limits->substitutesClosed, form, fixedPoint, impl->IsApplicationType(type));
-    const Limit upper = limitOf(type.hasMaxValue(), type.maxValue(), type.isMaxOpen(), false, limits->upper,
-                                limits->substitutesClosed, form, fixedPoint, application);
+    const Limit lower = limitOf(type.hasMinValue(), type.minValue(), type.isMinOpen(), true, *limits, form,
+                                fixedPoint, impl->IsApplicationType(type));
+    const Limit upper = limitOf(type.hasMaxValue(), type.maxValue(), type.isMaxOpen(), false, *limits, form,
+                                fixedPoint, application);
     AutosarElement constrs =
         addElement(rule, physical ? tags::kPhysConstrs : tags::kInternalConstrs, Krel::String(), Krel::String());
     constrs.addValueElementWithAttribute(tags::kLowerLimit, lower.text, tags::kAttrIntervalType, *lower.intervalType);
