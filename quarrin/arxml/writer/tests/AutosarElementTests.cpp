@@ -288,8 +288,9 @@ TEST_F(Builder, FailureWhileClosing_BecomesTheFlagNotAnException) {
 
 TEST_F(Builder, Sequences_WrapperOnlyForMembersAndNoneForNullOrEmpty) {
     const Krel::ClassObject pkg = m.package(m.root, "Pkg");
-    const Krel::ClassObject first = m.element(pkg, "types.Integer", "First");
-    const Krel::ClassObject second = m.element(pkg, "types.Integer", "Second");
+    // Data constraints: a kind release 3.1.4 has no writer for.
+    const Krel::ClassObject first = m.element(pkg, "types.DataConstr", "First");
+    const Krel::ClassObject second = m.element(pkg, "types.DataConstr", "Second");
     using Seq = Krel::Sequence<mm::foundation::NamedElement>;
     const Seq null;
     const Seq empty = Krel::MakeSequence<mm::foundation::NamedElement>();

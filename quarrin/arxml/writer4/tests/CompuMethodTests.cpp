@@ -14,29 +14,6 @@ namespace {
 
 namespace types = mm::types;
 
-// A compu method CM in /Defs and its user types in /Types.
-struct CompuModel : ArModel {
-    Krel::ClassObject defs = package(root, "Defs");
-    Krel::ClassObject typesPkg = package(root, "Types");
-    types::CompuMethod cm{element(defs, "types.CompuMethod", "CM")};
-    explicit CompuModel(const char* category) { cm.setFromText("Category", category); }
-    Krel::ClassObject user(const char* cls, const char* name = "T") const {
-        const Krel::ClassObject type = element(typesPkg, cls, name);
-        type.set("CompuMethod", cm);
-        return type;
-    }
-    // A fixed-point user of the bias and slope.
-    void fixedPoint(double bias, double slope) const {
-        const types::FixedPoint type(user("types.FixedPoint"));
-        type.setBias(Krel::Real(bias));
-        type.setSlopeFactor(Krel::Real(slope));
-    }
-    void coefficients(std::vector<double> numerator, std::vector<double> denominator) const {
-        for (double v : numerator) cm.Numerator().append(Krel::Real(v));
-        for (double v : denominator) cm.Denominator().append(Krel::Real(v));
-    }
-};
-
 // The COMPU-METHOD of the export, without its element and SHORT-NAME lines; "none" when there is none.
 std::string compuMethodOf(const CompuModel& m, const char16_t* direction = nullptr) {
     if (direction)

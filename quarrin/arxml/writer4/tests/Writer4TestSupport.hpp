@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Krel/Log.hpp"
+#include "Velmora/metamodel/types/FixedPoint.hpp"
 #include "arxml/writer/tests/WriterTestSupport.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0.hpp"
 
@@ -145,6 +146,29 @@ private:
     Script fScript;
     const DispatchTable* fSchema4;
     std::uint64_t fForwarding = 0;
+};
+
+// A compu method CM in /Defs and its user types in /Types.
+struct CompuModel : ArModel {
+    Krel::ClassObject defs = package(root, "Defs");
+    Krel::ClassObject typesPkg = package(root, "Types");
+    mm::types::CompuMethod cm{element(defs, "types.CompuMethod", "CM")};
+    explicit CompuModel(const char* category) { cm.setFromText("Category", category); }
+    Krel::ClassObject user(const char* cls, const char* name = "T") const {
+        const Krel::ClassObject type = element(typesPkg, cls, name);
+        type.set("CompuMethod", cm);
+        return type;
+    }
+    // A fixed-point user of the bias and slope.
+    void fixedPoint(double bias, double slope) const {
+        const mm::types::FixedPoint type(user("types.FixedPoint"));
+        type.setBias(Krel::Real(bias));
+        type.setSlopeFactor(Krel::Real(slope));
+    }
+    void coefficients(std::vector<double> numerator, std::vector<double> denominator) const {
+        for (double v : numerator) cm.Numerator().append(Krel::Real(v));
+        for (double v : denominator) cm.Denominator().append(Krel::Real(v));
+    }
 };
 
 // Runs the script in a write of the model; the file text after the XML declaration (empty when no
