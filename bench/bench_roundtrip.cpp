@@ -71,10 +71,11 @@ Figures inChild(int repeats, Fn fn) {
 
 // The import's line (objects built, out of the elements the file holds) and the export's (MB/s of
 // what it wrote, and how many elements that was).
-void report(const Figures& run, long long inputBytes, long long inputElements, long long outputElements) {
+void report(const Figures& run, long long inputBytes, long long inputElements, long long outputElements,
+            const char* exportLabel) {
     std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld objects built from %lld elements\n", "import (AUTOSAR 4.0)",
                 bench::mbPerSecond(inputBytes, run.importSeconds), run.importSeconds, run.objects, inputElements);
-    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld bytes written, %lld elements\n", "export (AUTOSAR 4.0)",
+    std::printf("  %-28s %9.1f MB/s  %8.3f s  %lld bytes written, %lld elements\n", exportLabel,
                 bench::mbPerSecond(run.outputBytes, run.exportSeconds), run.exportSeconds, run.outputBytes,
                 outputElements);
     std::printf("  %-28s %9.2fx the import's time   peak RSS %7.1f MiB\n", "export / import",
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     int lookupTables = 42000;
     int composites = 24000;
     std::string kept;
+    // The schema of the export: AUTOSAR 4.0, or release 3.1.4 ("--schema 3.1.4"), whose output no
+    // reader here reads back (the generated models and the peer are left out).
+    bool is4p0 = true;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
@@ -105,6 +109,8 @@ int main(int argc, char** argv) {
             composites = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--lookup-tables") == 0 && i + 1 < argc)
             lookupTables = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--schema") == 0 && i + 1 < argc)
+            is4p0 = std::strcmp(argv[++i], "3.1.4") != 0;
         else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
             kept = argv[++i];
         else
@@ -112,7 +118,7 @@ int main(int argc, char** argv) {
     }
     if (files.empty() || repeats < 1 || elements < 1) {
         std::cerr << "usage: bench_roundtrip [--repeat N] [--elements N] [--data-types N] [--composites N] "
-                     "[--lookup-tables N] [--output FILE] <file.arxml>...\n";
+                     "[--lookup-tables N] [--output FILE] [--schema 4.0|3.1.4] <file.arxml>...\n";
         return 2;
     }
     const std::string output = "/tmp/bench_roundtrip_" + std::to_string(::getpid()) + ".arxml";
@@ -130,15 +136,16 @@ int main(int argc, char** argv) {
                            run.importSeconds = importTimer.seconds();
                            run.objects = static_cast<long long>(model.objectCount());
                            bench::Timer exportTimer;
-                           exportModel(model, output);
+                           exportModel(model, output, is4p0);
                            run.exportSeconds = exportTimer.seconds();
                            run.outputBytes = bench::fileSize(output);
                            return run;
                        });
         const long long exportElements = bench::elementCount(output);
-        report(run, bytes, bench::elementCount(path), exportElements);
+        report(run, bytes, bench::elementCount(path), exportElements,
+               is4p0 ? "export (AUTOSAR 4.0)" : "export (release 3.1.4)");
         bench::PeerFigures peer;
-        if (bench::peerRoundTrip(QUARRIN_PEER, path, peerOutput, repeats, peer)) {
+        if (is4p0 && bench::peerRoundTrip(QUARRIN_PEER, path, peerOutput, repeats, peer)) {
             std::printf("  %-28s %9.1f MB/s  %8.3f s  import %.2fx the peer's, %lld elements\n", "peer load",
                         bench::mbPerSecond(bytes, peer.load), peer.load, run.importSeconds / peer.load, peer.elements);
             std::string compared;
@@ -167,7 +174,7 @@ int main(int argc, char** argv) {
         {bench::Elements::Composites, composites, "records, arrays, mapping sets and constants with nested values"},
     };
     for (const Generated& g : generated) {
-        if (g.elements < 1) continue;
+        if (g.elements < 1 || !is4p0) continue;
         std::printf("generated model of %d %s\n", g.elements, g.what);
         std::fflush(stdout);
         const Figures run = inChild(repeats, [&] {

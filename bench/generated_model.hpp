@@ -32,8 +32,9 @@ inline Krel::Model importFile(const std::string& path) {
     return model;
 }
 
-inline void exportModel(const Krel::Model& model, const std::string& path) {
-    mmArplatform::ArxmlExporter exporter;
+// Exports the model as AUTOSAR 4.0, or with `is4p0` false as release 3.1.4.
+inline void exportModel(const Krel::Model& model, const std::string& path, bool is4p0 = true) {
+    mmArplatform::ArxmlExporter exporter(is4p0);
     exporter.setMaxShortNameLength(128);
     Krel::Serializer::XmiWriterFactory factory;
     if (!exporter.write(model, bx::i18n::to_ustring(path), factory)) {
