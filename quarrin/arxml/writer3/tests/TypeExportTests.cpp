@@ -7,6 +7,7 @@
 #include <limits>
 #include <regex>
 
+#include "Krel/Log.hpp"
 #include "Krel/UserMessage.hpp"
 #include "Velmora/metamodel/types/Dimension.hpp"
 #include "Velmora/metamodel/types/Enumeration.hpp"
@@ -174,6 +175,25 @@ TEST(Release314Types, EachPrimitiveClassWithItsLimits) {
         c.build(m);
         const std::string text = export314(m);
         EXPECT_EQ(element(text, "UUID=\"u-T\">"), c.expected) << text;
+    }
+}
+
+TEST(Release314Types, TheInvalidValueEndsTheDataProperties) {
+    for (const char* cls : {"types.Integer", "types.FixedPoint", "types.FloatingPoint", "types.Enumeration",
+                            "types.Boolean"}) {
+        SCOPED_TRACE(cls);
+        TypeModel m(cls);
+        m.size(8);
+        m.type.setCompuMethod(m.cm);
+        m.cm.Numerator().append(Krel::Real(2.0));
+        m.make("types.LiteralReal", m.type, "InvalidValue", "Invalid").setFromText("Value", "0");
+        // Whatever writes the value itself.
+        Krel::testing::LogCapture log;
+        const std::string text = export314(m);
+        const std::string found = element(text, "UUID=\"u-T\">");
+        const std::string props = dedent(element(found, "<SW-DATA-DEF-PROPS>"), 10);
+        const std::string last = std::string(cls) == "types.Boolean" ? "SW-CALIBRATION-ACCESS" : "COMPU-METHOD-REF";
+        EXPECT_EQ(childTags(props).substr(childTags(props).rfind(last)), last + " INVALID-VALUE") << found;
     }
 }
 
