@@ -296,14 +296,27 @@ TEST(Release314Types, RecordElementsAndTheInlineTypeThisReleaseCannotHold) {
     EXPECT_EQ(text.find("<SHORT-NAME>In</SHORT-NAME>"), std::string::npos);
 }
 
-TEST(Release314Types, ARecordElementWithoutAnyTypeEndsTheExport) {
+TEST(Release314Types, ARecordElementWithoutAnyTypeIsWrittenWithoutOne) {
     CompositeModel m;
     m.make("types.StructElement", m.record, "Elements", "Bare");
-    FixedHost host;
-    TempDir dir;
-    Harness harness(new ArxmlWriteTransformer);
-    EXPECT_EQ(assertionMessage([&] { harness.write(m.model, dir.path("out.arxml")); }),
-              "StructElement must have Bare Type or InlineType");
+    Krel::testing::CollectingMessageStream messages;
+    Krel::testing::ScopedMessageStream scope(&messages);
+    const std::string text = export314(m);
+    EXPECT_EQ(element(text, "<RECORD-ELEMENT UUID=\"u-Bare\">"),
+              "            <RECORD-ELEMENT UUID=\"u-Bare\">\n"
+              "              <SHORT-NAME>Bare</SHORT-NAME>\n"
+              "              <SW-DATA-DEF-PROPS>\n"
+              "                <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>\n"
+              "              </SW-DATA-DEF-PROPS>\n"
+              "            </RECORD-ELEMENT>\n")
+        << text;
+    // The inline type's error, and the warning that names the bare element and what it lacks.
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].getType(), Krel::UserMessage::Warning);
+    EXPECT_NE(messages.messages[1].getClassifier().find("xmlWriterIncompleteElement"), std::string::npos);
+    EXPECT_NE(messages.messages[1].getText().to_string().find("'/Types/R/Bare'"), std::string::npos)
+        << messages.messages[1].getText().to_string();
+    EXPECT_NE(messages.messages[1].getText().to_string().find("TYPE-TREF"), std::string::npos);
 }
 
 TEST(Release314Types, TheCalibrationAccessDefaultReachesEveryType) {

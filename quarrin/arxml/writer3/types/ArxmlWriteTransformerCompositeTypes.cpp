@@ -1,7 +1,6 @@
 // Release-3.1.4 array and record types: a Matrix as ARRAY-TYPE with one ELEMENT named like the array
 // type, a Structure as RECORD-TYPE, its StructElements as RECORD-ELEMENTs. Release 3.1.4 has no
 // inline types: a record element with only an inline type is reported and written without a type.
-#include "Krel/Exception.hpp"
 #include "Krel/UserMessage.hpp"
 #include "Velmora/metamodel/types/Matrix.hpp"
 #include "Velmora/metamodel/types/StructElement.hpp"
@@ -60,12 +59,18 @@ void ArxmlWriteTransformer::writeAutosarType(const types::StructElement& member,
                                  NamedElement(type));
             return;
         }
-        const std::string name = Krel::String(getAutosarShortName(member, Krel::String())).to_string();
-        KREL_ASSERT(member.hasInlineType(), "StructElement must have %s Type or InlineType", name.c_str());
+        // A valid AUTOSAR 4.0 file may give an element neither (CATEGORY VALUE without base type):
+        // written without its type, as the AUTOSAR 4.0 export writes it, and said so.
+        if (!member.hasInlineType()) {
+            reportIncomplete(tags::kTypeTref);
+            return;
+        }
         // Once per export: the framework runs the writers twice for the file, the message goes with
         // the run that writes the output.
         if (impl->multiFileMode())
-            Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::UnsupportedInlineType(name));
+            Utils::pushMsg(Krel::UserMessage::Error,
+                           qdk::autosar::UnsupportedInlineType(
+                               Krel::String(getAutosarShortName(member, Krel::String())).to_string()));
     });
 }
 
