@@ -68,8 +68,9 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
                                Krel::Merger* merger_, ArxmlReadTransformer4p0& owner_,
                                const ArxmlImporterOptions& options_)
     : ReaderCore(domain_, resolver_, merger_, owner_, options_, tags::kAutosarNamespace,
-                 AssertionSource{kSourceName, 1332, 1351}),
-      instanceRefKeys(new InstanceRefKeyMap()) {}
+                 AssertionSource{kSourceName, 1332, 1351}) {
+    instanceRefKeys.reset(new InstanceRefKeyMap());
+}
 
 Impl::~ArxmlReadTransformerImpl() {
     releaseTables();

@@ -26,9 +26,10 @@
 // and the core's files are listed in ReaderCore.hpp.
 //
 // The class below is laid out in the same order: what is the 4.0 reader's own around the core, then
-// one banner per family with its records, its handlers and its state. A family's helpers that are no
-// handler, its constants and its private records go in the family's own files, so that changing them
-// rebuilds that family only.
+// one banner per family with its handlers. A family's records and state are a struct in the family's
+// own header (types/ReaderTypesState.hpp, ...), which the reader derives from; its helpers that are
+// no handler, its constants and its private records go in the family's own files, so that changing
+// them rebuilds that family only.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,12 @@
 
 
 #include "arxml/reader/ReaderCore.hpp"
+#include "arxml/reader/behaviour/ReaderBehaviourState.hpp"
 #include "arxml/reader/components/PortContents.hpp"
+#include "arxml/reader/components/ReaderComponentsState.hpp"
+#include "arxml/reader/types/ReaderTypesState.hpp"
+#include "arxml/reader/values/ReaderValuesState.hpp"
+#include "arxml/reader/variants/ReaderVariantsState.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
 
 namespace Velmora {
@@ -61,7 +67,13 @@ class PortInterface;
 namespace mmArplatform {
 namespace Transforms {
 
-class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public ReaderCore {
+// Each family's state is a struct of the family's own header, which the reader derives from.
+class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public ReaderCore,
+                                                           public ReaderTypesState,
+                                                           public ReaderValuesState,
+                                                           public ReaderComponentsState,
+                                                           public ReaderVariantsState,
+                                                           public ReaderBehaviourState {
 public:
     // The source name of the reader's assertions.
     static constexpr const char* kSourceName = "arxml/ArxmlReadTransformer4p0";
@@ -233,79 +245,8 @@ public:
     std::shared_ptr<PortContextShapes> portContextShapes;
 
     // ===== Data types (reader/types/) ============================================================
-
-    // One SW-BASE-TYPE.
-    struct SwBaseTypeInfo {
-        int size = 0;
-        std::u16string encoding;
-        std::u16string category = u"FIXED_LENGTH";
-        std::u16string nativeDeclaration;
-        // The end of the SW-BASE-TYPE, the position of later messages.
-        Context context;
-        // What the file held, as the stored tool information names it ("Category", "Size", "Encoding",
-        // "MemAlignment", "ByteOrder", "NativeDeclaration"), in the order read: the export writes the
-        // base type back from these, and writes no element the file did not have.
-        std::vector<std::pair<std::u16string, std::u16string>> read;
-    };
-
-    // One COMPU-SCALE.
-    struct SemanticInfo {
-        double lowerLimit = std::numeric_limits<double>::infinity();
-        double upperLimit = std::numeric_limits<double>::infinity();
-        double bias = std::numeric_limits<double>::infinity();
-        double slope = std::numeric_limits<double>::infinity();
-        bool flag = true;
-        std::u16string symbol;
-        std::u16string shortLabel;
-        // VT, or for a text table the symbol or short label that names the scale.
-        std::u16string text;
-        std::u16string mask;
-        // The block that holds the scale: COMPU-INTERNAL-TO-PHYS or COMPU-PHYS-TO-INTERNAL.
-        Krel::String direction;
-        // The compu method's CATEGORY as written.
-        Krel::String category;
-        std::vector<double> numerator;
-        std::vector<double> denominator;
-        // The start of the COMPU-SCALE, the position of later messages.
-        Context context;
-    };
-
-    // One set of limits of a DATA-CONSTR rule.
-    struct DataConstrInfo {
-        double lowerLimit = std::numeric_limits<double>::infinity();
-        double upperLimit = std::numeric_limits<double>::infinity();
-        bool lowerLimitOpen = false;
-        bool upperLimitOpen = false;
-        bool isInternal = false;
-    };
-
-    // One DATA-TYPE-MAP, by the application type it maps.
-    struct DataTypeMapInfo {
-        std::u16string implementationTypeRef;
-        // The DATA-TYPE-MAPPING-SET that holds the map.
-        std::u16string mappingSetPath;
-    };
-
-    // One axis of a lookup table.
-    struct AxisData {
-        // 1, 2, ... for the axes of an axis set, 0 for the value data of a table, -1 when unset.
-        std::int32_t index = -1;
-        Krel::String category;
-        std::u16string compuMethodRef;
-        std::u16string dataConstrRef;
-        std::u16string unitRef;
-        std::u16string baseTypeRef;
-        // The maximum number of points as decimal text, "1" when it is symbolic.
-        Krel::String dimensions;
-        std::u16string symbolicDimensions;
-        Context context;
-    };
-
-    // One lookup-table type.
-    struct LUTData {
-        Krel::String category;
-        std::vector<AxisData> axes;
-    };
+    //
+    // The family's records and state: types/ReaderTypesState.hpp.
 
     // --- Handlers, type building and passes ------------------------------------------------------
 
@@ -528,150 +469,12 @@ public:
                                      std::vector<std::size_t>& textTableIndices,
                                      std::vector<std::size_t>& rationalIndices);
 
-    // --- State of the data types -----------------------------------------------------------------
-    // The tables keyed by path are hash tables, looked up per type and element; the lookup tables
-    // and the application types of an implementation type, walked in the order of their keys,
-    // stay ordered. A hash table a pass walks in key order is sorted for it (entriesInKeyOrder).
-
-    // Paths compared four UTF-16 units at a time: the order of std::less and the equality of
-    // operator== on the texts, without their loops over one unit at a time. Paths of one package
-    // share long beginnings, which every comparison passes over.
-    struct PathLess {
-        bool operator()(const std::u16string& a, const std::u16string& b) const noexcept {
-            const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-            std::size_t i = 0;
-            for (; i + 4 <= n; i += 4) {
-                std::uint64_t x, y;
-                std::memcpy(&x, a.data() + i, sizeof x);
-                std::memcpy(&y, b.data() + i, sizeof y);
-                if (x != y) break;
-            }
-            for (; i < n; ++i)
-                if (a[i] != b[i]) return a[i] < b[i];
-            return a.size() < b.size();
-        }
-    };
-    struct PathEqual {
-        bool operator()(const std::u16string& a, const std::u16string& b) const noexcept {
-            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-        }
-    };
-    template <class T>
-    using PathTable = TextKeyedTable<std::u16string, T>;
-    template <class T>
-    using OrderedPathTable = std::map<std::u16string, T, PathLess>;
-    // The entries of a path table in the order of their paths.
-    template <class T>
-    static std::vector<typename PathTable<T>::value_type*> entriesInKeyOrder(PathTable<T>& table) {
-        std::vector<typename PathTable<T>::value_type*> entries;
-        entries.reserve(table.size());
-        for (auto& entry : table) entries.push_back(&entry);
-        std::sort(entries.begin(), entries.end(), [](const auto* x, const auto* y) { return PathLess()(x->first, y->first); });
-        return entries;
-    }
-
-    bool inDenominator = false;
-    bool inArrayElement = false;
-    bool inRecordElement = false;
-    bool inTypeMap = false;
-    ContextSequence implTypeSequence;
-    PathTable<ContextSequence> implementationTypeSequences;
-    PathTable<std::pair<ContextSequence, Krel::String>> applicationTypes;
-    std::map<std::u16string, Context> applicationComplexTypes;
-    std::map<std::u16string, ContextSequence> baseTypeSequences;
-    PathTable<std::u16string> typeBaseTypeRefs;
-    PathTable<std::u16string> typeDataConstrRefs;
-    PathTable<std::u16string> typeCompuMethodRefs;
-    PathTable<DataTypeMapInfo> dataTypeMaps;
-    // Implementation type -> each application type mapped to it, in reading order (a multimap,
-    // hashed by the implementation type's path).
-    PathTable<std::vector<std::u16string>> dataTypeMapsByImplementation;
-    PathTable<std::u16string> modeRequestTypeMaps;
-    // The types data prototypes refer to (a set: the value is always true).
-    PathTable<bool> referencedTypeNames;
-    std::u16string typeMapApplicationRef;
-    std::u16string typeMapImplementationRef;
-    std::u16string typeMapModeGroupRef;
-    bool inImplementationType = false;
-    bool inSwDataDefProps = false;
-    PathTable<std::u16string> typeCategories;
-    PathTable<std::u16string> implementationTypeRefs;
-    PathTable<std::u16string> arraySizes;
-    std::set<std::u16string> inlinedTypeNames;
-    std::u16string currentImplementationType;
-    SemanticInfo currentSemanticInfo;
-    // The direction block open now; every scale in it carries its tag.
-    Krel::String compuDirection;
-    std::vector<SemanticInfo> semanticInfos;
-    // Looked up per type and axis; the tool-information pass walks it in the order of its keys.
-    PathTable<std::vector<SemanticInfo>> compuMethodSemantics;
-    SwBaseTypeInfo currentSwBaseType;
-    // Looked up per type and axis; the tool-information pass walks it in the order of its keys.
-    PathTable<SwBaseTypeInfo> swBaseTypes;
-    double lowerLimit = std::numeric_limits<double>::infinity();
-    double upperLimit = std::numeric_limits<double>::infinity();
-    bool lowerLimitFlag = false;
-    bool upperLimitFlag = false;
-    bool internalConstraint = false;
-    PathTable<std::vector<DataConstrInfo>> dataConstraints;
-    std::map<std::u16string, bool> swImplPolicyElements;
-    Context axisContext;
-    int recordLayoutIndex = 0;
-    std::u16string currentRecordLayout;
-    std::map<std::u16string, std::vector<std::u16string>> recordLayoutAxes;
-    // The SW-AXIS-INDEX of the axis being read, -1 without one.
-    int axisIndex = -1;
-    // The axis being read has an Axis object open (its type's category has axes).
-    bool axisElementOpen = false;
-    std::u16string sharedAxisTypeRef;
-    PathTable<int> sharedAxisTypes;
-    std::map<std::u16string, std::u16string> lookupTableTypeNames;
-    AxisData currentAxis;
-    // The value axis a value-block type owns, while it is built.
-    Context currentAxisContext;
-    OrderedPathTable<LUTData> lookupTables;
-    // Looked up per type; setTypeAttribute walks it in the order of its keys.
-    PathTable<std::u16string> typeNameIds;
-    // The target of the IMPLEMENTATION-DATA-TYPE-REF read inside the implementation type open now.
-    std::u16string implementationTypeRef;
-    // The package of the implementation type open now, where its inline types are placed.
-    std::u16string typePackagePath;
-    bool inImplementationElement = false;
-    // Package paths given to matrices made from array elements, unique over the whole import.
-    std::unordered_set<std::u16string, std::hash<std::u16string>, PathEqual> generatedArrayNames;
-    // Implementation type -> the word length chosen for it; the first entry stays.
-    PathTable<std::int32_t> implementationWordLengths;
-    PathTable<std::u16string> recordLayoutRefs;
-    // The element flags of each open implementation data type element, restored at its end.
-    std::vector<std::pair<bool, bool>> elementFlagStack;
-
     // ===== Values (reader/values/) ===============================================================
     //
     // values/ReaderValueSpecs.cpp: constants, the value-specification frame and the literal,
     // constant-reference, array and record values; values/ReaderApplicationValues.cpp: application
     // values.
-
-    // One saved value-specification mode: that of the value specification around the one being read.
-    struct ConstantSpecMode {
-        int arrayIndex = 0;
-        int recordIndex = 0;
-        bool inArray = false;
-        bool inRecord = false;
-        std::u16string name;
-        bool namePending = false;
-    };
-
-    // The values of one APPLICATION-VALUE-SPECIFICATION, as read.
-    struct ApplValueSpecValues {
-        Krel::String category;
-        std::vector<std::vector<Krel::String>> axisValues;
-        std::vector<std::uint64_t> dimensions;
-        std::vector<Krel::String> values;
-        // The last value read in SW-VALUE-CONT was a VT.
-        bool isText = false;
-        // A value was read inside a VG.
-        bool isGrouped = false;
-    };
+    // The family's records and state: values/ReaderValuesState.hpp.
 
     // --- Handlers --------------------------------------------------------------------------------
 
@@ -731,24 +534,9 @@ public:
     // first asked for) from the innermost short name at its start.
     const std::u16string& valueSpecName();
 
-    // --- State of the values ---------------------------------------------------------------------
-
-    ApplValueSpecValues currentApplValues;
-    int arrayIndex = 0;
-    int recordIndex = 0;
-    bool inArray = false;
-    bool inRecord = false;
-    // A value-specification holder was entered since the constant specification began.
-    bool inConstantSpecification = false;
-    std::u16string valueSpecLabel;
-    // valueSpecLabel holds the short name the default name is made from, not the name yet.
-    bool valueSpecLabelPending = false;
-    std::deque<ConstantSpecMode> constantSpecModeStack;
-
     // ===== Components (reader/components/) =======================================================
-
-    // The two-way map of instance references by key text; defined by the component reader.
-    struct InstanceRefKeyMap;
+    //
+    // The family's state: components/ReaderComponentsState.hpp.
 
     // --- Handlers --------------------------------------------------------------------------------
 
@@ -875,33 +663,6 @@ public:
     ContextSequence postProcessProvidedOuterPortInConnectorRef(const Context& context);
     ContextSequence postProcessRequiredOuterPortInConnectorRef(const Context& context);
 
-    // --- State of the components -----------------------------------------------------------------
-
-    bool inComSpec = false;
-    // Com specs open: their made-up names, which no document can refer to, are on the name paths.
-    std::size_t openComSpecNames = 0;
-    bool inModeGroupPrototype = false;
-    // Open MODE-GROUP prototypes: one misplaced inside another must not clear the flag of the outer.
-    std::size_t modeGroupPrototypeDepth = 0;
-    bool isServiceFlag = false;
-    bool inModeGroup = false;
-    bool argumentDirectionSeen = false;
-    // The data element or operation reference of the com spec or annotation being read.
-    Context portInfoElementRef;
-    // The DATA-FILTER-TYPE of the data filter being read.
-    std::u16string dataFilterType;
-    Context connectorPortContext;
-    Context outerPortContext;
-    Context requiredOuterPortContext;
-    Context providedOuterPortContext;
-    std::unique_ptr<InstanceRefKeyMap> instanceRefKeys;
-    std::map<std::u16string, std::u16string> invalidationPolicies;
-    std::u16string invalidationDataElementRef;
-    std::u16string invalidationHandleInvalid;
-    Context comSpecContext;
-    std::u16string sysCondText;
-    bool inSysCond = false;
-
     // ===== Variants (reader/variants/) ===========================================================
     //
     // variants/ReaderVariationPoints.cpp: the variation points of ports and runnables, their
@@ -909,6 +670,7 @@ public:
     // condition and value accesses; variants/ReaderSystemConstants.cpp: system constants, their value
     // sets and predefined variants. A condition or value is a formula: text with SYSC-REFs to system
     // constants, kept as one text in which each SYSC-REF stands as its markup (sysCondText).
+    // The family's state: variants/ReaderVariantsState.hpp.
 
     // --- Handlers --------------------------------------------------------------------------------
 
@@ -950,68 +712,9 @@ public:
     // that) a warning at the element and an empty Context.
     Context bindingTimeAttribute(const Context& context);
 
-    // --- State of the variants -------------------------------------------------------------------
-
-    // The variation point being read: its Contexts, handed on as one block at its end.
-    bool inVariationPoint = false;
-    ContextSequence variationPointSequence;
-    // The tag of the formula being read; empty outside one.
-    Krel::String formulaTag;
-
     // ===== Behaviour (reader/behaviour/) =========================================================
-
-    // One reference pair of an access: a data element, local variable or local parameter, and the
-    // port it is reached through. Each is accessReference's Context of the reference element's
-    // end, with the absolute path (DEST and reference bases applied) as its value; either may be
-    // empty.
-    struct PortAccessData {
-        Context elementRef;
-        Context portRef;
-    };
-
-    // One SW-CALPRM-AXIS of a parameter access: the axis parameter (the references met in the axis
-    // outside any AUTOSAR-VARIABLE) and its input variables, in document order.
-    struct AxisPortAccess : PortAccessData {
-        std::vector<PortAccessData> inputVariables;
-    };
-
-    // One access point of a runnable, or one INSTANTIATION-DATA-DEF-PROPS of a behaviour, as read;
-    // the runnable's end (the wrapper's end) makes its objects. Texts count as set when not empty.
-    struct PortAccess {
-        // The texts of accessKind for a mode access and of calprmMark, set by the access handlers
-        // and read where the accesses are made.
-        static inline const Krel::String kModeKind = Krel::internal::constantText(u"mode");
-        static inline const Krel::String kCalprmMark = Krel::internal::constantText(u"calprm");
-        // The access element's start: its kinds, tag and position (nothing else of the start event
-        // is read), and the text of its UUID attribute.
-        Context accessContext;
-        Krel::String uuid;
-        // The "Name" attribute its SHORT-NAME gave; empty for accesses without one.
-        Context nameContext;
-        // Its LONG-NAME, DESC, CATEGORY and ADMIN-DATA, as their handlers returned them.
-        ContextSequence identifiableContexts;
-        // The accessed element: TARGET-DATA-PROTOTYPE-REF, LOCAL-VARIABLE-REF, LOCAL-PARAMETER-REF
-        // or TARGET-MODE-GROUP-REF.
-        Context targetRef;
-        // PORT-PROTOTYPE-REF, CONTEXT-R-PORT-REF or CONTEXT-P-PORT-REF.
-        Context portRef;
-        // TARGET-REQUIRED-OPERATION-REF.
-        Context operationRef;
-        // "In", "Out" or empty. These texts are the reader's constants, shared, never copied.
-        Krel::String direction;
-        // "implicit", "explicit", "explicitVal", "mode" or empty.
-        Krel::String accessKind;
-        // "calprm" for parameter accesses and instantiation data def props.
-        Krel::String calprmMark;
-        // The TIMEOUT text of a server call point, as read.
-        Krel::String timeout;
-        // "yes": the accessed element is an inter-runnable variable.
-        Krel::String isIrv;
-        // "yes": the accessed element is a variable data prototype (isIrv is then empty).
-        Krel::String isVariableData;
-        std::vector<AxisPortAccess> axes;
-        std::vector<PortAccessData> comparisonVariables;
-    };
+    //
+    // The family's records and state: behaviour/ReaderBehaviourState.hpp.
 
     // --- Handlers --------------------------------------------------------------------------------
 
@@ -1148,42 +851,6 @@ public:
     const Krel::String* pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
                                           std::size_t count) const;
 
-    // --- State of the behaviour ------------------------------------------------------------------
-
-    std::map<std::u16string, bool> startOnEventRefs;
-    bool inEvent = false;
-    bool inOperationInvokedEvent = false;
-    std::u16string parameterKind = u"Other";
-    Context operationRefContext;
-    Context portRefContext;
-    Context elementRefContext;
-    Context activationContext;
-    Context modeGroupRefContext;
-    Context modeRefContext;
-    Context triggerRefContext;
-    Context dataFilterContext;
-    // The references of the open input variable and comparison variable of an axis.
-    Context inputVariableElementContext;
-    Context inputVariablePortContext;
-    Context comparisonVariableElementContext;
-    Context comparisonVariablePortContext;
-    // The access being read, and those of accesses around it (only nested input has any).
-    PortAccess currentPortAccess;
-    std::vector<PortAccess> portAccessStack;
-    // Per open access, whether its start put the record it found on portAccessStack: a blank
-    // record (all accesses but nested ones) is not kept, its end leaves a blank one.
-    std::vector<bool> portAccessKept;
-    // The parameter references of the open axis and its input variables.
-    Context axisAccessElementContext;
-    Context axisAccessPortContext;
-    std::vector<PortAccessData> axisPortAccesses;
-    // The accesses recorded, in document order, and where those of each open runnable (or
-    // instantiation data def props wrapper) begin.
-    std::vector<PortAccess> portAccesses;
-    std::vector<std::size_t> portAccessStarts;
-    bool inAxisParameterAccess = false;
-    // The reference rules of the open AUTOSAR-VARIABLE that have not fired, one bit each.
-    std::uint8_t autosarVariableRulesLeft = 0;
 };
 
 } // namespace Transforms

@@ -33,7 +33,7 @@ struct SameInstanceRefKey {
     }
 };
 
-struct ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::InstanceRefKeyMap {
+struct ReaderComponentsState::InstanceRefKeyMap {
     // The blocks by id, in id order, as the component's end emits them.
     std::map<std::u16string, Krel::Serializer::ContextSequence> blocks;
     // The id of each kept block by its key (instanceRefPoolKey): a lookup builds the new block's
