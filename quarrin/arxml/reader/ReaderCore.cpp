@@ -134,7 +134,8 @@ ContextSequence Impl::postProcessAutosar(const Context& context) {
 }
 
 void Impl::passedOverByFramework(const Krel::String& tag, const std::string& file, unsigned line, bool whole) {
-    // Inside an element misplaced in a REFERENCE-BASE, reported as such already.
+    // Inside an element misplaced in a region the reader guards (a REFERENCE-BASE), reported as such
+    // already.
     if (passedOverDepth > 0) return;
     if (whole) return noteNotRead(tag, file, line);
     notRead.heldFile = &file;
