@@ -272,6 +272,7 @@ inline const Krel::String kShortName = Krel::internal::constantText(u"SHORT-NAME
 inline const Krel::String kSignalAge = Krel::internal::constantText(u"SIGNAL-AGE");
 inline const Krel::String kState = Krel::internal::constantText(u"STATE");
 inline const Krel::String kStaticMemorys = Krel::internal::constantText(u"STATIC-MEMORYS");
+inline const Krel::String kStringLiteral = Krel::internal::constantText(u"STRING-LITERAL");
 inline const Krel::String kSub = Krel::internal::constantText(u"SUB");
 inline const Krel::String kSubElements = Krel::internal::constantText(u"SUB-ELEMENTS");
 inline const Krel::String kSubPackages = Krel::internal::constantText(u"SUB-PACKAGES");

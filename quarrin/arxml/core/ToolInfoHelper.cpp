@@ -47,7 +47,8 @@ Krel::String toolInfoName(std::u16string_view kind) {
         Krel::internal::constantText(u"ARXML_IDENTIFIABLE_INFO"), Krel::internal::constantText(u"ARXML_SwBaseTypeInfo"),
         Krel::internal::constantText(u"ARXML_CompuMethodInfo"),
         Krel::internal::constantText((std::u16string(u"ARXML_") + kOrgPathKind).c_str()),
-        Krel::internal::constantText((std::u16string(u"ARXML_") + kReferenceDestKind).c_str())};
+        Krel::internal::constantText((std::u16string(u"ARXML_") + kReferenceDestKind).c_str()),
+        Krel::internal::constantText((std::u16string(u"ARXML_") + kRelease3ReferenceDestKind).c_str())};
     static const Krel::String kPlain = Krel::internal::constantText(u"ARXML");
     if (kind.empty()) return kPlain;
     constexpr std::size_t kPrefix = 6;  // "ARXML_"
@@ -64,6 +65,11 @@ std::u16string ToolInfoHelper::getToolInfoName(const Krel::ClassObject&, const s
 
 Krel::ExternalToolInfo ToolInfoHelper::getToolInfo(const Krel::ClassObject& object, std::u16string_view kind) {
     return object.getExternalToolInfo(toolInfoName(kind));
+}
+
+bool ToolInfoHelper::isStandIn(const Krel::ClassObject& object) {
+    return object.isValid() && (!getToolInfo(object, kReferenceDestKind).getExternalId().empty() ||
+                                !getToolInfo(object, kRelease3ReferenceDestKind).getExternalId().empty());
 }
 
 boost::shared_ptr<ExternalInfo> ToolInfoHelper::getExternalInfo(const Krel::ClassObject& object,

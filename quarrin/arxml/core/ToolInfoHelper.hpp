@@ -15,8 +15,10 @@ namespace mmArplatform {
 // The kind of the AUTOSAR path recorded for an element: by the host, or by the reader on the object
 // that stands in for a reference target no file defined (the path the reference was read with).
 inline constexpr char16_t kOrgPathKind[] = u"ORGPATH";
-// The kind of the DEST that such a reference was read with.
+// The kind of the DEST that such a reference was read with from an AUTOSAR 4.0 file, and from a
+// release 2.x/3.x file: each writer takes only the DEST of its own schema, whose names it knows.
 inline constexpr char16_t kReferenceDestKind[] = u"REFERENCE-DEST";
+inline constexpr char16_t kRelease3ReferenceDestKind[] = u"REFERENCE-DEST-3";
 
 class ToolInfoHelper {
 public:
@@ -40,6 +42,9 @@ public:
     // The same for a text the caller holds: the object shares it instead of keeping a copy.
     static void setExternalText(const Krel::ClassObject& object, const Krel::String& kind, const Krel::String& text);
     static std::u16string getUuid(const Krel::ClassObject& object, const Krel::String& kind);
+    // True for an object that stands in for a reference target no file defined: it keeps the DEST
+    // of such a reference, read from a file of either schema.
+    static bool isStandIn(const Krel::ClassObject& object);
     // Reads the view of the kind, sets its UUID and stores its text form (for option kinds that is
     // the parsed option, for IB_INFO the qualified name: their setUuid does not change it).
     static void setUuid(const Krel::ClassObject& object, const Krel::String& kind, const std::u16string& uuid);

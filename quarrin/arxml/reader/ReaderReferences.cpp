@@ -11,6 +11,7 @@
 #include "Krel/Domain.hpp"
 #include "Krel/Merger.hpp"
 #include "Krel/Serializer/Resolver.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/reader/ReaderInParts.hpp"
@@ -210,12 +211,14 @@ Krel::ClassObject Impl::standInTarget(const Reference& ref) {
     const Krel::ImmutableProperty name = cls.getProperty("Name");
     if (name.isValid())
         standIn.setFromText("Name", Krel::String(slash == std::u16string_view::npos ? path : path.substr(slash + 1)));
-    // The stand-in keeps the reference's own texts.
+    // The stand-in keeps the reference's own texts, the DEST under the kind of the file's schema.
     static const Krel::String kOrgPath(kOrgPathKind);
     static const Krel::String kReferenceDest(kReferenceDestKind);
+    static const Krel::String kRelease3ReferenceDest(kRelease3ReferenceDestKind);
     ToolInfoHelper::setExternalText(standIn, kOrgPath, ref.value);
     if (const Krel::String* dest = referenceDests.find(ref.value))
-        ToolInfoHelper::setExternalText(standIn, kReferenceDest, *dest);
+        ToolInfoHelper::setExternalText(
+            standIn, workingNamespace == tags::kAutosarNamespace ? kReferenceDest : kRelease3ReferenceDest, *dest);
     return standIn;
 }
 

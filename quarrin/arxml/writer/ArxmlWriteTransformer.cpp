@@ -5,6 +5,7 @@
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/arplatform/common/AUTOSAR.hpp"
 #include "Velmora/metamodel/foundation/DomainRoot.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "arxml/writer/AutosarElement.hpp"
 
@@ -16,6 +17,7 @@ using Krel::Serializer::Context;
 
 ArxmlWriteTransformer::ArxmlWriteTransformer() : impl(new ArxmlWriteTransformerImpl(this)) {
     setSchema3Tables();
+    fKeptDestKind = kRelease3ReferenceDestKind;
     impl->fPrefixRoles[u"COMPU"] = true;
 }
 

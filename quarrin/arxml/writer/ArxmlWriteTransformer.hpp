@@ -19,28 +19,51 @@ namespace Velmora {
 namespace metamodel {
 namespace arplatform {
 namespace common {
+class AdminData;
 class AUTOSAR;
 class Package;
+class Sd;
+class Sdg;
+class SdgCaption;
+class Sdx;
+class SwAddrMethod;
 } // namespace common
+namespace documentation {
+class DocRevision;
+class LanguageSpecific;
+class Modification;
+class MultiLanguageLongName;
+class MultiLanguageOverviewParagraph;
+class MultiLanguagePlainText;
+} // namespace documentation
 } // namespace arplatform
 namespace types {
 class Boolean;
+class Cell;
 class CompuMethod;
+class ConstantReference;
+class ConstantSpecification;
 class Dimension;
 class Enumeration;
 class EnumerationLiteral;
+class EnumerationLiteralReference;
 class FixedPoint;
 class FloatingPoint;
 class Integer;
+class LiteralReal;
 class Matrix;
+class MatrixValueSpecification;
 class PrimitiveType;
 class SharedAxisType;
+class Slot;
 class StructElement;
 class Structure;
+class StructureValueSpecification;
 class Unit;
 } // namespace types
 namespace foundation {
 class Type;
+class ValueSpecification;
 class ValueType;
 } // namespace foundation
 } // namespace metamodel
@@ -50,6 +73,30 @@ namespace mmArplatform {
 namespace Transforms {
 
 class ArxmlWriteTransformerImpl;
+
+// What the schemas write differently in the documentation bodies they share.
+struct DocumentationRendering {
+    // The L of a text without language: "EN" in AUTOSAR 4.0; null in release 3.1.4, which writes none.
+    const Krel::String* defaultLanguage;
+    // L-10 texts carry xml:space="preserve" (AUTOSAR 4.0).
+    bool preservePlainTextSpace;
+    // A LONG-NAME or DESC without texts is written, empty (release 3.1.4); USED-LANGUAGES always is.
+    bool emptyTextWrapper;
+    // SDG-CAPTION is an identifiable, with UUID, comments and identifiable content (release 3.1.4);
+    // otherwise a referrable: SHORT-NAME, LONG-NAME and DESC only (AUTOSAR 4.0).
+    bool identifiableCaption;
+};
+
+// What the schemas write differently in the array and record value body they share.
+struct CompositeValueRendering {
+    // The value is a named element (UUID, SHORT-NAME) with a TYPE-TREF to its type (release 3.1.4);
+    // otherwise a plain element with its name as SHORT-LABEL (AUTOSAR 4.0).
+    bool namedWithType;
+    // The family a cell or slot is dispatched through (AUTOSAR 4.0: the Const family); null for the
+    // Autosar fallback (release 3.1.4), which logs a member whose value no family writes.
+    void (ArxmlWriteTransformerBase::*visitMember)(const Krel::ClassObject&, const Krel::Serializer::Context&,
+                                                    const Krel::String&);
+};
 
 class ArxmlWriteTransformer : public ArxmlWriteTransformerBase {
 public:
@@ -157,8 +204,6 @@ public:
                           const Krel::String& role);
 
     // --- Shared writers and queries of both schemas ------------------------------------------------
-    // INVALID-VALUE with the value type's invalid value, when it has one.
-    void writeInvalidValue(const Velmora::metamodel::foundation::ValueType& value, const Context& parent);
     void writeLinearCompuMethod(AutosarElement& parent, double bias, double slope);
     void writeLinearAndTextTableCompuMethod(AutosarElement& parent, double bias, double slope, const Texts& texts,
                                             const Texts& values);
@@ -187,6 +232,54 @@ public:
     // or that axis is not in a lookup table.
     Krel::Integer getAxisIndex(const Velmora::metamodel::types::SharedAxisType& axisType,
                                unsigned long& axisCount) const;
+
+    // --- Documentation, admin and special data (writer3/ArxmlWriteTransformerDocumentation.cpp) ----
+    // The multilanguage texts take the wrapper's tag as role ("LONG-NAME", "DESC", ...); the role of
+    // an address method goes to its placement; the others do not read it.
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguageLongName& text,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguageOverviewParagraph& text,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguagePlainText& text,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::DocRevision& revision,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::documentation::Modification& modification,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::AdminData& adminData, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Sdg& group, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Sdx& reference, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::Sd& data, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::SdgCaption& caption, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::SwAddrMethod& method, const Context& parent,
+                      const Krel::String& role);
+
+    // --- Constants and values (writer3/constants/ArxmlWriteTransformerConstants.cpp) --------------
+    // Every value is a named element (UUID, SHORT-NAME) whose qualified name lies below its owner's.
+    // The cells and slots are the bodies of both schemas (ArxmlWriteTransformerValues.cpp).
+    void writeAutosarConst(const Velmora::metamodel::types::ConstantSpecification& constant, const Context& parent,
+                           const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::LiteralReal& literal, const Context& parent,
+                           const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::EnumerationLiteralReference& reference,
+                           const Context& parent, const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::ConstantReference& reference, const Context& parent,
+                           const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::MatrixValueSpecification& value, const Context& parent,
+                           const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::StructureValueSpecification& value,
+                           const Context& parent, const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::Cell& cell, const Context& parent, const Krel::String& role);
+    void writeAutosarConst(const Velmora::metamodel::types::Slot& slot, const Context& parent, const Krel::String& role);
+
+    // --- Shared bodies of both schemas (ArxmlWriteTransformerValues.cpp) ---------------------------
+    // INVALID-VALUE with the value type's invalid value, when it has one.
+    void writeInvalidValue(const Velmora::metamodel::foundation::ValueType& type, const Context& parent);
 
     // The texts of the release-3.1.4 root element.
     static const std::u16string& autosarNamespace();
@@ -262,6 +355,43 @@ protected:
                              const Texts& inverseNumerator, const Texts& inverseDenominator);
     void writeRationalBlock(AutosarElement& element, const Krel::String& tag, const Texts& numerator,
                             const Texts& denominator);
+    // The documentation bodies both schemas write, with the schema's row (ArxmlWriteTransformerDocumentation.cpp).
+    // One child `tag` per text, in order, with its body (empty when it has none) and its language as
+    // L (the row's default, or none, when it has none).
+    void writeLanguageTexts(AutosarElement& wrapper,
+                            const Krel::Sequence<Velmora::metamodel::arplatform::documentation::LanguageSpecific>& texts,
+                            const Krel::String& tag);
+    // The wrapper named by the role (asserting "aContext should not be empty") with the texts;
+    // nothing for a LONG-NAME or DESC without texts unless the row writes it empty.
+    void writeMultiLanguageText(const Krel::Sequence<Velmora::metamodel::arplatform::documentation::LanguageSpecific>& texts,
+                                const Context& parent, const Krel::String& role, const Krel::String& tag);
+    void writeDocRevision(const Velmora::metamodel::arplatform::documentation::DocRevision& revision,
+                          const Context& parent);
+    void writeModification(const Velmora::metamodel::arplatform::documentation::Modification& modification,
+                           const Context& parent);
+    void writeAdminData(const Velmora::metamodel::arplatform::common::AdminData& adminData, const Context& parent);
+    void writeSdg(const Velmora::metamodel::arplatform::common::Sdg& group, const Context& parent);
+    void writeSdx(const Velmora::metamodel::arplatform::common::Sdx& reference, const Context& parent);
+    void writeSd(const Velmora::metamodel::arplatform::common::Sd& data, const Context& parent);
+    void writeSdgCaption(const Velmora::metamodel::arplatform::common::SdgCaption& caption, const Context& parent);
+    // CONSTANT-SPECIFICATION (placement, name, UUID, SHORT-NAME, comments) with its value, when it
+    // has one, in the schema's wrapper `valueTag` (ArxmlWriteTransformerValues.cpp).
+    void writeConstantSpecification(const Velmora::metamodel::types::ConstantSpecification& constant,
+                                    const Context& parent, const Krel::String& role, const Krel::String& valueTag);
+    // ARRAY- or RECORD-SPECIFICATION (4.0: ARRAY- or RECORD-VALUE-SPECIFICATION), its members in
+    // sequence order in the wrapper `membersTag`.
+    template <class Members>
+    void writeCompositeValue(const Velmora::metamodel::foundation::ValueSpecification& value, const Context& parent,
+                             const Krel::String& role, const Krel::String& tag, const Krel::String& membersTag,
+                             const Members& members, const CompositeValueRendering& rendering);
+
+    // TYPE-TREF to the value's type, when it has one whose release-3.1.4 kind is known (see
+    // ArxmlWriteTransformerImpl::getLiteralKind).
+    void writeValueTypeRef(AutosarElement& element, const Velmora::metamodel::foundation::ValueSpecification& value);
+
+    // The schema's row of the documentation bodies (set by the constructor of the schema's writer).
+    static const DocumentationRendering kRelease314Documentation;
+    const DocumentationRendering* fDocumentation = &kRelease314Documentation;
 
     boost::shared_ptr<ArxmlWriteTransformerImpl> impl;
 

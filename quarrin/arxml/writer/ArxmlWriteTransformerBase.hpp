@@ -220,6 +220,9 @@ public:
     const Velmora::metamodel::foundation::Domain& getDomain() const noexcept { return fDomain; }
     // True when the object belongs to the model of the recorded domain.
     bool isInWrittenModel(const Krel::ClassObject& object) const;
+    // The tool-info kind of the DESTs kept from files of this writer's schema (ToolInfoHelper.hpp):
+    // a reference to a target no file defined keeps the DEST it was read with only in that schema.
+    const char16_t* keptDestKind() const noexcept { return fKeptDestKind; }
 
     // --- Element builders (AutosarElement.hpp) --------------------------------------------------
 
@@ -300,6 +303,7 @@ protected:
     const DispatchTable* fConstTable = nullptr;
     Velmora::metamodel::foundation::Domain fDomain;
     Krel::Serializer::TransformingXmiWriter* fWriter = nullptr;
+    const char16_t* fKeptDestKind = nullptr;
     std::u16string fModelUuid;
 
 private:

@@ -1,9 +1,10 @@
 #pragma once
 // The element bodies both schemas write once, with the difference passed: the AR-PACKAGE with the
-// schema's sub-package wrapper, the two heads every element writer starts with, and the COMPU-METHOD.
-// Included by the files of the writers that use them.
+// schema's sub-package wrapper, the two heads every element writer starts with, the COMPU-METHOD,
+// and the array and record values. Included by the files of the writers that use them.
 #include "Velmora/metamodel/arplatform/common/Package.hpp"
 #include "Velmora/metamodel/foundation/Package.hpp"
+#include "Velmora/metamodel/foundation/ValueSpecification.hpp"
 #include "Velmora/metamodel/types/CompuMethod.hpp"
 #include "Velmora/metamodel/types/PrimitiveType.hpp"
 #include "arxml/core/ArxmlTags.hpp"
@@ -81,6 +82,25 @@ void ArxmlWriteTransformer::writeCompuMethod(const Velmora::metamodel::types::Co
     writeOwnedElement<Schema>(method, tags::kCompuMethod, parent, [&](AutosarElement& element) {
         writeCompuMethodContent(method, users, stored, element, rendering);
     });
+}
+
+template <class Members>
+void ArxmlWriteTransformer::writeCompositeValue(const Velmora::metamodel::foundation::ValueSpecification& value,
+                                                const Context& parent, const Krel::String& role,
+                                                const Krel::String& tag, const Krel::String& membersTag,
+                                                const Members& members, const CompositeValueRendering& rendering) {
+    if (impl->moveElement(value, role)) return;
+    PathScope scope(impl->fPathStack, impl->setQName(value, Krel::String()));
+    if (rendering.namedWithType) {
+        AutosarElement element = addElement(parent, tag, value);
+        writeValueTypeRef(element, value);
+        element.addSequence(membersTag, members, Krel::String());
+        return;
+    }
+    AutosarElement element = addElement(parent, tag, Krel::String(), Krel::String());
+    element.addElement(tags::kShortLabel, value.Name());
+    // In sequence order: a cell's index plays no part.
+    element.addSequence(membersTag, members, Krel::String(), rendering.visitMember);
 }
 
 } // namespace Transforms

@@ -56,17 +56,6 @@ void writeTexts(AutosarElement& container, const Krel::String& tag, const std::v
     }
 }
 
-// One "L-2" per paragraph of a description, with the attribute L when the paragraph has a language.
-void writeParagraphs(AutosarElement& desc, const Krel::Sequence<mm::arplatform::documentation::LOverviewParagraph>& items) {
-    for (const mm::arplatform::documentation::LOverviewParagraph& item : items) {
-        const Krel::String body = item.hasBody() ? item.body() : Krel::String();
-        if (item.hasLanguage())
-            desc.addValueElementWithAttribute(tags::kL2, body, tags::kAttrL, item.language());
-        else
-            desc.addValueElement(tags::kL2, body);
-    }
-}
-
 } // namespace
 
 void ArxmlWriteTransformer::writeAutosar(const mm::arplatform::common::Package& package, const Context& parent,
@@ -96,7 +85,7 @@ void ArxmlWriteTransformer::writeIdentifiable(const NamedElement& element, Autos
             writeAutosarVisit(identifiable.longName(), open.getTop(), Krel::String(tags::kLongName));
         if (withComments) {
             AutosarElement desc = addElement(open.getTop(), tags::kDesc, Krel::String(), Krel::String());
-            if (identifiable.hasDesc()) writeParagraphs(desc, identifiable.desc().L2());
+            if (identifiable.hasDesc()) writeLanguageTexts(desc, identifiable.desc().L2(), tags::kL2);
             desc.addCommentParagraphs(element);
         } else if (identifiable.hasDesc()) {
             writeAutosarVisit(identifiable.desc(), open.getTop(), Krel::String(tags::kDesc));

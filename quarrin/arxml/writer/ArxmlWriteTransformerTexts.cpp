@@ -16,6 +16,7 @@
 #include "Velmora/metamodel/types/Boolean.hpp"
 #include "Velmora/metamodel/types/ConstantReference.hpp"
 #include "Velmora/metamodel/types/Enumeration.hpp"
+#include "Velmora/metamodel/types/EnumerationLiteral.hpp"
 #include "Velmora/metamodel/types/EnumerationLiteralReference.hpp"
 #include "Velmora/metamodel/types/FixedPoint.hpp"
 #include "Velmora/metamodel/types/FloatingPoint.hpp"
@@ -30,6 +31,7 @@
 #include "Velmora/metamodel/types/StructureValueSpecification.hpp"
 #include "Velmora/metamodel/types/VoidPointer.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "quarrin/arxml/Utils.hpp"
 #include "quarrin/arxml/utils/String.hpp"
@@ -103,9 +105,60 @@ std::u16string ArxmlWriteTransformerImpl::getValueSpecDest(const mm::foundation:
     if (types::ConstantReference(value).isValid()) return tags::kConstantReference;
     if (types::MatrixValueSpecification(value).isValid()) return tags::kArraySpecification;
     if (types::StructureValueSpecification(value).isValid()) return tags::kRecordSpecification;
-    if (const types::LiteralReal literal{value}; literal.isValid()) return getValueSpecDest(literal.Type());
-    if (types::EnumerationLiteralReference(value).isValid()) return tags::kIntegerLiteral;
+    if (const types::LiteralReal literal{value}; literal.isValid()) return getLiteralKind(literal.Type()).tag;
+    if (const types::EnumerationLiteralReference reference{value}; reference.isValid()) {
+        const LiteralKind kind = getLiteralKind(reference.Type());
+        if (kind.typed) return kind.tag;
+        return reference.hasLiteral() && reference.literal().isValid() ? tags::kRealLiteral.str()
+                                                                        : tags::kStringLiteral.str();
+    }
     return tags::kUnknownLiteral.str();
+}
+
+namespace {
+// The literal kinds of the release-3 type DESTs a stand-in type can have been referenced with.
+struct KeptTypeKind {
+    const Krel::String* typeDest;
+    const Krel::String* tag;
+    ArxmlWriteTransformerImpl::ValueForm form;
+};
+} // namespace
+
+ArxmlWriteTransformerImpl::LiteralKind ArxmlWriteTransformerImpl::getLiteralKind(const Type& type) {
+    using Form = ValueForm;
+    const LiteralKind untyped{tags::kRealLiteral.str(), Form::Real, false};
+    if (!type.isValid()) return untyped;
+    if (ToolInfoHelper::isStandIn(type)) {
+        static const KeptTypeKind kinds[] = {{&tags::kBooleanType, &tags::kBooleanLiteral, Form::Boolean},
+                                             {&tags::kIntegerType, &tags::kIntegerLiteral, Form::Integer},
+                                             {&tags::kRealType, &tags::kRealLiteral, Form::Real},
+                                             {&tags::kArrayType, &tags::kArraySpecification, Form::Real},
+                                             {&tags::kRecordType, &tags::kRecordSpecification, Form::Real}};
+        const Krel::String kept = ToolInfoHelper::getToolInfo(type, kRelease3ReferenceDestKind).getExternalId();
+        for (const KeptTypeKind& kind : kinds)
+            if (kept == *kind.typeDest) return LiteralKind{kind.tag->str(), kind.form, true};
+        return untyped;
+    }
+    const Form form = types::Integer(type).isValid() || types::FixedPoint(type).isValid() ? Form::Integer
+                      : types::Boolean(type).isValid()                                    ? Form::Boolean
+                                                                                          : Form::Real;
+    return LiteralKind{getValueSpecDest(type), form, true};
+}
+
+std::u16string ArxmlWriteTransformerImpl::getValueText(const Krel::Real& value, const LiteralKind& kind) {
+    switch (kind.form) {
+    case ValueForm::Integer:
+        return getIntegerString(value);
+    case ValueForm::Boolean:
+        return getBoolString(value.value() != 0.0);
+    case ValueForm::Real:
+        break;
+    }
+    if (kind.tag == tags::kRealLiteral.view()) {
+        if (isPositiveInfinity(value)) return u"INF";
+        if (isNegativeInfinity(value)) return u"-INF";
+    }
+    return realText(value);
 }
 
 namespace {

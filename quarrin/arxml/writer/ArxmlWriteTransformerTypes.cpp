@@ -40,14 +40,6 @@ Krel::String ArxmlWriteTransformer::getTypeCategory(const mm::foundation::Type& 
     return Krel::String();
 }
 
-void ArxmlWriteTransformer::writeInvalidValue(const mm::foundation::ValueType& value, const Context& parent) {
-    if (!value.hasInvalidValue()) return;
-    const mm::foundation::ValueSpecification invalid = value.InvalidValue();
-    if (!invalid.isValid()) return;
-    AutosarElement element = addElement(parent, tags::kInvalidValue, Krel::String(), Krel::String());
-    writeAutosarVisit(invalid, element.getTop(), Krel::String());
-}
-
 ArxmlWriteTransformer::Pairs ArxmlWriteTransformer::storedPairs(const Krel::ClassObject& object,
                                                                const Krel::String& kind) {
     Pairs pairs;

@@ -343,10 +343,10 @@ Context AutosarElement::addReference(const Context& parent, const Krel::String& 
         return Context();
     }
     const Krel::String path(fTransformer->getAutosarQualifiedName(element, role));
-    // A target that no file defined keeps the DEST it was read with: the class of the object that
-    // stands in for it tells less.
-    if (element.isValid()) {
-        const Krel::String kept = ToolInfoHelper::getToolInfo(element, kReferenceDestKind).getExternalId();
+    // A target that no file defined keeps the DEST it was read with from a file of the writer's
+    // schema: the class of the object that stands in for it tells less.
+    if (const char16_t* kind = fTransformer->keptDestKind()) {
+        const Krel::String kept = ToolInfoHelper::getToolInfo(element, kind).getExternalId();
         if (!kept.empty()) return addReference(parent, tag, kept, path);
     }
     return addReference(parent, tag, dest, path);

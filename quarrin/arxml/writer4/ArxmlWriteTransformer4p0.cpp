@@ -3,6 +3,7 @@
 
 #include "Tamsk/XmlConstants.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -15,7 +16,11 @@ const std::u16string ArxmlWriteTransformer4p0::xsiNamespace(Tamsk::XmlConstants:
 const std::u16string ArxmlWriteTransformer4p0::schemaLocation(tags::kAutosarNamespace.str() + u" AUTOSAR_4-0-2.xsd");
 
 // The release-3.1.4 part is complete when the tables are set; if that throws, its destructor runs.
-ArxmlWriteTransformer4p0::ArxmlWriteTransformer4p0() { setSchema4Tables(); }
+ArxmlWriteTransformer4p0::ArxmlWriteTransformer4p0() {
+    setSchema4Tables();
+    fDocumentation = &kAutosar4Documentation;
+    fKeptDestKind = kReferenceDestKind;
+}
 
 ArxmlWriteTransformer4p0::~ArxmlWriteTransformer4p0() = default;
 

@@ -317,7 +317,9 @@ public:
     Krel::String getTypeCategory(const Velmora::metamodel::foundation::Type& type);
 
     // --- Texts and revisions (ArxmlWriteTransformer4p0Texts.cpp) -----------------------------------
-    // The multilanguage containers take the wrapper's tag as role ("LONG-NAME", "DESC", ...).
+    // The shared documentation bodies with this schema's row. The multilanguage containers take the
+    // wrapper's tag as role ("LONG-NAME", "DESC", ...).
+    static const DocumentationRendering kAutosar4Documentation;
 
     void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguageLongName& text,
                       const Context& parent, const Krel::String& role);
@@ -986,11 +988,6 @@ private:
     void writeUntypedApplicationValue(const Velmora::metamodel::types::ApplicationValueSpecification& value,
                                       const std::vector<Velmora::metamodel::types::LookupTableSpecification>& axes,
                                       const Krel::String& category, AutosarElement& element);
-    // An array or record value: the element, SHORT-LABEL, and its members under the wrapper.
-    template <class Members>
-    void writeCompositeValue(const Velmora::metamodel::foundation::ValueSpecification& value, const Context& parent,
-                             const Krel::String& role, const Krel::String& tag, const Krel::String& membersTag,
-                             const Members& members);
     // SW-DATA-DEF-PROPS / -VARIANTS / -CONDITIONAL below the parent, the body writing into the
     // conditional; all three close when it returns.
     template <class Body>

@@ -29,12 +29,6 @@ inline const Krel::String kTypeReference = u"TYPE_REFERENCE";
 inline const Krel::String kValue = u"VALUE";
 } // namespace categories
 
-// One child `tag` per text, in order, with the text's body (empty when it has none) and the
-// attribute L, its language ("EN" when it has none); L-10 children also get xml:space="preserve".
-void writeLanguageTexts(ArxmlWriteTransformerBase::AutosarElement& wrapper,
-                        const Krel::Sequence<Velmora::metamodel::arplatform::documentation::LanguageSpecific>& texts,
-                        const Krel::String& tag);
-
 template <class Body>
 bool ArxmlWriteTransformer4p0::writePackageElement(const NamedElement& element, const Krel::String& tag,
                                                    const Context& parent, const Krel::String& role, Body body) {

@@ -64,13 +64,10 @@ std::string errorLines(const Krel::testing::LogCapture& log) {
 }
 
 // Validates a release-3.1.4 file against the 3.2.1 schema (the closest public one), when xmllint is
-// there: the namespace is rewritten first.
+// there: the file is brought to 3.2.1 first (asRelease321).
 void expectValidRelease314(const TempDir& dir, const std::string& file) {
     if (std::system("xmllint --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint not available";
-    std::string text = readFile(dir.path(file));
-    for (std::size_t at; (at = text.find("http://autosar.org/3.1.4")) != std::string::npos;)
-        text.replace(at, 24, "http://autosar.org/3.2.1");
-    writeFile(dir.path("validate.xml"), text);
+    writeFile(dir.path("validate.xml"), asRelease321(readFile(dir.path(file))));
     const std::string command = "xmllint --noout --schema " QUARRIN_SHARED_DIR "/schemas/3.2.1/AUTOSAR_3-2-1.xsd " +
                                 dir.path("validate.xml") + " 2>" + dir.path("validate.log");
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(dir.path("validate.log"));

@@ -91,8 +91,9 @@ TEST(DestTexts, ByClassOfTheTargetFirstMatchDecides) {
     }
     using VS = mm::foundation::ValueSpecification;
     EXPECT_EQ(Impl::getValueSpecDest(VS(literal)), u"INTEGER-LITERAL");
+    // The tag the value is written with: without type and literal, its text.
     EXPECT_EQ(Impl::getValueSpecDest(VS(m.make("types.EnumerationLiteralReference", m.pkg, "packagedElement", "E"))),
-              u"INTEGER-LITERAL");
+              u"STRING-LITERAL");
     EXPECT_EQ(Impl::getValueSpecDest(VS(m.make("types.ConstantReference", m.pkg, "packagedElement", "C"))),
               u"CONSTANT-REFERENCE");
     EXPECT_EQ(Impl::getValueSpecDest(VS(m.make("types.ConstantSpecification", m.pkg, "packagedElement", "S"))),

@@ -155,6 +155,26 @@ inline std::string between(const std::string& text, const std::string& from, con
     return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
 }
 
+// What release 3.1.4 writes differently from release 3.2.1, whose schema the tests validate the
+// release-3.1.4 output against (there is no public 3.1.4 schema): one row per difference, the
+// release-3.1.4 text and the 3.2.1 text that replaces it.
+struct Release321Difference {
+    const char* release314;
+    const char* release321;
+};
+inline const Release321Difference kRelease321Differences[] = {
+    {"http://autosar.org/3.1.4", "http://autosar.org/3.2.1"},  // the namespace, also in schemaLocation
+};
+// The text of a release-3.1.4 file with every difference replaced.
+inline std::string asRelease321(std::string text) {
+    for (const Release321Difference& row : kRelease321Differences) {
+        const std::string from(row.release314), to(row.release321);
+        for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 // Drives a writer as ArxmlExporter::write does: prepended to a factory, one transforming writer per
 // file, the writer's creator bound to each. The factory owns the writer.
 class Harness {

@@ -100,14 +100,7 @@ types::Unit unitOf(const types::PrimitiveType& type, const mm::foundation::Value
 
 void ArxmlWriteTransformer4p0::writeAutosarConst(const types::ConstantSpecification& constant, const Context& parent,
                                                  const Krel::String& role) {
-    if (impl->moveElement(constant, role)) return;
-    PathScope scope(impl->fPathStack, impl->setQName(constant, Krel::String()));
-    // UUID, SHORT-NAME and the comments as DESC: a constant has no other identifiable content.
-    AutosarElement element = addElement(parent, tags::kConstantSpecification, constant);
-    const mm::foundation::ValueSpecification value = constant.ConstantValue();
-    if (!value.isValid()) return;
-    AutosarElement valueSpec = addElement(element.getTop(), tags::kValueSpec, Krel::String(), Krel::String());
-    writeAutosarConstVisit(value, valueSpec.getTop(), Krel::String());
+    writeConstantSpecification(constant, parent, role, tags::kValueSpec);
 }
 
 void ArxmlWriteTransformer4p0::writeLiteralValue(const mm::foundation::ValueSpecification& value, const Context& parent,
@@ -188,36 +181,31 @@ void ArxmlWriteTransformer4p0::writeAutosarConst(const types::ConstantReference&
     element.addReference(tags::kConstantRef, tags::kConstantSpecification, NamedElement(target));
 }
 
-template <class Members>
-void ArxmlWriteTransformer4p0::writeCompositeValue(const mm::foundation::ValueSpecification& value,
-                                                   const Context& parent, const Krel::String& role,
-                                                   const Krel::String& tag, const Krel::String& membersTag,
-                                                   const Members& members) {
-    if (impl->moveElement(value, role)) return;
-    PathScope scope(impl->fPathStack, impl->setQName(value, Krel::String()));
-    AutosarElement element = addElement(parent, tag, Krel::String(), Krel::String());
-    element.addElement(tags::kShortLabel, value.Name());
-    // In sequence order: a cell's index plays no part.
-    element.addSequence(membersTag, members, Krel::String(), &ArxmlWriteTransformerBase::writeAutosarConstVisit);
-}
+// Array and record values: plain elements named by SHORT-LABEL, each member dispatched through the
+// Const family.
+const CompositeValueRendering kCompositeValue4{false, &ArxmlWriteTransformerBase::writeAutosarConstVisit};
 
 void ArxmlWriteTransformer4p0::writeAutosarConst(const types::MatrixValueSpecification& value, const Context& parent,
                                                  const Krel::String& role) {
-    writeCompositeValue(value, parent, role, tags::kArrayValueSpecification, tags::kElements, value.ownedCell());
+    writeCompositeValue(value, parent, role, tags::kArrayValueSpecification, tags::kElements, value.ownedCell(),
+                        kCompositeValue4);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarConst(const types::StructureValueSpecification& value,
                                                  const Context& parent, const Krel::String& role) {
-    writeCompositeValue(value, parent, role, tags::kRecordValueSpecification, tags::kFields, value.OwnedSlot());
+    writeCompositeValue(value, parent, role, tags::kRecordValueSpecification, tags::kFields, value.OwnedSlot(),
+                        kCompositeValue4);
 }
 
-// A member without value ends the export ("Visitation on null object").
-void ArxmlWriteTransformer4p0::writeAutosarConst(const types::Cell& cell, const Context& parent, const Krel::String&) {
-    writeAutosarConstVisit(cell.Value(), parent, Krel::String());
+// The cells and slots both schemas write alike.
+void ArxmlWriteTransformer4p0::writeAutosarConst(const types::Cell& cell, const Context& parent,
+                                                 const Krel::String& role) {
+    ArxmlWriteTransformer::writeAutosarConst(cell, parent, role);
 }
 
-void ArxmlWriteTransformer4p0::writeAutosarConst(const types::Slot& slot, const Context& parent, const Krel::String&) {
-    writeAutosarConstVisit(slot.Value(), parent, Krel::String());
+void ArxmlWriteTransformer4p0::writeAutosarConst(const types::Slot& slot, const Context& parent,
+                                                 const Krel::String& role) {
+    ArxmlWriteTransformer::writeAutosarConst(slot, parent, role);
 }
 
 // --- Application values of value blocks, common axes and lookup tables -----------------------------

@@ -187,7 +187,7 @@ TEST(AdminData, GroupContentsKeepModelOrderWithoutWrappers) {
     const Krel::ClassObject component = m.element(pkg, "arplatform.component.AtomicComponent", "Swc");
     const Krel::ClassObject port = m.make("arplatform.port.DataSenderPort", component, "SenderPorts", "Out");
     const Krel::ClassObject admin = m.make("arplatform.common.AdminData", m.root, "adminData");
-    const Krel::ClassObject group = m.make("arplatform.common.Sdg", admin, "sdg");  // GID left empty
+    const Krel::ClassObject group = m.make("arplatform.common.Sdg", admin, "sdg");  // GID left empty: none written
     const Krel::ClassObject caption = m.make("arplatform.common.SdgCaption", group, "sdgCaption", "Cap");
     addLongName(m, caption, {{"EN", "Caption"}});
     const auto sd = [&](const Krel::ClassObject& owner, const char* gid, const char* value) {
@@ -204,7 +204,7 @@ TEST(AdminData, GroupContentsKeepModelOrderWithoutWrappers) {
     sd(group, "", "2");
     fixUuids(m);
     EXPECT_EQ(written(m, group),
-              "  <SDG GID=\"\">\n"
+              "  <SDG>\n"
               "    <SDG-CAPTION>\n"
               "      <SHORT-NAME>Cap</SHORT-NAME>\n"
               "      <LONG-NAME>\n"

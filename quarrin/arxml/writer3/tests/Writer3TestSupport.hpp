@@ -1,0 +1,28 @@
+#pragma once
+// Shared pieces of the release-3.1.4 writer tests: exports of a model through the release-3.1.4
+// writer with the host's fixed answers, beside the AUTOSAR 4.0 writer's (Writer4TestSupport.hpp).
+#include <string>
+
+#include "Writer4TestSupport.hpp"
+
+namespace writer3test {
+
+using namespace writer4test;
+
+// The schema the release-3.1.4 output is validated against once its differences are replaced
+// (asRelease321): there is no public 3.1.4 schema.
+const std::string kSchema321 = QUARRIN_SHARED_DIR "/schemas/3.2.1/AUTOSAR_3-2-1.xsd";
+
+// Exports the model through the release-3.1.4 writer as the exporter drives it, with the host's
+// fixed answers and the model's UUIDs fixed: the file text (empty when none was written).
+inline std::string export314(const ArModel& m, bool* result = nullptr) {
+    FixedHost host;
+    fixUuids(m);
+    TempDir dir;
+    Harness harness(new ArxmlWriteTransformer);
+    const bool ok = harness.write(m.model, dir.path("out.arxml"));
+    if (result) *result = ok;
+    return readFile(dir.path("out.arxml"));
+}
+
+} // namespace writer3test
