@@ -165,6 +165,39 @@ TEST(Values, ConstantReferencesArraysAndRecords) {
               "<CONSTANT-SPECIFICATION UUID=\"u-D\">\n  <SHORT-NAME>D</SHORT-NAME>\n</CONSTANT-SPECIFICATION>\n");
 }
 
+// A reference to a target no file defined keeps the DEST it was read with only in the schema of
+// the file it was read from; the other schema's writer gives its own.
+TEST(References, AKeptDestIsTakenOnlyByTheWriterOfTheSchemaItWasReadIn) {
+    Krel::testing::LogCapture log;  // what the export logs stays out of the test output
+    struct Case {
+        const char* what;
+        std::function<std::string(const ArModel&)> write;
+        const char16_t* keptUnder;
+        const char* dest;
+    };
+    const auto release314 = [](const ArModel& m) { return export314(m); };
+    const auto autosar4 = [](const ArModel& m) { return exportFixed(m); };
+    const Case cases[] = {
+        {"release 3.1.4, read from a release-3 file", release314, mmArplatform::kRelease3ReferenceDestKind, "KEPT"},
+        {"release 3.1.4, read from an AUTOSAR 4.0 file", release314, mmArplatform::kReferenceDestKind,
+         "CONSTANT-SPECIFICATION"},
+        {"AUTOSAR 4.0, read from an AUTOSAR 4.0 file", autosar4, mmArplatform::kReferenceDestKind, "KEPT"},
+        {"AUTOSAR 4.0, read from a release-3 file", autosar4, mmArplatform::kRelease3ReferenceDestKind,
+         "CONSTANT-SPECIFICATION"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueModel m;
+        const Krel::ClassObject target = m.make("types.ConstantSpecification", Krel::ClassObject(), nullptr, "D");
+        target.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_ORGPATH", u"/Elsewhere/D"));
+        target.setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML_" + std::u16string(c.keptUnder), u"KEPT"));
+        m.make("types.ConstantReference", m.constant, "ConstantValue", "Ref").set("Value", target);
+        const std::string text = c.write(m);
+        EXPECT_EQ(dedent(between(text, "<CONSTANT-REF ", "</CONSTANT-REF>"), 14),
+                  std::string("<CONSTANT-REF DEST=\"") + c.dest + "\">/Elsewhere/D</CONSTANT-REF>\n");
+    }
+}
+
 TEST(Values, AKindReleaseThreeCannotHoldIsLoggedWithTheElementThatHoldsIt) {
     Krel::testing::LogCapture log;
     ValueModel m;
