@@ -134,14 +134,28 @@ TEST(Literals, EnumerationLiteralReferencesByTypeLiteralOrText) {
     }
 }
 
+TEST(Literals, ATypedEnumerationLiteralReferenceWithoutLiteralEndsTheExport) {
+    Krel::testing::LogCapture log;  // what the export logs stays out of the test output
+    FixedHost host;
+    ValueModel m;
+    m.make("types.EnumerationLiteralReference", m.constant, "ConstantValue", "L")
+        .set("Type", m.type("types.Enumeration", "E"));
+    TempDir dir;
+    Harness harness(new ArxmlWriteTransformer);
+    EXPECT_EQ(assertionMessage([&] { harness.write(m.model, dir.path("out.arxml")); }),
+              "Cannot access NULL ref. Use isValid() before calling methods");
+}
+
 TEST(Values, ConstantReferencesArraysAndRecords) {
     Krel::testing::LogCapture log;  // what the export logs stays out of the test output
     ValueModel m;
-    // C holds a record of an untyped literal, a reference to the constant D and an empty array.
+    // C holds a record of two untyped literals, a reference to the constant D and an empty array.
     const Krel::ClassObject record = m.make("types.StructureValueSpecification", m.constant, "ConstantValue", "R");
     record.set("Type", m.type("types.Structure", "S"));
     const auto slot = [&] { return m.make("types.Slot", record, "OwnedSlot"); };
     m.literal(slot(), "Value", "L", 1);
+    // A value without name: no name is made up for it.
+    m.literal(slot(), "Value", nullptr, 2).setExternalToolInfo(Krel::ExternalToolInfo(u"ARXML", u"u-unnamed"));
     const Krel::ClassObject other = m.element(m.values, "types.ConstantSpecification", "D");
     m.make("types.ConstantReference", slot(), "Value", "Ref").set("Value", other);
     m.make("types.MatrixValueSpecification", slot(), "Value", "A").set("Type", m.type("types.Matrix", "M"));
@@ -150,6 +164,10 @@ TEST(Values, ConstantReferencesArraysAndRecords) {
                                              "  <TYPE-TREF DEST=\"RECORD-TYPE\">/Types/S</TYPE-TREF>\n"
                                              "  <ELEMENTS>\n" +
                                              indent(literalLines("REAL-LITERAL", "", "", "1"), 4) +
+                                             "    <REAL-LITERAL UUID=\"u-unnamed\">\n"
+                                             "      <SHORT-NAME/>\n"
+                                             "      <VALUE>2</VALUE>\n"
+                                             "    </REAL-LITERAL>\n"
                                              "    <CONSTANT-REFERENCE UUID=\"u-Ref\">\n"
                                              "      <SHORT-NAME>Ref</SHORT-NAME>\n"
                                              "      <CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">/Values/D</CONSTANT-REF>\n"
