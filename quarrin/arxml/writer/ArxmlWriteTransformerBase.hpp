@@ -256,7 +256,8 @@ public:
     // --- Port information (collected before a port element opens) -------------------------------
 
     // The annotations (com specs) of the port infos, each once, in order; each is recorded with the
-    // port info holding it (a later one replaces an earlier one).
+    // port info holding it (a later one replaces an earlier one). What an earlier call recorded is
+    // dropped: a port's com specs and annotations are written right after they are collected.
     template <class PI>
     Krel::Sequence<PortAnnotation> collectPortAnnotations(const Krel::Sequence<PI>& portInfos);
     template <class PI>
@@ -330,6 +331,7 @@ template <class PI>
 Krel::Sequence<ArxmlWriteTransformerBase::PortAnnotation> ArxmlWriteTransformerBase::collectPortAnnotations(
     const Krel::Sequence<PI>& portInfos) {
     Krel::Sequence<PortAnnotation> result = Krel::MakeSequence<PortAnnotation>(Krel::SequenceKind::Indexed, true);
+    annotationPortInfos.clear();
     for (const PI& info : portInfos) {
         if (!info.hasAnnotation()) continue;
         const PortAnnotation annotation = info.annotation();
@@ -343,6 +345,7 @@ template <class PI>
 Krel::Sequence<ArxmlWriteTransformerBase::PortComSpec> ArxmlWriteTransformerBase::collectPortComSpecs(
     const Krel::Sequence<PI>& portInfos) {
     Krel::Sequence<PortComSpec> result = Krel::MakeSequence<PortComSpec>(Krel::SequenceKind::Indexed, true);
+    comSpecPortInfos.clear();
     for (const PI& info : portInfos) {
         const PortComSpec comSpec(detail::comSpecOf(info, 0));
         if (!comSpec.isValid()) continue;

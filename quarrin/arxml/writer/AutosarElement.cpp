@@ -278,6 +278,8 @@ Context AutosarElement::doAddElement(const Context& parent, std::u16string_view 
             logInvalidTag(tag);
             return parent;
         }
+        // A value element is output only: the first pass makes no event for it.
+        if (withValue && !fOpen.sends()) return Context();
         const Krel::String name(tag);
         if (withValue) {
             const Context& c = makeLeaf(parent, name, value);
@@ -342,6 +344,8 @@ Context AutosarElement::addReference(const Context& parent, const Krel::String& 
         fTransformer->reportIncomplete(tag);
         return Context();
     }
+    // The reference is output only: the first pass neither makes its path nor looks up its DEST.
+    if (!fOpen.sends()) return Context();
     const Krel::String path(fTransformer->getAutosarQualifiedName(element, role));
     // A target that no file defined keeps the DEST it was read with from a file of the writer's
     // schema: the class of the object that stands in for it tells less.

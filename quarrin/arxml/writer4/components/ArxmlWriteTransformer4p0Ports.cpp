@@ -109,11 +109,11 @@ void ArxmlWriteTransformer4p0::writeSenderReceiverPort(const PortT& port, const 
         Krel::makeFilteredSequence<Info>(portInfosOf(port, 0), PortInfoOf<Info>());
     DelayedSequence<PortAnnotation> annotations{collectPortAnnotations(infos), annotationsTag, {}, {}};
     // A com spec of neither class is in neither wrapper.
-    DelayedSequence<PortComSpec> comSpecs{
-        Krel::makeFilteredSequence<PortComSpec>(collectPortComSpecs(infos), ComSpec<Sender>()),
-        tags::kProvidedComSpecs,
-        Krel::makeFilteredSequence<PortComSpec>(collectPortComSpecs(infos), ComSpec<Receiver>()),
-        tags::kRequiredComSpecs};
+    const Krel::Sequence<PortComSpec> all = collectPortComSpecs(infos);
+    DelayedSequence<PortComSpec> comSpecs{Krel::makeFilteredSequence<PortComSpec>(all, ComSpec<Sender>()),
+                                          tags::kProvidedComSpecs,
+                                          Krel::makeFilteredSequence<PortComSpec>(all, ComSpec<Receiver>()),
+                                          tags::kRequiredComSpecs};
     writePort(port, parent, false, annotations, comSpecs, port.Type());
 }
 
