@@ -80,6 +80,18 @@ boost::shared_ptr<ExternalInfo> ToolInfoHelper::getExternalInfo(const Krel::Clas
     return info;
 }
 
+bool ToolInfoHelper::getIdentifiableTexts(const Krel::ClassObject& object, IdentifiableMap& texts) {
+    const Krel::String stored = getToolInfo(object, u"IDENTIFIABLE_INFO").getExternalId();
+    if (stored.empty()) {
+        texts.clear();
+        return false;
+    }
+    ExternalInfo_identifiable view(stored);
+    view.setOwnerName(Krel::getName(object));
+    view.GetData(texts);
+    return true;
+}
+
 boost::shared_ptr<ExternalInfo> ToolInfoHelper::getExternalInfo(const Krel::String& kind) {
     return make(classOf(kind, false), Krel::String());
 }

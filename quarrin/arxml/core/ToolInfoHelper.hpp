@@ -36,6 +36,10 @@ public:
     // A new, empty view for the kind; as above, except that "DataConstraintPackage",
     // "DataTypeMappingPackage" and "InternalDataConstraintExport" give a plain ExternalInfo.
     static boost::shared_ptr<ExternalInfo> getExternalInfo(const Krel::String& kind);
+    // The long names and descriptions stored under "IDENTIFIABLE_INFO", read as its view reads them
+    // (ExternalInfo_identifiable::GetData); false, the map emptied, when the object has none. One
+    // look-up of the object's information and no view made: the writers ask at every element.
+    static bool getIdentifiableTexts(const Krel::ClassObject& object, IdentifiableMap& texts);
 
     // Stores the text under the kind, replacing what was there.
     static void setExternalInfo(const Krel::ClassObject& object, const Krel::String& kind, const std::u16string& text);

@@ -100,12 +100,10 @@ void ArxmlWriteTransformer::writeIdentifiable(const NamedElement& element, Autos
         return;
     }
 
-    if (ToolInfoHelper::getToolInfo(element, u"IDENTIFIABLE_INFO").getExternalId().empty()) return;
-    const boost::shared_ptr<ExternalInfo> info = ToolInfoHelper::getExternalInfo(element, u"IDENTIFIABLE_INFO");
-    const auto* texts = dynamic_cast<const ExternalInfo_identifiable*>(info.get());
-    if (!texts) return;
+    // The stored long names and descriptions are output only.
+    if (!sendsOutput()) return;
     IdentifiableMap map;
-    texts->GetData(map);
+    if (!ToolInfoHelper::getIdentifiableTexts(element, map)) return;
     const auto longNames = map.find(tags::kL4.str());
     if (longNames != map.end() && !longNames->second.empty()) {
         AutosarElement longName = addElement(open.getTop(), tags::kLongName, Krel::String(), Krel::String());

@@ -415,12 +415,8 @@ void AutosarElement::addCommentParagraphs(const NamedElement& element) {
 bool hasOwnDocumentation(const Velmora::metamodel::foundation::NamedElement& element) {
     const Velmora::metamodel::arplatform::common::Identifiable identifiable(element);
     if (identifiable.isValid()) return identifiable.hasLongName() || identifiable.hasDesc();
-    if (ToolInfoHelper::getToolInfo(element, u"IDENTIFIABLE_INFO").getExternalId().empty()) return false;
-    const boost::shared_ptr<ExternalInfo> info = ToolInfoHelper::getExternalInfo(element, u"IDENTIFIABLE_INFO");
-    const auto* texts = dynamic_cast<const ExternalInfo_identifiable*>(info.get());
-    if (!texts) return false;
     IdentifiableMap map;
-    texts->GetData(map);
+    if (!ToolInfoHelper::getIdentifiableTexts(element, map)) return false;
     for (const Krel::String* key : {&tags::kL4, &tags::kL2}) {
         const auto it = map.find(key->str());
         if (it != map.end() && !it->second.empty()) return true;
