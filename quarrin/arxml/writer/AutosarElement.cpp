@@ -257,44 +257,44 @@ Context& AutosarElement::makeLeaf(const Context& parent, const Krel::String& tag
     return fTransformer->fScratch.leaf(kValueElementKinds, parent, tag, value);
 }
 
-Context AutosarElement::addElement(const Krel::String& tag) { return doAddElement(fTop, tag.view(), false, Krel::String()); }
+Context AutosarElement::addElement(const Krel::String& tag) { return doAddElement(fTop, tag, false, Krel::String()); }
 
 Context AutosarElement::addElement(const Context& parent, const Krel::String& tag) {
-    return doAddElement(parent, tag.view(), false, Krel::String());
+    return doAddElement(parent, tag, false, Krel::String());
 }
 
 Context AutosarElement::addElement(const Krel::String& tag, const Krel::String& value) {
-    return doAddElement(fTop, tag.view(), true, value);
+    return doAddElement(fTop, tag, true, value);
 }
 
 Context AutosarElement::addElement(const Context& parent, const Krel::String& tag, const Krel::String& value) {
-    return doAddElement(parent, tag.view(), true, value);
+    return doAddElement(parent, tag, true, value);
 }
 
-Context AutosarElement::doAddElement(const Context& parent, std::u16string_view tag, bool withValue,
+Context AutosarElement::doAddElement(const Context& parent, const Krel::String& tag, bool withValue,
                                      const Krel::String& value) {
-    if (tag.find(u'/') == std::u16string_view::npos) {
+    if (tag.find(u'/') == Krel::String::npos) {
         if (tag.empty()) {
-            logInvalidTag(tag);
+            logInvalidTag(tag.view());
             return parent;
         }
         // A value element is output only: the first pass makes no event for it.
         if (withValue && !fOpen.sends()) return Context();
-        const Krel::String name(tag);
+        // The tag itself, not a copy: the output writer knows a name it has written by its text.
         if (withValue) {
-            const Context& c = makeLeaf(parent, name, value);
+            const Context& c = makeLeaf(parent, tag, value);
             sendLeaf(c);
             return c;
         }
-        Context c = makeElement(parent, name);
+        Context c = makeElement(parent, tag);
         fOpen.push(c);
         return c;
     }
 
     // A chain: runs of "/" count as one separator.
-    const std::vector<std::u16string_view> names = pathSegments(tag);
+    const std::vector<std::u16string_view> names = pathSegments(tag.view());
     if (names.empty()) {
-        logInvalidTag(tag);
+        logInvalidTag(tag.view());
         return parent;
     }
     Context current = parent;

@@ -128,7 +128,7 @@ public:
     // A complete value element (a chain ending in one); returns the innermost context.
     Context addElement(const Krel::String& tag, const Krel::String& value);
     Context addElement(const Context& parent, const Krel::String& tag, const Krel::String& value);
-    Context doAddElement(const Context& parent, std::u16string_view tag, bool withValue, const Krel::String& value);
+    Context doAddElement(const Context& parent, const Krel::String& tag, bool withValue, const Krel::String& value);
 
     // One attribute of this builder's element (or of the given element context), sent at once; it
     // must come before the element's first child.
