@@ -898,7 +898,7 @@ public:
     // The DEST of a reference to the interface: the element it is written as ("MODE-SWITCH-INTERFACE"
     // for a sender-receiver interface with mode groups and no data elements); empty for no interface
     // or one of another class.
-    static std::u16string getInterfaceDest(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
+    static Krel::String getInterfaceDest(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
     // VARIATION-POINT with SHORT-LABEL (also empty) and the condition as SW-SYSCOND; nothing for a
     // null or invalid variation point.
     void writeVariationPoint(const Velmora::metamodel::arplatform::variant::VariationPoint& point,

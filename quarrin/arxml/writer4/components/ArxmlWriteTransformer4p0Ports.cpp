@@ -170,14 +170,14 @@ void ArxmlWriteTransformer4p0::writeAutosarPort(const port::TriggerReceiverPort&
     writePortOfKind<port::TriggerReceiverPortInfo>(port, parent, kTriggerReceiverPort);
 }
 
-std::u16string ArxmlWriteTransformer4p0::getInterfaceDest(const interface::PortInterface& portInterface) {
-    if (!portInterface.isValid()) return std::u16string();
+Krel::String ArxmlWriteTransformer4p0::getInterfaceDest(const interface::PortInterface& portInterface) {
+    if (!portInterface.isValid()) return Krel::String();
     const interface::SenderReceiverInterface srInterface(portInterface);
     if (srInterface.isValid()) {
         // The element the interface writer writes for it: mode switch interfaces in its place only
         // when it holds mode groups and no data elements.
         const bool modeSwitch = srInterface.DataElements().size() == 0 && srInterface.ModeGroup().size() != 0;
-        return (modeSwitch ? tags::kModeSwitchInterface : tags::kSenderReceiverInterface).str();
+        return modeSwitch ? tags::kModeSwitchInterface : tags::kSenderReceiverInterface;
     }
     struct Row {
         bool (*is)(const interface::PortInterface&);
@@ -196,8 +196,8 @@ std::u16string ArxmlWriteTransformer4p0::getInterfaceDest(const interface::PortI
          &tags::kTriggerInterface},
     };
     for (const Row& row : rows)
-        if (row.is(portInterface)) return row.dest->str();
-    return std::u16string();
+        if (row.is(portInterface)) return *row.dest;
+    return Krel::String();
 }
 
 void ArxmlWriteTransformer4p0::writePort(const port::Port& port, const Context& parent, bool provided,
@@ -216,8 +216,8 @@ void ArxmlWriteTransformer4p0::writePort(const port::Port& port, const Context& 
         // The schema's order: the variation point after the annotations, before the com specs.
         if (port.hasVariationPoint()) writeVariationPoint(port.variationPoint(), element);
         comSpecs.write(*this, element);
-        const std::u16string dest = getInterfaceDest(portInterface);
-        if (!dest.empty()) element.addReference(referenceTag, Krel::String(dest), portInterface);
+        const Krel::String dest = getInterfaceDest(portInterface);
+        if (!dest.empty()) element.addReference(referenceTag, dest, portInterface);
     });
 }
 
