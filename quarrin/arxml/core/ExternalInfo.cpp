@@ -63,7 +63,7 @@ bool readTextElement(Tamsk::XmlReader& reader, Tag tag, IdentifiableMap& map) {
             break;
         }
     }
-    map[textElementName(tag).str()].push_back(std::move(info));
+    map[std::u16string(textElementName(tag).view())].push_back(std::move(info));
     return ended && endedTag == tag;
 }
 
@@ -147,7 +147,7 @@ private:
             // Blanks alone are no text to the parser's reader.
             if (info.text.find_first_not_of(u" \t\n\r") == std::u16string::npos) info.text.clear();
         }
-        map[textElementName(tag).str()].push_back(std::move(info));
+        map[std::u16string(textElementName(tag).view())].push_back(std::move(info));
         return true;
     }
     // The characters up to the delimiter (taken too), the five entities and character references

@@ -104,12 +104,12 @@ void ArxmlWriteTransformer::writeIdentifiable(const NamedElement& element, Autos
     if (!sendsOutput()) return;
     IdentifiableMap map;
     if (!ToolInfoHelper::getIdentifiableTexts(element, map)) return;
-    const auto longNames = map.find(tags::kL4.str());
+    const auto longNames = map.find(std::u16string(tags::kL4.view()));
     if (longNames != map.end() && !longNames->second.empty()) {
         AutosarElement longName = addElement(open.getTop(), tags::kLongName, Krel::String(), Krel::String());
         writeTexts(longName, tags::kL4, longNames->second);
     }
-    const auto descriptions = map.find(tags::kL2.str());
+    const auto descriptions = map.find(std::u16string(tags::kL2.view()));
     const bool hasDescriptions = descriptions != map.end() && !descriptions->second.empty();
     if (hasDescriptions || withComments) {
         AutosarElement desc = addElement(open.getTop(), tags::kDesc, Krel::String(), Krel::String());

@@ -282,11 +282,11 @@ std::u16string ArxmlWriteTransformerImpl::getIntegerString(const Krel::Real& val
 }
 
 std::u16string ArxmlWriteTransformerImpl::getIntegerString(const Krel::Integer& value) {
-    return value.toString().str();
+    return std::u16string(value.toString().view());
 }
 
 std::u16string ArxmlWriteTransformerImpl::getUIntegerString(const Krel::Integer& value) {
-    return value.toString().str();
+    return std::u16string(value.toString().view());
 }
 
 std::u16string ArxmlWriteTransformerImpl::getString(const Krel::Real& value, const Type& type) {
