@@ -1,8 +1,10 @@
 #pragma once
 // Private to the serializer: direct access to Context records, and the fast rule match the reader
 // runs for every event.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "Krel/Serializer/Context.hpp"
@@ -37,21 +39,32 @@ String textFromUtf8(std::string_view utf8);
 // a byte of the character and a byte of its count (1 to 255), a run after the other. An element's
 // direct text is held until its end, so in a file indented to its depth every open element holds
 // its indentation at once: as runs that is a few bytes a line, not the square of the depth in all.
-inline bool isBlankText(std::string_view utf8) noexcept {
-    for (const char c : utf8)
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return false;
-    return true;
-}
-// Appends blank `utf8` to `runs`, lengthening the last run only where it lies at or after `from`
-// (so that a text that starts at `from` starts with a run of its own).
-inline void appendBlankRuns(std::string& runs, std::size_t from, std::string_view utf8) {
-    for (const char c : utf8) {
+inline bool isBlankUnit(char c) noexcept { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+// Appends the white space that `utf8` begins with to `runs`, lengthening the last run only where it
+// lies at or after `from` (so that a text that starts at `from` starts with a run of its own); the
+// number of bytes it took, which is all of them for a blank text. A run of equal bytes is taken at
+// once: indentation is long runs of a space or a tab, and a step per byte cost more than the parse.
+inline std::size_t appendBlankRuns(std::string& runs, std::size_t from, std::string_view utf8) {
+    const char* const begin = utf8.data();
+    const char* const end = begin + utf8.size();
+    const char* p = begin;
+    while (p != end && isBlankUnit(*p)) {
+        const char c = *p;
+        const char* q = p + 1;
+        while (q != end && *q == c) ++q;
+        std::size_t count = static_cast<std::size_t>(q - p);
+        p = q;
         const std::size_t n = runs.size();
-        if (n >= from + 2 && runs[n - 2] == c && static_cast<unsigned char>(runs[n - 1]) < 255)
-            runs[n - 1] = static_cast<char>(static_cast<unsigned char>(runs[n - 1]) + 1);
-        else
-            runs.append({c, char(1)});
+        if (n >= from + 2 && runs[n - 2] == c) {
+            const std::size_t last = static_cast<unsigned char>(runs[n - 1]);
+            const std::size_t added = std::min<std::size_t>(255 - last, count);
+            runs[n - 1] = static_cast<char>(last + added);
+            count -= added;
+        }
+        for (; count > 0; count -= std::min<std::size_t>(count, 255))
+            runs.append({c, static_cast<char>(std::min<std::size_t>(count, 255))});
     }
+    return static_cast<std::size_t>(p - begin);
 }
 // The length of the text that runs stand for, and the text itself (appended to `out`).
 inline std::size_t blankRunsLength(std::string_view runs) noexcept {

@@ -609,15 +609,15 @@ void ReadSession::onCharacters(Tamsk::XmlReader& xr) {
         level.runLine = xr.getLineNumber();
     }
     const Tamsk::XmlStringRef ref = xr.getText();
-    const std::string_view text(ref.data(), ref.size());
+    std::string_view text(ref.data(), ref.size());
     if (level.blank) {
-        if (internal::isBlankText(text)) {
-            internal::appendBlankRuns(level.text, level.runBegin, text);
-            return;
-        }
+        const std::size_t blank = internal::appendBlankRuns(level.text, level.runBegin, text);
+        if (blank == text.size()) return;
         level.blank = false;
+        text.remove_prefix(blank);
         if (!level.text.empty()) {
-            // The first text that is not white space: the runs become the text they stand for.
+            // The first text that is not white space: the runs, with the white space it begins
+            // with, become the text they stand for.
             std::string plain;
             internal::appendBlankText(plain, level.text);
             level.runBegin = internal::blankRunsLength(std::string_view(level.text).substr(0, level.runBegin));

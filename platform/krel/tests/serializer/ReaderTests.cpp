@@ -225,7 +225,7 @@ TEST_F(ReadTest, Events_EndTextOfSiblingsIsTheirOwn) {
 // An element's text is held as runs while it is white space only (the indentation between
 // elements): the texts handed out are the file's all the same, with runs longer than a count
 // holds, and with a text that turns out not to be white space in a later piece of character data
-// (after a character reference), mid-run.
+// (after a character reference), mid-run, or in the same piece after a run longer than a count.
 TEST_F(ReadTest, Events_WhiteSpaceTextsAreTheFilesAsRead) {
     std::vector<std::string> ends, pieces;
     Transformer& t = *transformer;
@@ -239,9 +239,10 @@ TEST_F(ReadTest, Events_WhiteSpaceTextsAreTheFilesAsRead) {
     });
     const std::string wide(600, ' ');
     read({dir.file("blank.xml", "<r>\n\t<a>\n" + wide + "<b/>\n\t\t<b/>\n  &#x20;\tx <b/> </a>\n\t<a>  &#13;\n" + wide +
-                                    "</a><a>\t</a><a/>\n</r>")});
-    EXPECT_EQ(ends, (std::vector<std::string>{"\n" + wide + "\n\t\t\n   \tx  ", "  \r\n" + wide, "\t", ""}));
-    EXPECT_EQ(pieces, (std::vector<std::string>{"\n" + wide, "\n\t\t", "\n   \tx ", " ", "  \r\n" + wide, "\t"}));
+                                    "</a><a>\t</a><a/><a>\t" + wide + "y</a>\n</r>")});
+    EXPECT_EQ(ends, (std::vector<std::string>{"\n" + wide + "\n\t\t\n   \tx  ", "  \r\n" + wide, "\t", "", "\t" + wide + "y"}));
+    EXPECT_EQ(pieces,
+              (std::vector<std::string>{"\n" + wide, "\n\t\t", "\n   \tx ", " ", "  \r\n" + wide, "\t", "\t" + wide + "y"}));
 }
 
 TEST_F(ReadTest, Events_AttributeValuesOfSiblingsAreTheirOwn) {
