@@ -51,6 +51,9 @@ inline std::size_t appendBlankRuns(std::string& runs, std::size_t from, std::str
     while (p != end && isBlankUnit(*p)) {
         const char c = *p;
         const char* q = p + 1;
+        // Eight bytes at a time while they are all c, then byte by byte.
+        const std::uint64_t all = 0x0101010101010101ull * static_cast<unsigned char>(c);
+        for (std::uint64_t word; end - q >= 8 && (std::memcpy(&word, q, 8), word == all);) q += 8;
         while (q != end && *q == c) ++q;
         std::size_t count = static_cast<std::size_t>(q - p);
         p = q;
