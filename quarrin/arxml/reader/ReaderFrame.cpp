@@ -209,14 +209,24 @@ void Impl::registerPostTransform(const Krel::String& tag, Handler handler, const
     owner.addPostTransform(pattern, LeaveRule{this, handler});
 }
 
+namespace {
+// Whether the text is the tag. Asked of every event's parent, which is mostly another tag: one of
+// the same length mostly differs in its first unit (AR-PACKAGE and SHORT-NAME, ELEMENTS and
+// CATEGORY), which answers without a compare of the whole text.
+inline bool isTag(std::u16string_view text, const Krel::String& tag) noexcept {
+    const std::u16string_view t = tag.view();
+    return text.size() == t.size() && (t.empty() || (text.front() == t.front() && text == t));
+}
+} // namespace
+
 bool Impl::standsInText(const Context& context) const {
-    const Krel::String& parent = context.parentRoleName();
-    if (parent == tags::kShortName || parent == tags::kShortLabel || parent == tags::kCategory || parent == tags::kV ||
-        parent == tags::kVt)
+    const std::u16string_view parent = context.parentRoleName().view();
+    if (isTag(parent, tags::kShortName) || isTag(parent, tags::kShortLabel) || isTag(parent, tags::kCategory) ||
+        isTag(parent, tags::kV) || isTag(parent, tags::kVt))
         return true;
     // The VALUE of a literal is its number or text; other VALUEs (a system constant's) hold formulas.
     // At an element's start its parent's tag is the last open one, at its end its own.
-    if (parent != tags::kValue) return false;
+    if (!isTag(parent, tags::kValue)) return false;
     const std::size_t literal = openTags.size() - (context.isEndElement() ? 3 : 2);
     return literal < openTags.size() && (openTags[literal] == tags::kNumericalValueSpecification ||
                                          openTags[literal] == tags::kTextValueSpecification);
