@@ -64,8 +64,12 @@ inline std::size_t appendBlankRuns(std::string& runs, std::size_t from, std::str
             runs[n - 1] = static_cast<char>(last + added);
             count -= added;
         }
-        for (; count > 0; count -= std::min<std::size_t>(count, 255))
-            runs.append({c, static_cast<char>(std::min<std::size_t>(count, 255))});
+        // Two bytes put one by one: most pieces are a line end and an indentation, two short runs,
+        // for which the general append cost more than the scan.
+        for (; count > 0; count -= std::min<std::size_t>(count, 255)) {
+            runs.push_back(c);
+            runs.push_back(static_cast<char>(std::min<std::size_t>(count, 255)));
+        }
     }
     return static_cast<std::size_t>(p - begin);
 }
