@@ -3,11 +3,9 @@
 // successful command writes.
 #include <gtest/gtest.h>
 #include "quarrin/testing/TestSupport.hpp"
-#include "bx/sanitizers.hpp"
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,13 +92,6 @@ std::string nested(int depth) {
     for (int i = 0; i < depth; ++i) text += "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><AR-PACKAGES>";
     for (int i = 0; i < depth; ++i) text += "</AR-PACKAGES></AR-PACKAGE>";
     return text + "</AR-PACKAGES>\n" + kTail;
-}
-
-std::string siblings(int count) {
-    std::string packages;
-    packages.reserve(static_cast<std::size_t>(count) * 48);
-    for (int i = 0; i < count; ++i) packages += package("P" + std::to_string(i));
-    return document(packages);
 }
 
 std::string hugeAttribute(std::size_t size) {
@@ -219,45 +210,6 @@ INSTANTIATE_TEST_SUITE_P(Commands, HostileInput,
                          ::testing::Combine(::testing::Range<std::size_t>(0, inputCases().size()),
                                             ::testing::Range<std::size_t>(0, 3)),
                          inputRowName);
-
-// The faster of two imports: other tests run meanwhile, and one slow run of either size (a burst of
-// page faults, a descheduled process) would otherwise decide the ratio.
-double secondsToImport(const Sandbox& box, const std::string& text) {
-    writeFile(box.path("in.arxml"), text);
-    double best = 0;
-    for (int i = 0; i < 2; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const HostRun run = runHost(box, "import {}/in.arxml");
-        EXPECT_EQ(run.status, 0) << run.err;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (i == 0 || seconds < best) best = seconds;
-    }
-    return best;
-}
-
-// AddressSanitizer's allocator and shadow memory change how long the two sizes take by different
-// amounts, so the ratio says nothing there; the plain build checks it.
-bool timingIsMeaningful() {
-    return !bx::kAddressSanitizer;
-}
-
-// Inputs four times as large may take at most eight times as long: a cost per package, or per byte
-// of a token, that grows with the count would take sixteen.
-TEST(HostileInputScale, MillionSiblingPackagesInLinearTime) {
-    if (!timingIsMeaningful()) GTEST_SKIP() << "timing ratios are not checked under AddressSanitizer";
-    Sandbox box;
-    const double quarter = secondsToImport(box, siblings(250000));
-    const double whole = secondsToImport(box, siblings(1000000));
-    EXPECT_LT(whole, 8 * quarter) << quarter << " s for 250000 packages, " << whole << " s for 1000000";
-}
-
-TEST(HostileInputScale, HugeAttributeInLinearTime) {
-    if (!timingIsMeaningful()) GTEST_SKIP() << "timing ratios are not checked under AddressSanitizer";
-    Sandbox box;
-    const double quarter = secondsToImport(box, hugeAttribute(25u << 20));
-    const double whole = secondsToImport(box, hugeAttribute(100u << 20));
-    EXPECT_LT(whole, 8 * quarter) << quarter << " s for 25 MB, " << whole << " s for 100 MB";
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Output names of roundtrip.

@@ -47,6 +47,10 @@ constexpr std::size_t kMaxChunkSize = 256u << 20;
 // What the reader shows before its first event.
 const XmlEvent kNoEvent{};
 
+// The bytes all parsers of the process have scanned so far (XmlReader::bytesScanned).
+std::atomic<std::uint64_t> gBytesScanned{0};
+void countScanned(std::uint64_t bytes) { gBytesScanned.fetch_add(bytes, std::memory_order_relaxed); }
+
 // Whether the bytes at s begin a well-formed UTF-8 sequence (also when the buffer ends inside it,
 // where the rest cannot be seen).
 bool startsUtf8Sequence(const unsigned char* s, std::size_t n) {
@@ -148,6 +152,8 @@ struct XmlReader::Impl {
     // a token linear; the next event brings the chunk back to its normal size.
     std::size_t chunk = kChunkSize;
     XML_Index lastEventAt = -1;
+    // The bytes handed to the parser so far (since it was made).
+    std::uint64_t bytesFed = 0;
     // The document's first bytes and declared encoding (upper case), for the wording of errors.
     std::string firstBytes;
     std::string declaredEncoding;
@@ -657,6 +663,7 @@ struct XmlReader::Impl {
         memoryPos = 0;
         chunk = kChunkSize;
         lastEventAt = -1;
+        bytesFed = 0;
         createParser(encodingName, false);
         replaying = true;
         depth = 0;
@@ -884,6 +891,7 @@ struct XmlReader::Impl {
                 return;
             }
             final = n == 0;
+            bytesFed += static_cast<std::uint64_t>(n);
             if (firstBytes.empty()) firstBytes.assign(static_cast<const char*>(buf), static_cast<std::size_t>(std::min<ssize_t>(n, 4)));
             status = XML_ParseBuffer(parser, static_cast<int>(n), final);
         } else {
@@ -892,7 +900,11 @@ struct XmlReader::Impl {
             if (firstBytes.empty()) firstBytes = memoryText.substr(0, 4);
             status = XML_Parse(parser, memoryText.data() + memoryPos, static_cast<int>(n), final);
             memoryPos += n;
+            bytesFed += n;
         }
+        // The call scanned from where the previous one stopped (the start of a token it did not
+        // have whole) to the end of the bytes handed so far.
+        countScanned(bytesFed - static_cast<std::uint64_t>(std::max<XML_Index>(lastEventAt, 0)));
         if (status != XML_STATUS_OK) {
             if (!handlerFailed && fastMode) {
                 // Expat's namespace processing may word the error or place it otherwise.
@@ -976,6 +988,8 @@ std::atomic<std::uint64_t> gReadersMade{0};
 } // namespace
 
 std::uint64_t XmlReader::readersMade() noexcept { return gReadersMade.load(std::memory_order_relaxed); }
+
+std::uint64_t XmlReader::bytesScanned() noexcept { return gBytesScanned.load(std::memory_order_relaxed); }
 
 XmlReader::XmlReader(const std::string& path, const XmlReaderSettings& settings) : fImpl(new Impl) {
     gReadersMade.fetch_add(1, std::memory_order_relaxed);

@@ -105,6 +105,10 @@ public:
     // How many readers this process has made so far, on every thread: the guards that an operation
     // reads no XML compare it before and after.
     static std::uint64_t readersMade() noexcept;
+    // How many bytes the parsers of this process have scanned so far, on every thread: a token that
+    // a chunk ends inside is scanned again from its start with the next chunk, and counted again.
+    // The guards that a parse costs in step with its document compare it before and after.
+    static std::uint64_t bytesScanned() noexcept;
     XmlReader& operator=(const XmlReader&) = delete;
 
     // Whether another event follows. May parse ahead; throws the pending error when the events

@@ -4,10 +4,12 @@
 // file of N packages to one of 2N, so that set-up (metamodel, rule tables) does not count.
 #include "ReaderTestSupport.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <malloc.h>
 #include <new>
@@ -17,6 +19,7 @@
 #include "HostExport.hpp"
 #include "Krel/Object.hpp"
 #include "Krel/internal/Blocks.hpp"
+#include "Tamsk/XmlReader.hpp"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -318,6 +321,99 @@ TEST(ExportCost, AllocatedBytesGrowLinearlyWithNestingOfPackagesWithoutUuids) {
     expectLinearNesting([](int depth) { return exportBytes(depth, false); }, 150, "export_nesting_growth_without_uuids",
                         "export allocated bytes without UUIDs", true);
     gPackageUuids = true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Hostile sizes: a great many sibling packages, and one huge attribute value. What an import costs is
+// counted for an input and for one of the same form four times as large, each beyond what a minimal
+// input of that form costs (the domain, the reader's tables, the parser's buffers); every count may
+// grow at most 4.5 times. A cost per package or per byte that grows with the input (the siblings or a
+// path copied again per package, a value made again per chunk, a token parsed again from its start
+// at every chunk, rules that pile up) makes it grow about sixteen times.
+
+struct ScaleCost {
+    long long allocations = 0;
+    long long allocatedBytes = 0;
+    long long peakLiveBytes = 0;
+    // The patterns the reader's rule look-ups test: about one per event.
+    long long patternsTested = 0;
+    long long bytesScanned = 0;
+};
+
+ScaleCost scaleCost(const std::string& text, std::size_t objects) {
+    ScaleCost cost;
+    arxmlhost::MessageCollector messages;
+    const long long allocationsBefore = allocations();
+    const long long bytesBefore = allocatedBytes();
+    const long long scannedBefore = static_cast<long long>(Tamsk::XmlReader::bytesScanned());
+    const long long liveBefore = gLiveBytes.load();
+    gPeakLiveBytes.store(liveBefore);
+    {
+        const readertest::InspectedImport import(text);
+        cost.allocations = allocations() - allocationsBefore;
+        cost.allocatedBytes = allocatedBytes() - bytesBefore;
+        cost.peakLiveBytes = gPeakLiveBytes.load() - liveBefore;
+        cost.bytesScanned = static_cast<long long>(Tamsk::XmlReader::bytesScanned()) - scannedBefore;
+        cost.patternsTested =
+            static_cast<long long>(import.factory.getTransformers().back()->lookupCounts().patternsTested);
+        EXPECT_EQ(import.model.objectCount(), objects);
+    }
+    // Every byte of the file is scanned at least once.
+    EXPECT_GE(cost.bytesScanned, static_cast<long long>(text.size()));
+    EXPECT_TRUE(messages.messages().empty());
+    return cost;
+}
+
+// The growth of each count from `size` to 4 * `size` (beyond `minimal`), recorded as the test's
+// properties and held to 4.5.
+void expectLinearScale(const char* property, const std::function<std::string(std::size_t)>& input,
+                       const std::function<std::size_t(std::size_t)>& objects, std::size_t minimal, std::size_t size) {
+    scaleCost(input(minimal), objects(minimal));  // loads the metamodel and the message catalog
+    const ScaleCost base = scaleCost(input(minimal), objects(minimal));
+    const ScaleCost single = scaleCost(input(size), objects(size));
+    const ScaleCost fourfold = scaleCost(input(4 * size), objects(4 * size));
+    // A count that the larger input leaves as it is (no rule look-ups in an attribute) grows by 0.
+    const auto growth = [&](const char* count, long long ScaleCost::*field) {
+        const double figure = static_cast<double>(fourfold.*field - base.*field) /
+                              static_cast<double>(std::max(single.*field - base.*field, 1LL));
+        ::testing::Test::RecordProperty(std::string(property) + "_" + count, std::to_string(figure));
+        std::printf("%s: %lld / %lld / %lld for %zu / %zu / %zu: growth %.2f\n", count, base.*field,
+                    single.*field, fourfold.*field, minimal, size, 4 * size, figure);
+        EXPECT_LE(figure, 4.5) << count;
+    };
+    growth("allocations", &ScaleCost::allocations);
+    growth("allocated_bytes", &ScaleCost::allocatedBytes);
+    growth("peak_live_bytes", &ScaleCost::peakLiveBytes);
+    growth("patterns_tested", &ScaleCost::patternsTested);
+    growth("bytes_scanned", &ScaleCost::bytesScanned);
+}
+
+// N empty sibling packages, each an object of its own beside the domain and the AUTOSAR root.
+std::string siblingPackages(std::size_t count) {
+    std::string body;
+    body.reserve(count * 48);
+    for (std::size_t i = 0; i < count; ++i)
+        body += "<AR-PACKAGE><SHORT-NAME>P" + std::to_string(i) + "</SHORT-NAME></AR-PACKAGE>";
+    return readertest::arxml(body + "\n");
+}
+
+// 62,500 and 250,000 packages (3 and 12 MB): both files are parsed ahead on a thread of their own and
+// fill many of the parser's batches and the model's chunks, so that each size costs the same per
+// package unless something grows with the count.
+TEST(ImportCost, SiblingPackagesCostInStepWithTheirCount) {
+    expectLinearScale("siblings", siblingPackages, [](std::size_t count) { return count + 2; }, 1, 62500);
+}
+
+// One package whose start tag holds an attribute value of N bytes: the reader knows no such
+// attribute, and the parser has the value whole only once its closing quote is read.
+std::string hugeAttribute(std::size_t bytes) {
+    return readertest::arxml("<AR-PACKAGE T=\"" + std::string(bytes, '7') + "\"><SHORT-NAME>P</SHORT-NAME></AR-PACKAGE>\n");
+}
+
+// 4 and 16 MiB: 64 and 256 of the parser's chunks, each of which would scan the value again from its
+// start were the chunks not to grow while the value is not whole.
+TEST(ImportCost, HugeAttributeCostsInStepWithItsSize) {
+    expectLinearScale("attribute", hugeAttribute, [](std::size_t) { return std::size_t(3); }, 1, 4u << 20);
 }
 
 } // namespace
