@@ -1,4 +1,4 @@
-# Generates small files of every mode and validates them against the AUTOSAR schema.
+# Generates small files of every mode and validates them against the AUTOSAR schema each writes.
 # Without xmllint the test is reported as skipped (its SKIP_REGULAR_EXPRESSION), not as passed.
 find_program(XMLLINT xmllint)
 if(NOT XMLLINT)
@@ -8,12 +8,20 @@ endif()
 if(NOT EXISTS "${XSD}")
   message(FATAL_ERROR "schema missing: ${XSD}")
 endif()
-foreach(mode synthetic packages package-units data-types variants components events accesses)
+if(NOT EXISTS "${XSD3}")
+  message(FATAL_ERROR "schema missing: ${XSD3}")
+endif()
+# The modes and the schema each writes: AUTOSAR 4.0.3, and 3.2.1 for the AUTOSAR 3 packages.
+foreach(mode synthetic packages package-units data-types variants components events accesses packages3)
+  set(schema ${XSD})
+  if(mode STREQUAL "packages3")
+    set(schema ${XSD3})
+  endif()
   execute_process(COMMAND ${GEN} ${mode} ${OUT} 0.1 RESULT_VARIABLE rc ERROR_QUIET)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "gen_arxml ${mode} failed: ${rc}")
   endif()
-  execute_process(COMMAND ${XMLLINT} --noout --schema ${XSD} ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  execute_process(COMMAND ${XMLLINT} --noout --schema ${schema} ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "generated ${mode} file does not validate:\n${err}")
   endif()

@@ -12,6 +12,10 @@
 //       groups of 100 packages under top packages, every package (groups too) with UUID, LONG-NAME,
 //       DESC, CATEGORY and ADMIN-DATA/SDGS/SDG/SD and nothing else, so that import builds an object
 //       for every element it reads (about 500 bytes and 8 objects a package). Deterministic.
+//   gen_arxml packages3 <out.arxml> [megabytes]
+//       The package-dense file in the AUTOSAR 3.2.1 schema (AUTOSAR_3-2-1.xsd): the same packages and
+//       the same content, under TOP-LEVEL-PACKAGES and SUB-PACKAGES, for the 2.x/3.x reader against
+//       the AUTOSAR 4.0 reader. Deterministic.
 //   gen_arxml package-units <out.arxml> [megabytes]
 //       The package-dense file with two units in every package of a group, each with UUID,
 //       DISPLAY-NAME, factor and offset (all of which import and export carry today): the packages
@@ -151,13 +155,28 @@ std::string uuid(Random& rnd) {
     return buf;
 }
 
-// The XML declaration, the AUTOSAR root of schema 4.0.3 and the opening AR-PACKAGES.
-void prologue(Output& out, const char* indent) {
+// What a schema names differently in the frame of a file: its namespace and schema file, and the
+// wrappers of the top packages and of the packages in a package.
+struct Schema {
+    const char* ns;
+    const char* xsd;
+    const char* topPackages;
+    const char* subPackages;
+};
+const Schema kSchema4{"http://autosar.org/schema/r4.0", "AUTOSAR_4-0-3.xsd", "AR-PACKAGES", "AR-PACKAGES"};
+const Schema kSchema3{"http://autosar.org/3.2.1", "AUTOSAR_3-2-1.xsd", "TOP-LEVEL-PACKAGES", "SUB-PACKAGES"};
+
+// The XML declaration, the AUTOSAR root of the schema (4.0.3 unless given) and the opening wrapper
+// of the top packages.
+void prologue(Output& out, const char* indent, const Schema& schema = kSchema4) {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+           "<AUTOSAR xmlns=\""
+        << schema.ns
+        << "\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-0-3.xsd\">\n"
-        << indent << "<AR-PACKAGES>\n";
+           "xsi:schemaLocation=\""
+        << schema.ns << " " << schema.xsd << "\">\n"
+        << indent << "<" << schema.topPackages << ">\n";
 }
 
 std::string indent(int level) { return std::string(static_cast<std::size_t>(level) * 2, ' '); }
@@ -435,23 +454,23 @@ const Synthetic::Family Synthetic::kFamilies[] = {
 class Packages {
 public:
     // `units`: every package of a group holds this many units.
-    Packages(Output& out, std::uint64_t targetBytes, int units = 0)
-        : fOut(out), fTarget(targetBytes), fUnits(units) {}
+    Packages(Output& out, std::uint64_t targetBytes, int units = 0, const Schema& schema = kSchema4)
+        : fOut(out), fTarget(targetBytes), fUnits(units), fSchema(schema) {}
 
     void run() {
-        prologue(fOut, "");
+        prologue(fOut, "", fSchema);
         for (std::uint64_t group = 0; group == 0 || fOut.written() < fTarget; ++group) {
             const std::string groupName = "Group_" + std::to_string(group);
             head(groupName, "Package group " + std::to_string(group));
-            fOut << "<AR-PACKAGES>\n";
+            fOut << "<" << fSchema.subPackages << ">\n";
             for (int i = 0; i < kPerGroup; ++i) {
                 head("Pkg_" + std::to_string(i), "Package " + std::to_string(i) + " of " + groupName);
                 if (fUnits > 0) units();
                 fOut << "</AR-PACKAGE>\n";
             }
-            fOut << "</AR-PACKAGES>\n</AR-PACKAGE>\n";
+            fOut << "</" << fSchema.subPackages << ">\n</AR-PACKAGE>\n";
         }
-        fOut << "</AR-PACKAGES>\n</AUTOSAR>\n";
+        fOut << "</" << fSchema.topPackages << ">\n</AUTOSAR>\n";
         std::cerr << fPackages << " packages\n";
     }
 
@@ -483,6 +502,7 @@ private:
     Output& fOut;
     std::uint64_t fTarget;
     int fUnits;
+    const Schema& fSchema;
     Random fRnd;
     std::uint64_t fPackages = 0;
 };
@@ -1749,6 +1769,7 @@ const Components::Family Components::kFamilies[4] = {
 int usage() {
     std::cerr << "usage: gen_arxml synthetic <out.arxml> [megabytes]\n"
                  "       gen_arxml packages <out.arxml> [megabytes]\n"
+                 "       gen_arxml packages3 <out.arxml> [megabytes]\n"
                  "       gen_arxml package-units <out.arxml> [megabytes]\n"
                  "       gen_arxml data-types <out.arxml> [megabytes]\n"
                  "       gen_arxml variants <out.arxml> [megabytes]\n"
@@ -1788,11 +1809,13 @@ int main(int argc, char** argv) {
         Components(out, static_cast<std::uint64_t>(mb * 1e6)).run();
         return 0;
     }
-    if (mode == "packages" || mode == "package-units") {
+    if (mode == "packages" || mode == "packages3" || mode == "package-units") {
         const double mb = argc > 3 ? std::atof(argv[3]) : 50.0;
         if (!(mb > 0)) return usage();
         Output out(argv[2]);
-        Packages(out, static_cast<std::uint64_t>(mb * 1e6), mode == "packages" ? 0 : 2).run();
+        Packages(out, static_cast<std::uint64_t>(mb * 1e6), mode == "package-units" ? 2 : 0,
+                 mode == "packages3" ? kSchema3 : kSchema4)
+            .run();
         return 0;
     }
     if (mode == "variants") {

@@ -1,5 +1,5 @@
 #pragma once
-// The inputs the benchmarks make in code: the AUTOSAR 4.0 import of a file into a fresh domain, the
+// The inputs the benchmarks make in code: the import of a file into a fresh domain, the
 // export of a model, and a generated model of elements the writer writes in full.
 #include <cstdlib>
 #include <functional>
@@ -11,6 +11,7 @@
 #include "Krel/Sequence.hpp"
 #include "Krel/Serializer/XmiReaderFactory.hpp"
 #include "Krel/Serializer/XmiWriterFactory.hpp"
+#include "Tamsk/XmlReader.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
 #include "Velmora/metamodel/types/Dimension.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
@@ -22,13 +23,24 @@ namespace bench {
 
 namespace f = Velmora::metamodel::foundation;
 
+// Whether the file's root element is in the AUTOSAR 4.0 namespace: a host chooses the reader by
+// the root's namespace, and so does the import below.
+inline bool isAutosar4File(const std::string& path) {
+    Tamsk::XmlReader reader(path);
+    while (reader.hasNext())
+        if (reader.next() == Tamsk::XmlReader::StartElement)
+            return reader.getNamespaceUri().toString() == "http://autosar.org/schema/r4.0";
+    return true;
+}
+
+// The import of the file into a fresh domain by the reader its root names (AUTOSAR 4.0 or 2.x/3.x).
 inline Krel::Model importFile(const std::string& path) {
     Krel::Model model = Krel::Model::create(f::Domain::MetaClass());
     Krel::Sequence<Krel::String> files = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
     files.append(Krel::String(path));
     Krel::Serializer::XmiReaderFactory factory;
     mmArplatform::ArxmlImporter().read(files, f::Domain(model.getTopObject()), factory,
-                                       mmArplatform::ArxmlImporterOptions());
+                                       mmArplatform::ArxmlImporterOptions(isAutosar4File(path)));
     return model;
 }
 

@@ -15,6 +15,30 @@ namespace tags {
 
 // The XML namespace of AUTOSAR 4.
 inline const Krel::String kAutosarNamespace = Krel::internal::constantText(u"http://autosar.org/schema/r4.0");
+// The XML namespaces of AUTOSAR 2.x and 3.x that the 2.x/3.x reader reads, in the order its root
+// rules are registered: the unversioned AUTOSAR namespace, then releases 2.1.0 to 3.2.2. Releases
+// 3.1.5 and 3.2.3 are not among them.
+inline const Krel::String kAutosar3Namespaces[] = {
+    Krel::internal::constantText(u"http://autosar.org"),
+    Krel::internal::constantText(u"http://autosar.org/2.1.0"),
+    Krel::internal::constantText(u"http://autosar.org/2.1.1"),
+    Krel::internal::constantText(u"http://autosar.org/2.1.2"),
+    Krel::internal::constantText(u"http://autosar.org/2.1.4"),
+    Krel::internal::constantText(u"http://autosar.org/3.0.0"),
+    Krel::internal::constantText(u"http://autosar.org/3.0.1"),
+    Krel::internal::constantText(u"http://autosar.org/3.0.2"),
+    Krel::internal::constantText(u"http://autosar.org/3.0.3"),
+    Krel::internal::constantText(u"http://autosar.org/3.0.4"),
+    Krel::internal::constantText(u"http://autosar.org/3.0.6"),
+    Krel::internal::constantText(u"http://autosar.org/3.1.0"),
+    Krel::internal::constantText(u"http://autosar.org/3.1.1"),
+    Krel::internal::constantText(u"http://autosar.org/3.1.2"),
+    Krel::internal::constantText(u"http://autosar.org/3.1.4"),
+    Krel::internal::constantText(u"http://autosar.org/3.2.1"),
+    Krel::internal::constantText(u"http://autosar.org/3.2.2"),
+};
+// Release 3.1.4, the namespace of the rules the 2.x/3.x reader makes before it reads a root.
+inline const Krel::String& kAutosar314Namespace = kAutosar3Namespaces[14];
 
 // Element tags.
 inline const Krel::String kAdminData = Krel::internal::constantText(u"ADMIN-DATA");
