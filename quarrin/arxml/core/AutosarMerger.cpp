@@ -42,7 +42,8 @@ Krel::String AutosarMerger::getExternalId(Krel::ClassObject object, bool fromCre
 
 Krel::Sequence<Krel::String> AutosarMerger::getMultiValuedExternalId(Krel::ClassObject object) {
     const Krel::String uuid = object.getExternalToolInfo(getToolId()).getExternalId();
-    const Krel::String qname(Utils::getAutosarQualifiedName(object));
+    // An element read with an empty SHORT-NAME (reported then) has no qualified name of its own.
+    const Krel::String qname(Krel::getName(object).empty() ? std::u16string() : Utils::getAutosarQualifiedName(object));
     Krel::Sequence<Krel::String> ids = Krel::MakeSequence<Krel::String>(Krel::SequenceKind::Indexed, false);
     if (uuid.empty() && qname.empty()) {
         // The root, packages and the domain may be anonymous; anything else must be identifiable.

@@ -68,9 +68,11 @@ TEST(AutosarMerger, IdentityIsUuidThenQualifiedName) {
     EXPECT_EQ(texts(withoutUuids.getMultiValuedExternalId(m.e)), std::vector<std::u16string>{u"/Pkg/E"});
     EXPECT_EQ(withoutUuids.getExternalId(m.e), u"");
 
-    // The root and the domain may be anonymous.
+    // The root, the domain and a package read with an empty SHORT-NAME may be anonymous.
     EXPECT_TRUE(texts(withUuids.getMultiValuedExternalId(m.root)).empty());
     EXPECT_TRUE(texts(withUuids.getMultiValuedExternalId(m.domain)).empty());
+    const Krel::ClassObject unnamed = m.package(m.root, "");
+    EXPECT_TRUE(texts(withUuids.getMultiValuedExternalId(unnamed)).empty());
 }
 
 TEST(AutosarMerger, ObjectWithNeitherUuidNorNameAsserts) {
