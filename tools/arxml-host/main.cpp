@@ -112,11 +112,6 @@ bool importInto(const Arguments& args, Krel::ClassObject& domain) {
             mmArplatform::ArxmlImporterOptions options = args.importOptions;
             options.is4p0 = read.is4p0;
             arxmlhost::importFiles(read.files, domain, options);
-        } catch (const Krel::UnImplementedException& e) {
-            // A reader the library does not have yet (AUTOSAR 3): it reads none of its files.
-            printMessages();
-            std::cerr << read.files.front() << ": error: " << e.what() << "\n";
-            return false;
         } catch (...) {
             printMessages();
             throw;

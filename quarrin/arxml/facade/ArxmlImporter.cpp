@@ -17,6 +17,7 @@
 #include "Velmora/metamodel/foundation/Domain.hpp"
 #include "arxml/core/AutosarMerger.hpp"
 #include "bx/filesystem.hpp"
+#include "quarrin/arxml/ArxmlReadTransformer.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
 #include "quarrin/arxml/ArxmlReader.hpp"
 #include "utils/BackgroundRelease.hpp"
@@ -27,11 +28,6 @@ namespace {
 
 std::u16string fileUri(const Krel::String& file) {
     return Krel::String(Tamsk::Uri::fromLocalFileOrUri(file.str()).toString()).str();
-}
-
-// The 2.x/3.x reader is not part of the library yet.
-Transforms::ArxmlReadTransformerBase* createAutosar3Reader() {
-    throw Krel::UnImplementedException("AUTOSAR 3 reading is not built yet: only AUTOSAR 4.0 files can be imported");
 }
 
 } // namespace
@@ -47,9 +43,11 @@ Krel::Object ArxmlImporter::read(const Krel::Sequence<Krel::String>& files, Velm
         factory.addResolver(fileUri(file), resolver);
         factory.addMerger(fileUri(file), merger);
     }
-    std::unique_ptr<Transforms::ArxmlReadTransformerBase> transformer(
-        options.is4p0 ? new Transforms::ArxmlReadTransformer4p0(domain, resolver.get(), merger.get(), options)
-                      : createAutosar3Reader());
+    std::unique_ptr<Transforms::ArxmlReadTransformerBase> transformer;
+    if (options.is4p0)
+        transformer.reset(new Transforms::ArxmlReadTransformer4p0(domain, resolver.get(), merger.get(), options));
+    else
+        transformer.reset(new Transforms::ArxmlReadTransformer(domain, resolver.get(), merger.get(), options));
     Transforms::ArxmlReadTransformerBase* appended = transformer.get();
     factory.appendTransformer(transformer.release());
 

@@ -4,8 +4,6 @@
 
 #include <exception>
 
-#include <boost/bind/bind.hpp>
-
 #include "Krel/Domain.hpp"
 #include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
@@ -36,27 +34,8 @@ ArxmlReadTransformer4p0::ArxmlReadTransformer4p0(Velmora::metamodel::foundation:
                                                  Krel::Serializer::Resolver* resolver, Krel::Merger* merger,
                                                  const ArxmlImporterOptions& options) {
     impl.reset(new ArxmlReadTransformerImpl(domain, resolver, merger, *this, options));
-    Impl* i = impl.get();
-    using namespace boost::placeholders;
-    setCreator(boost::bind(&Impl::handleComposites, i, _1, _2));
-    setLinker(boost::bind(&Impl::handleReferences, i, _1, _2));
-    setProxyResolver(boost::bind(&Impl::handleProxyReferences, i, _1, _2));
-    setPostModelTransform(boost::bind(&Impl::postProcessModel, i, _1));
-
-    // The empty Context matches every element: these count the depth of elements no rule takes.
-    addPreTransform(Krel::Serializer::Context(), Impl::RootRule{i, &Impl::enterContext});
-    addPostTransform(Krel::Serializer::Context(), Impl::RootRule{i, &Impl::leaveContext});
-    // Over a whole element and its content they count up and down again (the open tags of the
-    // placement check and the depths inside a REFERENCE-BASE too), so the framework may pass over
-    // an element that reaches only them.
-    passOverCatchAlls = true;
-    passOverHandler = boost::bind(&Impl::passedOverByFramework, i, _1, _2, _3, _4);
-    const Krel::Serializer::Context root =
-        i->createAutosarContext(tags::kAutosar, tags::kAutosarNamespace, Krel::String(), Krel::String());
-    addPreTransform(root, Impl::RootRule{i, &Impl::processAutosar});
-    addPostTransform(root, Impl::RootRule{i, &Impl::postProcessAutosar});
-    // The reader's outermost scope begins after these, which are the transformer's own.
-    i->currentScope = Impl::ScopeContexts{preTransforms.size(), postTransforms.size()};
+    Impl::bindHooks(*this, impl.get());
+    impl->registerRootRules(&tags::kAutosarNamespace, 1);
 }
 
 ArxmlReadTransformer4p0::~ArxmlReadTransformer4p0() {

@@ -57,6 +57,24 @@ Impl::ReaderCore(Velmora::metamodel::foundation::Domain domain_, Krel::Serialize
 
 Impl::~ReaderCore() = default;
 
+void Impl::registerRootRules(const Krel::String* namespaces, std::size_t count) {
+    owner.addPreTransform(Context(), RootRule{this, &Impl::enterContext});
+    owner.addPostTransform(Context(), RootRule{this, &Impl::leaveContext});
+    // Over a whole element and its content they count up and down again (the open tags of the
+    // placement check and the depths inside a guarded region too), so the framework may pass over
+    // an element that reaches only them.
+    owner.passOverCatchAlls = true;
+    owner.passOverHandler = [this](const Krel::String& tag, const std::string& file, unsigned line, bool whole) {
+        passedOverByFramework(tag, file, line, whole);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const Context root = createAutosarContext(tags::kAutosar, namespaces[i], Krel::String(), Krel::String());
+        owner.addPreTransform(root, RootRule{this, &Impl::processAutosar});
+        owner.addPostTransform(root, RootRule{this, &Impl::postProcessAutosar});
+    }
+    currentScope = ScopeContexts{owner.preTransforms.size(), owner.postTransforms.size()};
+}
+
 bool Impl::passesOverInRegion(const Context&, bool) { return false; }
 
 void Impl::resolveRelativeReference(const Context&, Krel::String&) {}
@@ -221,7 +239,7 @@ void Impl::reportNotRead() {
     notRead = NotReadTally();
 }
 
-void Impl::processInteger(Velmora::metamodel::types::Integer& integer) {
+void Impl::processInteger(Velmora::metamodel::types::Integer& integer, bool setsSignedness) {
     int bits = -1;
     // A size recorded for the type's id takes the place of the one its limits give.
     if (!integerTypeNames.empty()) {
@@ -230,13 +248,17 @@ void Impl::processInteger(Velmora::metamodel::types::Integer& integer) {
             if (recorded != integerTypeNames.end() && recorded->second >= 0) bits = recorded->second;
         }
     }
-    if (bits < 0 && integer.hasMinValue() && integer.hasMaxValue()) {
+    bool isSigned = false;
+    if ((bits < 0 || setsSignedness) && integer.hasMinValue() && integer.hasMaxValue()) {
         const double minimum = integer.minValue().value();
         const double maximum = integer.maxValue().value();
         // The word length of a range with an infinite or missing-number limit is undefined: such an
         // Integer keeps its size.
-        if (std::isfinite(minimum) && std::isfinite(maximum)) bits = utils::FixedPt::wordLength(minimum, maximum);
+        if (bits < 0 && std::isfinite(minimum) && std::isfinite(maximum))
+            bits = utils::FixedPt::wordLength(minimum, maximum);
+        isSigned = minimum != std::numeric_limits<double>::infinity() && utils::FixedPt::isSigned(minimum);
     }
+    if (setsSignedness) integer.setIsSigned(Krel::Boolean(isSigned));
     if (bits >= 0)
         integer.setSize(Velmora::metamodel::types::DataSize(Krel::Integer(bits),
                                                             Velmora::metamodel::types::DataSizeUnitKind(0)));

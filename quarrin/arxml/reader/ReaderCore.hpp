@@ -139,6 +139,26 @@ public:
         Handler handler;
         ContextSequence operator()(const Context& context) const;
     };
+    // Binds the shell's hooks to the reader's: the creator, reference and proxy hooks and the
+    // model post-processor.
+    template <class Reader>
+    static void bindHooks(ArxmlReadTransformerBase& shell, Reader* reader) {
+        shell.setCreator([reader](const Context& c, Krel::ClassObject o) { reader->handleComposites(c, o); });
+        shell.setLinker([reader](const Krel::String& text, const Krel::Serializer::Reference& ref) {
+            return reader->handleReferences(text, ref);
+        });
+        shell.setProxyResolver([reader](const Krel::String& text, const Krel::Serializer::Reference& ref) {
+            return reader->handleProxyReferences(text, ref);
+        });
+        shell.setPostModelTransform([reader](Krel::Model model) { reader->postProcessModel(model); });
+    }
+    // Registers on the shell the catch-alls, which count the depth of the elements no rule takes
+    // (the framework may pass over an element that reaches only them, counted as not read), then
+    // the rules of an AUTOSAR root in each of the namespaces. The reader's outermost scope begins
+    // after them.
+    template <std::size_t N>
+    void registerRootRules(const Krel::String (&namespaces)[N]) { registerRootRules(namespaces, N); }
+    void registerRootRules(const Krel::String* namespaces, std::size_t count);
 
     // --- Construction -------------------------------------------------------------------------
 
@@ -422,8 +442,15 @@ public:
     // a copy.
     Krel::ClassObject resolveReferenceText(const Krel::String& path);
     // The path a reference path leads to through the reader's aliases (referenceAliases): the path
-    // itself where it has none. Resolution asks only for a path that has one.
+    // itself where it has none. Resolution asks only for a path that has one (isAliased).
     virtual std::u16string updateReference(const std::u16string& path) const = 0;
+    // Whether resolution follows aliases at all, and whether a path may have one: a whole-path
+    // alias in referenceAliases, or any path once the reader keeps aliases of its own
+    // (ownAliases: the 2.x/3.x reader's path prefixes).
+    bool followsAliases() const { return ownAliases || !referenceAliases.empty(); }
+    bool isAliased(const std::u16string& path) const {
+        return ownAliases || (!referenceAliases.empty() && referenceAliases.count(path) != 0);
+    }
     // The object this import made for `path` (through its aliases and the UUIDs read under it),
     // without looking among the objects of earlier imports.
     Krel::ClassObject resolveReadElement(const std::u16string& path);
@@ -458,8 +485,9 @@ public:
     // --- Integer sizes -----------------------------------------------------------------------------
 
     // The size of an Integer the creator hook hands over: the one recorded for its id, else the word
-    // length of its limits.
-    void processInteger(Velmora::metamodel::types::Integer& integer);
+    // length of its limits. With `setsSignedness` (the 2.x/3.x reader) its signedness is set too,
+    // that of its minimum where both limits are set and the minimum is no +infinity, else false.
+    void processInteger(Velmora::metamodel::types::Integer& integer, bool setsSignedness = false);
 
     // --- Elements passed over ----------------------------------------------------------------------
 
@@ -490,11 +518,16 @@ public:
     Krel::Merger* merger;
     bool recording = false;
     bool uuidSeen = false;
+    // A suffix the id of the next identifiable whose SHORT-NAME is read takes (the 2.x/3.x reader
+    // names the placeholder component of an internal behaviour so).
+    bool nameSuffixPending = false;
+    std::u16string nameSuffix;
     Velmora::metamodel::foundation::Domain domain;
     std::deque<std::u16string> shortNamePath;
     std::deque<std::u16string> shortNamePath2;
     mutable std::u16string qualifiedNameText;  // currentQualifiedName
     std::map<std::u16string, std::u16string> referenceAliases;
+    bool ownAliases = false;
     // The qualified names read, as a tree of their parts (ReaderPathIndex.hpp), with the UUIDs read
     // under each, the element of each UUID and the elements read without one; and the node of each
     // part of shortNamePath, made when first asked for (currentPathNode).

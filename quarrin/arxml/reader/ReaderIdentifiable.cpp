@@ -207,6 +207,11 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
         pathsWithoutUuid.set(node);
         setElementValue(lookAheadContext, path);
     }
+    if (nameSuffixPending) {
+        setElementValue(lookAheadContext, Krel::String(std::u16string(lookAheadContext.value().view()) + nameSuffix));
+        nameSuffixPending = false;
+        nameSuffix.clear();
+    }
     pendingSequence.addContext(
         createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, name, lookAheadContext));
 

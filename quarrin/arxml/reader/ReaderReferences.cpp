@@ -28,7 +28,7 @@ using Krel::Serializer::Reference;
 
 std::size_t Impl::registrationOf(const std::u16string& path) const {
     // Aliases are followed by text, one path at a time.
-    if (!referenceAliases.empty() || path.empty()) return Krel::Serializer::Resolver::kNoRegistration;
+    if (followsAliases() || path.empty()) return Krel::Serializer::Resolver::kNoRegistration;
     const PathIndex::Node node = paths.findQuietly(path);
     if (node == PathIndex::kNone) return Krel::Serializer::Resolver::kNoRegistration;
     const UuidList uuids = paths.uuids(node);
@@ -73,8 +73,7 @@ Krel::ClassObject resolveUpdated(const Krel::Serializer::Resolver& resolver, con
 
 Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     // Most paths have no alias: they are looked up as they are, without a copy.
-    const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
-    const bool aliased = alias != referenceAliases.end();
+    const bool aliased = isAliased(path);
     const std::u16string updated = aliased ? updateReference(path) : std::u16string();
     const std::u16string& p = aliased ? updated : path;
     return resolveUpdated(*resolver, pathToUuid.uuidsOf(p), [&] { return Krel::String(p); });
@@ -129,25 +128,24 @@ std::vector<Krel::ClassObject> Impl::resolveAll(const std::vector<const std::u16
 
 Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
     // Aliases are looked up by text: with any, the path goes the way of every other.
-    if (!referenceAliases.empty()) return resolveReference(paths.path(node));
+    if (followsAliases()) return resolveReference(paths.path(node));
     // The node is the one the index has for the path: its UUIDs are those the path look-up finds.
     return resolveUpdated(*resolver, paths.uuids(node), [&] { return Krel::String(paths.path(node)); });
 }
 
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
-    const auto alias = referenceAliases.empty() ? referenceAliases.end() : referenceAliases.find(path);
-    const std::u16string updated = alias == referenceAliases.end() ? path : updateReference(path);
+    const std::u16string updated = isAliased(path) ? updateReference(path) : path;
     return firstAnswer(pathToUuid.uuidsOf(updated), registeredIn(*resolver), [&] { return Krel::String(updated); });
 }
 
 Krel::ClassObject Impl::resolveReadElement(PathIndex::Node node) {
     // Aliases are looked up by text; without any, the node's UUIDs are those of its path.
-    if (!referenceAliases.empty()) return resolveReadElement(paths.path(node));
+    if (followsAliases()) return resolveReadElement(paths.path(node));
     return firstAnswer(paths.uuids(node), registeredIn(*resolver), [&] { return Krel::String(paths.path(node)); });
 }
 
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
-    if (!referenceAliases.empty()) return resolveReference(std::u16string(path.view()));
+    if (followsAliases()) return resolveReference(std::u16string(path.view()));
     // The UUIDs read under the path (pathToUuid.uuidsOf), by the path's node; the node of the last
     // path found is taken again for an equal text instead of being looked up piece by piece, and
     // so is the answer for the last path not found while the index has had no node added.

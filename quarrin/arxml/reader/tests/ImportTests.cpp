@@ -530,17 +530,17 @@ TEST(ImportEntry, RootAttributeReportListsDeclarationsThenAttributes) {
                      }));
 }
 
-TEST(ImportEntry, Autosar3ReadingFailsWithAClearError) {
-    readertest::TempFile file(arxml(""));
-    Krel::Model model = Krel::Model::create(Velmora::metamodel::foundation::Domain::MetaClass());
-    Krel::Serializer::XmiReaderFactory factory;
-    try {
-        mmArplatform::ArxmlImporter().read(Krel::String(file.path()).str(),
-                                           Velmora::metamodel::foundation::Domain(model.getTopObject()), factory,
-                                           false, true);
-        FAIL() << "no exception";
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("AUTOSAR 3 reading is not built yet"), std::string::npos);
+// The first option chooses the reader: each reads a root of its own schema only.
+TEST(ImportEntry, TheFirstOptionChoosesTheReader) {
+    const std::string autosar4 = arxml("<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME></AR-PACKAGE>");
+    const std::string autosar3 = "<AUTOSAR xmlns=\"http://autosar.org/3.1.4\"><TOP-LEVEL-PACKAGES><AR-PACKAGE>"
+                                 "<SHORT-NAME>A</SHORT-NAME></AR-PACKAGE></TOP-LEVEL-PACKAGES></AUTOSAR>";
+    for (const bool is4p0 : {true, false}) {
+        SCOPED_TRACE(is4p0);
+        const mmArplatform::ArxmlImporterOptions options(is4p0, true);
+        const std::string own = importText(is4p0 ? autosar4 : autosar3, options).dump();
+        EXPECT_NE(own.find("packagedElement: arplatform.common.Package \"A\""), std::string::npos) << own;
+        EXPECT_EQ(importText(is4p0 ? autosar3 : autosar4, options).dump(), "Domain: foundation.Domain\n");
     }
 }
 

@@ -17,14 +17,15 @@ namespace readertest {
 using mmArplatform::Transforms::ArxmlReadTransformer4p0;
 namespace mm = Velmora::metamodel;
 
-// A reader with its domain, resolver and merger, as one import sets it up.
-struct Reader {
-    explicit Reader(bool useUuid = true) : Reader(mmArplatform::ArxmlImporterOptions(true, useUuid)) {}
-    explicit Reader(const mmArplatform::ArxmlImporterOptions& options)
+// A reader (the transformer's implementation) with its domain, resolver and merger, as one import
+// sets it up.
+template <class Transformer>
+struct ReaderOf {
+    explicit ReaderOf(const mmArplatform::ArxmlImporterOptions& options)
         : model(Krel::Model::create(mm::foundation::Domain::MetaClass())),
           domain(model.getTopObject()),
           merger(model, model.getTopObject(), Krel::String(options.useUuid ? "ARXML" : "")),
-          transformer(new ArxmlReadTransformer4p0(domain, &resolver, &merger, options)),
+          transformer(new Transformer(domain, &resolver, &merger, options)),
           impl(transformer->implementation()) {}
 
     // A made object registered under the id, as the framework does for element Contexts.
@@ -38,8 +39,14 @@ struct Reader {
     mm::foundation::Domain domain;
     Krel::Serializer::Resolver resolver;
     mmArplatform::AutosarMerger merger;
-    std::unique_ptr<ArxmlReadTransformer4p0> transformer;
-    ArxmlReadTransformer4p0::ArxmlReadTransformerImpl& impl;
+    std::unique_ptr<Transformer> transformer;
+    typename Transformer::ArxmlReadTransformerImpl& impl;
+};
+
+// The AUTOSAR 4.0 reader.
+struct Reader : ReaderOf<ArxmlReadTransformer4p0> {
+    explicit Reader(bool useUuid = true) : Reader(mmArplatform::ArxmlImporterOptions(true, useUuid)) {}
+    explicit Reader(const mmArplatform::ArxmlImporterOptions& options) : ReaderOf(options) {}
 };
 
 struct Messages {

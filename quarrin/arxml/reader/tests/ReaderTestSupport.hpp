@@ -110,20 +110,38 @@ inline Krel::ClassObject findByPath(const Krel::ClassObject& domain, const std::
     return Krel::ClassObject();
 }
 
-// The sample files (paths below the samples folder) that MANIFEST.tsv lists in the AUTOSAR 4.0
-// namespace.
-inline std::vector<std::string> autosar4Samples(const std::string& samples) {
-    std::vector<std::string> files;
+// A line of the samples' MANIFEST.tsv: the file (its path below the samples folder), the namespace
+// of its root and how it fared against the local schema with xmllint ("OK ..." or "FAIL(n) ...").
+struct SampleEntry {
+    std::string file;
+    std::string ns;
+    std::string schemaCheck;
+};
+
+inline std::vector<SampleEntry> sampleManifest(const std::string& samples) {
+    std::vector<SampleEntry> entries;
     std::ifstream manifest(samples + "MANIFEST.tsv");
     std::string line;
     while (std::getline(manifest, line)) {
         std::istringstream fields(line);
-        std::string file, size, ns;
-        std::getline(fields, file, '\t');
+        SampleEntry entry;
+        std::string size, location;
+        std::getline(fields, entry.file, '\t');
         std::getline(fields, size, '\t');
-        std::getline(fields, ns, '\t');
-        if (ns == "http://autosar.org/schema/r4.0") files.push_back(file);
+        std::getline(fields, entry.ns, '\t');
+        std::getline(fields, location, '\t');
+        std::getline(fields, entry.schemaCheck, '\t');
+        entries.push_back(std::move(entry));
     }
+    return entries;
+}
+
+// The sample files (paths below the samples folder) that MANIFEST.tsv lists in the AUTOSAR 4.0
+// namespace.
+inline std::vector<std::string> autosar4Samples(const std::string& samples) {
+    std::vector<std::string> files;
+    for (const SampleEntry& entry : sampleManifest(samples))
+        if (entry.ns == "http://autosar.org/schema/r4.0") files.push_back(entry.file);
     return files;
 }
 

@@ -1,5 +1,6 @@
 // Real files: every AUTOSAR 4.0 sample imports into a fresh domain and its packages arrive; the
-// deliberately broken files give clear errors, through the library and through arxml-host.
+// deliberately broken files give clear errors, through the library and through arxml-host, which
+// sends each file to the reader its root names.
 #include "ReaderTestSupport.hpp"
 
 #include <cstdio>
@@ -137,8 +138,6 @@ TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
          "system-illegal-root-4.2.arxml: error: not an AUTOSAR file (root element \"AUTOSARGH\")"},
         {kCantools + "system-illegal-version-4.2.2.1.0.arxml",
          ": error: not an AUTOSAR file (unknown namespace \"http://autosar.org/schema/r4.2.2.1.0\")"},
-        {kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml",
-         ": error: AUTOSAR 3 reading is not built yet"},
         {malformed.path(), malformed.path() + ":3: error: "},
         {kSamples + "no-such-file.arxml", "no-such-file.arxml"},
     };
@@ -150,18 +149,20 @@ TEST(Host, BrokenFilesGiveClearErrorsWithStatusOne) {
     }
 }
 
-TEST(Host, EachFileGoesToTheReaderItsRootNamesAndMessagesComeBeforeAFailure) {
+TEST(Host, EachFileGoesToTheReaderItsRootNamesAndBothReadIntoOneDomain) {
     QUARRIN_REQUIRE_SAMPLES();
-    readertest::TempFile autosar4(readertest::arxml("<AR-PACKAGE><SHORT-NAME></SHORT-NAME></AR-PACKAGE>\n"));
+    readertest::TempFile autosar4(readertest::arxml("<AR-PACKAGE><SHORT-NAME>Four</SHORT-NAME></AR-PACKAGE>\n"
+                                                    "<AR-PACKAGE><SHORT-NAME></SHORT-NAME></AR-PACKAGE>\n"));
     readertest::TempFile unknown("<AUTOSAR xmlns=\"http://autosar.org/3.1.5\"><TOP-LEVEL-PACKAGES/></AUTOSAR>\n");
     const std::string autosar3 = kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml";
     std::string output;
-    // The AUTOSAR 4.0 file is read (its message is printed); the 2.x/3.x file then fails.
-    EXPECT_EQ(runHost("import " + autosar4.path() + " " + autosar3, output), 1);
-    EXPECT_NE(output.find(autosar4.path() + ":4: error: QDK:autosar:xmlReaderEmptyValueElement: "), std::string::npos)
+    // The AUTOSAR 4.0 file by the 4.0 reader (its message is printed), the 3.0.2 file by the
+    // 2.x/3.x reader, both into one domain.
+    EXPECT_EQ(runHost("import " + autosar4.path() + " " + autosar3, output), 0);
+    EXPECT_NE(output.find(autosar4.path() + ":5: error: QDK:autosar:xmlReaderEmptyValueElement: "), std::string::npos)
         << output;
-    EXPECT_NE(output.find(autosar3 + ": error: AUTOSAR 3 reading is not built yet"), std::string::npos) << output;
-    EXPECT_EQ(output.find("packages:"), std::string::npos) << output;
+    EXPECT_NE(output.find("\n  /Four\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\n  /DataType\n"), std::string::npos) << output;
     // A namespace outside the accepted ones is named; nothing is read.
     EXPECT_EQ(runHost("dump " + autosar4.path() + " " + unknown.path(), output), 1);
     EXPECT_EQ(output, unknown.path() + ": error: not an AUTOSAR file (unknown namespace \"http://autosar.org/3.1.5\")\n");

@@ -9,23 +9,7 @@
 
 #include "quarrin/arxml/ArxmlReadTransformerBase.hpp"
 
-namespace Krel {
-class Merger;
-namespace Serializer {
-class Resolver;
-}
-} // namespace Krel
-namespace Velmora {
-namespace metamodel {
-namespace foundation {
-class Domain;
-}
-} // namespace metamodel
-} // namespace Velmora
-
 namespace mmArplatform {
-struct ArxmlImporterOptions;
-
 namespace Transforms {
 
 class ArxmlReadTransformer4p0 : public ArxmlReadTransformerBase, private boost::noncopyable {

@@ -5,8 +5,24 @@
 
 #include "Krel/Serializer/Transformer.hpp"
 
+namespace Krel {
+class Merger;
+namespace Serializer {
+class Resolver;
+}
+} // namespace Krel
+namespace Velmora {
+namespace metamodel {
+namespace foundation {
+class Domain;
+}
+} // namespace metamodel
+} // namespace Velmora
+
 namespace mmArplatform {
 class LocationHandler;
+// What the readers' constructors take besides the domain, resolver and merger.
+struct ArxmlImporterOptions;
 
 namespace Transforms {
 

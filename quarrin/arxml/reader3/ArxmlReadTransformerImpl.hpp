@@ -1,0 +1,77 @@
+#pragma once
+// The state of one AUTOSAR 2.x/3.x import and the element handlers of the reader. The frame, the
+// identifiable content, admin data and documentation, the generic leaves and reference resolution
+// are the reader core's, which the AUTOSAR 4.0 reader shares (reader/ReaderCore.hpp); this class
+// adds the 2.x/3.x root rules, the packages and the hooks.
+//
+// The handlers are spread over files (README.md):
+//   ArxmlReadTransformer.cpp     construction of the shell and its implementation, destruction checks
+//   Reader3RootRules.cpp         the top-level rule table and AR-PACKAGE
+//   Reader3Hooks.cpp             composite, reference and proxy hooks, the model post-processor
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Krel/Object.hpp"
+#include "Krel/Serializer/Reference.hpp"
+#include "Tamsk/Location.hpp"
+#include "arxml/reader/ReaderCore.hpp"
+#include "quarrin/arxml/ArxmlReadTransformer.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+class ArxmlReadTransformer::ArxmlReadTransformerImpl : public ReaderCore {
+public:
+    // The source name of the reader's assertions.
+    static constexpr const char* kSourceName = "arxml/ArxmlReadTransformer";
+    // The name of the component that holds an internal behaviour read at package level until the
+    // behaviour moves to its real component; its id carries the name (the creator hook finds it so).
+    static const Krel::String kInternalBehaviorDummyComponent;
+
+    ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain, Krel::Serializer::Resolver* resolver,
+                             Krel::Merger* merger, ArxmlReadTransformer& owner, const ArxmlImporterOptions& options);
+    ~ArxmlReadTransformerImpl() override;
+
+    // --- Top-level rules and packages (Reader3RootRules.cpp) --------------------------------------
+
+    void registerPackageLevelRules() override;
+    ContextSequence processArPackage(const Context& context);
+
+    // --- Hooks (Reader3Hooks.cpp) -------------------------------------------------------------------
+
+    // The creator hook: marks a placeholder component (or one that stands where an internal
+    // behaviour's component is) for deletion after reading, and sizes an Integer.
+    void handleComposites(const Context& context, const Krel::ClassObject& object);
+    // The proxy hook: the four proxy kinds, told apart by their exact text.
+    Krel::Serializer::LinkedElement handleProxyReferences(const Krel::String& text,
+                                                         const Krel::Serializer::Reference& ref);
+    // A whole-path alias once, then the shortest alias prefix that ends at a "/" or the path's end.
+    std::u16string updateReference(const std::u16string& path) const override;
+    // From now on, references whose path begins with `prefix` (followed by "/" or nothing) name the
+    // path that begins with `replacement` instead.
+    void addPackageAlias(const std::u16string& prefix, const std::u16string& replacement);
+    // The property `role` of the object's class; one the class lacks is reported at `location`
+    // (xmlReaderInvalidProperty) and comes back invalid, as for a null object.
+    Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Krel::String& role,
+                                            const Tamsk::Location& location);
+    void postProcessModel(Krel::Model model);
+
+    // --- State of the 2.x/3.x reader -------------------------------------------------------------
+
+    ArxmlReadTransformer& owner;
+    // Prefix aliases of reference paths (an old behaviour path to its path in the model), in the
+    // order of their keys (addPackageAlias).
+    std::map<std::u16string, std::u16string> packageAliases;
+    // The qualified path of an internal behaviour's placeholder component to the path of its
+    // COMPONENT-REF.
+    std::map<std::u16string, std::u16string> internalBehaviorComponents;
+    // The components the creator hook marked, in the order marked, each once; the post-processor
+    // deletes those left empty.
+    std::vector<Krel::ClassObject> objectsToDelete;
+    std::unordered_set<std::uint64_t> objectsToDeleteIds;
+};
+
+} // namespace Transforms
+} // namespace mmArplatform

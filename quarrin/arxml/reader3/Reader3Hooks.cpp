@@ -1,0 +1,87 @@
+// The hooks the framework calls while and after it reads: the creator hook for each object made,
+// the proxy hook for each proxy reference, the path aliases every reference goes through, and the
+// model post-processor.
+#include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Meta.hpp"
+#include "Velmora/metamodel/arplatform/component/Component.hpp"
+#include "Velmora/metamodel/types/Integer.hpp"
+#include "arxml/core/MessageBuilders.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
+#include "arxml/reader/ProxyKinds.hpp"
+#include "quarrin/arxml/Utils.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::LinkedElement;
+using Krel::Serializer::Reference;
+
+void Impl::handleComposites(const Context&, const Krel::ClassObject& object) {
+    if (Velmora::metamodel::arplatform::component::Component(object).isValid()) {
+        // The placeholder of an internal behaviour read at package level, or a component where
+        // such a behaviour's component stands: deleted after reading when it is left empty.
+        const Krel::String id = ToolInfoHelper::getToolInfo(object, u"").getExternalId();
+        const bool marked = id.view().find(kInternalBehaviorDummyComponent.view()) != std::u16string_view::npos ||
+                            (!internalBehaviorComponents.empty() && !Krel::getName(object).empty() &&
+                             internalBehaviorComponents.count(Utils::getAutosarQualifiedName(object)) > 0);
+        if (marked && objectsToDeleteIds.insert(object.identity()).second) objectsToDelete.push_back(object);
+    }
+    Velmora::metamodel::types::Integer integer(object);
+    if (integer.isValid()) processInteger(integer, true);
+}
+
+LinkedElement Impl::handleProxyReferences(const Krel::String&, const Reference& ref) {
+    LinkedElement result(ref.object, ref.property, Krel::ClassObject());
+    // Ports, types with their compu method semantics and types from their base types are made by
+    // their readers' passes; until those exist, their proxies link nothing.
+    if (ref.typeName != proxykinds::kReparentProxy) return result;
+    // The proxy's owner moves under the property of the object its path names. Nothing stands in
+    // for a path that names nothing: the owner then stays where it was read.
+    if (ref.value.empty()) return result;
+    const Krel::ClassObject owner = resolveReference(std::u16string(ref.value.view()));
+    if (!owner.isValid()) return result;
+    return LinkedElement(owner, getMetaProperty(owner, ref.roleName, ref.location), ref.object);
+}
+
+std::u16string Impl::updateReference(const std::u16string& path) const {
+    std::u16string text = path;
+    const auto alias = referenceAliases.find(path);
+    if (alias != referenceAliases.end() && !alias->second.empty()) text = alias->second;
+    // The keys that match are prefixes of the text ending where a "/" follows or the text ends:
+    // of two such, the shorter comes first in key order, so the first one found going along the
+    // text is the first in key order.
+    if (packageAliases.empty()) return text;
+    for (std::size_t end = 0; end <= text.size(); ++end) {
+        if (end < text.size() && text[end] != u'/') continue;
+        const auto prefix = packageAliases.find(text.substr(0, end));
+        if (prefix != packageAliases.end()) return prefix->second + text.substr(end);
+    }
+    return text;
+}
+
+void Impl::addPackageAlias(const std::u16string& prefix, const std::u16string& replacement) {
+    packageAliases[prefix] = replacement;
+    // Any path may now begin with an alias: resolution takes each through updateReference.
+    ownAliases = true;
+}
+
+Krel::ImmutableProperty Impl::getMetaProperty(const Krel::ClassObject& object, const Krel::String& role,
+                                              const Tamsk::Location& location) {
+    if (!object.isValid()) return Krel::ImmutableProperty();
+    const Krel::ImmutableClass cls = object.getMetaClass();
+    if (!cls.isValid()) return Krel::ImmutableProperty();
+    const Krel::ImmutableProperty property = cls.getProperty(role.to_string());
+    if (!property.isValid())
+        Utils::pushMsg(Krel::UserMessage::Error,
+                       qdk::autosar::xmlReaderInvalidProperty(Krel::getName(object).str(), cls.getName().str(),
+                                                              role.str(), location.getFileName(), location.getLine()));
+    return property;
+}
+
+void Impl::postProcessModel(Krel::Model) {}
+
+} // namespace Transforms
+} // namespace mmArplatform

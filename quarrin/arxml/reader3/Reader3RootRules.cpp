@@ -1,0 +1,87 @@
+// The top-level rules of an AUTOSAR 2.x/3.x root: ADMIN-DATA, AR-PACKAGE and the element kinds of a
+// package. They stay in force while the root is open and take their element at any depth, in
+// TOP-LEVEL-PACKAGES, SUB-PACKAGES and ELEMENTS alike, which carry no rule of their own. Objects nest
+// by the order of the Contexts the handlers give, so every element lands in the package around it.
+#include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
+
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+
+namespace {
+
+struct TopLevelRule {
+    const Krel::String& tag;
+    ReaderCore::Handler enter;
+    // None for an element passed over whole: its end closes the scope its start opened.
+    ReaderCore::Handler leave;
+    // Read only with the option importCompositions.
+    bool compositionOnly;
+};
+
+constexpr ReaderCore::Handler kPassedOver = &ReaderCore::dontProcessElement;
+
+// In the order of registration. The element kinds after AR-PACKAGE are passed over with their
+// content, counted as not read, until their readers are built.
+const TopLevelRule kTopLevelRules[] = {
+    {tags::kAdminData, &ReaderCore::processAdminData, &ReaderCore::postProcessAdminData, false},
+    {tags::kArPackage, ReaderCore::asHandler(&Impl::processArPackage), &ReaderCore::postProcessIdentifiableElement,
+     false},
+    {tags::kApplicationSoftwareComponentType, kPassedOver, nullptr, false},
+    {tags::kSensorActuatorSoftwareComponentType, kPassedOver, nullptr, false},
+    {tags::kCalprmComponentType, kPassedOver, nullptr, false},
+    {tags::kCompositionType, kPassedOver, nullptr, true},
+    {tags::kComplexDeviceDriverComponentType, kPassedOver, nullptr, false},
+    {tags::kEcuAbstractionComponentType, kPassedOver, nullptr, false},
+    {tags::kServiceComponentType, kPassedOver, nullptr, false},
+    {tags::kRealType, kPassedOver, nullptr, false},
+    {tags::kIntegerType, kPassedOver, nullptr, false},
+    {tags::kBooleanType, kPassedOver, nullptr, false},
+    {tags::kArrayType, kPassedOver, nullptr, false},
+    {tags::kRecordType, kPassedOver, nullptr, false},
+    {tags::kOpaqueType, kPassedOver, nullptr, false},
+    {tags::kConstantSpecification, kPassedOver, nullptr, false},
+    {tags::kClientServerInterface, kPassedOver, nullptr, false},
+    {tags::kSenderReceiverInterface, kPassedOver, nullptr, false},
+    {tags::kNvDataInterface, kPassedOver, nullptr, false},
+    {tags::kCalprmInterface, kPassedOver, nullptr, false},
+    {tags::kInternalBehavior, kPassedOver, nullptr, false},
+    {tags::kModeDeclarationGroup, kPassedOver, nullptr, false},
+    {tags::kCompuMethod, kPassedOver, nullptr, false},
+    {tags::kUnit, kPassedOver, nullptr, false},
+    {tags::kPhysicalDimension, kPassedOver, nullptr, false},
+    {tags::kSwAddrMethod, kPassedOver, nullptr, false},
+};
+
+// A package's own content besides its identifiable texts: none, its elements and sub-packages are
+// taken by the top-level rules. ELEMENTS is read for what it holds, so that the elements in it that
+// are not read are counted one by one.
+const ReaderCore::ScopeRow kArPackageScope[] = {
+    QZ_CONSUME(tags::kElements, Enter, "dontProcessElements"),
+    QZ_CONSUME(tags::kElements, Leave, "dontPostProcessElements"),
+};
+
+} // namespace
+
+void Impl::registerPackageLevelRules() {
+    for (const TopLevelRule& rule : kTopLevelRules) {
+        if (rule.compositionOnly && !options.importCompositions) continue;
+        registerPreTransform(rule.tag, rule.enter);
+        if (rule.leave) registerPostTransform(rule.tag, rule.leave);
+    }
+}
+
+ContextSequence Impl::processArPackage(const Context& context) {
+    openIdentifiableElement(context, commonNames::Package::kClass, foundationNames::Package::kRolePackagedElement,
+                            kArPackageScope);
+    return ContextSequence();
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
