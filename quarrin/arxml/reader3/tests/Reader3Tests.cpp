@@ -1,21 +1,20 @@
 // The AUTOSAR 2.x/3.x reader: the accepted root namespaces, the top-level rules, packages with their
-// identifiable texts and admin data, identity with and without UUIDs, and the composite, reference
-// and proxy hooks.
+// identifiable texts and admin data, identity with and without UUIDs, the composite, reference and
+// proxy hooks, and the guards of the frame.
 #include "ReaderStateSupport.hpp"
 #include "ReaderTestSupport.hpp"
 
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <sstream>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
 #include "Velmora/metamodel/Metamodel.hpp"
 #include "arxml/core/ArxmlTags.hpp"
-#include "arxml/core/AutosarMerger.hpp"
 #include "arxml/core/ToolInfoHelper.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
 
 namespace {
@@ -41,6 +40,9 @@ readertest::Import import3(const std::string& text, bool useUuid = true) {
 struct Reader3 : readertest::ReaderOf<ArxmlReadTransformer> {
     explicit Reader3(const mmArplatform::ArxmlImporterOptions& options = options3()) : ReaderOf(options) {}
 };
+
+// A scope of no rows of its own, for elements opened in a test.
+const Impl::ScopeRow kNoRows[] = {QZ_CONSUME(mmArplatform::tags::kElements, Enter, "dontProcessElements")};
 
 const char* const kPackageLine = "    packagedElement: arplatform.common.Package \"A\"\n";
 
@@ -200,6 +202,35 @@ TEST(Reader3Identity, EmptyNamesAndUuidsUsedTwiceAreReported) {
     // Both elements stay, each under its own path.
     EXPECT_TRUE(readertest::findByPath(import.domain, "/A").isValid());
     EXPECT_TRUE(readertest::findByPath(import.domain, "/B").isValid());
+}
+
+// A suffix set for the next identifiable is appended to its identity, its UUID or its path, and
+// is taken by that one only.
+TEST(Reader3Identity, ThePendingSuffixGoesToTheNextIdentity) {
+    for (const bool withUuid : {true, false}) {
+        SCOPED_TRACE(withUuid);
+        Reader3 r;
+        const auto name = [&](const char16_t* shortName, const char16_t* uuid) {
+            Context start =
+                r.impl.createAutosarContext(u"INTERNAL-BEHAVIOR", Krel::String(), Krel::String(), Krel::String());
+            start.setKinds(Context::ElementKind);
+            if (withUuid) start.addAttribute(Krel::String(), u"UUID", uuid);
+            r.impl.openIdentifiableElement(start, mm::arplatform::component::names::AtomicComponent::kClass,
+                                           mm::foundation::names::Package::kRolePackagedElement, kNoRows);
+            Context end = r.impl.createAutosarContext(u"SHORT-NAME", Krel::String(), Krel::String(), Krel::String());
+            end.setKinds(Context::ElementKind | Context::EndElementKind);
+            end.setValue(shortName);
+            const Krel::Serializer::ContextSequence emitted = r.impl.postProcessShortName(end);
+            r.impl.postProcessIdentifiableElement(end);
+            return emitted.empty() ? std::string() : emitted[0].value().to_string();
+        };
+        r.impl.nameSuffixPending = true;
+        r.impl.nameSuffix = u"_InternalBehaviorDummyComponent_For_ARXML";
+        EXPECT_EQ(name(u"IB", u"u-1"), withUuid ? "u-1_InternalBehaviorDummyComponent_For_ARXML"
+                                                : "/IB_InternalBehaviorDummyComponent_For_ARXML");
+        EXPECT_FALSE(r.impl.nameSuffixPending);
+        EXPECT_EQ(name(u"Next", u"u-2"), withUuid ? "u-2" : "/Next");
+    }
 }
 
 TEST(Reader3Hooks, UpdateReferenceTakesTheWholeAliasThenTheShortestPrefix) {
