@@ -11,16 +11,13 @@
 #include "Krel/Serializer/XmiReaderFactory.hpp"
 #include "Tamsk/XmlReader.hpp"
 #include "Velmora/metamodel/foundation/Domain.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 
 namespace arxmlhost {
 
 namespace {
 
-const char* const kAutosar4Namespace = "http://autosar.org/schema/r4.0";
-const char* const kAutosarNamespace = "http://autosar.org";
-const char* const kAutosar3Releases[] = {"2.1.0", "2.1.1", "2.1.2", "2.1.4", "3.0.0", "3.0.1", "3.0.2", "3.0.3",
-                                         "3.0.4", "3.0.6", "3.1.0", "3.1.1", "3.1.2", "3.1.4", "3.2.1", "3.2.2"};
 const char* const kScriptPrefix = "Velmora.metamodel.";
 // Where the reader keeps the path of a reference target that no file defined, on the unplaced
 // object that stands in for it.
@@ -34,10 +31,10 @@ std::string scriptNameOf(const Krel::ImmutableClass& cls) {
     return name;
 }
 
+// A namespace the 2.x/3.x reader reads.
 bool isAutosar3Namespace(const std::string& uri) {
-    if (uri == kAutosarNamespace) return true;
-    for (const char* release : kAutosar3Releases)
-        if (uri == std::string(kAutosarNamespace) + "/" + release) return true;
+    for (const Krel::String& ns : mmArplatform::tags::kAutosar3Namespaces)
+        if (uri == ns.to_string()) return true;
     return false;
 }
 
@@ -181,7 +178,7 @@ RootInfo inspectRoot(const std::string& file) {
         const std::string line = entry.to_string();
         if (line.compare(0, 3, "ns:") != 0 || field(line, "nsPfx") != rootPrefix) continue;
         root.namespaceUri = field(line, "nsUri");
-        if (root.namespaceUri == kAutosar4Namespace)
+        if (root.namespaceUri == mmArplatform::tags::kAutosarNamespace.to_string())
             root.schema = Schema::Autosar4;
         else if (isAutosar3Namespace(root.namespaceUri))
             root.schema = Schema::Autosar3;
