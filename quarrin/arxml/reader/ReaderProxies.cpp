@@ -23,6 +23,7 @@
 #include "Velmora/metamodel/types/Structure.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ProxyKinds.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -38,7 +39,6 @@ namespace prt = Velmora::metamodel::arplatform::port;
 
 namespace {
 
-const Krel::String kPortPrototypeProxy = u"PortPrototypeProxy";
 const Krel::String kPrimitiveImplementationTypeProxy = u"PrimitiveImplementationTypeProxy";
 const Krel::String kPrimitiveApplicationTypeProxy = u"PrimitiveApplicationTypeProxy";
 
@@ -116,7 +116,7 @@ Context Impl::createProxyReference(const Krel::String& kind, const Krel::String&
 
 LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Reference& ref) {
     LinkedElement result(ref.object, ref.property, Krel::ClassObject());
-    if (ref.typeName == kPortPrototypeProxy) {
+    if (ref.typeName == proxykinds::kPortPrototypeProxy) {
         result.target = createPort(text, ref);
         if (ref.roleName == componentNames::Component::kRoleOwnedPort)
             result.property = getPortOwnerRole(result.object, result.target);

@@ -9,6 +9,7 @@
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/ProxyKinds.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -21,7 +22,6 @@ using Krel::Serializer::ContextSequence;
 
 namespace {
 
-const Krel::String kPortPrototypeProxy = u"PortPrototypeProxy";
 // The role of the placeholder a port records under; it never leaves the reader.
 const Krel::String kPlaceholderRole = u"foo_bar";
 const Krel::String kRoleInfoNv = u"Info";
@@ -125,7 +125,7 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
                 if (role == kRoleVariationPoint) inVariationPoint = !c.isEndElement();
             } else if (c.isReference() && role == kRoleType) {
                 // The port's end is where messages about making the port point.
-                result.addContext(createProxyReference(kPortPrototypeProxy, componentNames::Component::kRoleOwnedPort,
+                result.addContext(createProxyReference(proxykinds::kPortPrototypeProxy, componentNames::Component::kRoleOwnedPort,
                                                        portPathText, Context(), portEnd));
                 proxy.interfacePath = c.value();
                 proxy.interfaceDest = c.typeName();
