@@ -40,6 +40,12 @@ Krel::String AutosarMerger::getExternalId(Krel::ClassObject object, bool fromCre
     return createdIds.get(object.identity());
 }
 
+Krel::String AutosarMerger::indexedTextOf(const Krel::String& externalId) {
+    if (!pathOfId) return Krel::String();
+    Krel::String path = pathOfId(externalId);
+    return path == externalId ? Krel::String() : path;
+}
+
 Krel::Sequence<Krel::String> AutosarMerger::getMultiValuedExternalId(Krel::ClassObject object) {
     const Krel::String uuid = object.getExternalToolInfo(getToolId()).getExternalId();
     // An element read with an empty SHORT-NAME (reported then) has no qualified name of its own.

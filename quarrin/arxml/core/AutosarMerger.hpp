@@ -42,7 +42,15 @@ public:
     Krel::ClassObject createObjectImpl(Krel::Model model, const Krel::String& elementTypeNsUri,
                                        const Krel::String& elementTypeName, const Krel::String& externalId) override;
 
+    // The reader's answer to what an id it made stands for (the path of an element read without a
+    // UUID): an object of the domain before the read is found under that text. Null: none.
+    void setPathOfId(std::function<Krel::String(const Krel::String&)> pathOf) { pathOfId = std::move(pathOf); }
+
+protected:
+    Krel::String indexedTextOf(const Krel::String& externalId) override;
+
 private:
+    std::function<Krel::String(const Krel::String&)> pathOfId;
     // The AUTOSAR root the domain already holds, or null.
     Krel::ClassObject existingAutosarRoot() const;
     Krel::Model model;

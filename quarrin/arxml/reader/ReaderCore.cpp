@@ -53,7 +53,17 @@ Impl::ReaderCore(Velmora::metamodel::foundation::Domain domain_, Krel::Serialize
       resolver(resolver_),
       merger(merger_),
       domain(domain_),
-      options(options_) {}
+      options(options_) {
+    // The ids of the elements read without UUID stand for their paths, by which the objects of the
+    // domain before the read are known. The merger may outlive the reader, and then asks no more.
+    if (AutosarMerger* autosarMerger = dynamic_cast<AutosarMerger*>(merger)) {
+        const std::weak_ptr<Self> reader = self;
+        autosarMerger->setPathOfId([reader](const Krel::String& id) {
+            const std::shared_ptr<Self> impl = reader.lock();
+            return impl ? (*impl)->pathOfId(id) : id;
+        });
+    }
+}
 
 Impl::~ReaderCore() = default;
 
@@ -244,7 +254,7 @@ void Impl::processInteger(Velmora::metamodel::types::Integer& integer, bool sets
     // A size recorded for the type's id takes the place of the one its limits give.
     if (!integerTypeNames.empty()) {
         if (AutosarMerger* autosarMerger = dynamic_cast<AutosarMerger*>(merger)) {
-            const auto recorded = integerTypeNames.find(autosarMerger->getExternalId(integer, true).str());
+            const auto recorded = integerTypeNames.find(pathOfId(autosarMerger->getExternalId(integer, true)).str());
             if (recorded != integerTypeNames.end() && recorded->second >= 0) bits = recorded->second;
         }
     }

@@ -540,6 +540,11 @@ public:
     // Starts fetching what currentPathNode reads first when only the last part of shortNamePath
     // is new (PathIndex::expect). Changes nothing.
     void expectPathNode() const noexcept;
+    // The path an element's id stands for: that of an id made by PathIndex::idOf, else the id.
+    Krel::String pathOfId(const Krel::String& id) const;
+    // The reader itself, for the merger's calls of pathOfId: they stop when the reader goes.
+    using Self = const ReaderCore* const;
+    const std::shared_ptr<Self> self{std::make_shared<Self>(this)};
     // The texts read under each path. An array's element is part of its matrix and no object of
     // its own, so its texts are matched only with the objects this import made
     // (resolveReadElement), not looked up among the objects of earlier imports.

@@ -1,6 +1,7 @@
 // The content every identifiable carries before its own children: the UUID attribute, SHORT-NAME,
 // LONG-NAME, DESC, CATEGORY and ADMIN-DATA. An identifiable's object is created when its SHORT-NAME
-// has been read: its id is its qualified name, or its UUID when UUIDs are used.
+// has been read: its id is its UUID when UUIDs are used, else a short id that stands for its
+// qualified name (PathIndex::idOf).
 #include "arxml/reader/ReaderCore.hpp"
 #include "arxml/reader/ReaderIds.hpp"
 
@@ -141,6 +142,11 @@ Context Impl::addShortName(Context& element, const std::u16string& name) {
 
 ContextSequence Impl::processShortName(const Context&) { return ContextSequence(); }
 
+Krel::String Impl::pathOfId(const Krel::String& id) const {
+    const PathIndex::Node node = PathIndex::nodeOfId(id.view());
+    return node == PathIndex::kNone || node >= paths.size() ? id : Krel::String(paths.path(node));
+}
+
 bool Impl::packageReadBefore(PathIndex::Node node) { return paths.markPackage(node, fileNumber); }
 
 ContextSequence Impl::postProcessShortName(const Context& context) {
@@ -200,12 +206,12 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
     } else {
         // Without a UUID of its own (also when another element has it: that one keeps it, and this
         // one stays an element of its own under its path instead of taking the other's place).
-        // Made from the reader's kept text, in one block of its own size: a path made in a text of
-        // its own and copied would leave, per element, a freed block just short of the next one.
-        const Krel::String path{std::u16string_view(currentQualifiedName())};
-        expectId(path);
+        // The id is the short one that stands for the path's node (PathIndex::idOf): a reference
+        // to the path finds the element through the node.
+        const Krel::String id = PathIndex::idOf(node);
+        expectId(id);
         pathsWithoutUuid.set(node);
-        setElementValue(lookAheadContext, path);
+        setElementValue(lookAheadContext, id);
     }
     if (nameSuffixPending) {
         setElementValue(lookAheadContext, Krel::String(std::u16string(lookAheadContext.value().view()) + nameSuffix));

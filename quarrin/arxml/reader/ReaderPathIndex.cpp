@@ -1,6 +1,7 @@
 #include "arxml/reader/ReaderPathIndex.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -192,6 +193,28 @@ std::u16string PathIndex::path(Node node) const {
         text += fNodes[chain[i]].nameView();
     }
     return text;
+}
+
+namespace {
+constexpr char16_t kIdMark = u'\uFFFF';
+} // namespace
+
+Krel::String PathIndex::idOf(Node node) {
+    char digits[10];
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, node).ptr - digits);
+    char16_t id[2 + sizeof digits] = {u'/', kIdMark};
+    std::copy(digits, digits + n, id + 2);
+    return Krel::String(std::u16string_view(id, 2 + n));
+}
+
+PathIndex::Node PathIndex::nodeOfId(std::u16string_view id) noexcept {
+    if (id.size() < 3 || id.size() > 12 || id[0] != u'/' || id[1] != kIdMark) return kNone;
+    std::uint64_t node = 0;
+    for (std::size_t i = 2; i < id.size(); ++i) {
+        if (id[i] < u'0' || id[i] > u'9') return kNone;
+        node = node * 10 + static_cast<std::uint64_t>(id[i] - u'0');
+    }
+    return node < kNone ? static_cast<Node>(node) : kNone;
 }
 
 const char16_t* PathIndex::Names::add(std::u16string_view name) {

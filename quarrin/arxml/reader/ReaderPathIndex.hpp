@@ -69,6 +69,14 @@ public:
     // while no node is added.
     Node findQuietly(std::u16string_view text) const;
     std::u16string path(Node node) const;
+    // The id of an element read without a UUID of its own, for the path of `node`: "/", a unit that
+    // no XML text holds (U+FFFF) and the node's number. While the read lasts a path and its node go
+    // one to one, so the id stands for the path: the ids of packages nested N deep are N short
+    // texts instead of the N*N units of their paths, which every holder of an id (the open
+    // elements, the merger, the resolver) would keep until the read ends.
+    static Krel::String idOf(Node node);
+    // The node an id made by idOf stands for; kNone for any other text.
+    static Node nodeOfId(std::u16string_view id) noexcept;
     // The number of nodes: a text that find does not find stays unfound while it is the same.
     std::size_t size() const noexcept { return fNodes.size(); }
 

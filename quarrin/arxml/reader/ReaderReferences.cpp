@@ -45,13 +45,22 @@ std::vector<std::size_t> Impl::registrationsOf(const std::vector<const std::u16s
 
 namespace {
 
-// The object `look` finds for the first of `uuids` (those read under a path) that names one, else
-// for the path itself, whose Krel::String `pathText` gives only when no UUID answers.
+// The object `look` finds for the first of the UUIDs read under the path of `node` (kNone: a path
+// not read) that names one, else for the id of the element read there without a UUID
+// (PathIndex::idOf), else for the path itself, whose Krel::String `pathText` gives only when
+// neither answers: the objects of earlier imports, and those the reader makes under a path, are
+// known by it.
 template <class Look, class PathText>
-Krel::ClassObject firstAnswer(const UuidList& uuids, Look&& look, PathText&& pathText) {
-    for (const Krel::String& uuid : uuids) {
-        const Krel::ClassObject object = look(uuid);
-        if (object.isValid()) return object;
+Krel::ClassObject firstAnswer(const PathIndex& paths, PathIndex::Node node, Look&& look, PathText&& pathText) {
+    if (node != PathIndex::kNone) {
+        for (const Krel::String& uuid : paths.uuids(node)) {
+            const Krel::ClassObject object = look(uuid);
+            if (object.isValid()) return object;
+        }
+        if (paths.withoutUuid(node)) {
+            const Krel::ClassObject object = look(PathIndex::idOf(node));
+            if (object.isValid()) return object;
+        }
     }
     return look(pathText());
 }
@@ -63,9 +72,9 @@ auto registeredIn(const Krel::Serializer::Resolver& resolver) {
 
 // firstAnswer through the resolver's whole look-up, earlier imports included.
 template <class PathText>
-Krel::ClassObject resolveUpdated(const Krel::Serializer::Resolver& resolver, const UuidList& uuids,
-                                 PathText&& pathText) {
-    return firstAnswer(uuids, [&resolver](const Krel::String& id) { return resolver.resolveReference(id); },
+Krel::ClassObject resolveUpdated(const Krel::Serializer::Resolver& resolver, const PathIndex& paths,
+                                 PathIndex::Node node, PathText&& pathText) {
+    return firstAnswer(paths, node, [&resolver](const Krel::String& id) { return resolver.resolveReference(id); },
                        std::forward<PathText>(pathText));
 }
 
@@ -76,7 +85,7 @@ Krel::ClassObject Impl::resolveReference(const std::u16string& path) {
     const bool aliased = isAliased(path);
     const std::u16string updated = aliased ? updateReference(path) : std::u16string();
     const std::u16string& p = aliased ? updated : path;
-    return resolveUpdated(*resolver, pathToUuid.uuidsOf(p), [&] { return Krel::String(p); });
+    return resolveUpdated(*resolver, paths, paths.find(p), [&] { return Krel::String(p); });
 }
 
 Krel::ClassObject Impl::resolveReference(const std::u16string& path, std::size_t registration) {
@@ -130,23 +139,23 @@ Krel::ClassObject Impl::resolveReference(PathIndex::Node node) {
     // Aliases are looked up by text: with any, the path goes the way of every other.
     if (followsAliases()) return resolveReference(paths.path(node));
     // The node is the one the index has for the path: its UUIDs are those the path look-up finds.
-    return resolveUpdated(*resolver, paths.uuids(node), [&] { return Krel::String(paths.path(node)); });
+    return resolveUpdated(*resolver, paths, node, [&] { return Krel::String(paths.path(node)); });
 }
 
 Krel::ClassObject Impl::resolveReadElement(const std::u16string& path) {
     const std::u16string updated = isAliased(path) ? updateReference(path) : path;
-    return firstAnswer(pathToUuid.uuidsOf(updated), registeredIn(*resolver), [&] { return Krel::String(updated); });
+    return firstAnswer(paths, paths.find(updated), registeredIn(*resolver), [&] { return Krel::String(updated); });
 }
 
 Krel::ClassObject Impl::resolveReadElement(PathIndex::Node node) {
     // Aliases are looked up by text; without any, the node's UUIDs are those of its path.
     if (followsAliases()) return resolveReadElement(paths.path(node));
-    return firstAnswer(paths.uuids(node), registeredIn(*resolver), [&] { return Krel::String(paths.path(node)); });
+    return firstAnswer(paths, node, registeredIn(*resolver), [&] { return Krel::String(paths.path(node)); });
 }
 
 Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
     if (followsAliases()) return resolveReference(std::u16string(path.view()));
-    // The UUIDs read under the path (pathToUuid.uuidsOf), by the path's node; the node of the last
+    // The UUIDs and the id read under the path, by the path's node; the node of the last
     // path found is taken again for an equal text instead of being looked up piece by piece, and
     // so is the answer for the last path not found while the index has had no node added.
     PathIndex::Node node = PathIndex::kNone;
@@ -162,7 +171,7 @@ Krel::ClassObject Impl::resolveReferenceText(const Krel::String& path) {
             lastMissedIndexSize = paths.size();
         }
     }
-    return resolveUpdated(*resolver, pathToUuid.uuidsOf(node), [&]() -> const Krel::String& { return path; });
+    return resolveUpdated(*resolver, paths, node, [&]() -> const Krel::String& { return path; });
 }
 
 LinkedElement Impl::handleReferences(const Krel::String&, const Reference& ref) {

@@ -13,7 +13,9 @@
 //   5. when the tool id is not empty, externalId is not path-like (no "/"), not generated (does not
 //      begin with "_") and the object stores no id under the tool id, the id is stored on it as
 //      ExternalToolInfo(toolId, externalId).
-//   Matching is by exact class.
+//   Matching is by exact class. An id new to the read while the index held objects of the model
+//   before it is also looked up as indexedTextOf(id), when that is not empty: an id may stand for
+//   the longer text under which such an object is indexed.
 // - initializeImpl(): indexes the objects already in the model (pre-order from the top object) under
 //   (class, each text of getMultiValuedExternalId(object)), the first entry winning, for the eligible
 //   objects only: those that store an id under the tool id, those that conform to
@@ -73,6 +75,9 @@ protected:
     // Whether the object the last createObjectImpl of this class gave back was made by it, not
     // matched: such an object has no external tool information yet.
     bool lastCreatedFresh() const noexcept;
+    // The text an id stands for, under which an object of the model before the read is indexed;
+    // empty (the base policy's answer) when the id is that text itself.
+    virtual String indexedTextOf(const String& externalId);
     // The object indexed under (class, id); null when none. For subclasses that match by more.
     ClassObject findIndexed(const ImmutableClass& cls, const String& externalId) const;
     // Indexes object under (its class, id) unless an entry exists.

@@ -48,6 +48,7 @@ struct Merger::Impl {
     // (class, external id) -> object.
     Serializer::internal::ObjectIndex index;
     bool lastFresh = false;  // lastCreatedFresh
+    bool indexedBefore = false;  // the index held objects of the model when the read began
     std::unordered_map<String, ImmutableClass> classes;
     ImmutableClass namedElement;
     bool namedElementLooked = false;
@@ -165,6 +166,7 @@ Sequence<String> Merger::getMultiValuedExternalId(ClassObject object) {
 
 void Merger::initializeImpl() {
     fImpl->index.clear();
+    fImpl->indexedBefore = false;
     if (!fImpl->model.isValid()) return;
     std::vector<ClassObject> stack{fImpl->model.getTopObject()};
     while (!stack.empty()) {
@@ -178,11 +180,14 @@ void Merger::initializeImpl() {
         const Sequence<ClassObject> content = object.getContent();
         for (std::size_t i = content.size(); i-- > 0;) stack.push_back(content.at(i));
     }
+    fImpl->indexedBefore = fImpl->index.size() != 0;
 }
 
 void Merger::teardownImpl() { fImpl->index.clear(); }
 
 void Merger::abortImpl() { fImpl->index.clear(); }
+
+String Merger::indexedTextOf(const String&) { return String(); }
 
 std::shared_ptr<void> Merger::takeIndex() noexcept { return Serializer::internal::takeForRelease(fImpl->index); }
 
@@ -197,6 +202,11 @@ ClassObject Merger::createObjectImpl(Model model, const String& /*elementTypeNsU
     }
     bool fresh = false;
     ClassObject& slot = fImpl->index.findOrInsert(cls.desc(), externalId, fresh);
+    if (fresh && fImpl->indexedBefore) {
+        const String text = indexedTextOf(externalId);
+        if (!text.empty()) slot = fImpl->index.find(cls.desc(), text);
+        fresh = !slot.isValid();
+    }
     if (fresh) slot = model.createObject(cls);
     fImpl->lastFresh = fresh;
     ClassObject object = slot;

@@ -20,6 +20,7 @@
 #include "Krel/Object.hpp"
 #include "Krel/internal/Blocks.hpp"
 #include "Tamsk/XmlReader.hpp"
+#include "utils/BackgroundRelease.hpp"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -312,6 +313,70 @@ TEST(ExportCost, AllocatedBytesGrowLinearlyWithPackageNesting) {
 TEST(ExportCost, RoundTripAllocatedBytesGrowLinearlyWithPackageNesting) {
     expectLinearNesting([](int depth) { return exportBytes(depth, true); }, 150, "roundtrip_nesting_growth",
                         "round-trip allocated bytes", true);
+}
+
+// Packages without UUIDs nested 1,000 and 4,000 deep around a UNIT: each one's id stands for its
+// path instead of holding it, so the bytes allocated and the most held at once, per level, stay
+// about the same from 1,000 to 4,000 levels, for the import and for the round trip (import and
+// export) alike. With the full path as each package's id, every holder of the ids (the open
+// elements, the merger's index, the resolver's registry) shares N*N/2 path units, and the bytes
+// per level at 4,000 levels are about four times those at 1,000.
+struct DepthCost {
+    long long allocated = 0;
+    long long peak = 0;
+};
+
+DepthCost nestingCost(int depth, bool roundTrip) {
+    const std::string input = nestedPackages(depth, kUnit, false);
+    DepthCost cost;
+    // What the run before handed to be freed on the thread of its own is freed first, so that its
+    // freeing does not hide what this run holds.
+    mmArplatform::utils::waitForBackgroundRelease();
+    const long long before = allocatedBytes();
+    const long long live = gLiveBytes.load();
+    gPeakLiveBytes.store(live);
+    {
+        const readertest::Import import = readertest::importText(input);
+        EXPECT_TRUE(import.messages.empty());
+        EXPECT_EQ(Krel::Model(import.domain).objectCount(), static_cast<std::size_t>(depth + 3));
+        if (roundTrip) {
+            arxmlhost::ExportRequest request;
+            request.output = std::string(QUARRIN_BINARY_DIR) + "/depth_cost_" + std::to_string(::getpid()) + ".arxml";
+            EXPECT_TRUE(arxmlhost::exportModel(import.domain, request).written);
+            // Read line by line: indented a level a line, the file has N*N characters.
+            std::ifstream written(request.output, std::ios::binary);
+            bool innermost = false;
+            for (std::string line; !innermost && std::getline(written, line);)
+                innermost = line.find("<SHORT-NAME>Innermost</SHORT-NAME>") != std::string::npos;
+            EXPECT_TRUE(innermost);
+            std::remove(request.output.c_str());
+        }
+    }
+    cost.allocated = allocatedBytes() - before;
+    cost.peak = gPeakLiveBytes.load() - live;
+    return cost;
+}
+
+TEST(ImportCost, BytesPerLevelOfPackagesWithoutUuidsDoNotGrowWithDepth) {
+    gPackageUuids = false;
+    nestingCost(10, true);  // loads the metamodel, the message catalog and the writer's tables
+    for (const bool roundTrip : {false, true}) {
+        const std::string kind = roundTrip ? "round trip" : "import";
+        const DepthCost shallow = nestingCost(1000, roundTrip);
+        const DepthCost deep = nestingCost(4000, roundTrip);
+        const double allocated = (deep.allocated / 4000.0) / (shallow.allocated / 1000.0);
+        const double peak = (deep.peak / 4000.0) / (shallow.peak / 1000.0);
+        std::printf("%s without UUIDs, bytes per level at 1,000 / 4,000 levels: allocated %.0f / %.0f, "
+                    "held at most %.0f / %.0f\n",
+                    kind.c_str(), shallow.allocated / 1000.0, deep.allocated / 4000.0, shallow.peak / 1000.0,
+                    deep.peak / 4000.0);
+        const std::string property = roundTrip ? "roundtrip_depth_" : "import_depth_";
+        expectAtMost((property + "allocated_per_level_growth").c_str(),
+                     (kind + ": growth of allocated bytes per level").c_str(), allocated, 1.5);
+        expectAtMost((property + "peak_per_level_growth").c_str(), (kind + ": growth of bytes held per level").c_str(),
+                     peak, 1.5);
+    }
+    gPackageUuids = true;
 }
 
 // The export of packages without UUIDs: the writer derives each one's UUID from its containment
