@@ -71,6 +71,42 @@ TEST_P(IdentifiableContent, Reimport_MatchesNamedElementsInsteadOfDuplicating) {
     EXPECT_TRUE(twice.messages.empty());
 }
 
+// Elements without UUID read into a domain that an earlier read filled: their package is the one
+// read before, and a reference finds an element of the earlier read by its path, deep or not, and
+// one of its own read in place of an earlier one of that path.
+TEST_P(IdentifiableContent, Reimport_ElementsWithoutUuidFindThoseOfAnEarlierReadByPath) {
+    const bool useUuid = GetParam();
+    const std::string deep =
+        "<AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>R</SHORT-NAME>";
+    const std::string deepEnd = "</AR-PACKAGE></AR-PACKAGES></AR-PACKAGE>";
+    const readertest::Import first = importText(
+        arxml("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>"
+              "<PHYSICAL-DIMENSION><SHORT-NAME>D</SHORT-NAME></PHYSICAL-DIMENSION>"
+              "<UNIT><SHORT-NAME>Own</SHORT-NAME><FACTOR-SI-TO-UNIT>1</FACTOR-SI-TO-UNIT></UNIT>"
+              "</ELEMENTS><AR-PACKAGES>" + deep + "<ELEMENTS><PHYSICAL-DIMENSION><SHORT-NAME>E</SHORT-NAME>"
+              "</PHYSICAL-DIMENSION></ELEMENTS>" + deepEnd + "</AR-PACKAGES></AR-PACKAGE>"),
+        useUuid);
+    const auto unit = [](const std::string& name, const std::string& dimension) {
+        return "<UNIT><SHORT-NAME>" + name + "</SHORT-NAME><FACTOR-SI-TO-UNIT>1</FACTOR-SI-TO-UNIT>"
+               "<PHYSICAL-DIMENSION-REF DEST=\"PHYSICAL-DIMENSION\">" + dimension + "</PHYSICAL-DIMENSION-REF></UNIT>";
+    };
+    readertest::TempFile second(arxml("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>" + unit("U", "/P/D") +
+                                      unit("V", "/P/Q/R/E") + unit("Own", "/P/Own2") +
+                                      "<PHYSICAL-DIMENSION><SHORT-NAME>Own2</SHORT-NAME></PHYSICAL-DIMENSION>"
+                                      "</ELEMENTS></AR-PACKAGE>"));
+    const readertest::Import again = importFiles({second.path()}, useUuid, first.domain);
+    EXPECT_TRUE(again.messages.empty()) << arxmlhost::formatMessage(again.messages.front());
+    const std::map<std::string, int> named = namedObjects(first.domain);
+    for (const auto& entry : named) EXPECT_EQ(entry.second, 1) << entry.first;
+    EXPECT_EQ(named.size(), 9u);
+    const auto dimensionOf = [&](const std::string& path) {
+        return findByPath(first.domain, path).get("Dimension");
+    };
+    EXPECT_EQ(dimensionOf("/P/U"), findByPath(first.domain, "/P/D"));
+    EXPECT_EQ(dimensionOf("/P/V"), findByPath(first.domain, "/P/Q/R/E"));
+    EXPECT_EQ(dimensionOf("/P/Own"), findByPath(first.domain, "/P/Own2"));
+}
+
 TEST_P(IdentifiableContent, Ids_UuidStoredOnlyWithUseUuid) {
     const bool useUuid = GetParam();
     const readertest::Import import = importFiles({fixture("identifiable.arxml")}, useUuid);
