@@ -239,58 +239,65 @@ void writeSummary(std::ostream& out, const Krel::ClassObject& domain) {
     const void* lastClass = nullptr;
     ClassEntry* last = nullptr;
     std::size_t packageCount = 0;
-    constexpr std::size_t kBlock = std::size_t(1) << 16;
-    // One walk in pre-order, with a stack of its own, counts the objects; a second one writes the
-    // packages' paths after their number, straight to the output: packages nested N deep have
-    // N*N characters of paths, which are not held. The path is one text, cut back to an object's
+    // Each package's path as the length of its container's path, which the path of the package
+    // before begins with (in pre-order that is the container or one inside it), and the rest:
+    // packages nested N deep have N*N characters of paths, which are written but not held.
+    struct PackagePath {
+        std::size_t kept;
+        std::string rest;
+        bool named;
+    };
+    std::vector<PackagePath> packages;
+    // One walk in pre-order, with a stack of its own. The path is one text, cut back to an object's
     // container's path when the walk comes to the object, and a name is added to it only where
     // something (a package, or content) needs it, so that it is made once per such object and kept
     // once, however deep the packages nest.
-    const auto walk = [&](bool writePackages) {
-        std::string path;
-        std::string lines;  // the paths written, handed to the output a block at a time
-        std::vector<std::pair<Krel::ClassObject, std::size_t>> stack{{domain, 0}};
-        while (!stack.empty()) {
-            const Krel::ClassObject object = stack.back().first;
-            path.resize(stack.back().second);
-            stack.pop_back();
-            const Krel::ImmutableClass cls = object.getMetaClass();
-            if (cls.desc() != lastClass) {
-                auto found = classes.find(cls.desc());
-                if (found == classes.end()) {
-                    ClassEntry entry;
-                    entry.cls = cls;
-                    const std::string script = scriptNameOf(cls);
-                    if (script != "arplatform.common.AUTOSAR" && script != "foundation.Domain")
-                        entry.name = cls.getProperty("Name");
-                    entry.package = script == "arplatform.common.Package";
-                    found = classes.emplace(cls.desc(), entry).first;
-                }
-                lastClass = cls.desc();
-                last = &found->second;
+    std::string path;
+    std::vector<std::pair<Krel::ClassObject, std::size_t>> stack{{domain, 0}};
+    while (!stack.empty()) {
+        const Krel::ClassObject object = stack.back().first;
+        const std::size_t containerPath = stack.back().second;
+        path.resize(containerPath);
+        stack.pop_back();
+        const Krel::ImmutableClass cls = object.getMetaClass();
+        if (cls.desc() != lastClass) {
+            auto found = classes.find(cls.desc());
+            if (found == classes.end()) {
+                ClassEntry entry;
+                entry.cls = cls;
+                const std::string script = scriptNameOf(cls);
+                if (script != "arplatform.common.AUTOSAR" && script != "foundation.Domain") entry.name = cls.getProperty("Name");
+                entry.package = script == "arplatform.common.Package";
+                found = classes.emplace(cls.desc(), entry).first;
             }
-            if (!writePackages) ++last->count;
-            const Krel::Sequence<Krel::ClassObject> content = object.getContent();
-            const bool named = last->name.isValid() && object.isSet(last->name);
-            if (named && (last->package || !content.empty()))
-                path.append(1, '/').append(Krel::ValueObject(object.get(last->name)).asString().to_string());
-            if (last->package) {
-                if (writePackages)
-                    lines.append("  ").append(named ? path : std::string()).append(1, '\n');
-                else
-                    ++packageCount;
-                if (lines.size() >= kBlock) {
-                    out << lines;
-                    lines.clear();
-                }
-            }
-            for (std::size_t i = content.size(); i-- > 0;) stack.emplace_back(content.at(i), path.size());
+            lastClass = cls.desc();
+            last = &found->second;
         }
-        out << lines;
-    };
-    walk(false);
+        ++last->count;
+        const Krel::Sequence<Krel::ClassObject> content = object.getContent();
+        const bool named = last->name.isValid() && object.isSet(last->name);
+        if (named && (last->package || !content.empty()))
+            path.append(1, '/').append(Krel::ValueObject(object.get(last->name)).asString().to_string());
+        if (last->package) {
+            ++packageCount;
+            packages.push_back({containerPath, path.substr(containerPath), named});
+        }
+        for (std::size_t i = content.size(); i-- > 0;) stack.emplace_back(content.at(i), path.size());
+    }
     out << "packages: " << packageCount << "\n";
-    walk(true);
+    // The lines go out a block at a time.
+    constexpr std::size_t kBlock = std::size_t(1) << 16;
+    std::string lines;
+    for (const PackagePath& package : packages) {
+        path.resize(package.kept);
+        path += package.rest;
+        lines.append("  ").append(package.named ? path : std::string()).append(1, '\n');
+        if (lines.size() >= kBlock) {
+            out << lines;
+            lines.clear();
+        }
+    }
+    out << lines;
     std::map<std::string, long> counts;
     for (const auto& entry : classes) {
         counts[scriptNameOf(entry.second.cls)] += entry.second.count;
