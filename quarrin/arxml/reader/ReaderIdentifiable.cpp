@@ -207,8 +207,9 @@ ContextSequence Impl::postProcessShortName(const Context& context) {
         // Without a UUID of its own (also when another element has it: that one keeps it, and this
         // one stays an element of its own under its path instead of taking the other's place).
         // The id is the short one that stands for the path's node (PathIndex::idOf): a reference
-        // to the path finds the element through the node.
-        const Krel::String id = PathIndex::idOf(node);
+        // to the path finds the element through the node. An identity that takes a suffix is the
+        // path's text with it: it stands for no node.
+        const Krel::String id = nameSuffixPending ? Krel::String(paths.path(node)) : PathIndex::idOf(node);
         expectId(id);
         pathsWithoutUuid.set(node);
         setElementValue(lookAheadContext, id);

@@ -222,14 +222,16 @@ TEST(Reader3Identity, ThePendingSuffixGoesToTheNextIdentity) {
             end.setValue(shortName);
             const Krel::Serializer::ContextSequence emitted = r.impl.postProcessShortName(end);
             r.impl.postProcessIdentifiableElement(end);
-            return emitted.empty() ? std::string() : emitted[0].value().to_string();
+            return emitted.empty() ? Krel::String() : emitted[0].value();
         };
         r.impl.nameSuffixPending = true;
         r.impl.nameSuffix = u"_InternalBehaviorDummyComponent_For_ARXML";
-        EXPECT_EQ(name(u"IB", u"u-1"), withUuid ? "u-1_InternalBehaviorDummyComponent_For_ARXML"
-                                                : "/IB_InternalBehaviorDummyComponent_For_ARXML");
+        EXPECT_EQ(name(u"IB", u"u-1").to_string(), withUuid ? "u-1_InternalBehaviorDummyComponent_For_ARXML"
+                                                            : "/IB_InternalBehaviorDummyComponent_For_ARXML");
         EXPECT_FALSE(r.impl.nameSuffixPending);
-        EXPECT_EQ(name(u"Next", u"u-2"), withUuid ? "u-2" : "/Next");
+        // Without a UUID the next identity is the short id that stands for its path.
+        const Krel::String next = name(u"Next", u"u-2");
+        EXPECT_EQ((withUuid ? next : r.impl.pathOfId(next)).to_string(), withUuid ? "u-2" : "/Next");
     }
 }
 
