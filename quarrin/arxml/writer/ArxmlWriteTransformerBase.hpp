@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/core/noncopyable.hpp>
@@ -79,6 +80,10 @@ public:
     // closed at once: one record serves every leaf.
     Krel::Serializer::Context& leaf(std::uint16_t kinds, const Krel::Serializer::Context& parent,
                                     const Krel::String& tag, const Krel::String& value);
+    // The tags of a "/"-separated chain of tags (runs of "/" count as one), each a text of its own
+    // that is the same from call to call: the output writer then finds each as a name it wrote.
+    // Empty for a chain without a tag.
+    const std::vector<Krel::String>& chainTags(const Krel::String& chain);
 
 private:
     static constexpr std::size_t kSpareElements = 32;
@@ -87,6 +92,9 @@ private:
                       const Krel::String& tag, const Krel::String& value);
     Krel::Serializer::Context fLeaf;
     std::vector<Krel::Serializer::Context> fSpareElements;
+    // The chains split so far (the writers' chains are a few constants), by the place of their text.
+    static constexpr std::size_t kChains = 16;
+    std::vector<std::pair<Krel::String, std::vector<Krel::String>>> fChains;
 };
 } // namespace detail
 

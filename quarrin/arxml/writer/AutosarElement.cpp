@@ -86,6 +86,17 @@ Context& EventScratch::leaf(std::uint16_t kinds, const Context& parent, const Kr
     return fLeaf;
 }
 
+const std::vector<Krel::String>& EventScratch::chainTags(const Krel::String& chain) {
+    for (const auto& known : fChains)
+        if (known.first.view().data() == chain.view().data() && known.first.size() == chain.size()) return known.second;
+    if (fChains.size() == kChains) fChains.clear();
+    std::vector<Krel::String> tags;
+    for (const std::u16string_view name : pathSegments(chain.view())) tags.emplace_back(name);
+    // The entry holds the chain, so that its text stays where it was found.
+    fChains.emplace_back(chain, std::move(tags));
+    return fChains.back().second;
+}
+
 } // namespace detail
 
 // --- OpenElements ------------------------------------------------------------------------------
@@ -292,7 +303,7 @@ Context AutosarElement::doAddElement(const Context& parent, const Krel::String& 
     }
 
     // A chain: runs of "/" count as one separator.
-    const std::vector<std::u16string_view> names = pathSegments(tag.view());
+    const std::vector<Krel::String>& names = fTransformer->fScratch.chainTags(tag);
     if (names.empty()) {
         logInvalidTag(tag.view());
         return parent;
@@ -301,17 +312,17 @@ Context AutosarElement::doAddElement(const Context& parent, const Krel::String& 
     if (withValue) {
         ContextSequence chain;
         for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-            current = makeElement(current, Krel::String(names[i]));
+            current = makeElement(current, names[i]);
             chain.addContext(current);
         }
-        current = makeValueElement(current, Krel::String(names.back()), value);
+        current = makeValueElement(current, names.back(), value);
         chain.addContext(current);
         detail::OpenElements scope(fOpen.writer(), &fTransformer->fScratch);
         scope.push(chain);
         return current;
     }
-    for (const std::u16string_view name : names) {
-        current = makeElement(current, Krel::String(name));
+    for (const Krel::String& name : names) {
+        current = makeElement(current, name);
         fOpen.push(current);
     }
     return current;

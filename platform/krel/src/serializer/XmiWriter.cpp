@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -508,9 +509,16 @@ void TransformingXmiWriter::Impl::flush(bool force) {
     buffer.clear();
 }
 
+namespace {
+std::atomic<std::uint64_t> gNamesChecked{0};
+} // namespace
+
+std::uint64_t TransformingXmiWriter::namesChecked() noexcept { return gNamesChecked.load(std::memory_order_relaxed); }
+
 void TransformingXmiWriter::Impl::appendName(const String& name) {
     const std::u16string_view text = name.view();
     if (appendWrittenName(text)) return;
+    gNamesChecked.fetch_add(1, std::memory_order_relaxed);
     // Copied as ASCII and checked on the way; a name with other characters is checked and converted
     // whole.
     const std::size_t base = buffer.size();

@@ -1,6 +1,8 @@
 // What an export costs beside its output, counted rather than timed: the export of a model that was
 // read without fault throws no exception (the writers' dispatch asks each family's table instead of
-// trying it) and makes no XML reader (the stored long names and descriptions are read without one).
+// trying it), makes no XML reader (the stored long names and descriptions are read without one), and
+// checks each element and attribute name it writes once (the builders pass the writers' own tag
+// texts, which the output writer finds again; a copy per element would be a name to check each time).
 // A program of its own: it counts every exception the process throws.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -9,7 +11,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <sstream>
 #include <string>
@@ -19,6 +24,7 @@
 #include "HostExport.hpp"
 #include "HostImport.hpp"
 #include "Krel/Object.hpp"
+#include "Krel/Serializer/XmiWriter.hpp"
 #include "Tamsk/XmlReader.hpp"
 #include "quarrin/testing/TestSupport.hpp"
 
@@ -57,7 +63,37 @@ std::vector<std::string> autosar4Samples() {
 struct ExportCost {
     long long thrown = 0;
     unsigned long long readers = 0;
+    unsigned long long namesChecked = 0;
+    std::size_t distinctNames = 0;  // the element and attribute names of the file written
 };
+
+// The element and attribute names of the tags of an XML text (comments, declarations and
+// processing instructions left out; the writer puts no markup in texts or attribute values).
+std::set<std::string> namesIn(const std::string& text) {
+    std::set<std::string> names;
+    const auto nameAt = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && !std::strchr(" \t\n\r=/>", text[end])) ++end;
+        return text.substr(at, end - at);
+    };
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        if (at + 1 >= text.size() || std::strchr("!?/", text[at + 1])) continue;
+        std::string name = nameAt(at + 1);
+        std::size_t i = at + 1 + name.size();
+        names.insert(std::move(name));
+        // Attributes: name="value" until the end of the tag.
+        for (;;) {
+            while (i < text.size() && std::strchr(" \t\n\r", text[i])) ++i;
+            if (i >= text.size() || text[i] == '>' || text[i] == '/') break;
+            std::string attribute = nameAt(i);
+            const std::size_t quote = text.find('"', text.find('"', i) + 1);
+            names.insert(std::move(attribute));
+            if (quote == std::string::npos) break;
+            i = quote + 1;
+        }
+    }
+    return names;
+}
 
 ExportCost exportCost(const Krel::ClassObject& domain, bool autosar4) {
     arxmlhost::ExportRequest request;
@@ -65,11 +101,17 @@ ExportCost exportCost(const Krel::ClassObject& domain, bool autosar4) {
     request.autosar4 = autosar4;
     const long long thrown = gThrown.load();
     const std::uint64_t readers = Tamsk::XmlReader::readersMade();
+    const std::uint64_t names = Krel::Serializer::TransformingXmiWriter::namesChecked();
     const arxmlhost::ExportResult result = arxmlhost::exportModel(domain, request);
     ExportCost cost;
     cost.thrown = gThrown.load() - thrown;
     cost.readers = Tamsk::XmlReader::readersMade() - readers;
-    for (const std::string& file : result.files) std::remove(file.c_str());
+    cost.namesChecked = Krel::Serializer::TransformingXmiWriter::namesChecked() - names;
+    for (const std::string& file : result.files) {
+        std::ifstream in(file);
+        cost.distinctNames += namesIn(std::string(std::istreambuf_iterator<char>(in), {})).size();
+        std::remove(file.c_str());
+    }
     return cost;
 }
 
@@ -77,7 +119,7 @@ ExportCost exportCost(const Krel::ClassObject& domain, bool autosar4) {
 // exports alone. The samples hold components and compositions (whose families come last in the
 // fallback's order), data types, constants, behaviours and variants, and identifiables whose long
 // names and descriptions are kept as stored texts.
-TEST(ExportCost, ExportsOfTheSamplesThrowNothingAndReadNoXml) {
+TEST(ExportCost, ExportsOfTheSamplesThrowNothingReadNoXmlAndCheckEachNameOnce) {
     QUARRIN_REQUIRE_SAMPLES();
     const std::vector<std::string> samples = autosar4Samples();
     ASSERT_GT(samples.size(), 100u);
@@ -102,6 +144,10 @@ TEST(ExportCost, ExportsOfTheSamplesThrowNothingAndReadNoXml) {
             const ExportCost cost = exportCost(domain, autosar4);
             EXPECT_EQ(cost.thrown, 0);
             EXPECT_EQ(cost.readers, 0u);
+            // A name is checked again when it comes under a text of its own (a tag of a chain and
+            // the same tag alone), or when the output writer's table of written names is full: files
+            // of up to 64 names fit in it.
+            if (cost.distinctNames <= 64) EXPECT_LE(cost.namesChecked, 2 * cost.distinctNames);
         }
     }
 }

@@ -34,6 +34,7 @@
 // - names (tags, attribute names) must be XML names; another sets failed and throws "Invalid XML name".
 // While failed is set (I/O error, the rules above, or set by the caller), nothing more is written and
 // nothing more is thrown.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,10 @@ public:
     // True when what is sent now is dropped: during pass 1 and outside a write. Callers may then skip
     // building events whose only purpose is output (but not the side effects of their work).
     bool discardsOutput() const noexcept;
+    // How many element and attribute names the writers of this process have checked and converted
+    // so far, on every thread: a name written again under the same text is found, not checked again,
+    // so the guards that an export checks each name once compare it before and after.
+    static std::uint64_t namesChecked() noexcept;
 
     // The failure state, read and set by the callers as well.
     bool failed = false;
