@@ -276,9 +276,9 @@ Context ArxmlWriteTransformerBase::createCommentContext(ContextSequence& sequenc
     return appended(sequence, makeContext(Context::CommentKind, parent, Krel::String(), Krel::String(text)));
 }
 
-Context ArxmlWriteTransformerBase::addAttribute(const Context& element, const Krel::String& name,
+Context ArxmlWriteTransformerBase::addAttribute(const Context& /*element*/, const Krel::String& name,
                                                 const Krel::String& value) {
-    const Context& c = fScratch.leaf(Context::AttributeKind, element, name, value);
+    const Context& c = fScratch.leaf(Context::AttributeKind, name, value);
     sendLeaf(fWriter, c);
     return c;
 }

@@ -64,22 +64,21 @@ namespace detail {
 // What the builders of one writer reuse, so that sending events costs no allocation: the sequence
 // handed to the output writer, one end event, one leaf event, and the records of element events
 // that were closed and that nothing holds any more. The events made here are those that
-// ArxmlWriteTransformerBase::makeContext makes; copy-on-write keeps a copy that a caller holds as
-// it was when the record is used again.
+// ArxmlWriteTransformerBase::makeContext makes for an empty parent; copy-on-write keeps a copy that
+// a caller holds as it was when the record is used again.
 class EventScratch {
 public:
     Krel::Serializer::ContextSequence events;
     Krel::Serializer::Context end;
 
-    // An element event, kept open by a builder (in a spare record when there is one).
-    Krel::Serializer::Context element(std::uint16_t kinds, const Krel::Serializer::Context& parent,
-                                      const Krel::String& tag, const Krel::String& value);
+    // An element event, kept open by a builder (in a spare record when there is one). The events
+    // carry no parent fields: the output writer nests them by their order and reads none.
+    Krel::Serializer::Context element(std::uint16_t kinds, const Krel::String& tag, const Krel::String& value);
     // Keeps the record of an element event for reuse when nothing else holds it; empties it.
     void recycle(Krel::Serializer::Context& element) noexcept;
     // The event of a leaf (value element, reference, attribute, mixed content), which is sent and
     // closed at once: one record serves every leaf.
-    Krel::Serializer::Context& leaf(std::uint16_t kinds, const Krel::Serializer::Context& parent,
-                                    const Krel::String& tag, const Krel::String& value);
+    Krel::Serializer::Context& leaf(std::uint16_t kinds, const Krel::String& tag, const Krel::String& value);
     // The tags of a "/"-separated chain of tags (runs of "/" count as one), each a text of its own
     // that is the same from call to call: the output writer then finds each as a name it wrote.
     // Empty for a chain without a tag.
@@ -87,9 +86,10 @@ public:
 
 private:
     static constexpr std::size_t kSpareElements = 32;
-    // Sets every field makeContext sets, so that nothing of the record's previous event is left.
-    static void setUp(Krel::Serializer::Context& event, std::uint16_t kinds, const Krel::Serializer::Context& parent,
-                      const Krel::String& tag, const Krel::String& value);
+    // Sets every field the builders' events use, so that nothing of the record's previous event is
+    // left; no record of the scratch gets parent fields.
+    static void setUp(Krel::Serializer::Context& event, std::uint16_t kinds, const Krel::String& tag,
+                      const Krel::String& value);
     Krel::Serializer::Context fLeaf;
     std::vector<Krel::Serializer::Context> fSpareElements;
     // The chains split so far (the writers' chains are a few constants), by the place of their text.

@@ -52,24 +52,21 @@ void addContextAttribute(Context& context, const Krel::String& name, const Krel:
 
 namespace detail {
 
-void EventScratch::setUp(Context& event, std::uint16_t kinds, const Context& parent, const Krel::String& tag,
-                         const Krel::String& value) {
-    event.setParent(parent);
+void EventScratch::setUp(Context& event, std::uint16_t kinds, const Krel::String& tag, const Krel::String& value) {
     event.setKinds(kinds);
     event.setRoleName(tag);
     event.setValue(value);
     if (!std::as_const(event).attributes().empty()) event.attributes().clear();
 }
 
-Context EventScratch::element(std::uint16_t kinds, const Context& parent, const Krel::String& tag,
-                              const Krel::String& value) {
+Context EventScratch::element(std::uint16_t kinds, const Krel::String& tag, const Krel::String& value) {
     if (fSpareElements.empty()) {
         fSpareElements.reserve(kSpareElements);
-        return ArxmlWriteTransformerBase::makeContext(kinds, parent, tag, value);
+        return ArxmlWriteTransformerBase::makeContext(kinds, Context(), tag, value);
     }
     Context event = std::move(fSpareElements.back());
     fSpareElements.pop_back();
-    setUp(event, kinds, parent, tag, value);
+    setUp(event, kinds, tag, value);
     return event;
 }
 
@@ -80,9 +77,8 @@ void EventScratch::recycle(Context& element) noexcept {
     element = Context();
 }
 
-Context& EventScratch::leaf(std::uint16_t kinds, const Context& parent, const Krel::String& tag,
-                            const Krel::String& value) {
-    setUp(fLeaf, kinds, parent, tag, value);
+Context& EventScratch::leaf(std::uint16_t kinds, const Krel::String& tag, const Krel::String& value) {
+    setUp(fLeaf, kinds, tag, value);
     return fLeaf;
 }
 
@@ -190,7 +186,7 @@ using AutosarElement = ArxmlWriteTransformerBase::AutosarElement;
 
 AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Krel::String& tag)
     : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
-    fTop = makeElement(Context(), tag);
+    fTop = makeElement(tag);
     fOpen.push(fTop);
 }
 
@@ -203,20 +199,20 @@ AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context&
     openNamed(parent, tag, element, role);
 }
 
-AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
+AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& /*parent*/, const Krel::String& tag,
                                const Krel::String& shortName, const Krel::String& uuid)
     : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
-    fTop = makeElement(parent, tag);
+    fTop = makeElement(tag);
     if (!uuid.empty()) addContextAttribute(fTop, tags::kAttrUuid, uuid);
     fOpen.push(fTop);
     if (!shortName.empty() && fOpen.sends())
-        sendLeaf(makeLeaf(fTop, tags::kShortName, shortName));
+        sendLeaf(makeLeaf(tags::kShortName, shortName));
 }
 
-AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& parent, const Krel::String& tag,
+AutosarElement::AutosarElement(ArxmlWriteTransformerBase* writer, const Context& /*parent*/, const Krel::String& tag,
                                const Krel::String& value, bool)
     : fTransformer(writer), fOpen(writer->fWriter, &writer->fScratch) {
-    fTop = makeValueElement(parent, tag, value);
+    fTop = makeValueElement(tag, value);
     fOpen.push(fTop);
 }
 
@@ -228,11 +224,11 @@ AutosarElement::~AutosarElement() {
     fTransformer->fScratch.recycle(fTop);
 }
 
-void AutosarElement::openNamed(const Context& parent, const Krel::String& tag, const NamedElement& element,
+void AutosarElement::openNamed(const Context& /*parent*/, const Krel::String& tag, const NamedElement& element,
                                const Krel::String& role) {
     Krel::String uuid = fTransformer->uuidText(element, role);
     if (uuid.empty()) uuid = Krel::getUuid(element, fTransformer->uuidSeed(role));
-    fTop = makeElement(parent, tag);
+    fTop = makeElement(tag);
     addContextAttribute(fTop, tags::kAttrUuid, uuid);
     fOpen.push(fTop);
 
@@ -241,12 +237,12 @@ void AutosarElement::openNamed(const Context& parent, const Krel::String& tag, c
     const Krel::String name(fTransformer->getAutosarShortName(element, role));
     const Krel::Sequence<Velmora::metamodel::foundation::Comment> comments = element.ownedComment();
     if (comments.empty() || hasOwnDocumentation(element)) {
-        sendLeaf(makeLeaf(fTop, tags::kShortName, name));
+        sendLeaf(makeLeaf(tags::kShortName, name));
         return;
     }
     // The comments' DESC is sent while SHORT-NAME is open; the writer puts it after SHORT-NAME.
     detail::OpenElements shortNameScope(fOpen.writer(), &fTransformer->fScratch);
-    shortNameScope.push(makeValueElement(fTop, tags::kShortName, name));
+    shortNameScope.push(makeValueElement(tags::kShortName, name));
     addComment(element);
 }
 
@@ -256,16 +252,16 @@ bool AutosarElement::failed() const noexcept { return !fOpen.active(); }
 
 void AutosarElement::sendLeaf(const Context& context) { fTransformer->sendLeaf(fOpen.writer(), context); }
 
-Context AutosarElement::makeElement(const Context& parent, const Krel::String& tag) {
-    return fTransformer->fScratch.element(Context::ElementKind, parent, tag, Krel::String());
+Context AutosarElement::makeElement(const Krel::String& tag) {
+    return fTransformer->fScratch.element(Context::ElementKind, tag, Krel::String());
 }
 
-Context AutosarElement::makeValueElement(const Context& parent, const Krel::String& tag, const Krel::String& value) {
-    return fTransformer->fScratch.element(kValueElementKinds, parent, tag, value);
+Context AutosarElement::makeValueElement(const Krel::String& tag, const Krel::String& value) {
+    return fTransformer->fScratch.element(kValueElementKinds, tag, value);
 }
 
-Context& AutosarElement::makeLeaf(const Context& parent, const Krel::String& tag, const Krel::String& value) {
-    return fTransformer->fScratch.leaf(kValueElementKinds, parent, tag, value);
+Context& AutosarElement::makeLeaf(const Krel::String& tag, const Krel::String& value) {
+    return fTransformer->fScratch.leaf(kValueElementKinds, tag, value);
 }
 
 Context AutosarElement::addElement(const Krel::String& tag) { return doAddElement(fTop, tag, false, Krel::String()); }
@@ -293,11 +289,11 @@ Context AutosarElement::doAddElement(const Context& parent, const Krel::String& 
         if (withValue && !fOpen.sends()) return Context();
         // The tag itself, not a copy: the output writer knows a name it has written by its text.
         if (withValue) {
-            const Context& c = makeLeaf(parent, tag, value);
+            const Context& c = makeLeaf(tag, value);
             sendLeaf(c);
             return c;
         }
-        Context c = makeElement(parent, tag);
+        Context c = makeElement(tag);
         fOpen.push(c);
         return c;
     }
@@ -312,17 +308,17 @@ Context AutosarElement::doAddElement(const Context& parent, const Krel::String& 
     if (withValue) {
         ContextSequence chain;
         for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-            current = makeElement(current, names[i]);
+            current = makeElement(names[i]);
             chain.addContext(current);
         }
-        current = makeValueElement(current, names.back(), value);
+        current = makeValueElement(names.back(), value);
         chain.addContext(current);
         detail::OpenElements scope(fOpen.writer(), &fTransformer->fScratch);
         scope.push(chain);
         return current;
     }
     for (const Krel::String& name : names) {
-        current = makeElement(current, name);
+        current = makeElement(name);
         fOpen.push(current);
     }
     return current;
@@ -336,9 +332,9 @@ Context AutosarElement::addAttribute(const Context& element, const Krel::String&
     return fTransformer->addAttribute(element, name, value);
 }
 
-Context AutosarElement::addReference(const Context& parent, const Krel::String& tag, const Krel::String& dest,
+Context AutosarElement::addReference(const Context& /*parent*/, const Krel::String& tag, const Krel::String& dest,
                                      const Krel::String& path) {
-    Context& c = makeLeaf(parent, tag, path);
+    Context& c = makeLeaf(tag, path);
     addContextAttribute(c, tags::kAttrDest, dest);
     sendLeaf(c);
     return c;
@@ -373,14 +369,14 @@ Context AutosarElement::addReference(const Krel::String& tag, const Krel::String
 }
 
 Context AutosarElement::addValueElement(const Krel::String& tag, const Krel::String& value) {
-    const Context& c = makeLeaf(fTop, tag, value);
+    const Context& c = makeLeaf(tag, value);
     sendLeaf(c);
     return c;
 }
 
 Context AutosarElement::addValueElementWithAttribute(const Krel::String& tag, const Krel::String& value,
                                                      const Krel::String& name, const Krel::String& attributeValue) {
-    Context& c = makeLeaf(fTop, tag, value);
+    Context& c = makeLeaf(tag, value);
     addContextAttribute(c, name, attributeValue);
     sendLeaf(c);
     return c;
@@ -389,7 +385,7 @@ Context AutosarElement::addValueElementWithAttribute(const Krel::String& tag, co
 Context AutosarElement::addValueElementWithAttributes(const Krel::String& tag, const Krel::String& value,
                                                       const Krel::String& name1, const Krel::String& value1,
                                                       const Krel::String& name2, const Krel::String& value2) {
-    Context& c = makeLeaf(fTop, tag, value);
+    Context& c = makeLeaf(tag, value);
     addContextAttribute(c, name1, value1);
     addContextAttribute(c, name2, value2);
     sendLeaf(c);
@@ -408,7 +404,7 @@ void AutosarElement::setMixedContent(const Krel::String& text) {
         content = Krel::String(std::move(escaped));
         krelLogWarning("Mixed content written as text: %s", reason.c_str());
     }
-    sendLeaf(fTransformer->fScratch.leaf(Context::MixedContentKind, fTop, Krel::String(), content));
+    sendLeaf(fTransformer->fScratch.leaf(Context::MixedContentKind, Krel::String(), content));
 }
 
 void AutosarElement::addComment(const NamedElement& element) {

@@ -194,10 +194,10 @@ private:
     // Sends a complete leaf (start, then its end) under this builder's writer.
     void sendLeaf(const Context& context);
     // The event of an element (or value element) that is kept open, from the writer's scratch.
-    Context makeElement(const Context& parent, const Krel::String& tag);
-    Context makeValueElement(const Context& parent, const Krel::String& tag, const Krel::String& value);
+    Context makeElement(const Krel::String& tag);
+    Context makeValueElement(const Krel::String& tag, const Krel::String& value);
     // The event of a value element that is sent and closed at once, from the writer's scratch.
-    Context& makeLeaf(const Context& parent, const Krel::String& tag, const Krel::String& value);
+    Context& makeLeaf(const Krel::String& tag, const Krel::String& value);
     void openNamed(const Context& parent, const Krel::String& tag, const NamedElement& element, const Krel::String& role);
 
     ArxmlWriteTransformerBase* fTransformer;
