@@ -314,15 +314,15 @@ public:
     // The release-3.1.4 tag of a value, which is also the DEST of references to it: the literal tag
     // of a literal's type kind (REAL-LITERAL without one), that of an enumeration literal
     // reference's type, else REAL-LITERAL with a literal and STRING-LITERAL without.
-    static std::u16string getValueSpecDest(const Velmora::metamodel::foundation::ValueSpecification& value);
-    static std::u16string getValueSpecDest(const Type& type);
+    static const Krel::String& getValueSpecDest(const Velmora::metamodel::foundation::ValueSpecification& value);
+    static const Krel::String& getValueSpecDest(const Type& type);
     // How a release-3.1.4 literal of the type is written: its tag and the form of its VALUE. A type
     // no file defined (a stand-in of a generic class) has the kind of the DEST a release-3 file
     // referenced it with; without one (a reference read from an AUTOSAR 4.0 file) it is untyped, as
     // a missing type is: REAL-LITERAL with a real number and no TYPE-TREF.
     enum class ValueForm { Real, Integer, Boolean };
     struct LiteralKind {
-        std::u16string tag;
+        const Krel::String* tag;  // one of the tag constants
         ValueForm form;
         bool typed;
     };
@@ -330,7 +330,7 @@ public:
     // The VALUE text of a number in the form; a REAL-LITERAL's infinities are "INF" and "-INF", as
     // its xs:double has them.
     static std::u16string getValueText(const Krel::Real& value, const LiteralKind& kind);
-    static std::u16string getTypeDest(const Type& type);
+    static const Krel::String& getTypeDest(const Type& type);
     static std::u16string getAppTypeDest(const Type& type);
     std::u16string get4p0TypeDest(const Type& type) const;
     static bool isProvided(const Velmora::metamodel::arplatform::port::Port& port);

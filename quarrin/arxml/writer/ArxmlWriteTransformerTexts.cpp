@@ -101,18 +101,17 @@ bool isSinglePrecision(const types::FloatingPoint& type) {
 
 // --- DEST texts ------------------------------------------------------------------------------------
 
-std::u16string ArxmlWriteTransformerImpl::getValueSpecDest(const mm::foundation::ValueSpecification& value) {
+const Krel::String& ArxmlWriteTransformerImpl::getValueSpecDest(const mm::foundation::ValueSpecification& value) {
     if (types::ConstantReference(value).isValid()) return tags::kConstantReference;
     if (types::MatrixValueSpecification(value).isValid()) return tags::kArraySpecification;
     if (types::StructureValueSpecification(value).isValid()) return tags::kRecordSpecification;
-    if (const types::LiteralReal literal{value}; literal.isValid()) return getLiteralKind(literal.Type()).tag;
+    if (const types::LiteralReal literal{value}; literal.isValid()) return *getLiteralKind(literal.Type()).tag;
     if (const types::EnumerationLiteralReference reference{value}; reference.isValid()) {
         const LiteralKind kind = getLiteralKind(reference.Type());
-        if (kind.typed) return kind.tag;
-        return reference.hasLiteral() && reference.literal().isValid() ? tags::kRealLiteral.str()
-                                                                        : tags::kStringLiteral.str();
+        if (kind.typed) return *kind.tag;
+        return reference.hasLiteral() && reference.literal().isValid() ? tags::kRealLiteral : tags::kStringLiteral;
     }
-    return tags::kUnknownLiteral.str();
+    return tags::kUnknownLiteral;
 }
 
 namespace {
@@ -126,7 +125,7 @@ struct KeptTypeKind {
 
 ArxmlWriteTransformerImpl::LiteralKind ArxmlWriteTransformerImpl::getLiteralKind(const Type& type) {
     using Form = ValueForm;
-    const LiteralKind untyped{tags::kRealLiteral.str(), Form::Real, false};
+    const LiteralKind untyped{&tags::kRealLiteral, Form::Real, false};
     if (!type.isValid()) return untyped;
     if (ToolInfoHelper::isStandIn(type)) {
         static const KeptTypeKind kinds[] = {{&tags::kBooleanType, &tags::kBooleanLiteral, Form::Boolean},
@@ -136,13 +135,13 @@ ArxmlWriteTransformerImpl::LiteralKind ArxmlWriteTransformerImpl::getLiteralKind
                                              {&tags::kRecordType, &tags::kRecordSpecification, Form::Real}};
         const Krel::String kept = ToolInfoHelper::getToolInfo(type, kRelease3ReferenceDestKind).getExternalId();
         for (const KeptTypeKind& kind : kinds)
-            if (kept == *kind.typeDest) return LiteralKind{kind.tag->str(), kind.form, true};
+            if (kept == *kind.typeDest) return LiteralKind{kind.tag, kind.form, true};
         return untyped;
     }
     const Form form = types::Integer(type).isValid() || types::FixedPoint(type).isValid() ? Form::Integer
                       : types::Boolean(type).isValid()                                    ? Form::Boolean
                                                                                           : Form::Real;
-    return LiteralKind{getValueSpecDest(type), form, true};
+    return LiteralKind{&getValueSpecDest(type), form, true};
 }
 
 std::u16string ArxmlWriteTransformerImpl::getValueText(const Krel::Real& value, const LiteralKind& kind) {
@@ -154,7 +153,7 @@ std::u16string ArxmlWriteTransformerImpl::getValueText(const Krel::Real& value, 
     case ValueForm::Real:
         break;
     }
-    if (kind.tag == tags::kRealLiteral.view()) {
+    if (*kind.tag == tags::kRealLiteral) {
         if (isPositiveInfinity(value)) return u"INF";
         if (isNegativeInfinity(value)) return u"-INF";
     }
@@ -178,7 +177,7 @@ const Krel::String* firstMatch(const Type& type, std::initializer_list<ClassText
 }
 } // namespace
 
-std::u16string ArxmlWriteTransformerImpl::getValueSpecDest(const Type& type) {
+const Krel::String& ArxmlWriteTransformerImpl::getValueSpecDest(const Type& type) {
     if (const Krel::String* text = firstMatch(type,
                                           {{&is<types::Boolean>, &tags::kBooleanLiteral},
                                            {&is<types::Integer>, &tags::kIntegerLiteral},
@@ -188,15 +187,15 @@ std::u16string ArxmlWriteTransformerImpl::getValueSpecDest(const Type& type) {
                                            {&is<types::Matrix>, &tags::kArraySpecification},
                                            {&is<types::Structure>, &tags::kRecordSpecification}},
                                           nullptr))
-        return text->str();
+        return *text;
     if (const types::SharedAxisType shared{type}; shared.isValid())
         return getTypeDest(shared.hasAxis() ? Type(shared.Axis().Type()) : Type());
     if (const types::LookupTableType table{type}; table.isValid()) return getTypeDest(table.BaseType());
-    return tags::kUnknownLiteral.str();
+    return tags::kUnknownLiteral;
 }
 
-std::u16string ArxmlWriteTransformerImpl::getTypeDest(const Type& type) {
-    return firstMatch(type,
+const Krel::String& ArxmlWriteTransformerImpl::getTypeDest(const Type& type) {
+    return *firstMatch(type,
                       {{&is<types::Boolean>, &tags::kBooleanType},
                        {&is<types::Integer>, &tags::kIntegerType},
                        {&is<types::FixedPoint>, &tags::kIntegerType},
@@ -204,8 +203,7 @@ std::u16string ArxmlWriteTransformerImpl::getTypeDest(const Type& type) {
                        {&is<types::Matrix>, &tags::kArrayType},
                        {&is<types::Enumeration>, &tags::kIntegerType},
                        {&is<types::Structure>, &tags::kRecordType}},
-                      &tags::kUnknownType)
-        ->str();
+                      &tags::kUnknownType);
 }
 
 std::u16string ArxmlWriteTransformerImpl::getAppTypeDest(const Type& type) {

@@ -49,7 +49,7 @@ void ArxmlWriteTransformer::writeAutosarConst(const types::LiteralReal& literal,
     if (impl->moveElement(literal, role)) return;
     PathScope scope(impl->fPathStack, impl->setQName(literal, Krel::String()));
     const Impl::LiteralKind kind = Impl::getLiteralKind(literal.Type());
-    AutosarElement element = addElement(parent, Krel::String(kind.tag), literal);
+    AutosarElement element = addElement(parent, *kind.tag, literal);
     writeValueTypeRef(element, literal);
     element.addValueElement(tags::kValue, Krel::String(Impl::getValueText(literal.Value(), kind)));
 }
@@ -59,7 +59,7 @@ void ArxmlWriteTransformer::writeAutosarConst(const types::EnumerationLiteralRef
     if (impl->moveElement(reference, role)) return;
     PathScope scope(impl->fPathStack, impl->setQName(reference, Krel::String()));
     const bool typed = Impl::getLiteralKind(reference.Type()).typed;
-    AutosarElement element = addElement(parent, Krel::String(Impl::getValueSpecDest(reference)), reference);
+    AutosarElement element = addElement(parent, Impl::getValueSpecDest(reference), reference);
     writeValueTypeRef(element, reference);
     // A typed reference needs its literal: without one the export ends ("Cannot access NULL ref").
     if (typed || (reference.hasLiteral() && reference.literal().isValid()))

@@ -104,7 +104,7 @@ TEST(Literals, TheTypeKindGivesTagTypeReferenceAndValueTextAndTheTagIsTheValuesD
         ValueModel m;
         const Krel::ClassObject literal = m.literal(m.constant, "ConstantValue", "L", c.value, c.type(m));
         EXPECT_EQ(constantOf(m), constantHolding(literalLines(c.tag, c.dest, c.path, c.text)));
-        EXPECT_EQ(bx::i18n::to_string(Impl::getValueSpecDest(mm::foundation::ValueSpecification(literal))), c.tag);
+        EXPECT_EQ(Impl::getValueSpecDest(mm::foundation::ValueSpecification(literal)).to_string(), c.tag);
     }
 }
 
