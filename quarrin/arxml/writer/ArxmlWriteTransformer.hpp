@@ -36,6 +36,39 @@ class MultiLanguageLongName;
 class MultiLanguageOverviewParagraph;
 class MultiLanguagePlainText;
 } // namespace documentation
+namespace interface {
+class PortInterface;
+} // namespace interface
+namespace port {
+class ClientPort;
+class ClientPortComSpec;
+class DataFilter;
+class DataReceiverNonqueuedPortComSpec;
+class DataReceiverPort;
+class DataReceiverPortAnnotation;
+class DataReceiverQueuedPortComSpec;
+class DataSenderNonqueuedPortComSpec;
+class DataSenderPort;
+class DataSenderPortAnnotation;
+class DataSenderQueuedPortComSpec;
+class ModeReceiverPort;
+class ModeReceiverPortAnnotation;
+class ModeSenderPort;
+class NvDataReceiverPort;
+class NvDataReceiverPortComSpec;
+class NvDataSenderPort;
+class NvDataSenderPortComSpec;
+class ParameterReceiverPort;
+class ParameterReceiverPortAnnotation;
+class ParameterReceiverPortComSpec;
+class ParameterSenderPort;
+class ParameterSenderPortAnnotation;
+class ParameterSenderPortComSpec;
+class Port;
+class SenderReceiverPortAnnotation;
+class ServerPort;
+class ServerPortComSpec;
+} // namespace port
 } // namespace arplatform
 namespace types {
 class Boolean;
@@ -96,6 +129,14 @@ struct CompositeValueRendering {
     // Autosar fallback (release 3.1.4), which logs a member whose value no family writes.
     void (ArxmlWriteTransformerBase::*visitMember)(const Krel::ClassObject&, const Krel::Serializer::Context&,
                                                     const Krel::String&);
+};
+
+// What the schemas write differently in the com specs and annotations they share.
+struct PortRendering {
+    // The DEST of a reference to the data element of a com spec or annotation, and to the
+    // operation of a client or server com spec.
+    const Krel::String* dataElementDest;
+    const Krel::String* operationDest;
 };
 
 class ArxmlWriteTransformer : public ArxmlWriteTransformerBase {
@@ -232,6 +273,144 @@ public:
     // or that axis is not in a lookup table.
     Krel::Integer getAxisIndex(const Velmora::metamodel::types::SharedAxisType& axisType,
                                unsigned long& axisCount) const;
+
+    // --- Ports (release 3.1.4, writer3/components/ArxmlWriteTransformerPortPrototypes.cpp) ----------
+    // P- or R-PORT-PROTOTYPE with its annotation and com-spec wrappers and its interface reference;
+    // each kind gathers the annotations and com specs of its infos (recording their port infos)
+    // before its element opens. The NV data ports are the Port family's.
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ClientPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ServerPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterReceiverPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterSenderPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ModeReceiverPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ModeSenderPort& port, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataReceiverPort& port, const Context& parent,
+                          const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataSenderPort& port, const Context& parent,
+                          const Krel::String& role);
+    // P- or R-PORT-PROTOTYPE as `provided` says, through writePortElement.
+    void writePort(const Velmora::metamodel::arplatform::port::Port& port, const Context& parent, bool provided,
+                   DelayedSequence<PortAnnotation>& annotations, DelayedSequence<PortComSpec>& comSpecs,
+                   const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
+    // The DEST of a reference to the interface: "SENDER-RECEIVER-INTERFACE" for a sender-receiver or
+    // mode switch interface, "CLIENT-SERVER-INTERFACE", "CALPRM-INTERFACE", "NV-DATA-INTERFACE";
+    // empty for no interface or one of another class.
+    static Krel::String getInterfaceDest(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
+
+    // --- Com specs, filters, annotations (release 3.1.4, writer3/components/) --------------------------
+    // No UUID, no SHORT-NAME; what a com spec or annotation refers to comes from the port info it was
+    // gathered from (nothing when it was never gathered).
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverNonqueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverQueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderNonqueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderQueuedPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterReceiverPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterSenderPortComSpec& spec,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataReceiverPortComSpec& spec,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarPort(const Velmora::metamodel::arplatform::port::NvDataSenderPortComSpec& spec,
+                          const Context& parent, const Krel::String& role);
+    // CLIENT-COM-SPEC, SERVER-COM-SPEC (with QUEUE-LENGTH when set): the bodies of both schemas, the
+    // operation's DEST from the schema's row.
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ClientPortComSpec& spec, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ServerPortComSpec& spec, const Context& parent,
+                      const Krel::String& role);
+    // FILTER with the kind's element holding the kind's parameters that are set; an empty FILTER for
+    // an unset or unknown kind.
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataFilter& filter, const Context& parent,
+                      const Krel::String& role);
+    // RECEIVER-ANNOTATION (with SIGNAL-AGE) and SENDER-ANNOTATION: the bodies of both schemas.
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataReceiverPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::DataSenderPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    // The annotations of parameter and mode receiver ports write nothing.
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterReceiverPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ParameterSenderPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::port::ModeReceiverPortAnnotation& annotation,
+                      const Context& parent, const Krel::String& role);
+
+    // --- Shared port, com-spec and annotation bodies of both schemas (ArxmlWriteTransformerPorts.cpp) --
+    // What sets a port kind apart: provided or required, the wrappers of its annotations and com specs.
+    struct PortKind {
+        bool provided;
+        const Krel::String* annotationsTag;  // null: the kind writes no annotations
+        const Krel::String* comSpecsTag;     // null: the kind writes no com specs
+    };
+    // The kinds both schemas write alike.
+    static const PortKind kClientPortKind, kServerPortKind, kDataReceiverPortKind, kDataSenderPortKind,
+        kParameterReceiverPortKind, kParameterSenderPortKind, kNvDataReceiverPortKind, kNvDataSenderPortKind,
+        kModeReceiverPortKind, kModeSenderPortKind;
+    // Gathers the port's infos of class Info with their annotations and com specs, then writes the
+    // port through the schema's writePort (ArxmlWriteTransformerElements.hpp).
+    template <class Schema, class Info, class PortT>
+    void writePortOfKind(const PortT& port, const Context& parent, const PortKind& kind);
+    // The port element `tag` of both schemas: identifiable content, annotation wrappers, what
+    // `middle` writes (AUTOSAR 4.0: the variation point), com-spec wrappers, and the interface
+    // reference `referenceTag` with the schema's DEST (none for a port without interface).
+    template <class Schema, class Middle>
+    void writePortElement(const Velmora::metamodel::arplatform::port::Port& port, const Context& parent,
+                          const Krel::String& tag, const Krel::String& referenceTag,
+                          DelayedSequence<PortAnnotation>& annotations, DelayedSequence<PortComSpec>& comSpecs,
+                          const Velmora::metamodel::arplatform::interface::PortInterface& portInterface, Middle middle);
+    // The reference `tag` to the data element of the port info the com spec was gathered from.
+    void writeComSpecDataRef(const PortComSpec& spec, AutosarElement& element, const Krel::String& tag,
+                             const Krel::String& dest);
+    // TRANSMISSION-ACKNOWLEDGE with its TIMEOUT, when the sender com spec has one.
+    template <class Sender>
+    void writeTransmissionAcknowledge(const Sender& spec, AutosarElement& element);
+    // A parameter or NV data com spec `tag`: `initialValue` writes its initial value, before the
+    // data reference `refTag` or, with `referenceFirst`, after it.
+    template <class Spec, class InitialValue>
+    void writeDataComSpec(const Spec& spec, const Context& parent, const Krel::String& tag, const Krel::String& refTag,
+                          const Krel::String& dest, bool referenceFirst, InitialValue initialValue);
+    // COMPUTED, DATA-ELEMENT-REF, LIMIT-KIND and PROCESSING-KIND of a sender-receiver annotation.
+    void writeSenderReceiverAnnotation(const Velmora::metamodel::arplatform::port::SenderReceiverPortAnnotation& annotation,
+                                       AutosarElement& element);
+    // The text with its ASCII letters upper-cased (enumerator names as schema texts, the same under
+    // every locale).
+    static std::u16string asciiUpperCase(const Krel::String& text);
+    // The parameters of a data filter kind, and the kinds with their element (release 3.1.4) or
+    // DATA-FILTER-TYPE (AUTOSAR 4.0) text, in the order of the enumeration.
+    struct FilterParameter {
+        const Krel::String* tag;
+        bool (Velmora::metamodel::arplatform::port::DataFilter::*has)() const;
+        Krel::Integer (Velmora::metamodel::arplatform::port::DataFilter::*value)() const;
+        bool isUnsigned;
+    };
+    struct FilterRow {
+        std::int32_t kind;
+        const char16_t* type;
+        const FilterParameter* parameters[2];
+        bool autosar4;  // AUTOSAR 4.0 writes the kind (the others there write no FILTER)
+    };
+    static const FilterRow kFilterRows[15];
+    // The kind's parameters that are set, as value elements of `element`, in the row's order.
+    static void writeFilterParameters(const FilterRow& row, const Velmora::metamodel::arplatform::port::DataFilter& filter,
+                                      AutosarElement& element);
+
+    // The schema's row of the com-spec and annotation bodies (set by the constructor of the schema's writer).
+    static const PortRendering kRelease314Ports;
+    const PortRendering* fPorts = &kRelease314Ports;
 
     // --- Documentation, admin and special data (writer3/ArxmlWriteTransformerDocumentation.cpp) ----
     // The multilanguage texts take the wrapper's tag as role ("LONG-NAME", "DESC", ...); the role of

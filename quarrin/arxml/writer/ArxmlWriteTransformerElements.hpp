@@ -1,8 +1,11 @@
 #pragma once
 // The element bodies both schemas write once, with the difference passed: the AR-PACKAGE with the
 // schema's sub-package wrapper, the two heads every element writer starts with, the COMPU-METHOD,
-// and the array and record values. Included by the files of the writers that use them.
+// the array and record values, and the port element with its gathered annotations and com specs. Included by the files of the writers that use them.
 #include "Velmora/metamodel/arplatform/common/Package.hpp"
+#include "Velmora/metamodel/arplatform/interface/PortInterface.hpp"
+#include "Velmora/metamodel/arplatform/port/Port.hpp"
+#include "Velmora/metamodel/arplatform/port/PortInfo.hpp"
 #include "Velmora/metamodel/foundation/Package.hpp"
 #include "Velmora/metamodel/foundation/ValueSpecification.hpp"
 #include "Velmora/metamodel/types/CompuMethod.hpp"
@@ -11,6 +14,7 @@
 #include "arxml/writer/ArxmlWriteTransformer.hpp"
 #include "arxml/writer/ArxmlWriteTransformerImpl.hpp"
 #include "arxml/writer/AutosarElement.hpp"
+#include "arxml/writer/FilteredAccess.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -101,6 +105,63 @@ void ArxmlWriteTransformer::writeCompositeValue(const Velmora::metamodel::founda
     element.addElement(tags::kShortLabel, value.Name());
     // In sequence order: a cell's index plays no part.
     element.addSequence(membersTag, members, Krel::String(), rendering.visitMember);
+}
+
+namespace detail {
+// The port infos of a port: the NV data ports list theirs under "Info".
+template <class P>
+auto portInfosOf(const P& port, int) -> decltype(port.Info()) {
+    return port.Info();
+}
+template <class P>
+Krel::Sequence<Velmora::metamodel::arplatform::port::PortInfo> portInfosOf(const P& port, long) {
+    return port.info();
+}
+} // namespace detail
+
+template <class Schema, class Info, class PortT>
+void ArxmlWriteTransformer::writePortOfKind(const PortT& port, const Context& parent, const PortKind& kind) {
+    const Krel::Sequence<Info> infos =
+        Krel::makeFilteredSequence<Info>(detail::portInfosOf(port, 0), PortInfoOf<Info>());
+    DelayedSequence<PortAnnotation> annotations;
+    if (kind.annotationsTag) annotations = {collectPortAnnotations(infos), *kind.annotationsTag, {}, {}};
+    DelayedSequence<PortComSpec> comSpecs;
+    if (kind.comSpecsTag) comSpecs = {collectPortComSpecs(infos), *kind.comSpecsTag, {}, {}};
+    static_cast<Schema&>(*this).writePort(port, parent, kind.provided, annotations, comSpecs, port.Type());
+}
+
+template <class Schema, class Middle>
+void ArxmlWriteTransformer::writePortElement(const Velmora::metamodel::arplatform::port::Port& port,
+                                             const Context& parent, const Krel::String& tag,
+                                             const Krel::String& referenceTag,
+                                             DelayedSequence<PortAnnotation>& annotations,
+                                             DelayedSequence<PortComSpec>& comSpecs,
+                                             const Velmora::metamodel::arplatform::interface::PortInterface& portInterface,
+                                             Middle middle) {
+    writeOwnedElement<Schema>(port, tag, parent, [&](AutosarElement& element) {
+        annotations.write(*this, element);
+        middle(element);
+        comSpecs.write(*this, element);
+        const Krel::String dest = Schema::getInterfaceDest(portInterface);
+        if (!dest.empty()) element.addReference(referenceTag, dest, portInterface);
+    });
+}
+
+template <class Sender>
+void ArxmlWriteTransformer::writeTransmissionAcknowledge(const Sender& spec, AutosarElement& element) {
+    if (!spec.hasTransAcqRequestTimeout()) return;
+    AutosarElement acknowledge = addElement(element.getTop(), tags::kTransmissionAcknowledge, Krel::String(), Krel::String());
+    acknowledge.addElement(tags::kTimeout, ArxmlWriteTransformerImpl::getRealStringCompact(spec.transAcqRequestTimeout()));
+}
+
+template <class Spec, class InitialValue>
+void ArxmlWriteTransformer::writeDataComSpec(const Spec& spec, const Context& parent, const Krel::String& tag,
+                                             const Krel::String& refTag, const Krel::String& dest,
+                                             bool referenceFirst, InitialValue initialValue) {
+    AutosarElement element = addElement(parent, tag, Krel::String(), Krel::String());
+    if (referenceFirst) writeComSpecDataRef(spec, element, refTag, dest);
+    initialValue(element);
+    if (!referenceFirst) writeComSpecDataRef(spec, element, refTag, dest);
 }
 
 } // namespace Transforms

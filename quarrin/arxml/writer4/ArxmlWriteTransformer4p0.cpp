@@ -19,6 +19,7 @@ const std::u16string ArxmlWriteTransformer4p0::schemaLocation(tags::kAutosarName
 ArxmlWriteTransformer4p0::ArxmlWriteTransformer4p0() {
     setSchema4Tables();
     fDocumentation = &kAutosar4Documentation;
+    fPorts = &kAutosar4Ports;
     fKeptDestKind = kReferenceDestKind;
 }
 

@@ -320,6 +320,7 @@ public:
     // The shared documentation bodies with this schema's row. The multilanguage containers take the
     // wrapper's tag as role ("LONG-NAME", "DESC", ...).
     static const DocumentationRendering kAutosar4Documentation;
+    static const PortRendering kAutosar4Ports;
 
     void writeAutosar(const Velmora::metamodel::arplatform::documentation::MultiLanguageLongName& text,
                       const Context& parent, const Krel::String& role);
@@ -773,9 +774,6 @@ public:
     // The DIRECTION text of an argument: its direction upper-cased ("IN", "OUT", "INOUT", "ERROR"),
     // "IN" for every direction inside an operation named "ReadBlock" or "RestoreBlockDefaults".
     static std::u16string argumentDirection(const Velmora::metamodel::arplatform::interface::ArgumentData& argument);
-    // The text with its ASCII letters upper-cased (enumerator names as schema texts, the same under
-    // every locale).
-    static std::u16string asciiUpperCase(const Krel::String& text);
 
     // --- Data prototypes (components/ArxmlWriteTransformer4p0DataPrototypes.cpp) -------------------
 
@@ -883,12 +881,6 @@ public:
                           const Krel::String& role);
     void writeAutosarPort(const Velmora::metamodel::arplatform::port::TriggerReceiverPort& port, const Context& parent,
                           const Krel::String& role);
-    // What sets a port kind apart: provided or required, the wrappers of its annotations and com specs.
-    struct PortKind {
-        bool provided;
-        const Krel::String* annotationsTag;  // null: the kind writes no annotations
-        const Krel::String* comSpecsTag;     // null: the kind writes no com specs
-    };
     // P-, R- or PR-PORT-PROTOTYPE (a data or NV data sender-receiver port is PR whatever `provided`
     // says): identifiable content, annotation wrappers, VARIATION-POINT, com-spec wrappers, the
     // interface reference (none for a port without interface).
@@ -945,9 +937,6 @@ public:
                       const Context& parent, const Krel::String& role);
     void writeAutosarPort(const Velmora::metamodel::arplatform::port::TriggerReceiverPortAnnotation& annotation,
                           const Context& parent, const Krel::String& role);
-    // COMPUTED, DATA-ELEMENT-REF, LIMIT-KIND and PROCESSING-KIND of a sender-receiver annotation.
-    void writeSenderReceiverAnnotation(const Velmora::metamodel::arplatform::port::SenderReceiverPortAnnotation& annotation,
-                                       AutosarElement& element);
 
 private:
     // BASE-TYPE-REF of a record layout value: the type's own SW base type, else its synthesized one.
@@ -1026,21 +1015,10 @@ private:
     template <class Body>
     void writePortInterface(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface,
                             const Krel::String& tag, const Context& parent, const Krel::String& role, Body body);
-    // A port whose infos of class Info give its annotation and com-spec lists.
-    template <class Info, class PortT>
-    void writePortOfKind(const PortT& port, const Context& parent, const PortKind& kind);
     // A sender-receiver port: the Sender com specs under PROVIDED-COM-SPECS, then the Receiver ones
     // under REQUIRED-COM-SPECS.
     template <class Info, class Sender, class Receiver, class PortT>
     void writeSenderReceiverPort(const PortT& port, const Context& parent, const Krel::String& annotationsTag);
-    // The reference `tag` to the data element (or parameter, or NV variable) of the com spec's port
-    // info; nothing without one.
-    void writeComSpecDataRef(const PortComSpec& spec, AutosarElement& element, const Krel::String& tag,
-                             const Krel::String& dest);
-    // A parameter or NV com spec: its initial value `initTag`, then its reference.
-    template <class Spec>
-    void writeDataComSpec(const Spec& spec, const Context& parent, const Krel::String& tag, const Krel::String& initTag,
-                          const Krel::String& refTag, const Krel::String& dest);
     void setSchema4Tables();
     // Reads the export options stored on the root into the writer state.
     void readSchema4Options(const Velmora::metamodel::arplatform::common::AUTOSAR& root);

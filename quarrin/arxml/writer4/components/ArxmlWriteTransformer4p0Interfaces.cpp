@@ -183,13 +183,6 @@ void ArxmlWriteTransformer4p0::writeAutosar(const interface::Operation& operatio
     });
 }
 
-std::u16string ArxmlWriteTransformer4p0::asciiUpperCase(const Krel::String& text) {
-    std::u16string result = text.str();
-    for (char16_t& c : result)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    return result;
-}
-
 std::u16string ArxmlWriteTransformer4p0::argumentDirection(const interface::ArgumentData& argument) {
     const std::u16string text = asciiUpperCase(argument.Direction().toString());
     if (text == u"ERROR") return text;

@@ -57,56 +57,16 @@ using Krel::Serializer::Context;
 
 namespace {
 
-// The port infos of a port: the NV data ports list theirs under "Info".
-template <class P>
-auto portInfosOf(const P& port, int) -> decltype(port.Info()) {
-    return port.Info();
-}
-template <class P>
-Krel::Sequence<port::PortInfo> portInfosOf(const P& port, long) {
-    return port.info();
-}
-
-// The kinds written through writePortOfKind: provided, annotation wrapper, com-spec wrapper.
-const ArxmlWriteTransformer4p0::PortKind kClientPort{false, nullptr, &tags::kRequiredComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kServerPort{true, nullptr, &tags::kProvidedComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kDataReceiverPort{false, &tags::kSenderReceiverAnnotations,
-                                                           &tags::kRequiredComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kDataSenderPort{true, &tags::kSenderReceiverAnnotations,
-                                                         &tags::kProvidedComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kParameterReceiverPort{false, &tags::kCalibrationPortAnnotations,
-                                                                &tags::kRequiredComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kParameterSenderPort{true, &tags::kCalibrationPortAnnotations,
-                                                              &tags::kProvidedComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kNvDataReceiverPort{false, &tags::kNvDataPortAnnotations,
-                                                             &tags::kRequiredComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kNvDataSenderPort{true, &tags::kNvDataPortAnnotations,
-                                                           &tags::kProvidedComSpecs};
-// Both mode ports keep their annotations under the sender-receiver wrapper.
-const ArxmlWriteTransformer4p0::PortKind kModeReceiverPort{false, &tags::kSenderReceiverAnnotations,
-                                                           &tags::kRequiredComSpecs};
-const ArxmlWriteTransformer4p0::PortKind kModeSenderPort{true, &tags::kSenderReceiverAnnotations,
-                                                         &tags::kProvidedComSpecs};
+// The kind only AUTOSAR 4.0 writes; the others are the shared rows of ArxmlWriteTransformer.
 const ArxmlWriteTransformer4p0::PortKind kTriggerReceiverPort{false, &tags::kTriggerPortAnnotations, nullptr};
 
 } // namespace
-
-template <class Info, class PortT>
-void ArxmlWriteTransformer4p0::writePortOfKind(const PortT& port, const Context& parent, const PortKind& kind) {
-    const Krel::Sequence<Info> infos =
-        Krel::makeFilteredSequence<Info>(portInfosOf(port, 0), PortInfoOf<Info>());
-    DelayedSequence<PortAnnotation> annotations;
-    if (kind.annotationsTag) annotations = {collectPortAnnotations(infos), *kind.annotationsTag, {}, {}};
-    DelayedSequence<PortComSpec> comSpecs;
-    if (kind.comSpecsTag) comSpecs = {collectPortComSpecs(infos), *kind.comSpecsTag, {}, {}};
-    writePort(port, parent, kind.provided, annotations, comSpecs, port.Type());
-}
 
 template <class Info, class Sender, class Receiver, class PortT>
 void ArxmlWriteTransformer4p0::writeSenderReceiverPort(const PortT& port, const Context& parent,
                                                        const Krel::String& annotationsTag) {
     const Krel::Sequence<Info> infos =
-        Krel::makeFilteredSequence<Info>(portInfosOf(port, 0), PortInfoOf<Info>());
+        Krel::makeFilteredSequence<Info>(detail::portInfosOf(port, 0), PortInfoOf<Info>());
     DelayedSequence<PortAnnotation> annotations{collectPortAnnotations(infos), annotationsTag, {}, {}};
     // A com spec of neither class is in neither wrapper.
     const Krel::Sequence<PortComSpec> all = collectPortComSpecs(infos);
@@ -118,18 +78,18 @@ void ArxmlWriteTransformer4p0::writeSenderReceiverPort(const PortT& port, const 
 }
 
 void ArxmlWriteTransformer4p0::writeAutosar(const port::ClientPort& port, const Context& parent, const Krel::String&) {
-    writePortOfKind<port::ClientPortInfo>(port, parent, kClientPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::ClientPortInfo>(port, parent, kClientPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosar(const port::ServerPort& port, const Context& parent, const Krel::String&) {
-    writePortOfKind<port::ServerPortInfo>(port, parent, kServerPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::ServerPortInfo>(port, parent, kServerPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosar(const port::DataReceiverPort& port, const Context& parent,
                                             const Krel::String&) {
-    writePortOfKind<port::DataReceiverPortInfo>(port, parent, kDataReceiverPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::DataReceiverPortInfo>(port, parent, kDataReceiverPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosar(const port::DataSenderPort& port, const Context& parent,
                                             const Krel::String&) {
-    writePortOfKind<port::DataSenderPortInfo>(port, parent, kDataSenderPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::DataSenderPortInfo>(port, parent, kDataSenderPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosar(const port::DataSenderReceiverPort& port, const Context& parent,
                                             const Krel::String&) {
@@ -138,19 +98,19 @@ void ArxmlWriteTransformer4p0::writeAutosar(const port::DataSenderReceiverPort& 
 }
 void ArxmlWriteTransformer4p0::writeAutosar(const port::ParameterReceiverPort& port, const Context& parent,
                                             const Krel::String&) {
-    writePortOfKind<port::ParameterReceiverPortInfo>(port, parent, kParameterReceiverPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::ParameterReceiverPortInfo>(port, parent, kParameterReceiverPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosar(const port::ParameterSenderPort& port, const Context& parent,
                                             const Krel::String&) {
-    writePortOfKind<port::ParameterSenderPortInfo>(port, parent, kParameterSenderPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::ParameterSenderPortInfo>(port, parent, kParameterSenderPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosarPort(const port::NvDataReceiverPort& port, const Context& parent,
                                                 const Krel::String&) {
-    writePortOfKind<port::NvDataReceiverPortInfo>(port, parent, kNvDataReceiverPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::NvDataReceiverPortInfo>(port, parent, kNvDataReceiverPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosarPort(const port::NvDataSenderPort& port, const Context& parent,
                                                 const Krel::String&) {
-    writePortOfKind<port::NvDataSenderPortInfo>(port, parent, kNvDataSenderPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::NvDataSenderPortInfo>(port, parent, kNvDataSenderPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosarPort(const port::NvDataSenderReceiverPort& port, const Context& parent,
                                                 const Krel::String&) {
@@ -159,15 +119,15 @@ void ArxmlWriteTransformer4p0::writeAutosarPort(const port::NvDataSenderReceiver
 }
 void ArxmlWriteTransformer4p0::writeAutosarPort(const port::ModeReceiverPort& port, const Context& parent,
                                                 const Krel::String&) {
-    writePortOfKind<port::ModeReceiverPortInfo>(port, parent, kModeReceiverPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::ModeReceiverPortInfo>(port, parent, kModeReceiverPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosarPort(const port::ModeSenderPort& port, const Context& parent,
                                                 const Krel::String&) {
-    writePortOfKind<port::ModeSenderPortInfo>(port, parent, kModeSenderPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::ModeSenderPortInfo>(port, parent, kModeSenderPortKind);
 }
 void ArxmlWriteTransformer4p0::writeAutosarPort(const port::TriggerReceiverPort& port, const Context& parent,
                                                 const Krel::String&) {
-    writePortOfKind<port::TriggerReceiverPortInfo>(port, parent, kTriggerReceiverPort);
+    writePortOfKind<ArxmlWriteTransformer4p0, port::TriggerReceiverPortInfo>(port, parent, kTriggerReceiverPort);
 }
 
 Krel::String ArxmlWriteTransformer4p0::getInterfaceDest(const interface::PortInterface& portInterface) {
@@ -211,14 +171,12 @@ void ArxmlWriteTransformer4p0::writePort(const port::Port& port, const Context& 
     const Krel::String& referenceTag = providedRequired ? tags::kProvidedRequiredInterfaceTref
                                        : provided       ? tags::kProvidedInterfaceTref
                                                         : tags::kRequiredInterfaceTref;
-    writeOwnedElement(port, tag, parent, [&](AutosarElement& element) {
-        annotations.write(*this, element);
-        // The schema's order: the variation point after the annotations, before the com specs.
-        if (port.hasVariationPoint()) writeVariationPoint(port.variationPoint(), element);
-        comSpecs.write(*this, element);
-        const Krel::String dest = getInterfaceDest(portInterface);
-        if (!dest.empty()) element.addReference(referenceTag, dest, portInterface);
-    });
+    // The schema's order: the variation point after the annotations, before the com specs.
+    writePortElement<ArxmlWriteTransformer4p0>(port, parent, tag, referenceTag, annotations, comSpecs, portInterface,
+                                               [&](AutosarElement& element) {
+                                                   if (port.hasVariationPoint())
+                                                       writeVariationPoint(port.variationPoint(), element);
+                                               });
 }
 
 void ArxmlWriteTransformer4p0::writeVariationPoint(const mm::arplatform::variant::VariationPoint& point,

@@ -15,32 +15,6 @@
 namespace writer4test {
 namespace {
 
-// A package "P" with the component C that owns the ports, and "If" with interfaces.
-struct PortModel : ArModel {
-    Krel::ClassObject pkg = package(root, "P");
-    Krel::ClassObject ifs = package(root, "If");
-    Krel::ClassObject component = element(pkg, "arplatform.composition.CompositionComponent", "C");
-
-    Krel::ClassObject port(const char* cls, const char* role, const char* name = "Port") const {
-        return make((std::string("arplatform.port.") + cls).c_str(), component, role, name);
-    }
-    // An info of the class in the port's infos ("info", or "Info" for the NV data ports).
-    Krel::ClassObject info(const Krel::ClassObject& port, const char* cls) const {
-        const bool nv = port.getMetaClass().getName().find("NvData") != std::string::npos;
-        return make((std::string("arplatform.port.") + cls).c_str(), port, nv ? "Info" : "info");
-    }
-    Krel::ClassObject comSpec(const Krel::ClassObject& info, const char* cls) const {
-        const bool nv = info.getMetaClass().getName().find("NvData") != std::string::npos;
-        return make((std::string("arplatform.port.") + cls).c_str(), info, nv ? "ComSpec" : "comSpec");
-    }
-    Krel::ClassObject annotation(const Krel::ClassObject& info, const char* cls) const {
-        return make((std::string("arplatform.port.") + cls).c_str(), info, "annotation");
-    }
-    Krel::ClassObject interface(const char* cls, const char* name = "I") const {
-        return element(ifs, (std::string("arplatform.interface.") + cls).c_str(), name);
-    }
-};
-
 // The text of one dispatch of the object with the empty role under /P/C/, indented from 0.
 std::string write(const PortModel& m, const Krel::ClassObject& object) {
     fixUuids(m);

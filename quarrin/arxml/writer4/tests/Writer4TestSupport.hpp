@@ -171,6 +171,32 @@ struct CompuModel : ArModel {
     }
 };
 
+// A package "P" with the component C that owns the ports, and "If" with interfaces.
+struct PortModel : ArModel {
+    Krel::ClassObject pkg = package(root, "P");
+    Krel::ClassObject ifs = package(root, "If");
+    Krel::ClassObject component = element(pkg, "arplatform.composition.CompositionComponent", "C");
+
+    Krel::ClassObject port(const char* cls, const char* role, const char* name = "Port") const {
+        return make((std::string("arplatform.port.") + cls).c_str(), component, role, name);
+    }
+    // An info of the class in the port's infos ("info", or "Info" for the NV data ports).
+    Krel::ClassObject info(const Krel::ClassObject& port, const char* cls) const {
+        const bool nv = port.getMetaClass().getName().find("NvData") != std::string::npos;
+        return make((std::string("arplatform.port.") + cls).c_str(), port, nv ? "Info" : "info");
+    }
+    Krel::ClassObject comSpec(const Krel::ClassObject& info, const char* cls) const {
+        const bool nv = info.getMetaClass().getName().find("NvData") != std::string::npos;
+        return make((std::string("arplatform.port.") + cls).c_str(), info, nv ? "ComSpec" : "comSpec");
+    }
+    Krel::ClassObject annotation(const Krel::ClassObject& info, const char* cls) const {
+        return make((std::string("arplatform.port.") + cls).c_str(), info, "annotation");
+    }
+    Krel::ClassObject interface(const char* cls, const char* name = "I") const {
+        return element(ifs, (std::string("arplatform.interface.") + cls).c_str(), name);
+    }
+};
+
 // Runs the script in a write of the model; the file text after the XML declaration (empty when no
 // file was written).
 inline std::string runScript4(const Krel::Model& model, ScriptedWriter4::Script script) {
