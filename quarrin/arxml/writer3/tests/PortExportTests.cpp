@@ -12,6 +12,7 @@
 #include "Velmora/metamodel/arplatform/interface/FlowData.hpp"
 #include "Velmora/metamodel/arplatform/port/DataReceiverNonqueuedPortComSpec.hpp"
 #include "Velmora/metamodel/arplatform/port/DataReceiverPort.hpp"
+#include "Velmora/metamodel/arplatform/port/DataSenderPort.hpp"
 #include "Velmora/metamodel/types/LiteralReal.hpp"
 #include "Writer3TestSupport.hpp"
 
@@ -344,11 +345,12 @@ TEST(ComSpecs314, ValuesOfTheUnqueuedKindsAndTheirInvalidationPolicy) {
                       std::string::npos,
                   c.policy >= 0)
             << text;
-        const bool hasPolicy = text.find("INVALID") != std::string::npos && text.find("-INVALID") != std::string::npos;
-        if (*c.expected)
+        // HANDLE-INVALID or CAN-INVALIDATE
+        if (*c.expected) {
             EXPECT_NE(text.find(c.expected), std::string::npos) << text;
-        else
-            EXPECT_FALSE(hasPolicy) << text;
+        } else {
+            EXPECT_EQ(text.find("-INVALID"), std::string::npos) << text;
+        }
     }
     // The receiver's defaults, and an infinite alive timeout in its compact form.
     ComSpecModel m;
@@ -436,8 +438,9 @@ TEST(Filters314, EveryKindWithItsParametersInOrder) {
         const std::string expected = std::string("FILTER FILTER/") + c.element;
         EXPECT_EQ(outline("<X>\n" + indent(text, 2) + "</X>\n"), expected) << text;
         EXPECT_EQ(outline(dedent(element(text, std::string("<") + c.element), 2)), c.parameters) << text;
-        if (std::string(c.parameters).find("MIN") != std::string::npos)
+        if (std::string(c.parameters).find("MIN") != std::string::npos) {
             EXPECT_NE(text.find("<MIN>-5</MIN>"), std::string::npos) << text;
+        }
     }
 }
 
@@ -469,6 +472,122 @@ TEST(Annotations314, ReceiverAnnotationInOrderUpperCasedTheSameUnderATurkishLoca
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_NE(text.find("<PROCESSING-KIND>FILTERED</PROCESSING-KIND>"), std::string::npos)
         << text << (turkish ? "" : " (no Turkish locale here)");
+}
+
+// --- Schema ----------------------------------------------------------------------------------------------
+
+// What release 3.1.4 writes in ports that the 3.2.1 schema lacks, listed apart: these lines are left
+// out before the check.
+const char* const kNotIn321[] = {"<ENABLE-UPDATE>"};
+
+TEST(Ports314, PortsWithEveryChildValidateAgainstThe321Schema) {
+    if (!haveXmllint()) GTEST_SKIP() << "xmllint not available";
+    std::string ports;
+    const auto add = [&](const ComSpecModel& m, const Krel::ClassObject& port) { ports += write(m, port); };
+    const auto constantValue = [](const ComSpecModel& m, const Krel::ClassObject& spec) {
+        const Krel::ClassObject constant = m.element(m.pkg, "types.ConstantSpecification", "K");
+        const Krel::ClassObject value = m.make("types.LiteralReal", constant, "ConstantValue", "Four");
+        mm::types::LiteralReal(value).setValue(Krel::Real(4));
+        spec.set("InitialValue", value);
+    };
+    {
+        ComSpecModel m;
+        Krel::ClassObject spec;
+        const Krel::ClassObject port = m.portWithComSpec("DataReceiverPort", "ReceiverPorts", "DataReceiverPortInfo",
+                                                         "DataReceiverNonqueuedPortComSpec", &spec);
+        spec.setFromText("AliveTimeout", "0.5");
+        spec.setFromText("HandleNeverReceived", "true");
+        const Krel::ClassObject filter = m.make("arplatform.port.DataFilter", spec, "filter");
+        filter.setFromText("DataFilterKind", "newIsWithin");
+        filter.setFromText("max", "9");
+        filter.setFromText("min", "-9");
+        iface::FlowData(m.data).setInvalidationPolicy(iface::InvalidationPolicyKind::Keep);
+        constantValue(m, spec);
+        const Krel::ClassObject annotation =
+            m.annotation(*mm::arplatform::port::DataReceiverPort(port).info().begin(), "DataReceiverPortAnnotation");
+        annotation.setFromText("computed", "true");
+        annotation.setFromText("limitKind", "min");
+        annotation.setFromText("processingKind", "raw");
+        annotation.setFromText("signalAge", "0.25");
+        const Krel::ClassObject queued = m.info(port, "DataReceiverPortInfo");
+        queued.set("DataElements", m.data);
+        m.comSpec(queued, "DataReceiverQueuedPortComSpec").setFromText("QueueLength", "4");
+        add(m, port);
+    }
+    {
+        ComSpecModel m;
+        Krel::ClassObject spec;
+        const Krel::ClassObject port = m.portWithComSpec("DataSenderPort", "SenderPorts", "DataSenderPortInfo",
+                                                         "DataSenderNonqueuedPortComSpec", &spec);
+        spec.setFromText("transAcqRequestTimeout", "1.5");
+        iface::FlowData(m.data).setInvalidationPolicy(iface::InvalidationPolicyKind::Replace);
+        constantValue(m, spec);
+        m.annotation(*mm::arplatform::port::DataSenderPort(port).info().begin(), "DataSenderPortAnnotation")
+            .setFromText("limitKind", "none");
+        const Krel::ClassObject queued = m.info(port, "DataSenderPortInfo");
+        queued.set("DataElements", m.data);
+        m.comSpec(queued, "DataSenderQueuedPortComSpec").setFromText("transAcqRequestTimeout", "2");
+        add(m, port);
+    }
+    for (const auto& kind : {std::make_pair("ParameterReceiverPort", "ParameterReceiverPortComSpec"),
+                             std::make_pair("ParameterSenderPort", "ParameterSenderPortComSpec")}) {
+        ComSpecModel m;
+        Krel::ClassObject spec;
+        const std::string cls = kind.first;
+        const Krel::ClassObject port =
+            m.portWithComSpec(kind.first, (cls + "s").c_str(), (cls + "Info").c_str(), kind.second, &spec);
+        port.set("Type", m.interface("ParameterInterface", "PI"));
+        constantValue(m, spec);
+        add(m, port);
+    }
+    for (const auto& kind : {std::make_pair("ClientPort", "ClientPortComSpec"),
+                             std::make_pair("ServerPort", "ServerPortComSpec")}) {
+        ComSpecModel m;
+        const std::string cls = kind.first;
+        const Krel::ClassObject port = m.port(kind.first, (cls + "s").c_str());
+        const Krel::ClassObject interface = m.interface("ClientServerInterface");
+        port.set("Type", interface);
+        const Krel::ClassObject info = m.info(port, (cls + "Info").c_str());
+        info.set("Operations", m.make("arplatform.interface.Operation", interface, "Operations", "Op"));
+        const Krel::ClassObject spec = m.comSpec(info, kind.second);
+        if (cls == "ServerPort") spec.setFromText("QueueLength", "2");
+        add(m, port);
+    }
+    {
+        ComSpecModel m;
+        const Krel::ClassObject port = m.port("ModeSenderPort", "ModeSenderPorts");
+        port.set("Type", m.interface("ModeSwitchInterface"));
+        add(m, port);
+    }
+    std::istringstream lines(ports);
+    std::string kept, line;
+    while (std::getline(lines, line)) {
+        bool apart = false;
+        for (const char* text : kNotIn321) apart = apart || line.find(text) != std::string::npos;
+        if (!apart) kept += "            " + line + "\n";
+    }
+    for (const char* tag : {"<FILTER>", "<CAN-INVALIDATE>", "<HANDLE-INVALID>", "<INIT-VALUE-REF", "<SIGNAL-AGE>",
+                            "<QUEUE-LENGTH>", "<OPERATION-REF", "<PARAMETER-REF", "<TIMEOUT>"})
+        EXPECT_NE(kept.find(tag), std::string::npos) << tag;
+    TempDir dir;
+    const std::string file = dir.path("ports.arxml");
+    writeFile(file, asRelease321("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<AUTOSAR xmlns=\"http://autosar.org/3.1.4\">\n"
+                                 "  <TOP-LEVEL-PACKAGES>\n"
+                                 "    <AR-PACKAGE>\n"
+                                 "      <SHORT-NAME>P</SHORT-NAME>\n"
+                                 "      <ELEMENTS>\n"
+                                 "        <APPLICATION-SOFTWARE-COMPONENT-TYPE>\n"
+                                 "          <SHORT-NAME>C</SHORT-NAME>\n"
+                                 "          <PORTS>\n" +
+                                 kept +
+                                 "          </PORTS>\n"
+                                 "        </APPLICATION-SOFTWARE-COMPONENT-TYPE>\n"
+                                 "      </ELEMENTS>\n"
+                                 "    </AR-PACKAGE>\n"
+                                 "  </TOP-LEVEL-PACKAGES>\n"
+                                 "</AUTOSAR>\n"));
+    EXPECT_TRUE(xmllint({file}, kSchema321, dir)[file]) << kept;
 }
 
 } // namespace
