@@ -2,7 +2,7 @@
 // ArxmlWriteTransformer: the ARXML writer of AUTOSAR release 3.1.4, and the base of the AUTOSAR 4.0
 // writer ArxmlWriteTransformer4p0, which reuses its construction, settings, split-file registration,
 // accessors, names and the shared writers below (root frame, packages, identifiable content, compu
-// methods, type category, axis index).
+// methods, type category, axis index, the port element, client and server com specs, annotations).
 //
 // The exporter creates it, configures it through the setters and split, gives it its output
 // writers (setTransformingWriter, setAdditionalWriter), and the framework then drives it through

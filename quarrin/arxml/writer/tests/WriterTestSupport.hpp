@@ -164,6 +164,9 @@ struct Release321Difference {
 };
 inline const Release321Difference kRelease321Differences[] = {
     {"http://autosar.org/3.1.4", "http://autosar.org/3.2.1"},  // the namespace, also in schemaLocation
+    // ENABLE-UPDATE of an unqueued receiver com spec, which 3.2.1 lacks: left out.
+    {"<ENABLE-UPDATE>false</ENABLE-UPDATE>", ""},
+    {"<ENABLE-UPDATE>true</ENABLE-UPDATE>", ""},
 };
 // The text of a release-3.1.4 file with every difference replaced.
 inline std::string asRelease321(std::string text) {

@@ -476,10 +476,6 @@ TEST(Annotations314, ReceiverAnnotationInOrderUpperCasedTheSameUnderATurkishLoca
 
 // --- Schema ----------------------------------------------------------------------------------------------
 
-// What release 3.1.4 writes in ports that the 3.2.1 schema lacks, listed apart: these lines are left
-// out before the check.
-const char* const kNotIn321[] = {"<ENABLE-UPDATE>"};
-
 TEST(Ports314, PortsWithEveryChildValidateAgainstThe321Schema) {
     if (!haveXmllint()) GTEST_SKIP() << "xmllint not available";
     std::string ports;
@@ -559,13 +555,8 @@ TEST(Ports314, PortsWithEveryChildValidateAgainstThe321Schema) {
         port.set("Type", m.interface("ModeSwitchInterface"));
         add(m, port);
     }
-    std::istringstream lines(ports);
-    std::string kept, line;
-    while (std::getline(lines, line)) {
-        bool apart = false;
-        for (const char* text : kNotIn321) apart = apart || line.find(text) != std::string::npos;
-        if (!apart) kept += "            " + line + "\n";
-    }
+    // ENABLE-UPDATE, which 3.2.1 lacks, is among the differences asRelease321 replaces.
+    const std::string kept = indent(ports, 12);
     for (const char* tag : {"<FILTER>", "<CAN-INVALIDATE>", "<HANDLE-INVALID>", "<INIT-VALUE-REF", "<SIGNAL-AGE>",
                             "<QUEUE-LENGTH>", "<OPERATION-REF", "<PARAMETER-REF", "<TIMEOUT>"})
         EXPECT_NE(kept.find(tag), std::string::npos) << tag;
