@@ -20,14 +20,47 @@ namespace metamodel {
 namespace arplatform {
 namespace common {
 class AdminData;
+class ApplicationError;
 class AUTOSAR;
+class Data;
+class ModeDeclaration;
+class ModeDeclarationGroup;
 class Package;
 class Sd;
 class Sdg;
 class SdgCaption;
 class Sdx;
 class SwAddrMethod;
+class SwCalibrationAccessKind;
 } // namespace common
+namespace component {
+class AtomicComponent;
+class ParameterComponent;
+} // namespace component
+namespace composition {
+class AssemblyConnector;
+class ComponentPrototype;
+class CompositionComponent;
+class DelegationConnector;
+} // namespace composition
+namespace instance {
+class CompositionPortInstanceRef;
+class CompositionPPortInstanceRef;
+class CompositionRPortInstanceRef;
+} // namespace instance
+namespace interface {
+class ArgumentData;
+class ClientServerInterface;
+class FlowData;
+class ModeDeclarationGroupElement;
+class ModeSwitchInterface;
+class NvDataInterface;
+class Operation;
+class ParameterData;
+class ParameterInterface;
+class PortInterface;
+class SenderReceiverInterface;
+} // namespace interface
 namespace documentation {
 class DocRevision;
 class LanguageSpecific;
@@ -139,6 +172,26 @@ struct PortRendering {
     const Krel::String* operationDest;
 };
 
+// The element tags of the component types of a schema: the composition, the parameter component
+// and the atomic component of each AtomicComponentKind value (null for a kind the schema has no
+// element of), with the source the kind assertion names.
+struct ComponentTags {
+    const Krel::String* composition;
+    const Krel::String* parameter;
+    const Krel::String* atomic[7];
+    const char* source;
+};
+
+// What the schemas write differently in the SW-DATA-DEF-PROPS and TYPE-TREF of a data prototype.
+struct DataPropsRendering {
+    // The properties sit in SW-DATA-DEF-PROPS-VARIANTS/CONDITIONAL, with SW-ALIGNMENT (AUTOSAR 4.0).
+    bool conditional;
+    // The DEST of the TYPE-TREF; null for none.
+    std::u16string (*typeDest)(const ArxmlWriteTransformerImpl& impl, const Velmora::metamodel::foundation::Type& type);
+    // The source the calibration access assertion names.
+    const char* source;
+};
+
 class ArxmlWriteTransformer : public ArxmlWriteTransformerBase {
 public:
     using NamedElement = Velmora::metamodel::foundation::NamedElement;
@@ -243,6 +296,74 @@ public:
     void writeAutosarType(const Velmora::metamodel::types::Unit& unit, const Context& parent, const Krel::String& role);
     void writeAutosarType(const Velmora::metamodel::types::Dimension& dimension, const Context& parent,
                           const Krel::String& role);
+
+    // --- Component types, compositions, interfaces (release 3.1.4, writer3/components/) ---------------
+    // The element tag of an atomic component's kind; asserts "Invalid component type" for a kind
+    // this schema has no element of (NvBlock, ServiceProxy) or outside the enumeration.
+    static std::u16string getAtomicComponentString(const Velmora::metamodel::arplatform::component::AtomicComponent& component);
+    // "COMPOSITION-TYPE", "CALPRM-COMPONENT-TYPE", the tag of an atomic component's kind, or "UNDEFINED".
+    static std::u16string getComponentString(const Krel::ClassObject& component);
+    // The empty role writes the component type with its PORTS and queues its internal behaviour and
+    // its implementation; "IMPL" writes the SWC-IMPLEMENTATION; any other role nothing.
+    void writeAutosar(const Velmora::metamodel::arplatform::component::AtomicComponent& component,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::component::ParameterComponent& component,
+                      const Context& parent, const Krel::String& role);
+    // The "IMPL" rendering: names it always; writes SWC-IMPLEMENTATION only in the second pass and
+    // only for a component mapped with mapNamedElementToAutosarPath.
+    void writeImplementation(const Velmora::metamodel::arplatform::component::AtomicComponent& component,
+                             const Context& parent);
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::CompositionComponent& composition,
+                                 const Context& parent, const Krel::String& role);
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::ComponentPrototype& prototype,
+                                 const Context& parent, const Krel::String& role);
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::AssemblyConnector& connector,
+                                 const Context& parent, const Krel::String& role);
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::composition::DelegationConnector& connector,
+                                 const Context& parent, const Krel::String& role);
+    // INNER-PORT-IREF of a delegation connector: the port instance reference through the Composition family.
+    void writeCompositionPortIRef(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& port,
+                                  const Context& parent);
+    // The instance references of composition ports, as the element the role names: COMPONENT-PROTOTYPE-REF
+    // and the port (P-/R-PORT-PROTOTYPE-REF in the IRef family, PORT-PROTOTYPE-REF in the Composition family).
+    void writeAutosarComposition(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& reference,
+                                 const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::CompositionPPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::CompositionRPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    // The port interfaces: placement, identity, IS-SERVICE and the wrappers of their elements. A mode
+    // switch interface is a SENDER-RECEIVER-INTERFACE holding its one mode group.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::SenderReceiverInterface& srInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::NvDataInterface& nvInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ModeSwitchInterface& msInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ClientServerInterface& csInterface,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ParameterInterface& parameterInterface,
+                      const Context& parent, const Krel::String& role);
+    // DATA-ELEMENT-PROTOTYPE, whatever the role.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::FlowData& data, const Context& parent,
+                      const Krel::String& role);
+    // CALPRM-ELEMENT-PROTOTYPE for the empty role, LOCAL-PARAMETER-INIT-VALUE-ASSIGNMENT for
+    // "INIT-VALUE" (with a type and an initial value), nothing for any other role.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ParameterData& data, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ModeDeclarationGroupElement& modeGroup,
+                      const Context& parent, const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::ModeDeclarationGroup& group, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::ModeDeclaration& mode, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::Operation& operation, const Context& parent,
+                      const Krel::String& role);
+    // ARGUMENT-PROTOTYPE; nothing for the direction Error.
+    void writeAutosar(const Velmora::metamodel::arplatform::interface::ArgumentData& argument, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::common::ApplicationError& error, const Context& parent,
+                      const Krel::String& role);
 
     // --- Shared writers and queries of both schemas ------------------------------------------------
     void writeLinearCompuMethod(AutosarElement& parent, double bias, double slope);
@@ -411,6 +532,28 @@ public:
     // The schema's row of the com-spec and annotation bodies (set by the constructor of the schema's writer).
     static const PortRendering kRelease314Ports;
     const PortRendering* fPorts = &kRelease314Ports;
+    // The tag of the component's kind in the given table; asserts "Invalid component type" for a
+    // kind without one.
+    static std::u16string atomicComponentTag(const Velmora::metamodel::arplatform::component::AtomicComponent& component,
+                                             const ComponentTags& tags);
+    // The tag of any component type in the given table, "UNDEFINED" for none of its kinds.
+    static std::u16string componentTag(const Krel::ClassObject& component, const ComponentTags& tags);
+    static const ComponentTags kComponentTags3;
+    static const ComponentTags kComponentTags4;
+    // "READ-ONLY", "READ-WRITE", "NOT-ACCESSIBLE"; asserts "Unrecognized SwCalibrationAccessKind"
+    // for any other value, naming `source`.
+    static const Krel::String& swCalibrationAccessText(const Velmora::metamodel::arplatform::common::SwCalibrationAccessKind& access,
+                                                       const char* source = "arxml/ArxmlWriteTransformer");
+    // SW-DATA-DEF-PROPS of a data prototype (address method, calibration access, display format,
+    // the implementation policy unless empty; alignment and nesting as the row says) and its TYPE-TREF.
+    void writeDataPrototypeProps(const Velmora::metamodel::arplatform::common::Data& data, AutosarElement& prototype,
+                                 const Krel::String& implPolicy, const DataPropsRendering& rendering);
+    static const DataPropsRendering kDataProps3;
+    static const DataPropsRendering kDataProps4;
+    // Release 3.1.4 without TYPE-TREF (a calibration element of a lookup table or shared axis type).
+    static const DataPropsRendering kDataPropsWithoutType3;
+    // The IS-SERVICE text of an interface: the framework's text of its Boolean.
+    static Krel::String isServiceText(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
 
     // --- Documentation, admin and special data (writer3/ArxmlWriteTransformerDocumentation.cpp) ----
     // The multilanguage texts take the wrapper's tag as role ("LONG-NAME", "DESC", ...); the role of
@@ -491,6 +634,59 @@ protected:
     // element and its identifiable content; then `body`.
     template <class Schema, class Body>
     void writeOwnedElement(const NamedElement& element, const Krel::String& tag, const Context& parent, Body body);
+
+    // The bodies of components and interfaces both schemas write, defined in
+    // ArxmlWriteTransformerComponents.hpp; Schema is the writer whose tags, implementation and
+    // identifiable content serve.
+    // An atomic component for every role: placement, "IMPL" to Schema::writeImplementation, the
+    // component type with PORTS, `behaviour` and the queued implementation for the empty role.
+    template <class Schema, class Behaviour>
+    void writeAtomicComponent(const Velmora::metamodel::arplatform::component::AtomicComponent& component,
+                              const Context& parent, const Krel::String& role, Behaviour behaviour);
+    // What the schemas write differently in a composition and its members.
+    struct CompositionTags {
+        const Krel::String* composition;
+        const Krel::String* prototype;
+        const Krel::String* assembly;
+        const Krel::String* delegation;
+        // DATA-TYPE-MAPPING-REFS of the composition (AUTOSAR 4.0).
+        bool dataTypeMappings;
+    };
+    static const CompositionTags kCompositionTags3;
+    static const CompositionTags kCompositionTags4;
+    template <class Schema>
+    void writeComposition(const Velmora::metamodel::arplatform::composition::CompositionComponent& composition,
+                          const Context& parent, const Krel::String& role, const CompositionTags& tags);
+    template <class Schema>
+    void writeComponentPrototype(const Velmora::metamodel::arplatform::composition::ComponentPrototype& prototype,
+                                 const Context& parent, const CompositionTags& tags);
+    template <class Schema>
+    void writeAssemblyConnector(const Velmora::metamodel::arplatform::composition::AssemblyConnector& connector,
+                                const Context& parent, const CompositionTags& tags);
+    template <class Schema>
+    void writeDelegationConnector(const Velmora::metamodel::arplatform::composition::DelegationConnector& connector,
+                                  const Context& parent, const CompositionTags& tags);
+    // PROVIDER-IREF or REQUESTER-IREF (the tag given) of an assembly connector; nothing, and said,
+    // without the end.
+    void writeConnectorEnd(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& end,
+                           AutosarElement& connector, const Krel::String& tag);
+    // The SWC-IMPLEMENTATION frame: its name in both passes, then in the second pass and for a
+    // mapped component only the element with CODE-DESCRIPTORS/CODE ("Code"); `code` writes the
+    // code's content from the file list (each file with its label), `tail` what follows
+    // CODE-DESCRIPTORS.
+    struct ImplementationFile {
+        Krel::String entry;
+        std::u16string label;
+        std::u16string extension;
+    };
+    template <class Code, class Tail>
+    void writeImplementationFrame(const Velmora::metamodel::arplatform::component::AtomicComponent& component,
+                                  const Context& parent, Code code, Tail tail);
+    // An interface written as itself: placement, the named element, identifiable content,
+    // IS-SERVICE, then the body's lists.
+    template <class Schema, class Body>
+    void writePortInterface(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface,
+                            const Krel::String& tag, const Context& parent, const Krel::String& role, Body body);
 
     // What the schemas write differently in a COMPU-METHOD.
     struct CompuRendering {

@@ -361,10 +361,6 @@ public:
     // INNER-PORT-IREF with the provided or required port instance reference inside.
     void writeCompositionPortIRef(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& port,
                                   const Context& parent);
-    // PROVIDER-IREF or REQUESTER-IREF (the tag given) of an assembly connector; nothing, and said,
-    // without the end.
-    void writeConnectorEnd(const Velmora::metamodel::arplatform::instance::CompositionPortInstanceRef& end,
-                           AutosarElement& connector, const Krel::String& tag);
 
     // --- Component types (components/ArxmlWriteTransformer4p0ComponentTypes.cpp) -----------------
 
@@ -784,13 +780,6 @@ public:
     // PARAMETER-DATA-PROTOTYPE for the empty role; any other role writes nothing.
     void writeAutosar(const Velmora::metamodel::arplatform::interface::ParameterData& data, const Context& parent,
                       const Krel::String& role);
-    // "READ-ONLY", "READ-WRITE", "NOT-ACCESSIBLE"; asserts "Unrecognized SwCalibrationAccessKind"
-    // for any other value.
-    static const Krel::String& swCalibrationAccessText(const Velmora::metamodel::arplatform::common::SwCalibrationAccessKind& access);
-    // SW-DATA-DEF-PROPS of a data prototype (address method, alignment, calibration access, display
-    // format, the implementation policy unless empty) and its TYPE-TREF.
-    void writeDataPrototypeProps(const Velmora::metamodel::arplatform::common::Data& data, AutosarElement& prototype,
-                                 const Krel::String& implPolicy);
     // The initial value `tag` (INIT-VALUE, ...) of a prototype or com spec: a set reference to a
     // constant's value as CONSTANT-REFERENCE (nothing at all when it is no longer valid), else the
     // owned value when `writeOwned` and it is valid.

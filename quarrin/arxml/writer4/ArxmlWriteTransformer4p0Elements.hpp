@@ -42,6 +42,13 @@ void ArxmlWriteTransformer4p0::writeOwnedElement(const NamedElement& element, co
 }
 
 template <class Body>
+void ArxmlWriteTransformer4p0::writePortInterface(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface,
+                                                  const Krel::String& tag, const Context& parent,
+                                                  const Krel::String& role, Body body) {
+    ArxmlWriteTransformer::writePortInterface<ArxmlWriteTransformer4p0>(portInterface, tag, parent, role, body);
+}
+
+template <class Body>
 void ArxmlWriteTransformer4p0::writeDataDefProps(const Context& parent, Body body) {
     AutosarElement props = addElement(parent, tags::kSwDataDefProps, Krel::String(), Krel::String());
     AutosarElement conditional = addElement(props.addElement(tags::kSwDataDefPropsVariants),

@@ -13,6 +13,18 @@ using namespace writer4test;
 // (asRelease321): there is no public 3.1.4 schema.
 const std::string kSchema321 = QUARRIN_SHARED_DIR "/schemas/3.2.1/AUTOSAR_3-2-1.xsd";
 
+// The elements release 3.1.4 is written with that the 3.2.1 schema lacks, one row each: an output
+// that holds one is invalid there for that reason alone, and the schema check lists it apart.
+inline const char* const kBeyondRelease321[] = {
+    "<NV-DATA-INTERFACE ",  // the NV data interface, with its NV-DATAS
+};
+// The first element of kBeyondRelease321 the text holds, or null.
+inline const char* beyondRelease321(const std::string& text) {
+    for (const char* element : kBeyondRelease321)
+        if (text.find(element) != std::string::npos) return element;
+    return nullptr;
+}
+
 // Exports the model through the release-3.1.4 writer as the exporter drives it, with the host's
 // fixed answers and the model's UUIDs fixed: the file text (empty when none was written).
 inline std::string export314(const ArModel& m, bool* result = nullptr) {

@@ -35,7 +35,7 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const Velmora::metamodel::arplatf
 
 void ArxmlWriteTransformer4p0::writeVariableDataPrototype(const common::Data& variable, const Context& parent) {
     writeOwnedElement(variable, tags::kVariableDataPrototype, parent, [&](AutosarElement& element) {
-        writeDataPrototypeProps(variable, element, tags::kStandard);
+        writeDataPrototypeProps(variable, element, tags::kStandard, kDataProps4);
         writeInitialValue(element, tags::kInitValue, variable.hasDefaultValue(), variable.DefaultValue(),
                           variable.InitValue(), variable.hasInitValue());
     });

@@ -26,39 +26,10 @@ namespace {
 const char kSource[] = "arxml/ArxmlWriteTransformer4p0";
 } // namespace
 
-const Krel::String& ArxmlWriteTransformer4p0::swCalibrationAccessText(const common::SwCalibrationAccessKind& access) {
-    // By SwCalibrationAccessKind value.
-    static const Krel::String texts[] = {u"READ-ONLY", u"READ-WRITE", u"NOT-ACCESSIBLE"};
-    const std::int32_t value = access.value();
-    KREL_ASSERT_AT(kSource, __LINE__, value >= 0 && value < 3, "Unrecognized SwCalibrationAccessKind");
-    return texts[value];
-}
-
 const Krel::String& ArxmlWriteTransformer4p0::swImplPolicyOf(const Krel::ClassObject& element) const {
     bool queued = false;
     const bool found = impl->hasIsQueued(element, queued);
     return found && queued ? tags::kQueued : tags::kStandard;
-}
-
-void ArxmlWriteTransformer4p0::writeDataPrototypeProps(const common::Data& data, AutosarElement& prototype,
-                                                       const Krel::String& implPolicy) {
-    {
-        AutosarElement props = addElement(prototype.getTop(), tags::kSwDataDefProps, Krel::String(), Krel::String());
-        AutosarElement variants = addElement(props.getTop(), tags::kSwDataDefPropsVariants, Krel::String(), Krel::String());
-        AutosarElement conditional =
-            addElement(variants.getTop(), tags::kSwDataDefPropsConditional, Krel::String(), Krel::String());
-        if (data.hasSwAddrMethod())
-            conditional.addReference(tags::kSwAddrMethodRef, tags::kSwAddrMethod, NamedElement(data.SwAddrMethod()));
-        if (data.hasSwAlignment()) conditional.addElement(tags::kSwAlignment, data.SwAlignment());
-        conditional.addElement(tags::kSwCalibrationAccess, swCalibrationAccessText(data.SwCalibrationAccess()));
-        const Krel::String displayFormat = data.DisplayFormat();
-        if (!displayFormat.empty()) conditional.addElement(tags::kDisplayFormat, displayFormat);
-        if (!implPolicy.empty()) conditional.addElement(tags::kSwImplPolicy, implPolicy);
-    }
-    if (data.hasType()) {
-        const mm::foundation::Type type = data.Type();
-        prototype.addReference(tags::kTypeTref, impl->get4p0TypeDest(type), NamedElement(type));
-    }
 }
 
 void ArxmlWriteTransformer4p0::writeInitialValue(AutosarElement& owner, const Krel::String& tag, bool hasReference,
@@ -87,7 +58,8 @@ void ArxmlWriteTransformer4p0::writeAutosar(const interface::FlowData& data, con
             // Its import gives every port of the interface without a com spec for an element with a
             // policy a default com spec: the policy is written only where that adds none.
             writeDataPrototypeProps(data, element,
-                                    impl->someSenderReceiverPortLacksComSpec(data) ? Krel::String() : swImplPolicyOf(data));
+                                    impl->someSenderReceiverPortLacksComSpec(data) ? Krel::String() : swImplPolicyOf(data),
+                                    kDataProps4);
             writeInitialValue(element, tags::kInitValue, data.hasDefaultValue(), data.DefaultValue(),
                               data.InitValue(), data.hasInitValue());
         });
@@ -108,7 +80,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const interface::ParameterData& data
     // Only the empty role renders: the interface and the behaviour lists dispatch with it.
     if (!role.empty()) return;
     writeOwnedElement(data, tags::kParameterDataPrototype, parent, [&](AutosarElement& element) {
-        writeDataPrototypeProps(data, element, tags::kStandard);
+        writeDataPrototypeProps(data, element, tags::kStandard, kDataProps4);
         // A lookup table or shared axis takes only a typed value: an untyped one cannot say which
         // axis or table it fills.
         bool writeOwned = data.hasInitValue();

@@ -24,6 +24,7 @@
 #include "Velmora/metamodel/arplatform/interface/TriggerInterface.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/writer/ArxmlWriteTransformerComponents.hpp"
 #include "arxml/writer/FilteredAccess.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -46,23 +47,7 @@ const Krel::String kTriggerRole = tags::kTrigger;
 // Operations whose arguments are all written "IN"; the reader reads "IN" there as Out.
 constexpr const char* kBlockOperations[] = {"ReadBlock", "RestoreBlockDefaults"};
 
-Krel::String isServiceText(const interface::PortInterface& portInterface) {
-    return portInterface.IsService().toString();
-}
-
 } // namespace
-
-// The frame of every interface that is written as itself: placement, the named element with its
-// identifiable content and IS-SERVICE, then the kind's lists.
-template <class Body>
-void ArxmlWriteTransformer4p0::writePortInterface(const interface::PortInterface& portInterface,
-                                                  const Krel::String& tag, const Context& parent,
-                                                  const Krel::String& role, Body body) {
-    writePackageElement(portInterface, tag, parent, role, [&](AutosarElement& element) {
-        element.addElement(tags::kIsService, isServiceText(portInterface));
-        body(element);
-    });
-}
 
 void ArxmlWriteTransformer4p0::writeAutosar(const interface::SenderReceiverInterface& srInterface,
                                             const Context& parent, const Krel::String& role) {
@@ -202,7 +187,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const interface::ArgumentData& argum
     // The reader's stand-in for a possible error of the operation: POSSIBLE-ERROR-REFS holds it.
     if (direction == u"ERROR") return;
     writeOwnedElement(argument, tags::kArgumentDataPrototype, parent, [&](AutosarElement& element) {
-        writeDataPrototypeProps(argument, element, tags::kStandard);
+        writeDataPrototypeProps(argument, element, tags::kStandard, kDataProps4);
         element.addElement(tags::kDirection, Krel::String(direction));
     });
 }
@@ -239,7 +224,7 @@ void ArxmlWriteTransformer4p0::writeAutosar(const common::ModeDeclaration& mode,
 void ArxmlWriteTransformer4p0::writeAutosar(const interface::ModeDeclarationGroupElement& modeGroup,
                                             const Context& parent, const Krel::String&) {
     writeOwnedElement(modeGroup, tags::kModeGroup, parent, [&](AutosarElement& element) {
-        element.addElement(tags::kSwCalibrationAccess, swCalibrationAccessText(modeGroup.SwCalibrationAccess()));
+        element.addElement(tags::kSwCalibrationAccess, swCalibrationAccessText(modeGroup.SwCalibrationAccess(), kDataProps4.source));
         // The group is stored under "ModeGroup", the role both readers use.
         if (modeGroup.hasModeGroup())
             element.addReference(tags::kTypeTref, tags::kModeDeclarationGroup, NamedElement(modeGroup.ModeGroup()));
