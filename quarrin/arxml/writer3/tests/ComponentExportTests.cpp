@@ -156,6 +156,91 @@ TEST(Implementations314, WrittenForAMappedComponentWithItsFilesLabelledByNameOrP
     EXPECT_EQ(count(exportWith(m, [](ArxmlWriteTransformer&) {}), "SWC-IMPLEMENTATION"), 0u);
 }
 
+// An interface package "If" and a package "Swc" with a component C.
+struct InterfaceModel : ArModel {
+    Krel::ClassObject ifs = package(root, "If");
+    Krel::ClassObject swcs = package(root, "Swc");
+    Krel::ClassObject swc = element(swcs, "arplatform.component.AtomicComponent", "C");
+    Krel::ClassObject interface(const char* cls, const char* name) const {
+        return element(ifs, (std::string("arplatform.interface.") + cls).c_str(), name);
+    }
+    // A receiver port of C on the interface with a com spec of the class for the data element.
+    void receiver(const Krel::ClassObject& interface, const Krel::ClassObject& data, const char* comSpec) const {
+        const Krel::ClassObject port = make("arplatform.port.DataReceiverPort", swc, "ReceiverPorts", "R");
+        port.set("Type", interface);
+        const Krel::ClassObject info = make("arplatform.port.DataReceiverPortInfo", port, "info");
+        info.set("DataElements", data);
+        make((std::string("arplatform.port.") + comSpec).c_str(), info, "comSpec");
+    }
+};
+
+TEST(DataPrototypes314, PropertiesTypeAndQueuednessFromTheComSpecs) {
+    struct Case {
+        const char* comSpec;  // null: no port
+        const char* queued;
+    };
+    for (const Case& c : {Case{"DataReceiverQueuedPortComSpec", "true"}, Case{"DataReceiverNonqueuedPortComSpec", "false"},
+                          Case{nullptr, "false"}}) {
+        SCOPED_TRACE(c.comSpec ? c.comSpec : "no port");
+        InterfaceModel m;
+        const Krel::ClassObject sr = m.interface("SenderReceiverInterface", "Sr");
+        const Krel::ClassObject data = m.make("arplatform.interface.FlowData", sr, "DataElements", "D");
+        data.set("SwAddrMethod", m.element(m.ifs, "arplatform.common.SwAddrMethod", "Am"));
+        data.setFromText("DisplayFormat", "%d");
+        data.set("Type", m.element(m.ifs, "types.Boolean", "B"));
+        if (c.comSpec) m.receiver(sr, data, c.comSpec);
+        const std::string text = exportWith(m, [](ArxmlWriteTransformer&) {});
+        EXPECT_EQ(dedent(element(text, "<DATA-ELEMENT-PROTOTYPE "), 12),
+                  "<DATA-ELEMENT-PROTOTYPE UUID=\"u-D\">\n"
+                  "  <SHORT-NAME>D</SHORT-NAME>\n"
+                  "  <CATEGORY>BOOLEAN</CATEGORY>\n"
+                  "  <SW-DATA-DEF-PROPS>\n"
+                  "    <SW-ADDR-METHOD-REF DEST=\"SW-ADDR-METHOD\">/If/Am</SW-ADDR-METHOD-REF>\n"
+                  "    <SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>\n"
+                  "    <DISPLAY-FORMAT>%d</DISPLAY-FORMAT>\n"
+                  "    <SW-IMPL-POLICY>STANDARD</SW-IMPL-POLICY>\n"
+                  "  </SW-DATA-DEF-PROPS>\n"
+                  "  <TYPE-TREF DEST=\"BOOLEAN-TYPE\">/If/B</TYPE-TREF>\n"
+                  "  <IS-QUEUED>" + std::string(c.queued) + "</IS-QUEUED>\n"
+                  "</DATA-ELEMENT-PROTOTYPE>\n");
+    }
+}
+
+TEST(DataPrototypes314, CalibrationElementOfAnAxisTypeHasNoTypeReference) {
+    InterfaceModel m;
+    const Krel::ClassObject calibration = m.interface("ParameterInterface", "Cal");
+    const Krel::ClassObject axis = m.make("arplatform.interface.ParameterData", calibration, "DataElements", "Axis");
+    axis.set("Type", m.element(m.ifs, "types.SharedAxisType", "Sa"));
+    const Krel::ClassObject value = m.make("arplatform.interface.ParameterData", calibration, "DataElements", "Value");
+    value.set("Type", m.element(m.ifs, "types.FloatingPoint", "F"));
+    const std::string text = exportWith(m, [](ArxmlWriteTransformer&) {});
+    EXPECT_EQ(count(text, "<CALPRM-ELEMENT-PROTOTYPE "), 2u);
+    EXPECT_EQ(count(text, "<TYPE-TREF DEST=\"REAL-TYPE\">/If/F</TYPE-TREF>"), 1u);
+    EXPECT_EQ(count(text, "<CATEGORY>COM_AXIS</CATEGORY>"), 1u);
+    EXPECT_EQ(count(text, "<TYPE-TREF "), 1u) << text;
+}
+
+TEST(Interfaces314, ModeSwitchInterfaceHoldsOnlyItsModeGroup) {
+    InterfaceModel m;
+    const Krel::ClassObject modes = m.interface("ModeSwitchInterface", "Ms");
+    addLongName(m, modes, {{"EN", "Not written"}});
+    const Krel::ClassObject group = m.element(m.ifs, "arplatform.common.ModeDeclarationGroup", "G");
+    const Krel::ClassObject prototype =
+        m.make("arplatform.interface.ModeDeclarationGroupElement", modes, "ModeGroup", "Mg");
+    prototype.set("ModeGroup", group);
+    EXPECT_EQ(dedent(element(exportWith(m, [](ArxmlWriteTransformer&) {}), "<SENDER-RECEIVER-INTERFACE "), 8),
+              "<SENDER-RECEIVER-INTERFACE UUID=\"u-Ms\">\n"
+              "  <SHORT-NAME>Ms</SHORT-NAME>\n"
+              "  <IS-SERVICE>false</IS-SERVICE>\n"
+              "  <MODE-GROUPS>\n"
+              "    <MODE-DECLARATION-GROUP-PROTOTYPE UUID=\"u-Mg\">\n"
+              "      <SHORT-NAME>Mg</SHORT-NAME>\n"
+              "      <TYPE-TREF DEST=\"MODE-DECLARATION-GROUP\">/If/G</TYPE-TREF>\n"
+              "    </MODE-DECLARATION-GROUP-PROTOTYPE>\n"
+              "  </MODE-GROUPS>\n"
+              "</SENDER-RECEIVER-INTERFACE>\n");
+}
+
 TEST(Compositions314, BlueprintCompositionsWithPrototypesAndConnectorsAreValid) {
     const std::string text = exportSamples(
         {"py-armodel/tests/integration_tests/test_files/AUTOSAR_MOD_AISpecification_SwComponentTypes_Blueprint.arxml"});
