@@ -17,6 +17,7 @@ const std::string kSchema321 = QUARRIN_SHARED_DIR "/schemas/3.2.1/AUTOSAR_3-2-1.
 // that holds one is invalid there for that reason alone, and the schema check lists it apart.
 inline const char* const kBeyondRelease321[] = {
     "<NV-DATA-INTERFACE ",  // the NV data interface, with its NV-DATAS
+    "<INSTANTIATION-TIMING-EVENT-PROPS>",  // of a composition
 };
 // The first element of kBeyondRelease321 the text holds, or null.
 inline const char* beyondRelease321(const std::string& text) {
