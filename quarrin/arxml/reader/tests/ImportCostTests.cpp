@@ -20,6 +20,7 @@
 #include "Krel/Object.hpp"
 #include "Krel/internal/Blocks.hpp"
 #include "Tamsk/XmlReader.hpp"
+#include "bx/sanitizers.hpp"
 #include "utils/BackgroundRelease.hpp"
 
 namespace {
@@ -360,16 +361,19 @@ DepthCost nestingCost(int depth, bool roundTrip) {
 TEST(ImportCost, BytesPerLevelOfPackagesWithoutUuidsDoNotGrowWithDepth) {
     gPackageUuids = false;
     nestingCost(10, true);  // loads the metamodel, the message catalog and the writer's tables
+    // AddressSanitizer's frames are larger: the export's stack holds fewer levels there.
+    const int levels = bx::kAddressSanitizer ? 500 : 1000;
+    const double few = levels, many = 4.0 * levels;
     for (const bool roundTrip : {false, true}) {
         const std::string kind = roundTrip ? "round trip" : "import";
-        const DepthCost shallow = nestingCost(1000, roundTrip);
-        const DepthCost deep = nestingCost(4000, roundTrip);
-        const double allocated = (deep.allocated / 4000.0) / (shallow.allocated / 1000.0);
-        const double peak = (deep.peak / 4000.0) / (shallow.peak / 1000.0);
-        std::printf("%s without UUIDs, bytes per level at 1,000 / 4,000 levels: allocated %.0f / %.0f, "
+        const DepthCost shallow = nestingCost(levels, roundTrip);
+        const DepthCost deep = nestingCost(4 * levels, roundTrip);
+        const double allocated = (deep.allocated / many) / (shallow.allocated / few);
+        const double peak = (deep.peak / many) / (shallow.peak / few);
+        std::printf("%s without UUIDs, bytes per level at %d / %d levels: allocated %.0f / %.0f, "
                     "held at most %.0f / %.0f\n",
-                    kind.c_str(), shallow.allocated / 1000.0, deep.allocated / 4000.0, shallow.peak / 1000.0,
-                    deep.peak / 4000.0);
+                    kind.c_str(), levels, 4 * levels, shallow.allocated / few, deep.allocated / many,
+                    shallow.peak / few, deep.peak / many);
         const std::string property = roundTrip ? "roundtrip_depth_" : "import_depth_";
         expectAtMost((property + "allocated_per_level_growth").c_str(),
                      (kind + ": growth of allocated bytes per level").c_str(), allocated, 1.5);
