@@ -73,8 +73,8 @@ void Impl::releaseTables() noexcept {
     // gather up for the holders).
     std::unique_ptr<utils::Releasable> held[] = {
         identifiableInfos.takeForRelease(), paths.takeForRelease(), uuidToPath.takeForRelease(),
-        referenceDests.takeForRelease(),
-        utils::takeForRelease(referenceAliases, integerTypeNames, typeBaseTypeRefs, typeDataConstrRefs,
+        referenceDests.takeForRelease(), referenceAliases.takeForRelease(),
+        utils::takeForRelease(integerTypeNames, typeBaseTypeRefs, typeDataConstrRefs,
                               typeCompuMethodRefs, dataTypeMaps, dataTypeMapsByImplementation, modeRequestTypeMaps,
                               referencedTypeNames, typeCategories, implementationTypeRefs, arraySizes,
                               inlinedTypeNames, dataConstraints, swImplPolicyElements, recordLayoutAxes,

@@ -449,7 +449,7 @@ public:
     // (ownAliases: the 2.x/3.x reader's path prefixes).
     bool followsAliases() const { return ownAliases || !referenceAliases.empty(); }
     bool isAliased(const std::u16string& path) const {
-        return ownAliases || (!referenceAliases.empty() && referenceAliases.count(path) != 0);
+        return ownAliases || (!referenceAliases.empty() && referenceAliases.has(path));
     }
     // The object this import made for `path` (through its aliases and the UUIDs read under it),
     // without looking among the objects of earlier imports.
@@ -526,13 +526,13 @@ public:
     std::deque<std::u16string> shortNamePath;
     std::deque<std::u16string> shortNamePath2;
     mutable std::u16string qualifiedNameText;  // currentQualifiedName
-    std::map<std::u16string, std::u16string> referenceAliases;
     bool ownAliases = false;
     // The qualified names read, as a tree of their parts (ReaderPathIndex.hpp), with the UUIDs read
     // under each, the element of each UUID and the elements read without one; and the node of each
     // part of shortNamePath, made when first asked for (currentPathNode).
     PathIndex paths;
     PathUuidTable pathToUuid{paths};
+    PathAliasTable referenceAliases{paths};
     UuidPathTable uuidToPath{paths};
     PathFlagTable pathsWithoutUuid{paths};
     std::vector<PathIndex::Node> shortNameNodes;

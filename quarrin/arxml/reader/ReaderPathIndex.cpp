@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 
 #include "Krel/internal/Blocks.hpp"
@@ -428,6 +429,44 @@ const Krel::String* ReferenceDestTable::find(const Krel::String& path) {
 }
 
 void ReferenceDestTable::grow() { growTable<Item>(fItems); }
+
+PathAliasTable& PathAliasTable::operator=(
+    std::initializer_list<std::pair<std::u16string, std::u16string>> aliases) {
+    fTargets.clear();
+    for (const auto& alias : aliases) assign(alias.first, alias.second);
+    return *this;
+}
+
+bool PathAliasTable::has(std::u16string_view path) const {
+    const PathIndex::Node node = fIndex.findQuietly(path);
+    return node != PathIndex::kNone && fTargets.count(node) != 0;
+}
+
+std::u16string PathAliasTable::targetOf(std::u16string_view path) const {
+    const auto alias = fTargets.find(fIndex.findQuietly(path));
+    return alias == fTargets.end() ? std::u16string() : fIndex.path(alias->second);
+}
+
+std::u16string PathAliasTable::follow(const std::u16string& path) const {
+    PathIndex::Node current = fTargets.empty() ? PathIndex::kNone : fIndex.findQuietly(path);
+    if (current == PathIndex::kNone) return path;
+    const PathIndex::Node start = current;
+    std::unordered_set<PathIndex::Node> seen;
+    for (;;) {
+        const auto alias = fTargets.find(current);
+        if (alias == fTargets.end() || alias->second == fIndex.top() || alias->second == current) break;
+        seen.insert(current);
+        if (seen.count(alias->second) != 0) break;
+        current = alias->second;
+    }
+    return current == start ? path : fIndex.path(current);
+}
+
+std::map<std::u16string, std::u16string> PathAliasTable::entries() const {
+    std::map<std::u16string, std::u16string> result;
+    for (const auto& alias : fTargets) result.emplace(fIndex.path(alias.first), fIndex.path(alias.second));
+    return result;
+}
 
 std::set<std::u16string> PathFlagTable::paths() const {
     std::set<std::u16string> result;

@@ -10,6 +10,7 @@
 // the answers that tables keyed by the full text gave.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -264,6 +265,33 @@ public:
 
 private:
     PathIndex& fIndex;
+};
+
+// reference path -> the path it leads to: an element made under another path than the one by which
+// others refer to it (a value's placeholder path) has an alias. The paths are the nodes of the index,
+// so that values nested N deep cost N entries and not the N*N units of their full paths.
+class PathAliasTable {
+public:
+    explicit PathAliasTable(PathIndex& index) : fIndex(index) {}
+    PathAliasTable& operator=(std::initializer_list<std::pair<std::u16string, std::u16string>> aliases);
+    // Makes `target` the alias of `path`, in place of the one it had.
+    void assign(std::u16string_view path, std::u16string_view target) {
+        fTargets.insert_or_assign(fIndex.add(path), fIndex.add(target));
+    }
+    bool empty() const noexcept { return fTargets.empty(); }
+    bool has(std::u16string_view path) const;
+    // The alias of `path`; empty when it has none (or an empty one).
+    std::u16string targetOf(std::u16string_view path) const;
+    // The path that `path` leads to through the aliases, alias after alias: `path` itself where it
+    // has none. A cycle of aliases ends at the last path before the first repeat.
+    std::u16string follow(const std::u16string& path) const;
+    // The aliases as texts, sorted by path.
+    std::map<std::u16string, std::u16string> entries() const;
+    std::unique_ptr<utils::Releasable> takeForRelease() noexcept { return utils::takeForRelease(fTargets); }
+
+private:
+    PathIndex& fIndex;
+    std::map<PathIndex::Node, PathIndex::Node> fTargets;
 };
 
 // reference path -> the DEST last read with it. Most paths are read many times and asked for

@@ -47,9 +47,8 @@ LinkedElement Impl::handleProxyReferences(const Krel::String&, const Reference& 
 }
 
 std::u16string Impl::updateReference(const std::u16string& path) const {
-    std::u16string text = path;
-    const auto alias = referenceAliases.find(path);
-    if (alias != referenceAliases.end() && !alias->second.empty()) text = alias->second;
+    std::u16string text = referenceAliases.targetOf(path);
+    if (text.empty()) text = path;
     // The keys that match are prefixes of the text ending where a "/" follows or the text ends:
     // of two such, the shorter comes first in key order, so the first one found going along the
     // text is the first in key order.

@@ -262,7 +262,7 @@ TEST(ValueAliases, EachValuePathAndItsPlaceholderPointAtTheValue) {
         {u"/P/K/A/Cell0/N", u"/P/K/A/Cell0/N"},
         {u"/P/K/A/Cell0/!VALUE-SPEC-DUMMY-SHORT-NAME!", u"/P/K/A/Cell0/N"},
     };
-    EXPECT_EQ(import.state().referenceAliases, expected);
+    EXPECT_EQ(import.state().referenceAliases.entries(), expected);
     // The frame is balanced: nothing of the value stays on the reader's stacks.
     EXPECT_TRUE(import.state().constantSpecModeStack.empty());
     EXPECT_TRUE(import.state().contextInfoStack.empty());

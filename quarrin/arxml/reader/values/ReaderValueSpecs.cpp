@@ -258,8 +258,8 @@ void Impl::closeValueSpecification(const Context& context, bool withName) {
     if (openComSpecNames == 0) {
         std::u16string path = getQualifiedNameAr(std::u16string());
         std::u16string placeholder = path.substr(0, path.rfind(u'/') + 1) + valueSpecDummyShortName;
-        referenceAliases.insert_or_assign(std::move(path), qualifiedName);
-        referenceAliases.insert_or_assign(std::move(placeholder), qualifiedName);
+        referenceAliases.assign(path, qualifiedName);
+        referenceAliases.assign(placeholder, qualifiedName);
     }
     postProcessElement(context);
     popConstantSpecMode();
