@@ -529,7 +529,6 @@ public:
     void encapsulateValueSpec();
     void endEncapsulateValueSpec();
     // The path of the second short-name path stack; a suffix replaces its last part.
-    std::u16string getQualifiedNameAr(const std::u16string& suffix) const;
     // The name of the value being read: its SHORT-LABEL, else the identifier generated (once, when
     // first asked for) from the innermost short name at its start.
     const std::u16string& valueSpecName();

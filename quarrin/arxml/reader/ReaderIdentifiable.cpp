@@ -136,7 +136,11 @@ void Impl::processUuid(const Context& event, Context& element) {
 Context Impl::addShortName(Context& element, const std::u16string& name) {
     shortNamePath.push_back(name);
     shortNamePath2.push_back(name);
-    setElementValue(element, Krel::String(getQualifiedName(std::u16string())));
+    // The id stands for the path's node, as an identifiable's without a UUID does: values nested N
+    // deep are N short ids instead of N full paths.
+    const PathIndex::Node node = currentPathNode();
+    pathsWithoutUuid.set(node);
+    setElementValue(element, PathIndex::idOf(node));
     return createAttribute(valueNames::kString, foundationNames::NamedElement::kRoleName, Krel::String(name), element);
 }
 

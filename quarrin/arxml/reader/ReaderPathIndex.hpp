@@ -70,6 +70,8 @@ public:
     // while no node is added.
     Node findQuietly(std::u16string_view text) const;
     std::u16string path(Node node) const;
+    // The node of the text of `node` up to its last "/" (0, no text at all, for the empty text's).
+    Node parentOf(Node node) const { return fNodes[node].parent; }
     // The id of an element read without a UUID of its own, for the path of `node`: "/", a unit that
     // no XML text holds (U+FFFF) and the node's number. While the read lasts a path and its node go
     // one to one, so the id stands for the path: the ids of packages nested N deep are N short
@@ -276,8 +278,9 @@ public:
     PathAliasTable& operator=(std::initializer_list<std::pair<std::u16string, std::u16string>> aliases);
     // Makes `target` the alias of `path`, in place of the one it had.
     void assign(std::u16string_view path, std::u16string_view target) {
-        fTargets.insert_or_assign(fIndex.add(path), fIndex.add(target));
+        assign(fIndex.add(path), fIndex.add(target));
     }
+    void assign(PathIndex::Node path, PathIndex::Node target) { fTargets.insert_or_assign(path, target); }
     bool empty() const noexcept { return fTargets.empty(); }
     bool has(std::u16string_view path) const;
     // The alias of `path`; empty when it has none (or an empty one).

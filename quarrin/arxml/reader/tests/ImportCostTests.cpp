@@ -327,8 +327,8 @@ struct DepthCost {
     long long peak = 0;
 };
 
-DepthCost nestingCost(int depth, bool roundTrip) {
-    const std::string input = nestedPackages(depth, kUnit, false);
+// The bytes `run` allocates and the most it holds at once.
+DepthCost depthCostOf(const std::function<void()>& run) {
     DepthCost cost;
     // What the run before handed to be freed on the thread of its own is freed first, so that its
     // freeing does not hide what this run holds.
@@ -336,7 +336,15 @@ DepthCost nestingCost(int depth, bool roundTrip) {
     const long long before = allocatedBytes();
     const long long live = gLiveBytes.load();
     gPeakLiveBytes.store(live);
-    {
+    run();
+    cost.allocated = allocatedBytes() - before;
+    cost.peak = gPeakLiveBytes.load() - live;
+    return cost;
+}
+
+DepthCost nestingCost(int depth, bool roundTrip) {
+    const std::string input = nestedPackages(depth, kUnit, false);
+    return depthCostOf([&] {
         const readertest::Import import = readertest::importText(input);
         EXPECT_TRUE(import.messages.empty());
         EXPECT_EQ(Krel::Model(import.domain).objectCount(), static_cast<std::size_t>(depth + 3));
@@ -352,10 +360,7 @@ DepthCost nestingCost(int depth, bool roundTrip) {
             EXPECT_TRUE(innermost);
             std::remove(request.output.c_str());
         }
-    }
-    cost.allocated = allocatedBytes() - before;
-    cost.peak = gPeakLiveBytes.load() - live;
-    return cost;
+    });
 }
 
 TEST(ImportCost, BytesPerLevelOfPackagesWithoutUuidsDoNotGrowWithDepth) {
@@ -381,6 +386,37 @@ TEST(ImportCost, BytesPerLevelOfPackagesWithoutUuidsDoNotGrowWithDepth) {
                      peak, 1.5);
     }
     gPackageUuids = true;
+}
+
+// A constant whose value is arrays nested N deep (AUTOSAR 4.0): each value and its cell are known by
+// the short id of their path's node, and the aliases by which references find the values are nodes
+// too, so the bytes held per level stay about the same from N to 4N levels. With full paths as ids
+// and aliases, each level kept half a dozen texts as long as its path. (The bytes allocated per level
+// still grow with the depth: a text as long as the path is still made, and freed, per level.)
+DepthCost arrayNestingCost(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<ARRAY-VALUE-SPECIFICATION><ELEMENTS>";
+        close += "</ELEMENTS></ARRAY-VALUE-SPECIFICATION>";
+    }
+    const std::string input = readertest::arxml(
+        "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><CONSTANT-SPECIFICATION><SHORT-NAME>K</SHORT-NAME>"
+        "<VALUE-SPEC>" + open + "<NUMERICAL-VALUE-SPECIFICATION><VALUE>1</VALUE></NUMERICAL-VALUE-SPECIFICATION>" +
+        close + "</VALUE-SPEC></CONSTANT-SPECIFICATION></ELEMENTS></AR-PACKAGE>\n");
+    return depthCostOf([&] { EXPECT_TRUE(readertest::importText(input).messages.empty()); });
+}
+
+TEST(ImportCost, BytesPerLevelOfNestedArraysDoNotGrowWithDepth) {
+    arrayNestingCost(10);  // loads the metamodel and the message catalog
+    const int levels = bx::kAddressSanitizer ? 250 : 1000;
+    const DepthCost shallow = arrayNestingCost(levels);
+    const DepthCost deep = arrayNestingCost(4 * levels);
+    const double few = levels, many = 4.0 * levels;
+    std::printf("nested arrays, bytes per level at %d / %d levels: allocated %.0f / %.0f, held at most %.0f / %.0f\n",
+                levels, 4 * levels, shallow.allocated / few, deep.allocated / many, shallow.peak / few,
+                deep.peak / many);
+    expectAtMost("array_depth_peak_per_level_growth", "nested arrays: growth of bytes held per level",
+                 (deep.peak / many) / (shallow.peak / few), 1.5);
 }
 
 // The export of packages without UUIDs: the writer derives each one's UUID from its containment

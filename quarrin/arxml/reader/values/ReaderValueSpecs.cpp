@@ -248,18 +248,21 @@ void Impl::openValueSpecification(const Context& context, ScopeTable table, cons
 
 void Impl::closeValueSpecification(const Context& context, bool withName) {
     if (withName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
-    // The value's qualified name is its element's id now (addShortName set it, here or when its
-    // ELEMENTS or FIELDS began).
-    const std::u16string qualifiedName(lookAheadContext.value().view());
+    // The value's qualified name is the path its element's id stands for (addShortName set it, here
+    // or when its ELEMENTS or FIELDS began).
+    const Krel::String id = lookAheadContext.value();
+    PathIndex::Node target = PathIndex::nodeOfId(id.view());
+    if (target == PathIndex::kNone || target >= paths.size()) target = paths.add(id.view());
     pendingSequence.addContext(endOf(lookAheadContext));
     // References to the value's path, or to its placeholder short name, find the value. The path of
     // a value below a com spec holds the com spec's made-up name, which no reference can name: no
-    // alias is kept for it (an import's init values had about 1 KB of aliases each).
+    // alias is kept for it (an import's init values had about 1 KB of aliases each). The paths are
+    // found part by part, without a text as long as the path per value.
     if (openComSpecNames == 0) {
-        std::u16string path = getQualifiedNameAr(std::u16string());
-        std::u16string placeholder = path.substr(0, path.rfind(u'/') + 1) + valueSpecDummyShortName;
-        referenceAliases.assign(path, qualifiedName);
-        referenceAliases.assign(placeholder, qualifiedName);
+        PathIndex::Node path = paths.top();
+        for (const std::u16string& part : shortNamePath2) path = paths.add(path, part);
+        referenceAliases.assign(path, target);
+        referenceAliases.assign(paths.add(paths.parentOf(path), valueSpecDummyShortName), target);
     }
     postProcessElement(context);
     popConstantSpecMode();
@@ -348,21 +351,6 @@ const std::u16string& Impl::valueSpecName() {
         valueSpecLabelPending = false;
     }
     return valueSpecLabel;
-}
-
-std::u16string Impl::getQualifiedNameAr(const std::u16string& suffix) const {
-    std::u16string path;
-    const std::size_t count =
-        suffix.empty() || shortNamePath2.empty() ? shortNamePath2.size() : shortNamePath2.size() - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        path += u'/';
-        path += shortNamePath2[i];
-    }
-    if (!suffix.empty()) {
-        path += u'/';
-        path += suffix;
-    }
-    return path;
 }
 
 // --- NUMERICAL-VALUE-SPECIFICATION, TEXT-VALUE-SPECIFICATION ---------------------------------
