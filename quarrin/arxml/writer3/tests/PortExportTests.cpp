@@ -85,23 +85,8 @@ std::string write(const PortModel& m, const Krel::ClassObject& object) {
     return result;
 }
 
-// The tags of an element's children and grandchildren, "/" between the two levels, with the DEST of
-// a reference after "=": "SHORT-NAME REQUIRED-COM-SPECS/QUEUED-RECEIVER-COM-SPEC ...".
-std::string outline(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line, result, parentTag;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        const std::size_t at = line.find('<');
-        if (line.compare(at, 2, "</") == 0 || (at != 2 && at != 4)) continue;
-        std::string tag = line.substr(at + 1, line.find_first_of(" >/", at + 1) - at - 1);
-        const std::size_t dest = line.find(" DEST=\"");
-        if (dest != std::string::npos) tag += "=" + line.substr(dest + 7, line.find('"', dest + 7) - dest - 7);
-        if (at == 2) parentTag = tag;
-        result += (result.empty() ? "" : " ") + (at == 2 ? tag : parentTag + "/" + tag);
-    }
-    return result;
-}
+// The outline of an element with the DEST of each reference: "SHORT-NAME INTERFACE-TREF=... ...".
+std::string outline(const std::string& text) { return writer4test::outline(text, true); }
 
 // --- Port kinds ------------------------------------------------------------------------------------------
 

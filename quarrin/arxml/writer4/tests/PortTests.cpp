@@ -28,26 +28,6 @@ std::string write(const PortModel& m, const Krel::ClassObject& object) {
     return result;
 }
 
-// The tags of the lines of an element's direct children and theirs (indent 2 and 4), "/" between
-// the two levels: "SHORT-NAME REQUIRED-COM-SPECS/NONQUEUED-RECEIVER-COM-SPEC ...".
-std::string outline(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line, result, parentTag;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        const std::size_t at = line.find('<');
-        if (line.compare(at, 2, "</") == 0) continue;
-        const std::string tag = line.substr(at + 1, line.find_first_of(" >/", at + 1) - at - 1);
-        if (at == 2) {
-            parentTag = tag;
-            result += (result.empty() ? "" : " ") + tag;
-        } else if (at == 4) {
-            result += " " + parentTag + "/" + tag;
-        }
-    }
-    return result;
-}
-
 // --- Port kinds ------------------------------------------------------------------------------------------
 
 TEST(Ports, EachKindWithItsElementWrappersAndInterfaceReference) {

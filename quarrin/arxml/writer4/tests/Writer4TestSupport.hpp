@@ -108,6 +108,25 @@ inline std::string childTags(const std::string& text) {
 }
 
 // The text after the XML declaration.
+// The tags of the lines of an element's direct children and theirs (indent 2 and 4), "/" between
+// the two levels: "SHORT-NAME REQUIRED-COM-SPECS/NONQUEUED-RECEIVER-COM-SPEC ..."; with `withDest`,
+// a reference's DEST after "=".
+inline std::string outline(const std::string& text, bool withDest = false) {
+    std::istringstream lines(text);
+    std::string line, result, parentTag;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find('<');
+        if (line.compare(at, 2, "</") == 0 || (at != 2 && at != 4)) continue;
+        std::string tag = line.substr(at + 1, line.find_first_of(" >/", at + 1) - at - 1);
+        const std::size_t dest = withDest ? line.find(" DEST=\"") : std::string::npos;
+        if (dest != std::string::npos) tag += "=" + line.substr(dest + 7, line.find('"', dest + 7) - dest - 7);
+        if (at == 2) parentTag = tag;
+        result += (result.empty() ? "" : " ") + (at == 2 ? tag : parentTag + "/" + tag);
+    }
+    return result;
+}
+
 inline std::string body(const std::string& file) {
     return file.compare(0, kXmlDeclaration.size(), kXmlDeclaration) == 0 ? file.substr(kXmlDeclaration.size())
                                                                          : file;
