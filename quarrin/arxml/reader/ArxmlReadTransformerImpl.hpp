@@ -27,7 +27,7 @@
 //
 // The class below is laid out in the same order: what is the 4.0 reader's own around the core, then
 // one banner per family with its handlers. A family's records and state are a struct in the family's
-// own header (types/ReaderTypesState.hpp, ...), which the reader derives from; its helpers that are
+// own header (types/ReaderTypesState.hpp, ...), which the core derives from; its helpers that are
 // no handler, its constants and its private records go in the family's own files, so that changing
 // them rebuilds that family only.
 #include <algorithm>
@@ -46,12 +46,7 @@
 
 
 #include "arxml/reader/ReaderCore.hpp"
-#include "arxml/reader/behaviour/ReaderBehaviourState.hpp"
 #include "arxml/reader/components/PortContents.hpp"
-#include "arxml/reader/components/ReaderComponentsState.hpp"
-#include "arxml/reader/types/ReaderTypesState.hpp"
-#include "arxml/reader/values/ReaderValuesState.hpp"
-#include "arxml/reader/variants/ReaderVariantsState.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
 
 namespace Velmora {
@@ -67,13 +62,8 @@ class PortInterface;
 namespace mmArplatform {
 namespace Transforms {
 
-// Each family's state is a struct of the family's own header, which the reader derives from.
-class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public ReaderCore,
-                                                           public ReaderTypesState,
-                                                           public ReaderValuesState,
-                                                           public ReaderComponentsState,
-                                                           public ReaderVariantsState,
-                                                           public ReaderBehaviourState {
+// Each family's state is a struct of the family's own header, which the core derives from.
+class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public ReaderCore {
 public:
     // The source name of the reader's assertions.
     static constexpr const char* kSourceName = "arxml/ArxmlReadTransformer4p0";

@@ -13,6 +13,7 @@
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/AutosarMerger.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
 #include "quarrin/arxml/Utils.hpp"
 #include "quarrin/arxml/utils/FixedPt.hpp"
 

@@ -58,6 +58,11 @@
 #include "arxml/core/ExternalInfo.hpp"
 #include "arxml/reader/ReaderPathIndex.hpp"
 #include "arxml/reader/TextKeyedTable.hpp"
+#include "arxml/reader/behaviour/ReaderBehaviourState.hpp"
+#include "arxml/reader/components/ReaderComponentsState.hpp"
+#include "arxml/reader/types/ReaderTypesState.hpp"
+#include "arxml/reader/values/ReaderValuesState.hpp"
+#include "arxml/reader/variants/ReaderVariantsState.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 #include "quarrin/arxml/ArxmlReadTransformerBase.hpp"
 #include "utils/BackgroundRelease.hpp"
@@ -89,7 +94,15 @@ namespace componentNames = Velmora::metamodel::arplatform::component::names;
 namespace docNames = Velmora::metamodel::arplatform::documentation::names;
 namespace portNames = Velmora::metamodel::arplatform::port::names;
 
-class ReaderCore : public Krel::Serializer::Transformer, private boost::noncopyable {
+// The state of every element family is a struct of the family's own header, which the core derives
+// from, so that a family's handler body serves the reader of either schema.
+class ReaderCore : public Krel::Serializer::Transformer,
+                   private boost::noncopyable,
+                   public ReaderTypesState,
+                   public ReaderValuesState,
+                   public ReaderComponentsState,
+                   public ReaderVariantsState,
+                   public ReaderBehaviourState {
 public:
     using Context = Krel::Serializer::Context;
     using ContextSequence = Krel::Serializer::ContextSequence;
