@@ -10,10 +10,12 @@
 #include "Velmora/metamodel/Metamodel.hpp"
 #include "arxml/core/AutosarMerger.hpp"
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
 #include "quarrin/arxml/ArxmlImporter.hpp"
 
 namespace readertest {
 
+using mmArplatform::Transforms::ArxmlReadTransformer;
 using mmArplatform::Transforms::ArxmlReadTransformer4p0;
 namespace mm = Velmora::metamodel;
 
@@ -47,6 +49,12 @@ struct ReaderOf {
 struct Reader : ReaderOf<ArxmlReadTransformer4p0> {
     explicit Reader(bool useUuid = true) : Reader(mmArplatform::ArxmlImporterOptions(true, useUuid)) {}
     explicit Reader(const mmArplatform::ArxmlImporterOptions& options) : ReaderOf(options) {}
+};
+
+// The AUTOSAR 2.x/3.x reader.
+struct Reader3 : ReaderOf<ArxmlReadTransformer> {
+    explicit Reader3(bool useUuid = true) : Reader3(mmArplatform::ArxmlImporterOptions(false, useUuid)) {}
+    explicit Reader3(const mmArplatform::ArxmlImporterOptions& options) : ReaderOf(options) {}
 };
 
 struct Messages {
