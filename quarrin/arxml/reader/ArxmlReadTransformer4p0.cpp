@@ -47,7 +47,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
                                Krel::Merger* merger_, ArxmlReadTransformer4p0& owner_,
                                const ArxmlImporterOptions& options_)
     : ReaderCore(domain_, resolver_, merger_, owner_, options_, tags::kAutosarNamespace,
-                 AssertionSource{kSourceName, 1332, 1351}) {
+                 AssertionSource{kSourceName, 1332, 1351}, kCompuScaleRules) {
     instanceRefKeys.reset(new InstanceRefKeyMap());
 }
 

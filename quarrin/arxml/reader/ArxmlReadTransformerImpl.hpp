@@ -67,6 +67,8 @@ class ArxmlReadTransformer4p0::ArxmlReadTransformerImpl : public ReaderCore {
 public:
     // The source name of the reader's assertions.
     static constexpr const char* kSourceName = "arxml/ArxmlReadTransformer4p0";
+    // The compu scales as AUTOSAR 4.0 writes them.
+    static constexpr CompuScaleRules kCompuScaleRules{u"RAT_FUNC", false};
     // A handler of this reader; the core's rules take it as their Handler (asHandler).
     using ReaderHandler = ContextSequence (ArxmlReadTransformerImpl::*)(const Context&);
 
@@ -185,25 +187,6 @@ public:
 
     void handleComposites(const Context& context, const Krel::ClassObject& object);
     void postProcessModel(Krel::Model model);
-    void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);
-    void applyAttributeContext(const Krel::ClassObject& object, const Context& context);
-    void processValueObject(const Krel::ClassObject& object, const Context& context);
-    Krel::ClassObject processNestedObjectElement(const Krel::ClassObject& object,
-                                                 const Krel::ImmutableProperty& property, const Context& context);
-    // The property of the context's role; one the object's class lacks is reported
-    // (xmlReaderNoSuchProperty, with the context's position) and comes back invalid.
-    Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Context& context);
-    // The properties getMetaProperty found, by the class and the address of the role's text: the
-    // Contexts replayed onto ports and types share a few role texts, and a property found by its
-    // name hashed the name each time. Each slot keeps its text, so an address it holds is that
-    // text's; a role the class lacks is not kept.
-    struct MetaPropertySlot {
-        const void* cls = nullptr;
-        Krel::String role;
-        Krel::ImmutableProperty property;
-    };
-    static constexpr unsigned kMetaPropertySlotBits = 7;
-    MetaPropertySlot metaPropertySlots[std::size_t(1) << kMetaPropertySlotBits];
 
     // --- State of the 4.0 reader -------------------------------------------------------------------
 
@@ -415,18 +398,6 @@ public:
     std::u16string getImpTypeId(const std::u16string& applicationTypePath);
     // The scales of the type's compu method as recorded (an empty list, reported, without one).
     const std::vector<SemanticInfo>& getSemantics(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
-    bool isEnumSemantics(const std::vector<SemanticInfo>& semantics);
-    bool updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics);
-    // What updateSemanticsForFixedPoint finds and reports, without changing the scales: the number
-    // of the rational scale (npos without one), its bias and slope as the update leaves them, and
-    // whether the update names its category IDENTICAL when it has none.
-    struct FixedPointScaling {
-        std::size_t scale = std::u16string::npos;
-        double bias = 0;
-        double slope = 0;
-        bool identical = false;
-    };
-    bool fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling);
     Krel::String getPlatformType(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     bool isImpTypeIsEnum(const std::u16string& typePath, const Krel::Serializer::Reference& ref, bool& hasBaseType);
     bool isImpTypeIsFixedPoint(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
@@ -449,15 +420,6 @@ public:
     Krel::ClassObject withReferredBaseType(const Krel::ClassObject& object, const std::u16string& resolved);
     const std::u16string& getSemanticObjectId(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
     DataConstrInfo getDataConstrInfo(const std::u16string& typePath, const Krel::Serializer::Reference& ref);
-    // The two kinds of compu scale: one of a text table (with a text), and a rational one (with
-    // numerator and denominator, without a text).
-    static bool isTextScale(const SemanticInfo& scale) { return !scale.text.empty(); }
-    static bool isRationalScale(const SemanticInfo& scale) {
-        return scale.text.empty() && !scale.numerator.empty() && !scale.denominator.empty();
-    }
-    static void partitionCompuScales(const std::vector<SemanticInfo>& scales,
-                                     std::vector<std::size_t>& textTableIndices,
-                                     std::vector<std::size_t>& rationalIndices);
 
     // ===== Values (reader/values/) ===============================================================
     //

@@ -81,7 +81,7 @@ bool ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::stringIsNumerical(const 
     return boost::conversion::try_lexical_convert(Krel::String(text).to_string(), value);
 }
 
-void ArxmlReadTransformer4p0::ArxmlReadTransformerImpl::partitionCompuScales(
+void ReaderCore::partitionCompuScales(
     const std::vector<SemanticInfo>& scales, std::vector<std::size_t>& textTableIndices,
     std::vector<std::size_t>& rationalIndices) {
     for (std::size_t i = 0; i < scales.size(); ++i) {

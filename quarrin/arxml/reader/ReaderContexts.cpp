@@ -140,16 +140,36 @@ std::u16string Impl::getUniqueIdentifier(const std::u16string& path, const Krel:
     return id;
 }
 
+namespace {
+
+// The framework's reading of a real number text; any failure of it counts.
+bool readReal(const Krel::String& text, double& value) {
+    try {
+        value = Krel::Real::fromString(text).value();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+double badRealNumber(const Krel::String& text, const Tamsk::Location& location) {
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderBadRealNumber(text.str(), location.getFileName(), location.getLine()));
+    return -1.0;
+}
+
+} // namespace
+
 double Impl::realFromString(const Context& context) {
     const Krel::String text = getValue(context);
-    try {
-        return Krel::Real::fromString(text).value();
-    } catch (const std::exception&) {
-        const Tamsk::Location location = getLocation(context);
-        Utils::pushMsg(Krel::UserMessage::Error,
-                       qdk::autosar::xmlReaderBadRealNumber(text.str(), location.getFileName(), location.getLine()));
-        return -1.0;
-    }
+    double value = 0;
+    // The element's position is found only for the message.
+    return readReal(text, value) ? value : badRealNumber(text, getLocation(context));
+}
+
+double Impl::realFromString(const Krel::String& text, const Tamsk::Location& location) {
+    double value = 0;
+    return readReal(text, value) ? value : badRealNumber(text, location);
 }
 
 void Impl::getDecimalValueThrows(const Context& context, const Krel::String& text, double& value) {

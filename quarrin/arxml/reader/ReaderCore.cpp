@@ -43,9 +43,11 @@ ContextSequence Impl::RootRule::operator()(const Context& context) const {
 
 Impl::ReaderCore(Velmora::metamodel::foundation::Domain domain_, Krel::Serializer::Resolver* resolver_,
                  Krel::Merger* merger_, ArxmlReadTransformerBase& owner_, const ArxmlImporterOptions& options_,
-                 const Krel::String& workingNamespace_, AssertionSource assertionSource_)
+                 const Krel::String& workingNamespace_, AssertionSource assertionSource_,
+                 const CompuScaleRules& compuScaleRules_)
     : owner(owner_),
       assertionSource(assertionSource_),
+      compuScaleRules(compuScaleRules_),
       domainRegistry(&Krel::DomainRegistry::instance()),
       arplatformUri(domainRegistry->getDomainCanonicalUri(u"arplatform")),
       typesUri(domainRegistry->getDomainCanonicalUri(u"types")),

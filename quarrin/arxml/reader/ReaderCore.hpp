@@ -22,6 +22,9 @@
 //   ReaderLeaves.cpp             the generic leaves of the scope tables, absolute reference paths
 //   ReaderAdminData.cpp          ADMIN-DATA, documentation texts, special data groups
 //   ReaderReferences.cpp         reference resolution and stand-ins
+//   ReaderModelHooks.cpp         the replay of recorded Contexts onto objects made after reading
+//   types/ReaderTypeBuildingSemantics.cpp, DecimalValue.cpp
+//                                what compu scales say: enumeration or fixed-point scaling
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -122,6 +125,15 @@ public:
         int popContextLine;
     };
 
+    // What the compu scales of a schema mean where the schemas differ; each reader gives its row.
+    struct CompuScaleRules {
+        // The CATEGORY of a rational function, a fixed-point scaling whatever its coefficients.
+        const char16_t* rationalFunctionCategory;
+        // A method holds at most one rational scale per direction: with a second of one direction,
+        // or a third, it has no fixed-point scaling (xmlReaderTooManyCompuScales).
+        bool oneRationalScalePerDirection;
+    };
+
     // The role of the import's Domain, the framework's top object, which no class holds.
     static inline const Krel::String kRoleDomain = u"Domain";
 
@@ -178,7 +190,8 @@ public:
     // The reader reads root elements in `workingNamespace` first; `owner` is its shell.
     ReaderCore(Velmora::metamodel::foundation::Domain domain, Krel::Serializer::Resolver* resolver,
                Krel::Merger* merger, ArxmlReadTransformerBase& owner, const ArxmlImporterOptions& options,
-               const Krel::String& workingNamespace, AssertionSource assertionSource);
+               const Krel::String& workingNamespace, AssertionSource assertionSource,
+               const CompuScaleRules& compuScaleRules);
     ~ReaderCore() override;
 
     // --- Root element rules ---------------------------------------------------------------------
@@ -362,7 +375,11 @@ public:
     static std::uint64_t takeIdNumber();
     static std::u16string getUniqueIdentifier(const std::u16string& path, const Krel::String& typeName,
                                               std::uint64_t number);
+    // The number of the element's text; a text that is none is reported at the element
+    // (xmlReaderBadRealNumber) and gives -1.
     double realFromString(const Context& context);
+    // The same for a text read elsewhere, reported at `location`.
+    double realFromString(const Krel::String& text, const Tamsk::Location& location);
     void getDecimalValueThrows(const Context& context, const Krel::String& text, double& value);
     // The value of the integer text of the element `context` ends, an AR:INTEGER or, with
     // `axisIndex`, a decimal axis index; a text of another form, or beyond the 32-bit range, is
@@ -495,12 +512,61 @@ public:
     void fetchAhead(const std::vector<std::size_t>& registrations, std::size_t i) const noexcept;
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
+    // --- Replay of recorded Contexts onto objects made after reading, shared by both schemas -------
+
+    void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);
+    void applyAttributeContext(const Krel::ClassObject& object, const Context& context);
+    void processValueObject(const Krel::ClassObject& object, const Context& context);
+    Krel::ClassObject processNestedObjectElement(const Krel::ClassObject& object,
+                                                 const Krel::ImmutableProperty& property, const Context& context);
+    // The property of the context's role; one the object's class lacks is reported
+    // (xmlReaderNoSuchProperty, with the context's position) and comes back invalid.
+    Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Context& context);
+    // The properties getMetaProperty found, by the class and the address of the role's text: the
+    // Contexts replayed onto ports and types share a few role texts, and a property found by its
+    // name hashed the name each time. Each slot keeps its text, so an address it holds is that
+    // text's; a role the class lacks is not kept.
+    struct MetaPropertySlot {
+        const void* cls = nullptr;
+        Krel::String role;
+        Krel::ImmutableProperty property;
+    };
+    static constexpr unsigned kMetaPropertySlotBits = 7;
+    MetaPropertySlot metaPropertySlots[std::size_t(1) << kMetaPropertySlotBits];
+
     // --- Integer sizes -----------------------------------------------------------------------------
 
     // The size of an Integer the creator hook hands over: the one recorded for its id, else the word
     // length of its limits. With `setsSignedness` (the 2.x/3.x reader) its signedness is set too,
     // that of its minimum where both limits are set and the minimum is no +infinity, else false.
     void processInteger(Velmora::metamodel::types::Integer& integer, bool setsSignedness = false);
+
+    // --- Data types, shared by both schemas ------------------------------------------------------
+
+    // The two kinds of compu scale: one of a text table (with a text), and a rational one (with
+    // numerator and denominator, without a text).
+    static bool isTextScale(const SemanticInfo& scale) { return !scale.text.empty(); }
+    static bool isRationalScale(const SemanticInfo& scale) {
+        return scale.text.empty() && !scale.numerator.empty() && !scale.denominator.empty();
+    }
+    static void partitionCompuScales(const std::vector<SemanticInfo>& scales,
+                                     std::vector<std::size_t>& textTableIndices,
+                                     std::vector<std::size_t>& rationalIndices);
+    // Text-table scales and no rational one.
+    bool isEnumSemantics(const std::vector<SemanticInfo>& semantics);
+    // Whether the scales make a fixed-point scaling, with the bias and slope of its rational scale
+    // set (and an identity's empty category named IDENTICAL).
+    bool updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics);
+    // What updateSemanticsForFixedPoint finds and reports, without changing the scales: the number
+    // of the rational scale (npos without one), its bias and slope as the update leaves them, and
+    // whether the update names its category IDENTICAL when it has none.
+    struct FixedPointScaling {
+        std::size_t scale = std::u16string::npos;
+        double bias = 0;
+        double slope = 0;
+        bool identical = false;
+    };
+    bool fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling);
 
     // --- Elements passed over ----------------------------------------------------------------------
 
@@ -522,6 +588,7 @@ public:
     ArxmlReadTransformerBase& owner;
     // Where the core's assertions point.
     AssertionSource assertionSource;
+    const CompuScaleRules& compuScaleRules;
     Krel::DomainRegistry* domainRegistry;
     Krel::String arplatformUri;
     Krel::String typesUri;

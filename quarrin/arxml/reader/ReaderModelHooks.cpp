@@ -43,13 +43,13 @@ void Impl::postProcessModel(Krel::Model) {
     setDataElementFlowDataInvalidationPolicies();
 }
 
-void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence) {
+void ReaderCore::applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence) {
     Krel::ClassObject current = object;
     // The objects of the open elements: a vector, which takes no memory until the first nested
     // element (a deque takes two blocks at once, for every port and type replayed).
     std::vector<Krel::ClassObject> stack;
-    const auto unbalanced = [] {
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
+    const auto unbalanced = [this] {
+        Krel::assertionFailed(assertionSource.name, __LINE__, __PRETTY_FUNCTION__, "%s",
                               "Unbalanced context sequence, or an object was not created as expected");
     };
     // The objects the sequence makes are matched by id in the merger's index, whose slots are hit
@@ -92,7 +92,7 @@ void Impl::applyContextSequence(const Krel::ClassObject& object, const ContextSe
     if (current != object) unbalanced();
 }
 
-Krel::ImmutableProperty Impl::getMetaProperty(const Krel::ClassObject& object, const Context& context) {
+Krel::ImmutableProperty ReaderCore::getMetaProperty(const Krel::ClassObject& object, const Context& context) {
     const Krel::ImmutableClass cls = object.getMetaClass();
     const Krel::String& role = context.roleName();
     const std::u16string_view text = role.view();
@@ -116,7 +116,7 @@ Krel::ImmutableProperty Impl::getMetaProperty(const Krel::ClassObject& object, c
     return property;
 }
 
-void Impl::applyAttributeContext(const Krel::ClassObject& object, const Context& context) {
+void ReaderCore::applyAttributeContext(const Krel::ClassObject& object, const Context& context) {
     const Krel::ImmutableProperty property = getMetaProperty(object, context);
     if (!property.isValid()) return;
     if (Krel::isDataType(property.getType()))
@@ -125,7 +125,7 @@ void Impl::applyAttributeContext(const Krel::ClassObject& object, const Context&
         processReferenceElement(object, property, context);
 }
 
-void Impl::processValueObject(const Krel::ClassObject& object, const Context& context) {
+void ReaderCore::processValueObject(const Krel::ClassObject& object, const Context& context) {
     const Krel::ImmutableProperty property = getMetaProperty(object, context);
     if (!property.isValid()) return;
     if (Krel::isDataType(property.getType())) {
@@ -139,8 +139,9 @@ void Impl::processValueObject(const Krel::ClassObject& object, const Context& co
                                                          location.getLine()));
 }
 
-Krel::ClassObject Impl::processNestedObjectElement(const Krel::ClassObject& object,
-                                                   const Krel::ImmutableProperty& property, const Context& context) {
+Krel::ClassObject ReaderCore::processNestedObjectElement(const Krel::ClassObject& object,
+                                                         const Krel::ImmutableProperty& property,
+                                                         const Context& context) {
     if (Krel::isDataType(property.getType())) {
         merger->setProperty(object, property, context.value());
         return Krel::ClassObject();

@@ -32,7 +32,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
                                Krel::Merger* merger_, ArxmlReadTransformer& owner_,
                                const ArxmlImporterOptions& options_)
     : ReaderCore(domain_, resolver_, merger_, owner_, options_, tags::kAutosar314Namespace,
-                 AssertionSource{kSourceName, 707, 726}),
+                 AssertionSource{kSourceName, 707, 726}, kCompuScaleRules),
       owner(owner_) {}
 
 Impl::~ArxmlReadTransformerImpl() {

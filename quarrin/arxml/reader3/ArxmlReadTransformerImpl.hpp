@@ -26,6 +26,8 @@ class ArxmlReadTransformer::ArxmlReadTransformerImpl : public ReaderCore {
 public:
     // The source name of the reader's assertions.
     static constexpr const char* kSourceName = "arxml/ArxmlReadTransformer";
+    // The compu scales as the 2.x/3.x schemas write them.
+    static constexpr CompuScaleRules kCompuScaleRules{u"RATFUNC", true};
     // The name of the component that holds an internal behaviour read at package level until the
     // behaviour moves to its real component; its id carries the name (the creator hook finds it so).
     static const Krel::String kInternalBehaviorDummyComponent;

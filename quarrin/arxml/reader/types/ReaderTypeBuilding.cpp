@@ -20,7 +20,7 @@ std::u16string shortNameOf(const std::u16string& path) {
     return path.substr(slash + 1);
 }
 
-Krel::ClassObject DefinitionWalk::run(Impl& impl, const ContextSequence& definition) const {
+Krel::ClassObject DefinitionWalk::run(ReaderCore& reader, const ContextSequence& definition) const {
     Krel::ClassObject object;
     ContextSequence deferred;
     bool typeElementSeen = false;
@@ -49,8 +49,8 @@ Krel::ClassObject DefinitionWalk::run(Impl& impl, const ContextSequence& definit
                 continue;
             }
             typeElementSeen = true;
-            if (!(c.typeName() == kIntegerType) && !(alsoAccepted && c.typeName() == *alsoAccepted))
-                Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s",
+            if (checksClass && !(c.typeName() == kIntegerType) && !(alsoAccepted && c.typeName() == *alsoAccepted))
+                Krel::assertionFailed(reader.assertionSource.name, __LINE__, __PRETTY_FUNCTION__, "%s",
                                       "Expected Velmora.metamodel.types.Integer");
             object = makeObject(c);
             if (!object.isValid()) return object;
@@ -59,14 +59,14 @@ Krel::ClassObject DefinitionWalk::run(Impl& impl, const ContextSequence& definit
         } else if (c.isAttribute()) {
             if (!keepAttribute(c.roleName())) continue;
             const Krel::ImmutableProperty property = object.getMetaClass().getProperty(c.roleName());
-            if (property.isValid()) impl.merger->setProperty(object, property, c.value());
+            if (property.isValid()) reader.merger->setProperty(object, property, c.value());
         } else if (c.isReference()) {
             if (!keepReference(c.roleName())) continue;
             const Krel::ImmutableProperty property = object.getMetaClass().getProperty(c.roleName());
-            if (property.isValid() || c.isProxy()) impl.processReferenceElement(object, property, c);
+            if (property.isValid() || c.isProxy()) reader.processReferenceElement(object, property, c);
         }
     }
-    if (object.isValid() && !deferred.empty()) impl.applyContextSequence(object, deferred);
+    if (object.isValid() && !deferred.empty()) reader.applyContextSequence(object, deferred);
     return object;
 }
 

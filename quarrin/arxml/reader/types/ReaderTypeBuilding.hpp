@@ -27,9 +27,15 @@ struct DefinitionWalk {
     std::u16string valueOwner;
     // The classes of the type element the builder accepts besides the provisional Integer.
     const Krel::String* alsoAccepted = nullptr;
+    // Cleared by a builder that checks the class of the type element itself, in makeObject.
+    bool checksClass = true;
 
-    Krel::ClassObject run(Impl& impl, const Krel::Serializer::ContextSequence& definition) const;
+    Krel::ClassObject run(ReaderCore& reader, const Krel::Serializer::ContextSequence& definition) const;
 };
+
+// A text-table literal's value: the limit truncated toward zero; a limit that is no finite number
+// in the 32-bit range gives 0.
+std::int32_t literalValue(double limit);
 
 // The path without its last segment, and the last segment ("/A/b" -> "b"); asserts "Could not find
 // type name" for a name without "/".

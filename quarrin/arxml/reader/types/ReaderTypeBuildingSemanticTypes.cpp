@@ -33,13 +33,6 @@ namespace {
 
 bool isRole(const Krel::String& role, const char16_t* name) { return role == name; }
 
-// A literal's value: the lower limit truncated toward zero; a limit that is no finite number in
-// the 32-bit range gives 0.
-std::int32_t literalValue(double limit) {
-    if (!std::isfinite(limit) || limit < -2147483648.0 || limit >= 2147483648.0) return 0;
-    return static_cast<std::int32_t>(limit);
-}
-
 mt::DataSize bits(std::int32_t count) { return mt::DataSize(Krel::Integer(count), mt::DataSizeUnitKind(0)); }
 
 } // namespace
@@ -196,8 +189,8 @@ Krel::ClassObject Impl::createEnumeration(const ContextSequence& definition, con
                                       "Failed to create Velmora.metamodel.types.EnumerationLiteral object");
             literal.setName(Krel::String(s.text));
             literal.setOwner(enumeration);
-            literal.setValue(Krel::Integer(literalValue(s.lowerLimit)));
-            if (i == 0) defaultValue = literalValue(s.lowerLimit);
+            literal.setValue(Krel::Integer(typebuilding::literalValue(s.lowerLimit)));
+            if (i == 0) defaultValue = typebuilding::literalValue(s.lowerLimit);
         }
         enumeration.setDefaultValue(Krel::Real(defaultValue));
         return object;
@@ -245,6 +238,11 @@ void setFixedPoint(Impl& impl, const mt::FixedPoint& fp, const Impl::SemanticInf
 }
 
 } // namespace
+
+std::int32_t typebuilding::literalValue(double limit) {
+    if (!std::isfinite(limit) || limit < -2147483648.0 || limit >= 2147483648.0) return 0;
+    return static_cast<std::int32_t>(limit);
+}
 
 void typebuilding::splitSlope(double slope, double& factor, std::int32_t& exponent) {
     // The exponent of a slope that is not positive and finite stays 0 with the initial factor.

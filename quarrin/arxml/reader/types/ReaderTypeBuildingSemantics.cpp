@@ -48,13 +48,13 @@ const std::vector<Impl::SemanticInfo>& Impl::getSemantics(const std::u16string& 
     return none;
 }
 
-bool Impl::isEnumSemantics(const std::vector<SemanticInfo>& semantics) {
+bool ReaderCore::isEnumSemantics(const std::vector<SemanticInfo>& semantics) {
     std::vector<std::size_t> text, rational;
     partitionCompuScales(semantics, text, rational);
     return !text.empty() && rational.empty();
 }
 
-bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics) {
+bool ReaderCore::updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics) {
     FixedPointScaling scaling;
     const bool fixed = fixedPointScaling(semantics, scaling);
     if (scaling.scale != std::u16string::npos) {
@@ -66,17 +66,37 @@ bool Impl::updateSemanticsForFixedPoint(std::vector<SemanticInfo>& semantics) {
     return fixed;
 }
 
-bool Impl::fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling) {
+bool ReaderCore::fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling) {
     // The first rational scale is the one that counts.
     const auto rational = std::find_if(semantics.begin(), semantics.end(), isRationalScale);
     if (rational == semantics.end()) return false;
+    const SemanticInfo& s = *rational;
+    // The scale's location is found only for a message: most scales give none.
+    const auto report = [&](const auto& message) {
+        const Tamsk::Location location = getLocation(s.context);
+        push(Krel::UserMessage::Error, message(location.getFileName(), location.getLine()));
+    };
+    if (compuScaleRules.oneRationalScalePerDirection) {
+        std::size_t others = 0;
+        bool sameDirection = false;
+        for (auto other = rational + 1; other != semantics.end(); ++other) {
+            if (!isRationalScale(*other)) continue;
+            ++others;
+            sameDirection = sameDirection || other->direction == s.direction;
+        }
+        if (others > 1 || sameDirection) {
+            report([](const std::string& file, long long line) {
+                return qdk::autosar::xmlReaderTooManyCompuScales(file, line);
+            });
+            return false;
+        }
+    }
     scaling.scale = static_cast<std::size_t>(rational - semantics.begin());
-    const SemanticInfo& s = semantics[scaling.scale];
     double& bias = scaling.bias;
     double& slope = scaling.slope;
     bias = s.bias;
     slope = s.slope;
-    if (s.category == "RAT_FUNC") {
+    if (s.category == compuScaleRules.rationalFunctionCategory) {
         bias = 0;
         slope = 0.001;
         return true;
@@ -85,11 +105,6 @@ bool Impl::fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPo
     const double n1 = s.numerator.size() > 1 ? s.numerator[1] : 1;
     const double d0 = !s.denominator.empty() ? s.denominator[0] : 1;
     const double d1 = s.denominator.size() > 1 ? s.denominator[1] : 0;
-    // The scale's location is found only for a message: most scales give none.
-    const auto report = [&](const auto& message) {
-        const Tamsk::Location location = getLocation(s.context);
-        push(Krel::UserMessage::Error, message(location.getFileName(), location.getLine()));
-    };
     const auto zeroDenominator = [](const std::string& file, long long line) {
         return qdk::autosar::zeroComputationDenominatorCoefficient(file, line);
     };
