@@ -8,6 +8,7 @@
 //   ArxmlReadTransformer.cpp     construction of the shell and its implementation, destruction checks
 //   Reader3RootRules.cpp         the top-level rule table and AR-PACKAGE
 //   Reader3Hooks.cpp             composite, reference and proxy hooks, the model post-processor
+//   Reader3Types.cpp             types built from their compu method and base type after reading
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -16,8 +17,17 @@
 #include "Krel/Object.hpp"
 #include "Krel/Serializer/Reference.hpp"
 #include "Tamsk/Location.hpp"
+#include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderCore.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer.hpp"
+
+namespace Velmora {
+namespace metamodel {
+namespace types {
+class FixedPoint;
+}
+} // namespace metamodel
+} // namespace Velmora
 
 namespace mmArplatform {
 namespace Transforms {
@@ -59,6 +69,42 @@ public:
     Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Krel::String& role,
                                             const Tamsk::Location& location);
     void postProcessModel(Krel::Model model);
+
+    // --- Types from compu methods and base types (Reader3Types.cpp) ------------------------------
+    //
+    // A type that names a compu method is recorded by its path (typeContents, typeCompuMethodRefs,
+    // typeBaseTypeRefs) and built when its "CompuMethodProxy" resolves, as the scales of the compu
+    // method (compuMethodSemantics) say. Messages point at the proxy reference's location.
+
+    // The type of the proxy's path: an Enumeration, a FixedPoint or its recorded primitive type;
+    // null, reported, when its contents, its compu method reference or the compu method's scales
+    // were not read.
+    Krel::ClassObject createTypeWithSemantics(const Krel::Serializer::Reference& ref);
+    // The limits of the type's base type: its openness appended to the type's contents, its
+    // minimum and maximum to the scales of the compu method that have none. The text is unused.
+    void createSemanticInfoFromBaseType(const Krel::String& text, const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createEnumeration(const ContextSequence& contents, const std::u16string& typePath,
+                                        const std::u16string& compuMethodPath,
+                                        const std::vector<SemanticInfo>& scales,
+                                        const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createFixedPoint(const ContextSequence& contents, const std::u16string& typePath,
+                                       const std::u16string& compuMethodPath, const std::vector<SemanticInfo>& scales,
+                                       const Krel::Serializer::Reference& ref);
+    Krel::ClassObject createPrimitiveType(const ContextSequence& contents, const std::u16string& typePath,
+                                          const Krel::Serializer::Reference& ref);
+    // The object of an Enumeration or FixedPoint built for the type element, registered under its
+    // id; a type element that is no Integer is reported first (`nonInteger`), an object that could
+    // not be made is reported (xmlReaderCreateFailed) and null.
+    using NonIntegerMessage = qdk::autosar::BaseMsgID (*)(const std::string& file, long long line);
+    Krel::ClassObject createSemanticType(const Context& element, const Krel::String& className,
+                                         const Krel::String& uri, NonIntegerMessage nonInteger,
+                                         const std::u16string& typePath, const std::u16string& compuMethodPath,
+                                         const Krel::Serializer::Reference& ref);
+    // The scaling of a FixedPoint: its slope split into factor and exponent, its range, sign and
+    // word length from the scale's limits, and its bias.
+    void setFixedPoint(const Velmora::metamodel::types::FixedPoint& fixedPoint, const SemanticInfo& info);
+    // The value of the first Context of the role; empty without one.
+    static Krel::String getRoleValue(const Krel::String& role, const ContextSequence& contents);
 
     // --- State of the 2.x/3.x reader -------------------------------------------------------------
 

@@ -33,10 +33,17 @@ void Impl::handleComposites(const Context&, const Krel::ClassObject& object) {
     if (integer.isValid()) processInteger(integer, true);
 }
 
-LinkedElement Impl::handleProxyReferences(const Krel::String&, const Reference& ref) {
+LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Reference& ref) {
     LinkedElement result(ref.object, ref.property, Krel::ClassObject());
-    // Ports, types with their compu method semantics and types from their base types are made by
-    // their readers' passes; until those exist, their proxies link nothing.
+    // A type whose class its compu method decides; a base type only completes the records of the
+    // type, which its compu method's proxy then builds.
+    if (ref.typeName == proxykinds::kCompuMethodProxy)
+        return LinkedElement(ref.object, ref.property, createTypeWithSemantics(ref));
+    if (ref.typeName == proxykinds::kBaseTypeProxy) {
+        createSemanticInfoFromBaseType(text, ref);
+        return result;
+    }
+    // Ports are made by their reader's pass; until it exists, their proxies link nothing.
     if (ref.typeName != proxykinds::kReparentProxy) return result;
     // The proxy's owner moves under the property of the object its path names. Nothing stands in
     // for a path that names nothing: the owner then stays where it was read.

@@ -148,6 +148,9 @@ struct ReaderTypesState {
     PathTable<std::u16string> typeBaseTypeRefs;
     PathTable<std::u16string> typeDataConstrRefs;
     PathTable<std::u16string> typeCompuMethodRefs;
+    // A 2.x/3.x data type that names a compu method, by its path: the Contexts it recorded (its
+    // element first, without an end), from which its compu method's proxy builds it after reading.
+    PathTable<Krel::Serializer::ContextSequence> typeContents;
     PathTable<DataTypeMapInfo> dataTypeMaps;
     // Implementation type -> each application type mapped to it, in reading order (a multimap,
     // hashed by the implementation type's path).
