@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Krel/Exception.hpp"
 #include "Krel/Serializer/Reference.hpp"
 #include "Velmora/metamodel/types/Enumeration.hpp"
 #include "Velmora/metamodel/types/EnumerationLiteral.hpp"
@@ -432,6 +433,25 @@ TEST(TypesFromCompuMethods, MissingRecordsAreReportedAndBuildNothing) {
         EXPECT_NE(texts(messages)[0].find(std::string("(computation method '") + c.named + "')"), std::string::npos);
         EXPECT_NE(texts(messages)[0].find("/P/T"), std::string::npos);
     }
+}
+
+TEST(TypesFromCompuMethods, RecordsTheTypeReadersNeverMakeEndTheImport) {
+    // A recorded class that is no primitive type, and a fixed-point build without rational scale.
+    TypeRecords t(u"Velmora.metamodel.types.Enumeration");
+    t.scales({rational(kToPhys, {0, 1}, {1})});
+    try {
+        t.build();
+        ADD_FAILURE() << "no assertion";
+    } catch (const Krel::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Could not create an primitive type object of type "
+                                             "Velmora.metamodel.types.Enumeration"),
+                  std::string::npos);
+    }
+    TypeRecords u;
+    const std::vector<SemanticInfo> table = {textScale(u"t1", 0, 0)};
+    EXPECT_THROW(u.r.impl.createFixedPoint(u.r.impl.typeContents[u.typePath], u.typePath, u.compuPath, table,
+                                           u.proxy(proxykinds::kCompuMethodProxy)),
+                 Krel::Exception);
 }
 
 TEST(TypesFromBaseTypes, LimitsFillTheScalesAndOpennessJoinsTheContents) {
