@@ -249,7 +249,8 @@ void typebuilding::splitSlope(double slope, double& factor, std::int32_t& expone
     exponent = 0;
     if (!(slope > 0 && std::isfinite(slope))) return;
     const double t = slope / factor;
-    const double d = std::log(t) / std::log(2.0);
+    // log2 is exact for powers of two, whose exponent is then the whole number itself.
+    const double d = std::log2(t);
     exponent = static_cast<std::int32_t>(d >= 0 ? std::ceil(d) : std::floor(d));
     factor = std::pow(2.0, -exponent) * slope;
     if (factor < 1) {

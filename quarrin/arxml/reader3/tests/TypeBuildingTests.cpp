@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -204,6 +205,10 @@ TEST(CompuScaling, FixedPointSplitsTheSlopeAndTakesRangeAndSizeFromTheLimits) {
         {0.3, 2, 0, 255, 1.2, -2, 2, false, 8},
         {3, -1.5, -128, 127, 1.5, 1, -1.5, true, 8},
         {4, 0, 0, 65535, 1, 2, 0, false, 16},
+        // A power of two is the factor 1 and its own exponent, also where a quotient of two
+        // logarithms would fall short of the whole number.
+        {std::ldexp(1.0, -29), 0, 0, 1, 1, -29, 0, false, 1},
+        {std::ldexp(1.0, -31), 0, 0, 1, 1, -31, 0, false, 1},
         // Not computed: the identity's slope and bias.
         {kInf, kInf, -1000, 1000, 1, 0, 0, true, 11},
         // A slope that is no positive number keeps the initial factor, with the exponent 0.
