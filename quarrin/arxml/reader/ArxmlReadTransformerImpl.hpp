@@ -273,18 +273,13 @@ public:
     ContextSequence postProcessSwAxisGrouped(const Context& context);
     ContextSequence processSwAxisIndividual(const Context& context);
     ContextSequence postProcessSwAxisIndividual(const Context& context);
-    // The CATEGORY of the type or element being read (empty without one).
-    const std::u16string& currentTypeCategory();
     // The key under which the maps keep the type or element being read.
     std::u16string currentTypeKey() const;
-    // Type references (types/ReaderTypeReferences.cpp) and mapping sets (types/ReaderMappingSets.cpp).
-    ContextSequence postProcessTypeReference(const Context& context);
+    // Mapping sets (types/ReaderMappingSets.cpp).
     ContextSequence processDataTypeMap(const Context& context);
     ContextSequence postProcessDataTypeMap(const Context& context);
     ContextSequence processModeRequestTypeMap(const Context& context);
     ContextSequence postProcessModeRequestTypeMap(const Context& context);
-    ContextSequence processCompuMethod(const Context& context);
-    ContextSequence postProcessCompuMethod(const Context& context);
     ContextSequence processSwBaseType(const Context& context);
     ContextSequence postProcessSwBaseType(const Context& context);
     ContextSequence processDataConstr(const Context& context);
@@ -297,12 +292,6 @@ public:
     ContextSequence postProcessPhysicalDimension(const Context& context);
     ContextSequence processSwRecordLayout(const Context& context);
     ContextSequence postProcessSwRecordLayout(const Context& context);
-    // The recorded package-element pattern (types/ReaderTypeDefinitions.cpp): the element is held
-    // back as the look-ahead, with what its children give, until its end emits it whole. The
-    // model-identifiable form keeps LONG-NAME, DESC and CATEGORY in the model.
-    void openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
-                            bool modelIdentifiable = false);
-    ContextSequence closePackageElement(const Context& context);
     ContextSequence postProcessSwBaseTypeCategory(const Context& context);
     ContextSequence postProcessSwBaseTypeSize(const Context& context);
     ContextSequence postProcessSwBaseTypeEncoding(const Context& context);
@@ -315,28 +304,8 @@ public:
     ContextSequence postProcessDataConstrLowerLimit(const Context& context);
     ContextSequence postProcessDataConstrUpperLimit(const Context& context);
     ContextSequence postProcessPhysOrInternalConstr(const Context& context);
-    // UNIT-REF of a type, a compu method or a constraint.
+    // UNIT-REF of a type or a constraint.
     ContextSequence postProcessUnitRef(const Context& context);
-    // Computation methods (types/ReaderCompuMethods.cpp).
-    ContextSequence postProcessCompuMethodCategory(const Context& context);
-    ContextSequence postProcessDisplayFormat(const Context& context);
-    ContextSequence processCompuInternalToPhys(const Context& context);
-    ContextSequence processCompuPhysToInternal(const Context& context);
-    ContextSequence processCompuScale(const Context& context);
-    ContextSequence postProcessCompuScale(const Context& context);
-    ContextSequence postProcessCompuScaleShortLabel(const Context& context);
-    ContextSequence postProcessCompuScaleSymbol(const Context& context);
-    ContextSequence postProcessCompuScaleMask(const Context& context);
-    ContextSequence postProcessLowerLimit(const Context& context);
-    ContextSequence postProcessUpperLimit(const Context& context);
-    ContextSequence postProcessLimit(const Context& context, bool lower);
-    ContextSequence processCompuConst(const Context& context);
-    ContextSequence postProcessVt(const Context& context);
-    ContextSequence processCompuRationalCoeffs(const Context& context);
-    ContextSequence processCompuNumerator(const Context& context);
-    ContextSequence processCompuDenominator(const Context& context);
-    ContextSequence processCompuNumeratorOrDenominator(const Context& context, bool numerator);
-    ContextSequence postProcessV(const Context& context);
     // Record layouts (types/ReaderRecordLayouts.cpp).
     ContextSequence processSwRecordLayoutGroup(const Context& context);
     ContextSequence postProcessSwRecordLayoutGroup(const Context& context);

@@ -583,6 +583,41 @@ public:
     // Passes the element over with its content, counted as not read (passOverNotRead).
     ContextSequence dontProcessElement(const Context& context);
 
+    // ===== Data types, shared by both schemas (reader/types/) ======================================
+
+    // The recorded package-element pattern (types/ReaderTypeDefinitions.cpp): the element is held
+    // back as the look-ahead, with what its children give, until its end emits it whole. The
+    // model-identifiable form keeps LONG-NAME, DESC and CATEGORY in the model.
+    void openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
+                            bool modelIdentifiable = false);
+    ContextSequence closePackageElement(const Context& context);
+    // The CATEGORY of the type or element being read (empty without one).
+    const std::u16string& currentTypeCategory();
+    // Type references (types/ReaderTypeReferences.cpp).
+    ContextSequence postProcessTypeReference(const Context& context);
+    // Computation methods (types/ReaderCompuMethods.cpp).
+    ContextSequence processCompuMethod(const Context& context);
+    ContextSequence postProcessCompuMethod(const Context& context);
+    ContextSequence postProcessCompuMethodCategory(const Context& context);
+    ContextSequence postProcessDisplayFormat(const Context& context);
+    ContextSequence processCompuInternalToPhys(const Context& context);
+    ContextSequence processCompuPhysToInternal(const Context& context);
+    ContextSequence processCompuScale(const Context& context);
+    ContextSequence postProcessCompuScale(const Context& context);
+    ContextSequence postProcessCompuScaleShortLabel(const Context& context);
+    ContextSequence postProcessCompuScaleSymbol(const Context& context);
+    ContextSequence postProcessCompuScaleMask(const Context& context);
+    ContextSequence postProcessLowerLimit(const Context& context);
+    ContextSequence postProcessUpperLimit(const Context& context);
+    ContextSequence postProcessLimit(const Context& context, bool lower);
+    ContextSequence processCompuConst(const Context& context);
+    ContextSequence postProcessVt(const Context& context);
+    ContextSequence processCompuRationalCoeffs(const Context& context);
+    ContextSequence processCompuNumerator(const Context& context);
+    ContextSequence processCompuDenominator(const Context& context);
+    ContextSequence processCompuNumeratorOrDenominator(const Context& context, bool numerator);
+    ContextSequence postProcessV(const Context& context);
+
     // --- State of the core -----------------------------------------------------------------------
 
     ArxmlReadTransformerBase& owner;

@@ -2,7 +2,7 @@
 // recorded as SemanticInfo records under its qualified name for type building: limits, texts,
 // symbols, masks, rational coefficients, the direction block of each scale and the method's
 // category text.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
@@ -13,7 +13,7 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 using namespace names;
@@ -23,7 +23,7 @@ namespace {
 const Impl::ScopeRow kCompuMethodScope[] = {
     QZ_LEAVE(tags::kCategory, postProcessCompuMethodCategory),
     QZ_LEAVE(tags::kDisplayFormat, postProcessDisplayFormat),
-    QZ_LEAVE(tags::kUnitRef, postProcessUnitRef),
+    QZ_LEAF(tags::kUnitRef, Reference, kUnit, kRoleUnit, true, "postProcessUnitRef"),
     QZ_ENTER(tags::kCompuInternalToPhys, processCompuInternalToPhys),
     QZ_ENTER(tags::kCompuPhysToInternal, processCompuPhysToInternal),
 };

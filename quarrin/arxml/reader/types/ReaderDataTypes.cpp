@@ -95,7 +95,7 @@ const ApplicationCategoryRow* findApplicationCategory(const std::u16string& cate
 } // namespace
 
 // A type or element without a CATEGORY reads as the empty category; asking adds no entry.
-const std::u16string& Impl::currentTypeCategory() {
+const std::u16string& ReaderCore::currentTypeCategory() {
     static const std::u16string none;
     const auto entry = typeCategories.find(currentQualifiedName());
     return entry == typeCategories.end() ? none : entry->second;

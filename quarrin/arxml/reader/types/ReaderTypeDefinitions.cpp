@@ -88,8 +88,8 @@ const Impl::ScopeRow kSwAddrMethodScope[] = {
 
 // --- The recorded package-element pattern -----------------------------------------------------
 
-void Impl::openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
-                              bool modelIdentifiable) {
+void ReaderCore::openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
+                                    bool modelIdentifiable) {
     pushScope();
     recording = true;
     if (modelIdentifiable)
@@ -101,7 +101,7 @@ void Impl::openPackageElement(const Context& context, const Krel::String& classN
     processUuid(context, lookAheadContext);
 }
 
-ContextSequence Impl::closePackageElement(const Context& context) {
+ContextSequence ReaderCore::closePackageElement(const Context& context) {
     // An element without SHORT-NAME has no object of its own: what it held back goes with it.
     ContextSequence result;
     if (!isUnnamedIdentifiable()) {

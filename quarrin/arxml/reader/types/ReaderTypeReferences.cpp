@@ -2,7 +2,7 @@
 // and their elements, TYPE-TREF of array and record elements, prototypes and constant references,
 // and the references of data type maps. The role comes from where the reference stands; the rule
 // answers the first such reference of its scope.
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
@@ -12,7 +12,7 @@
 namespace mmArplatform {
 namespace Transforms {
 
-using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
+using Impl = ReaderCore;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
 using namespace names;
