@@ -617,6 +617,9 @@ public:
     ContextSequence processCompuDenominator(const Context& context);
     ContextSequence processCompuNumeratorOrDenominator(const Context& context, bool numerator);
     ContextSequence postProcessV(const Context& context);
+    // Whether a text-table SYMBOL that is no C identifier ends the import: a schema whose pattern
+    // lets none pass its validation says so; else it is reported and the scale named without it.
+    virtual bool endsAtBadTextTableSymbol() const { return false; }
 
     // --- State of the core -----------------------------------------------------------------------
 

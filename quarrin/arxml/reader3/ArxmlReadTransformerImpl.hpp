@@ -9,6 +9,7 @@
 //   Reader3RootRules.cpp         the top-level rule table and AR-PACKAGE
 //   Reader3Hooks.cpp             composite, reference and proxy hooks, the model post-processor
 //   Reader3Types.cpp             types built from their compu method and base type after reading
+//   Reader3DataTypes.cpp         REAL-, INTEGER-, BOOLEAN-, ARRAY-, RECORD- and OPAQUE-TYPE
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -105,6 +106,45 @@ public:
     void setFixedPoint(const Velmora::metamodel::types::FixedPoint& fixedPoint, const SemanticInfo& info);
     // The value of the first Context of the role; empty without one.
     static Krel::String getRoleValue(const Krel::String& role, const ContextSequence& contents);
+    // --- Data types (Reader3DataTypes.cpp) -------------------------------------------------------
+    //
+    // Their records for the types built after reading are in types/ReaderTypesState.hpp; compu
+    // methods are read by the core's bodies (types/ReaderCompuMethods.cpp).
+
+    ContextSequence processRealType(const Context& context);
+    ContextSequence postProcessRealType(const Context& context);
+    ContextSequence processIntegerType(const Context& context);
+    ContextSequence postProcessIntegerType(const Context& context);
+    ContextSequence processBooleanType(const Context& context);
+    ContextSequence postProcessBooleanType(const Context& context);
+    ContextSequence processArrayType(const Context& context);
+    ContextSequence postProcessArrayType(const Context& context);
+    ContextSequence processRecordType(const Context& context);
+    ContextSequence processOpaqueType(const Context& context);
+    ContextSequence postProcessOpaqueType(const Context& context);
+    ContextSequence postProcessTypeLowerLimit(const Context& context);
+    ContextSequence postProcessTypeUpperLimit(const Context& context);
+    ContextSequence postProcessTypeLimit(const Context& context, bool lower);
+    ContextSequence postProcessEncoding(const Context& context);
+    ContextSequence processSwDataDefPropsForDataType(const Context& context);
+    ContextSequence postProcessCompuMethodRef(const Context& context);
+    ContextSequence postProcessBaseTypeRef(const Context& context);
+    ContextSequence postProcessNumberOfBits(const Context& context);
+    ContextSequence processArrayElement(const Context& context);
+    ContextSequence postProcessArrayElement(const Context& context);
+    ContextSequence postProcessMaxNumberOfElements(const Context& context);
+    ContextSequence processRecordElement(const Context& context);
+    // Opens a type element: its LONG-NAME and DESC are kept as texts of its path, its SHORT-NAME
+    // gives its id; a recorded type holds back what its children give until its end.
+    void openTypeElement(const Context& context, const Krel::String& className, const Krel::String& role,
+                         ScopeTable table, bool recorded);
+    // Ends a recorded type that is emitted whole (a standard type of its name is taken instead).
+    ContextSequence closeRecordedType(const Context& context);
+    // The width of the integer type being read: its NUMBER-OF-BITS is kept for its id; without one,
+    // both limits or a base type must give it (xmlReaderIntegerUnknownWidth).
+    void processTypeLength(const Context& context, bool hasBaseType);
+    // A text-table SYMBOL that is no C identifier cannot pass this schema's validation.
+    bool endsAtBadTextTableSymbol() const override { return true; }
 
     // --- State of the 2.x/3.x reader -------------------------------------------------------------
 

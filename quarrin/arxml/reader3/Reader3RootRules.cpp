@@ -27,8 +27,8 @@ struct TopLevelRule {
 
 constexpr ReaderCore::Handler kPassedOver = &ReaderCore::dontProcessElement;
 
-// In the order of registration. The element kinds after AR-PACKAGE are passed over with their
-// content, counted as not read, until their readers are built.
+// In the order of registration. An element kind whose reader is not built yet is passed over with
+// its content, counted as not read.
 const TopLevelRule kTopLevelRules[] = {
     {tags::kAdminData, &ReaderCore::processAdminData, &ReaderCore::postProcessAdminData, false},
     {tags::kArPackage, ReaderCore::asHandler(&Impl::processArPackage), &ReaderCore::postProcessIdentifiableElement,
@@ -40,12 +40,18 @@ const TopLevelRule kTopLevelRules[] = {
     {tags::kComplexDeviceDriverComponentType, kPassedOver, nullptr, false},
     {tags::kEcuAbstractionComponentType, kPassedOver, nullptr, false},
     {tags::kServiceComponentType, kPassedOver, nullptr, false},
-    {tags::kRealType, kPassedOver, nullptr, false},
-    {tags::kIntegerType, kPassedOver, nullptr, false},
-    {tags::kBooleanType, kPassedOver, nullptr, false},
-    {tags::kArrayType, kPassedOver, nullptr, false},
-    {tags::kRecordType, kPassedOver, nullptr, false},
-    {tags::kOpaqueType, kPassedOver, nullptr, false},
+    {tags::kRealType, ReaderCore::asHandler(&Impl::processRealType),
+     ReaderCore::asHandler(&Impl::postProcessRealType), false},
+    {tags::kIntegerType, ReaderCore::asHandler(&Impl::processIntegerType),
+     ReaderCore::asHandler(&Impl::postProcessIntegerType), false},
+    {tags::kBooleanType, ReaderCore::asHandler(&Impl::processBooleanType),
+     ReaderCore::asHandler(&Impl::postProcessBooleanType), false},
+    {tags::kArrayType, ReaderCore::asHandler(&Impl::processArrayType),
+     ReaderCore::asHandler(&Impl::postProcessArrayType), false},
+    {tags::kRecordType, ReaderCore::asHandler(&Impl::processRecordType), &ReaderCore::postProcessIdentifiableElement,
+     false},
+    {tags::kOpaqueType, ReaderCore::asHandler(&Impl::processOpaqueType),
+     ReaderCore::asHandler(&Impl::postProcessOpaqueType), false},
     {tags::kConstantSpecification, kPassedOver, nullptr, false},
     {tags::kClientServerInterface, kPassedOver, nullptr, false},
     {tags::kSenderReceiverInterface, kPassedOver, nullptr, false},
@@ -53,7 +59,7 @@ const TopLevelRule kTopLevelRules[] = {
     {tags::kCalprmInterface, kPassedOver, nullptr, false},
     {tags::kInternalBehavior, kPassedOver, nullptr, false},
     {tags::kModeDeclarationGroup, kPassedOver, nullptr, false},
-    {tags::kCompuMethod, kPassedOver, nullptr, false},
+    {tags::kCompuMethod, &ReaderCore::processCompuMethod, &ReaderCore::postProcessCompuMethod, false},
     {tags::kUnit, kPassedOver, nullptr, false},
     {tags::kPhysicalDimension, kPassedOver, nullptr, false},
     {tags::kSwAddrMethod, kPassedOver, nullptr, false},

@@ -4,6 +4,8 @@
 // category text.
 #include "arxml/reader/ReaderCore.hpp"
 
+#include "Krel/Exception.hpp"
+
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
@@ -166,6 +168,10 @@ ContextSequence Impl::postProcessCompuScale(const Context& context) {
         // and the scale named as if it had none.
         const bool symbolValid = !scale.symbol.empty() && Utils::isValidCIdentifier(scale.symbol);
         if (!scale.symbol.empty() && !symbolValid) {
+            if (endsAtBadTextTableSymbol())
+                Krel::assertionFailed(assertionSource.name, __LINE__, __PRETTY_FUNCTION__, "%s",
+                                      "TextTable SYMBOL did not fail CIdentifier schema validation check, however it "
+                                      "failed Utils::isValidCIdentifier check");
             const Tamsk::Location location = getLocation(scale.context);
             Utils::pushMsg(Krel::UserMessage::Error,
                            qdk::autosar::xmlReaderBadTextTableSymbol(scale.symbol, location.getFileName(),

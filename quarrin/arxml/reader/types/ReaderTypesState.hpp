@@ -213,6 +213,18 @@ struct ReaderTypesState {
     PathTable<std::u16string> recordLayoutRefs;
     // The element flags of each open implementation data type element, restored at its end.
     std::vector<std::pair<bool, bool>> elementFlagStack;
+
+    // --- The 2.x/3.x data types: what their reader records for the types built after reading ---
+
+    // NUMBER-OF-BITS of the REAL-, INTEGER- or OPAQUE-TYPE being read; -1 without one.
+    int numberOfBits = -1;
+    // The proxies of the INTEGER-TYPE being read, empty until its COMPU-METHOD-REF or BASE-TYPE-REF
+    // makes them: the compu method's builds the type from its scales after reading, the base
+    // type's gives it the base type's limits first. Emptied at the end of every integer type. Both
+    // are valued with the type's path, under which typeContents, typeCompuMethodRefs and
+    // typeBaseTypeRefs keep what it read (the first entry of a path stays).
+    Krel::Serializer::Context compuMethodProxyContext;
+    Krel::Serializer::Context baseTypeProxyContext;
 };
 
 } // namespace Transforms

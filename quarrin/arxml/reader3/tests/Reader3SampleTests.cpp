@@ -47,7 +47,8 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
     QUARRIN_REQUIRE_SAMPLES();
     const std::vector<readertest::SampleEntry> samples = autosar3Samples();
     ASSERT_EQ(samples.size(), 73u);
-    // What the packages, their admin data and documentation may make; the rest is not read yet.
+    // What the packages, their admin data and documentation, the data types and compu methods may
+    // make; the rest is not read yet.
     const std::set<std::string> kRead = {"foundation.Domain",
                                          "arplatform.common.AUTOSAR",
                                          "arplatform.common.Package",
@@ -58,7 +59,14 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
                                          "arplatform.documentation.MultiLanguageLongName",
                                          "arplatform.documentation.LLongName",
                                          "arplatform.documentation.MultiLanguageOverviewParagraph",
-                                         "arplatform.documentation.LOverviewParagraph"};
+                                         "arplatform.documentation.LOverviewParagraph",
+                                         "types.Integer",
+                                         "types.FloatingPoint",
+                                         "types.Boolean",
+                                         "types.Matrix",
+                                         "types.Structure",
+                                         "types.StructElement",
+                                         "types.CompuMethod"};
     Counts total;
     int valid = 0;
     for (const readertest::SampleEntry& sample : samples) {
@@ -71,8 +79,9 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
                                                    mmArplatform::ArxmlImporterOptions(false, true)));
             import.messages = messages.messages();
         }
-        // No message but the count of what is not read.
-        for (const std::string& key : import.keys()) EXPECT_EQ(key, "xmlReaderElementsNotRead");
+        // No message but the count of what is not read, and the references to elements not read.
+        for (const std::string& key : import.keys())
+            EXPECT_TRUE(key == "xmlReaderElementsNotRead" || key == "unresolvedReference") << key;
         if (sample.ns == "http://autosar.org/3.2.1" && sample.schemaCheck.compare(0, 3, "OK ") == 0) ++valid;
         Counts counts;
         count(import.domain, counts);
