@@ -5,7 +5,9 @@
 #include "ReaderStateSupport.hpp"
 #include "ReaderTestSupport.hpp"
 
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "Krel/Exception.hpp"
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
@@ -453,6 +455,29 @@ TEST(Ar3DataTypeSamples, ExampleCompuMethodsAndTheIntegerTypesThatNameThem) {
     }
     EXPECT_EQ(rational, 4);
     EXPECT_EQ(textTables, 2);
+}
+
+// A release-3.1.5 file, read from a copy in release 3.1.4: its real type's limits are empty.
+TEST(Ar3DataTypeSamples, EmptyRealLimitsAreReportedAtTheirLines) {
+    QUARRIN_REQUIRE_SAMPLES();
+    std::ifstream in(kSamples + "openAUTOSAR-classic-platform/examples/rte_simple/rte_simple_lib.arxml",
+                     std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    for (std::size_t at = file.find("autosar.org/3.1.5"); at != std::string::npos; at = file.find("autosar.org/3.1.5"))
+        file.replace(at, 17, "autosar.org/3.1.4");
+    const readertest::TempFile copy(file);
+    const Inspected3 import({copy.path()});
+    const std::string dump = import.dump();
+    EXPECT_EQ(readertest::linesWith(dump, "types.Integer \""), 6u) << dump;
+    EXPECT_EQ(readertest::linesWith(dump, "types.Boolean \""), 1u) << dump;
+    EXPECT_EQ(readertest::linesWith(dump, "types.FloatingPoint \"Float\" isMinOpen=false isMaxOpen=false"), 1u) << dump;
+    std::vector<unsigned> lines;
+    for (const Krel::UserMessage& m : import.messages)
+        if (m.getClassifier().find("xmlReaderBadRealNumber") != std::string::npos) lines.push_back(m.getLine());
+    const std::size_t lower = readertest::lineOfMarker(file, "<LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\" />");
+    EXPECT_EQ(lines, (std::vector<unsigned>{unsigned(lower), unsigned(lower + 1)}));
 }
 
 TEST(Ar3DataTypeSamples, SwitchNodeIntegers) {
