@@ -66,6 +66,9 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
                                          "types.Matrix",
                                          "types.Structure",
                                          "types.StructElement",
+                                         "types.FixedPoint",
+                                         "types.Enumeration",
+                                         "types.EnumerationLiteral",
                                          "types.CompuMethod"};
     Counts total;
     int valid = 0;
