@@ -465,51 +465,26 @@ public:
     ContextSequence processParameterComponent(const Context& context);
     ContextSequence processCompositionComponent(const Context& context);
     ContextSequence postProcessCompositionComponent(const Context& context);
-    ContextSequence processClientServerInterface(const Context& context);
-    ContextSequence postProcessClientServerInterface(const Context& context);
-    ContextSequence processSenderReceiverInterface(const Context& context);
-    ContextSequence postProcessSenderReceiverInterface(const Context& context);
     ContextSequence processModeSwitchInterface(const Context& context);
     ContextSequence postProcessModeSwitchInterface(const Context& context);
-    ContextSequence processNvDataInterface(const Context& context);
-    ContextSequence postProcessNvDataInterface(const Context& context);
-    ContextSequence processCalPrmInterface(const Context& context);
     ContextSequence postProcessCalPrmInterface(const Context& context);
-    ContextSequence processModeDeclarationGroup(const Context& context);
-    ContextSequence postProcessModeDeclarationGroup(const Context& context);
     ContextSequence processTriggerInterface(const Context& context);
     ContextSequence postProcessTriggerInterface(const Context& context);
 
-    // Port interface content (components/ReaderInterfaces.cpp): IS-SERVICE, operations, arguments,
-    // application errors, invalidation policies, mode group prototypes, modes and triggers.
-    ContextSequence processDataInterface(const Context& context, bool parameter);
-    ContextSequence postProcessIsService(const Context& context);
-    ContextSequence processOperationPrototype(const Context& context);
-    ContextSequence processApplicationError(const Context& context);
-    ContextSequence postProcessErrorCode(const Context& context);
-    ContextSequence processArgumentPrototype(const Context& context);
-    ContextSequence postProcessDirection(const Context& context);
-    ContextSequence postProcessArgumentPrototype(const Context& context);
-    ContextSequence postProcessPossibleErrorRef(const Context& context);
-    ContextSequence createErrorArgument();
+    // Port interface content of AUTOSAR 4.0 (components/ReaderInterfaces.cpp), beside what both
+    // schemas share (ReaderCore.hpp): the rules of the interfaces' content, invalidation policies
+    // and triggers.
+    const InterfaceRules& interfaceRules() const override;
     ContextSequence processInvalidationPolicy(const Context& context);
     ContextSequence postProcessDataElementRefForInvalidationPolicy(const Context& context);
     ContextSequence postProcessHandleInvalid(const Context& context);
     ContextSequence postProcessInvalidationPolicy(const Context& context);
-    ContextSequence processModeDeclGroupPrototype(const Context& context);
-    ContextSequence processElementPrototype(const Context& context);
-    ContextSequence postProcessModeDeclarationGroupPrototype(const Context& context);
-    ContextSequence processModeDeclaration(const Context& context);
-    ContextSequence postProcessModeDeclaration(const Context& context);
     ContextSequence processTrigger(const Context& context);
     ContextSequence postProcessCseCode(const Context& context);
 
-    // Data prototypes and their SW-DATA-DEF-PROPS (components/ReaderDataPrototypes.cpp).
+    // Data prototypes (components/ReaderDataPrototypes.cpp).
     ContextSequence processVariableDataPrototype(const Context& context);
     ContextSequence processParameterDataPrototype(const Context& context);
-    ContextSequence postProcessDataPrototype(const Context& context);
-    ContextSequence processSwDataDefProps(const Context& context);
-    ContextSequence postProcessSwCalibrationAccess(const Context& context);
 
     // Component types (components/ReaderComponentTypes.cpp).
     ContextSequence processInternalBehavior(const Context& context);

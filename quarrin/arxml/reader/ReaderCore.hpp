@@ -620,6 +620,61 @@ public:
     // Whether a text-table SYMBOL that is no C identifier ends the import: a schema whose pattern
     // lets none pass its validation says so; else it is reported and the scale named without it.
     virtual bool endsAtBadTextTableSymbol() const { return false; }
+    // ===== Port interfaces, shared by both schemas (reader/components/) =========================
+
+    // The rules of an interface's content as one schema names its elements, given by each reader.
+    struct InterfaceRules {
+        ScopeTable clientServerInterface;
+        ScopeTable senderReceiverInterface;
+        ScopeTable parameterInterface;
+        ScopeTable nvDataInterface;
+        ScopeTable operation;
+        ScopeTable argument;
+        ScopeTable modeGroupPrototype;
+        ScopeTable modeDeclarationGroup;
+        ScopeTable modeDeclaration;
+        // The children of a data prototype's or argument's SW-DATA-DEF-PROPS.
+        ScopeTable dataDefProps;
+        // An NV data interface without IS-SERVICE is reported, as a client-server or sender-receiver
+        // interface is.
+        bool nvDataNeedsIsService;
+        // The IN arguments of the operations ReadBlock and RestoreBlockDefaults are read as OUT.
+        bool blockOperationsReadInAsOut;
+    };
+    // Asked once per interface element whose content the rules read.
+    virtual const InterfaceRules& interfaceRules() const = 0;
+
+    // Interfaces, IS-SERVICE, operations, arguments, application errors, mode group prototypes and
+    // mode declaration groups (components/ReaderInterfaces.cpp).
+    ContextSequence processClientServerInterface(const Context& context);
+    ContextSequence postProcessClientServerInterface(const Context& context);
+    ContextSequence processSenderReceiverInterface(const Context& context);
+    ContextSequence postProcessSenderReceiverInterface(const Context& context);
+    ContextSequence processCalPrmInterface(const Context& context);
+    ContextSequence processNvDataInterface(const Context& context);
+    ContextSequence postProcessNvDataInterface(const Context& context);
+    ContextSequence processDataInterface(const Context& context, bool parameter);
+    ContextSequence postProcessIsService(const Context& context);
+    ContextSequence processOperationPrototype(const Context& context);
+    ContextSequence processApplicationError(const Context& context);
+    ContextSequence postProcessErrorCode(const Context& context);
+    ContextSequence processArgumentPrototype(const Context& context);
+    ContextSequence postProcessDirection(const Context& context);
+    ContextSequence postProcessArgumentPrototype(const Context& context);
+    ContextSequence postProcessPossibleErrorRef(const Context& context);
+    ContextSequence createErrorArgument();
+    ContextSequence processModeDeclGroupPrototype(const Context& context);
+    ContextSequence processElementPrototype(const Context& context);
+    ContextSequence postProcessModeDeclarationGroupPrototype(const Context& context);
+    ContextSequence processModeDeclarationGroup(const Context& context);
+    ContextSequence postProcessModeDeclarationGroup(const Context& context);
+    ContextSequence processModeDeclaration(const Context& context);
+    ContextSequence postProcessModeDeclaration(const Context& context);
+    // A recorded data prototype's end, and the SW-DATA-DEF-PROPS of data prototypes and arguments
+    // (components/ReaderDataPrototypes.cpp).
+    ContextSequence postProcessDataPrototype(const Context& context);
+    ContextSequence processSwDataDefProps(const Context& context);
+    ContextSequence postProcessSwCalibrationAccess(const Context& context);
 
     // --- State of the core -----------------------------------------------------------------------
 

@@ -7,6 +7,8 @@
 // The handlers are spread over files (README.md):
 //   ArxmlReadTransformer.cpp     construction of the shell and its implementation, destruction checks
 //   Reader3RootRules.cpp         the top-level rule table and AR-PACKAGE
+//   Reader3Interfaces.cpp        the rules of interface content, data elements, calibration
+//                                parameters
 //   Reader3Hooks.cpp             composite, reference and proxy hooks, the model post-processor
 //   Reader3Types.cpp             types built from their compu method and base type after reading
 //   Reader3DataTypes.cpp         REAL-, INTEGER-, BOOLEAN-, ARRAY-, RECORD- and OPAQUE-TYPE
@@ -51,6 +53,13 @@ public:
 
     void registerPackageLevelRules() override;
     ContextSequence processArPackage(const Context& context);
+
+    // --- Port interfaces (Reader3Interfaces.cpp) ----------------------------------------------------
+
+    const InterfaceRules& interfaceRules() const override;
+    ContextSequence processDataElementPrototype(const Context& context);
+    ContextSequence processCalPrmElementPrototype(const Context& context);
+    ContextSequence postProcessIsQueued(const Context& context);
 
     // --- Hooks (Reader3Hooks.cpp) -------------------------------------------------------------------
 

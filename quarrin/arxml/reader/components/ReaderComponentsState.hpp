@@ -28,6 +28,9 @@ struct ReaderComponentsState {
     bool isServiceFlag = false;
     bool inModeGroup = false;
     bool argumentDirectionSeen = false;
+    // The IS-QUEUED of each data element of a 2.x/3.x interface, by the element's path: a port
+    // without a com spec for the element gets a queued or unqueued one by it.
+    std::map<std::u16string, bool> dataElementIsQueued;
     // The data element or operation reference of the com spec or annotation being read.
     Krel::Serializer::Context portInfoElementRef;
     // The DATA-FILTER-TYPE of the data filter being read.

@@ -1,7 +1,8 @@
 // Data prototypes: VARIABLE-DATA-PROTOTYPE and PARAMETER-DATA-PROTOTYPE of the port interfaces and of
 // the internal behaviour, told apart by the element that holds them, each recorded from its start to
-// its end and handed on as one block; and the SW-DATA-DEF-PROPS children that data prototypes and
-// arguments read: the address method, alignment, calibration access and display format.
+// its end and handed on as one block; and the SW-DATA-DEF-PROPS of data prototypes and arguments,
+// whose children each schema names (ReaderCore::InterfaceRules), with the calibration access both
+// schemas read.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include "Krel/Exception.hpp"
@@ -88,16 +89,6 @@ const PrototypeRow* prototypeRow(const PrototypeRow (&rows)[N], const Context& c
     return nullptr;
 }
 
-// The SW-DATA-DEF-PROPS children a data prototype or argument reads, each once.
-const Impl::ScopeRow kDataDefPropsScope[] = {
-    QZ_LEAF(tags::kSwAddrMethodRef, Reference, commonNames::SwAddrMethod::kClass, commonNames::Data::kRoleSwAddrMethod,
-            true, "postProcessSwAddrMethodReference"),
-    QZ_LEAF(tags::kSwAlignment, Text, valueNames::kString, commonNames::Data::kRoleSwAlignment, true,
-            "postProcessSwAlignment"),
-    QZ_LEAVE(tags::kSwCalibrationAccess, postProcessSwCalibrationAccess),
-    QZ_LEAVE(tags::kDisplayFormat, postProcessDisplayFormat),
-};
-
 struct CalibrationAccessRow {
     const char* text;
     const char* literal;
@@ -134,7 +125,7 @@ ContextSequence Impl::processParameterDataPrototype(const Context& context) {
     return openPrototype(*this, prototypeRow(kParameterPrototypes, context), context);
 }
 
-ContextSequence Impl::postProcessDataPrototype(const Context& context) {
+ContextSequence ReaderCore::postProcessDataPrototype(const Context& context) {
     ContextSequence result;
     if (!isUnnamedIdentifiable()) {
         result.addContext(lookAheadContext);
@@ -147,19 +138,19 @@ ContextSequence Impl::postProcessDataPrototype(const Context& context) {
     return result;
 }
 
-ContextSequence Impl::processSwDataDefProps(const Context&) {
-    registerScope(kDataDefPropsScope);
+ContextSequence ReaderCore::processSwDataDefProps(const Context&) {
+    registerScope(interfaceRules().dataDefProps);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessSwCalibrationAccess(const Context& context) {
+ContextSequence ReaderCore::postProcessSwCalibrationAccess(const Context& context) {
     const Krel::String text = getValue(context);
     const CalibrationAccessRow* access = nullptr;
     for (const CalibrationAccessRow& row : kCalibrationAccess)
         if (text == row.text) access = &row;
     if (!access)
         Krel::assertionFailed(
-            Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+            assertionSource.name, __LINE__, __PRETTY_FUNCTION__,
             "Invalid SW-CALIBRATION-ACCESS value: %s should be NOT-ACCESSIBLE or READ-ONLY or READ-WRITE",
             text.c_str());
     removeLastPostTransform(context);

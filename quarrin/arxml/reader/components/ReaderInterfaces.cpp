@@ -2,7 +2,9 @@
 // operations of a client-server interface with their arguments and the application errors they name,
 // the invalidation policies of a sender-receiver interface, the mode group prototypes, the triggers,
 // and the mode declaration groups with their modes. The data elements and parameters are read as
-// data prototypes (ReaderDataPrototypes.cpp).
+// data prototypes (ReaderDataPrototypes.cpp). The bodies of the interfaces both schemas have serve
+// the reader of either (ReaderCore), with the rules of each schema's tags (interfaceRules); this
+// file gives those of AUTOSAR 4.0.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <cstring>
@@ -38,14 +40,11 @@ const Impl::ScopeRow kClientServerInterfaceScope[] = {
     QZ_ENTER(tags::kClientServerOperation, processOperationPrototype),
     QZ_ENTER(tags::kApplicationError, processApplicationError),
 };
+// The policies of one interface are read by the rules of its own scope, which go with it.
 const Impl::ScopeRow kSenderReceiverInterfaceScope[] = {
     QZ_IS_SERVICE_ROW,
     QZ_ENTER(tags::kVariableDataPrototype, processVariableDataPrototype),
     QZ_ENTER(tags::kModeGroup, processModeDeclGroupPrototype),
-};
-// Registered after the sender-receiver rows, in the interface's own scope, so that the policies of
-// one interface are read by its own rules and the rules go with it.
-const Impl::ScopeRow kInvalidationPolicysScope[] = {
     QZ_ENTER(tags::kInvalidationPolicys, processInvalidationPolicy),
 };
 const Impl::ScopeRow kParameterInterfaceScope[] = {
@@ -81,6 +80,16 @@ const Impl::ScopeRow kArgumentScope[] = {
     QZ_LEAVE(tags::kTypeTref, postProcessTypeReference),
     QZ_LEAVE(tags::kDirection, postProcessDirection),
     QZ_LEAVE(tags::kArgumentDataPrototype, postProcessArgumentPrototype),
+};
+// The SW-DATA-DEF-PROPS children a data prototype or argument reads, each once
+// (ReaderDataPrototypes.cpp).
+const Impl::ScopeRow kDataDefPropsScope[] = {
+    QZ_LEAF(tags::kSwAddrMethodRef, Reference, commonNames::SwAddrMethod::kClass, commonNames::Data::kRoleSwAddrMethod,
+            true, "postProcessSwAddrMethodReference"),
+    QZ_LEAF(tags::kSwAlignment, Text, valueNames::kString, commonNames::Data::kRoleSwAlignment, true,
+            "postProcessSwAlignment"),
+    QZ_LEAVE(tags::kSwCalibrationAccess, postProcessSwCalibrationAccess),
+    QZ_LEAVE(tags::kDisplayFormat, postProcessDisplayFormat),
 };
 
 // Each policy's rules stay until the interface ends: every INVALIDATION-POLICY is read.
@@ -132,33 +141,39 @@ bool readsInAsOut(const std::u16string& operationName) {
     return operationName == u"ReadBlock" || operationName == u"RestoreBlockDefaults";
 }
 
+const Impl::InterfaceRules kInterfaceRules = {
+    kClientServerInterfaceScope, kSenderReceiverInterfaceScope, kParameterInterfaceScope, kNvDataInterfaceScope,
+    kOperationScope,             kArgumentScope,                kModeGroupPrototypeScope, kModeDeclarationGroupScope,
+    kModeDeclarationScope,       kDataDefPropsScope,            false,                    true,
+};
+
 } // namespace
+
+const ReaderCore::InterfaceRules& Impl::interfaceRules() const { return kInterfaceRules; }
 
 // --- Interfaces ----------------------------------------------------------------------------------
 
-ContextSequence Impl::processClientServerInterface(const Context& context) {
+ContextSequence ReaderCore::processClientServerInterface(const Context& context) {
     isServiceFlag = false;
     openIdentifiableElement(context, interfaceNames::ClientServerInterface::kClass, kPackagedElement,
-                            kClientServerInterfaceScope);
+                            interfaceRules().clientServerInterface);
     return ContextSequence();
 }
 
-ContextSequence Impl::processSenderReceiverInterface(const Context& context) {
-    ContextSequence result = processDataInterface(context, false);
-    registerScope(kInvalidationPolicysScope);
-    return result;
+ContextSequence ReaderCore::processSenderReceiverInterface(const Context& context) {
+    return processDataInterface(context, false);
 }
 
-ContextSequence Impl::processCalPrmInterface(const Context& context) { return processDataInterface(context, true); }
+ContextSequence ReaderCore::processCalPrmInterface(const Context& context) { return processDataInterface(context, true); }
 
-ContextSequence Impl::processDataInterface(const Context& context, bool parameter) {
+ContextSequence ReaderCore::processDataInterface(const Context& context, bool parameter) {
     isServiceFlag = false;
     if (parameter)
         openIdentifiableElement(context, interfaceNames::ParameterInterface::kClass, kPackagedElement,
-                                kParameterInterfaceScope);
+                                interfaceRules().parameterInterface);
     else
         openIdentifiableElement(context, interfaceNames::SenderReceiverInterface::kClass, kPackagedElement,
-                                kSenderReceiverInterfaceScope);
+                                interfaceRules().senderReceiverInterface);
     return ContextSequence();
 }
 
@@ -168,8 +183,10 @@ ContextSequence Impl::processModeSwitchInterface(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::processNvDataInterface(const Context& context) {
-    openIdentifiableElement(context, interfaceNames::NvDataInterface::kClass, kPackagedElement, kNvDataInterfaceScope);
+ContextSequence ReaderCore::processNvDataInterface(const Context& context) {
+    isServiceFlag = false;
+    openIdentifiableElement(context, interfaceNames::NvDataInterface::kClass, kPackagedElement,
+                            interfaceRules().nvDataInterface);
     return ContextSequence();
 }
 
@@ -181,8 +198,8 @@ ContextSequence Impl::processTriggerInterface(const Context& context) {
 
 namespace {
 
-// The end of a client-server or sender-receiver interface: one without IS-SERVICE is reported.
-void checkIsService(Impl& impl, const Context& context) {
+// The end of an interface the schema reports without IS-SERVICE.
+void checkIsService(ReaderCore& impl, const Context& context) {
     if (!impl.isServiceFlag) {
         const Tamsk::Location location = impl.getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Warning,
@@ -194,12 +211,12 @@ void checkIsService(Impl& impl, const Context& context) {
 
 } // namespace
 
-ContextSequence Impl::postProcessClientServerInterface(const Context& context) {
+ContextSequence ReaderCore::postProcessClientServerInterface(const Context& context) {
     checkIsService(*this, context);
     return postProcessIdentifiableElement(context);
 }
 
-ContextSequence Impl::postProcessSenderReceiverInterface(const Context& context) {
+ContextSequence ReaderCore::postProcessSenderReceiverInterface(const Context& context) {
     checkIsService(*this, context);
     return postProcessIdentifiableElement(context);
 }
@@ -210,14 +227,15 @@ ContextSequence Impl::postProcessCalPrmInterface(const Context& context) {
 ContextSequence Impl::postProcessModeSwitchInterface(const Context& context) {
     return postProcessIdentifiableElement(context);
 }
-ContextSequence Impl::postProcessNvDataInterface(const Context& context) {
+ContextSequence ReaderCore::postProcessNvDataInterface(const Context& context) {
+    if (interfaceRules().nvDataNeedsIsService) checkIsService(*this, context);
     return postProcessIdentifiableElement(context);
 }
 ContextSequence Impl::postProcessTriggerInterface(const Context& context) {
     return postProcessIdentifiableElement(context);
 }
 
-ContextSequence Impl::postProcessIsService(const Context& context) {
+ContextSequence ReaderCore::postProcessIsService(const Context& context) {
     isServiceFlag = true;
     const Krel::String text = getValue(context);
     const bool value = text == "true" || text == "1";
@@ -230,43 +248,44 @@ ContextSequence Impl::postProcessIsService(const Context& context) {
 
 // --- Operations, arguments and application errors --------------------------------------------------
 
-ContextSequence Impl::processOperationPrototype(const Context& context) {
+ContextSequence ReaderCore::processOperationPrototype(const Context& context) {
     openIdentifiableElement(context, interfaceNames::Operation::kClass,
-                            interfaceNames::ClientServerInterface::kRoleOperations, kOperationScope);
+                            interfaceNames::ClientServerInterface::kRoleOperations, interfaceRules().operation);
     return ContextSequence();
 }
 
-ContextSequence Impl::processApplicationError(const Context& context) {
+ContextSequence ReaderCore::processApplicationError(const Context& context) {
     openIdentifiableElement(context, commonNames::ApplicationError::kClass,
                             interfaceNames::ClientServerInterface::kRolePossibleError, kApplicationErrorScope);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessErrorCode(const Context& context) {
+ContextSequence ReaderCore::postProcessErrorCode(const Context& context) {
     const Krel::String text = getValue(context);
     removeLastPostTransform(context);
     return handleContext(
         createAttribute(valueNames::kInteger, commonNames::ApplicationError::kRoleErrorCode, text, Context()), 0);
 }
 
-ContextSequence Impl::processArgumentPrototype(const Context& context) {
+ContextSequence ReaderCore::processArgumentPrototype(const Context& context) {
     argumentDirectionSeen = false;
     openIdentifiableElement(context, interfaceNames::ArgumentData::kClass, interfaceNames::Operation::kRoleArguments,
-                            kArgumentScope);
+                            interfaceRules().argument);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessDirection(const Context& context) {
+ContextSequence ReaderCore::postProcessDirection(const Context& context) {
     argumentDirectionSeen = true;
     const Krel::String text = getValue(context);
     const DirectionRow* direction = nullptr;
     for (const DirectionRow& row : kDirections)
         if (text == row.text) direction = &row;
     if (!direction)
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+        Krel::assertionFailed(assertionSource.name, __LINE__, __PRETTY_FUNCTION__,
                               "Invalid DIRECTION value: %s should be IN, OUT or INOUT", text.c_str());
     // The operation's name stands before the argument's own on the name path.
-    const bool asOut = direction == &kDirections[0] && shortNamePath.size() >= 2 &&
+    const bool asOut = direction == &kDirections[0] && interfaceRules().blockOperationsReadInAsOut &&
+                       shortNamePath.size() >= 2 &&
                        readsInAsOut(shortNamePath[shortNamePath.size() - 2]);
     ContextSequence result;
     result.addContext(createAttribute(interfaceNames::ArgumentDataDirectionKind::kClass,
@@ -276,7 +295,7 @@ ContextSequence Impl::postProcessDirection(const Context& context) {
     return result;
 }
 
-ContextSequence Impl::postProcessArgumentPrototype(const Context& context) {
+ContextSequence ReaderCore::postProcessArgumentPrototype(const Context& context) {
     if (!argumentDirectionSeen) {
         const Tamsk::Location location = getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Error,
@@ -287,7 +306,7 @@ ContextSequence Impl::postProcessArgumentPrototype(const Context& context) {
     return postProcessIdentifiableElement(context);
 }
 
-ContextSequence Impl::createErrorArgument() {
+ContextSequence ReaderCore::createErrorArgument() {
     ContextSequence result;
     const Context argument =
         createElement(interfaceNames::ArgumentData::kClass, interfaceNames::Operation::kRoleArguments,
@@ -301,7 +320,7 @@ ContextSequence Impl::createErrorArgument() {
     return result;
 }
 
-ContextSequence Impl::postProcessPossibleErrorRef(const Context& context) {
+ContextSequence ReaderCore::postProcessPossibleErrorRef(const Context& context) {
     ContextSequence result = createErrorArgument();
     result.append(postProcessReferenceBaseGeneric(context, commonNames::ApplicationError::kClass,
                                                   interfaceNames::Operation::kRolePossibleError,
@@ -336,17 +355,17 @@ ContextSequence Impl::postProcessInvalidationPolicy(const Context&) {
 
 // --- Mode group prototypes ---------------------------------------------------------------------------
 
-ContextSequence Impl::processModeDeclGroupPrototype(const Context& context) { return processElementPrototype(context); }
+ContextSequence ReaderCore::processModeDeclGroupPrototype(const Context& context) { return processElementPrototype(context); }
 
-ContextSequence Impl::processElementPrototype(const Context& context) {
+ContextSequence ReaderCore::processElementPrototype(const Context& context) {
     openIdentifiableElement(context, interfaceNames::ModeDeclarationGroupElement::kClass,
-                            interfaceNames::ModeSwitchInterface::kRoleModeGroup, kModeGroupPrototypeScope);
+                            interfaceNames::ModeSwitchInterface::kRoleModeGroup, interfaceRules().modeGroupPrototype);
     inModeGroupPrototype = true;
     ++modeGroupPrototypeDepth;
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessModeDeclarationGroupPrototype(const Context& context) {
+ContextSequence ReaderCore::postProcessModeDeclarationGroupPrototype(const Context& context) {
     if (modeGroupPrototypeDepth > 0) --modeGroupPrototypeDepth;
     inModeGroupPrototype = modeGroupPrototypeDepth > 0;
     return postProcessIdentifiableElement(context);
@@ -354,27 +373,27 @@ ContextSequence Impl::postProcessModeDeclarationGroupPrototype(const Context& co
 
 // --- Mode declaration groups ---------------------------------------------------------------------------
 
-ContextSequence Impl::processModeDeclarationGroup(const Context& context) {
+ContextSequence ReaderCore::processModeDeclarationGroup(const Context& context) {
     openIdentifiableElement(context, commonNames::ModeDeclarationGroup::kClass, kPackagedElement,
-                            kModeDeclarationGroupScope);
+                            interfaceRules().modeDeclarationGroup);
     recording = true;
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessModeDeclarationGroup(const Context& context) {
+ContextSequence ReaderCore::postProcessModeDeclarationGroup(const Context& context) {
     // The group reaches the framework as one block, as a data prototype does: its element, what it
     // recorded, its end.
     return postProcessDataPrototype(context);
 }
 
-ContextSequence Impl::processModeDeclaration(const Context& context) {
+ContextSequence ReaderCore::processModeDeclaration(const Context& context) {
     pushContextInfo();
     openIdentifiableElement(context, commonNames::ModeDeclaration::kClass, commonNames::ModeDeclarationGroup::kRoleMode,
-                            kModeDeclarationScope);
+                            interfaceRules().modeDeclaration);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessModeDeclaration(const Context& context) {
+ContextSequence ReaderCore::postProcessModeDeclaration(const Context& context) {
     const bool named = !isUnnamedIdentifiable();
     postProcessIdentifiableElement(context);
     const Context mode = lookAheadContext;
