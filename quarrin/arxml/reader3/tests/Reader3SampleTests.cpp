@@ -69,7 +69,23 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
                                          "types.FixedPoint",
                                          "types.Enumeration",
                                          "types.EnumerationLiteral",
-                                         "types.CompuMethod"};
+                                         "types.CompuMethod",
+                                         "arplatform.interface.ClientServerInterface",
+                                         "arplatform.interface.SenderReceiverInterface",
+                                         "arplatform.interface.NvDataInterface",
+                                         "arplatform.interface.ParameterInterface",
+                                         "arplatform.interface.Operation",
+                                         "arplatform.interface.ArgumentData",
+                                         "arplatform.common.ApplicationError",
+                                         "arplatform.interface.FlowData",
+                                         "arplatform.interface.ParameterData",
+                                         "arplatform.interface.ModeDeclarationGroupElement",
+                                         "arplatform.common.ModeDeclarationGroup",
+                                         "arplatform.common.ModeDeclaration"};
+    // The messages the samples give: the count of what is not read, references to elements not
+    // read (or in another file), and interfaces that do not say whether they are a service.
+    const std::set<std::string> kMessages = {"xmlReaderElementsNotRead", "unresolvedReference",
+                                             "undefinedIsServiceAttribute"};
     Counts total;
     int valid = 0;
     for (const readertest::SampleEntry& sample : samples) {
@@ -82,9 +98,7 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
                                                    mmArplatform::ArxmlImporterOptions(false, true)));
             import.messages = messages.messages();
         }
-        // No message but the count of what is not read, and the references to elements not read.
-        for (const std::string& key : import.keys())
-            EXPECT_TRUE(key == "xmlReaderElementsNotRead" || key == "unresolvedReference") << key;
+        for (const std::string& key : import.keys()) EXPECT_TRUE(kMessages.count(key)) << key;
         if (sample.ns == "http://autosar.org/3.2.1" && sample.schemaCheck.compare(0, 3, "OK ") == 0) ++valid;
         Counts counts;
         count(import.domain, counts);

@@ -83,9 +83,9 @@ TEST(Reader3Root, TopLevelRulesLiveWhileTheRootIsOpen) {
         r.impl.processAutosar(root);
         EXPECT_EQ(r.impl.workingNamespace, u"http://autosar.org/3.0.2");
         EXPECT_EQ(r.transformer->preTransforms.size() - enterBefore, compositions ? 26u : 25u);
-        // ADMIN-DATA, AR-PACKAGE, the six type kinds and COMPU-METHOD are read to their end; the others
-        // are passed over whole.
-        EXPECT_EQ(r.transformer->postTransforms.size() - leaveBefore, 9u);
+        // ADMIN-DATA, AR-PACKAGE, the six type kinds, COMPU-METHOD, the four interface kinds and the
+        // mode declaration groups are read to their end; the others are passed over whole.
+        EXPECT_EQ(r.transformer->postTransforms.size() - leaveBefore, 14u);
         bool composition = false;
         for (std::size_t i = enterBefore; i < r.transformer->preTransforms.size(); ++i) {
             const Context& rule = r.transformer->preTransforms[i].first;
