@@ -175,6 +175,37 @@ TEST(Ar3Interfaces, OperationsArgumentsAndErrors) {
         << import.dump();
 }
 
+// An empty text is reported where it stands and read as the empty text: an empty IS-SERVICE is
+// false and still counts as given, an empty ERROR-CODE sets no code, and an empty POSSIBLE-ERROR-REF
+// still makes the error argument.
+TEST(Ar3Interfaces, EmptyTextsAreReportedAtTheirElement) {
+    const std::string file = inPackage3(R"(<CLIENT-SERVER-INTERFACE><SHORT-NAME>CS</SHORT-NAME>
+<IS-SERVICE></IS-SERVICE>
+<APPLICATION-ERRORS><APPLICATION-ERROR><SHORT-NAME>E</SHORT-NAME>
+<ERROR-CODE></ERROR-CODE></APPLICATION-ERROR></APPLICATION-ERRORS>
+<OPERATIONS><OPERATION-PROTOTYPE><SHORT-NAME>Op</SHORT-NAME>
+<POSSIBLE-ERROR-REFS><POSSIBLE-ERROR-REF DEST="APPLICATION-ERROR"></POSSIBLE-ERROR-REF></POSSIBLE-ERROR-REFS>
+</OPERATION-PROTOTYPE></OPERATIONS>
+</CLIENT-SERVER-INTERFACE>
+<SENDER-RECEIVER-INTERFACE><SHORT-NAME>SR</SHORT-NAME><IS-SERVICE>false</IS-SERVICE>
+<DATA-ELEMENTS><DATA-ELEMENT-PROTOTYPE><SHORT-NAME>D</SHORT-NAME>
+<IS-QUEUED></IS-QUEUED></DATA-ELEMENT-PROTOTYPE></DATA-ELEMENTS>
+</SENDER-RECEIVER-INTERFACE>
+)");
+    const readertest::Import import = readertest::importText(file, options3());
+    std::vector<std::string> expected;
+    for (const char* tag : {"<IS-SERVICE>", "<ERROR-CODE>", "<POSSIBLE-ERROR-REF ", "<IS-QUEUED>"})
+        expected.push_back("xmlReaderEmptyValueElement " + std::to_string(readertest::lineOfMarker(file, tag)));
+    EXPECT_EQ(keysAndLines(import), expected);
+    EXPECT_NE(import.dump().find(readertest::packageDumpLines(
+                  "packagedElement: arplatform.interface.ClientServerInterface \"CS\" IsService=false\n"
+                  "  Operations: arplatform.interface.Operation \"Op\"\n"
+                  "    Arguments: arplatform.interface.ArgumentData \"ERR\" Direction=Error\n"
+                  "  PossibleError: arplatform.common.ApplicationError \"E\"\n")),
+              std::string::npos)
+        << import.dump();
+}
+
 // A DIRECTION outside the schema's three ends the import with the reader's assertion.
 TEST(Ar3Interfaces, UnknownDirectionEndsTheImport) {
     readertest::TempFile file(inPackage3(R"(<CLIENT-SERVER-INTERFACE><SHORT-NAME>CS</SHORT-NAME><OPERATIONS>
