@@ -641,7 +641,8 @@ public:
         // The IN arguments of the operations ReadBlock and RestoreBlockDefaults are read as OUT.
         bool blockOperationsReadInAsOut;
     };
-    // Asked once per interface element whose content the rules read.
+    // Asked at the start of each element whose rules it gives, at a DIRECTION and at the end of an
+    // NV data interface.
     virtual const InterfaceRules& interfaceRules() const = 0;
 
     // Interfaces, IS-SERVICE, operations, arguments, application errors, mode group prototypes and
