@@ -90,8 +90,10 @@ const Impl::ScopeRow kModeDeclarationScope[] = {
     QZ_LEAVE(tags::kModeDeclaration, postProcessModeDeclaration),
 };
 
-// The SW-DATA-DEF-PROPS children a data prototype or argument reads, each once.
+// The SW-DATA-DEF-PROPS children a data prototype or argument reads, each once. Its axis set is
+// not read: the calibration access and display format of an axis are no values of the prototype.
 const Impl::ScopeRow kDataDefPropsScope[] = {
+    QZ_ENTER(tags::kSwCalprmAxisSet, dontProcessElement),
     QZ_LEAF(tags::kSwAddrMethodRef, Reference, commonNames::SwAddrMethod::kClass, commonNames::Data::kRoleSwAddrMethod,
             true, "postProcessSwAddrMethodReference"),
     QZ_LEAVE(tags::kSwCalibrationAccess, postProcessSwCalibrationAccess),

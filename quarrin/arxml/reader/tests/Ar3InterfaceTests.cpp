@@ -223,8 +223,8 @@ TEST(Ar3Interfaces, UnknownDirectionEndsTheImport) {
     }
 }
 
-// What the data elements, calibration parameters and mode group prototypes keep, and the modes of a
-// group read before the interfaces that use it.
+// What the data elements, calibration parameters and mode group prototypes keep (not what an axis of
+// a parameter's axis set says), and the modes of a group read before the interfaces that use it.
 TEST(Ar3Interfaces, ElementsOfDataInterfacesAndModeGroups) {
     const std::string file = inPackage3(R"(<MODE-DECLARATION-GROUP><SHORT-NAME>G</SHORT-NAME>
   <INITIAL-MODE-REF DEST="MODE-DECLARATION">/P/G/B</INITIAL-MODE-REF>
@@ -251,6 +251,10 @@ TEST(Ar3Interfaces, ElementsOfDataInterfacesAndModeGroups) {
 <CALPRM-INTERFACE><SHORT-NAME>CP</SHORT-NAME><CALPRM-ELEMENTS>
   <CALPRM-ELEMENT-PROTOTYPE><SHORT-NAME>K</SHORT-NAME><SW-DATA-DEF-PROPS><SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS></SW-DATA-DEF-PROPS>
     <TYPE-TREF DEST="REAL-TYPE">/T/F</TYPE-TREF></CALPRM-ELEMENT-PROTOTYPE>
+  <CALPRM-ELEMENT-PROTOTYPE><SHORT-NAME>Map</SHORT-NAME><SW-DATA-DEF-PROPS>
+    <SW-CALPRM-AXIS-SET><SW-CALPRM-AXIS><SW-AXIS-INDEX>1</SW-AXIS-INDEX>
+      <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS><DISPLAY-FORMAT>%x</DISPLAY-FORMAT></SW-CALPRM-AXIS></SW-CALPRM-AXIS-SET>
+    <DISPLAY-FORMAT>%5.2f</DISPLAY-FORMAT></SW-DATA-DEF-PROPS></CALPRM-ELEMENT-PROTOTYPE>
 </CALPRM-ELEMENTS></CALPRM-INTERFACE>
 <NV-DATA-INTERFACE><SHORT-NAME>NV</SHORT-NAME><IS-SERVICE>false</IS-SERVICE><NV-DATAS>
   <DATA-ELEMENT-PROTOTYPE><SHORT-NAME>N</SHORT-NAME><TYPE-TREF DEST="INTEGER-TYPE">/T/UInt8</TYPE-TREF><IS-QUEUED>false</IS-QUEUED></DATA-ELEMENT-PROTOTYPE>
@@ -286,6 +290,7 @@ TEST(Ar3Interfaces, ElementsOfDataInterfacesAndModeGroups) {
                   "  ModeGroup: arplatform.interface.ModeDeclarationGroupElement \"MG\" ModeGroup->/P/G\n"
                   "packagedElement: arplatform.interface.ParameterInterface \"CP\"\n"
                   "  DataElements: arplatform.interface.ParameterData \"K\" Type->?/T/F SwCalibrationAccess=ReadOnly\n"
+                  "  DataElements: arplatform.interface.ParameterData \"Map\" DisplayFormat=\"%5.2f\"\n"
                   "packagedElement: arplatform.interface.NvDataInterface \"NV\" IsService=false\n"
                   "  DataElements: arplatform.interface.FlowData \"N\" Type->?/T/UInt8\n")),
               std::string::npos)
