@@ -82,8 +82,10 @@ const Impl::ScopeRow kArgumentScope[] = {
     QZ_LEAVE(tags::kArgumentDataPrototype, postProcessArgumentPrototype),
 };
 // The SW-DATA-DEF-PROPS children a data prototype or argument reads, each once
-// (ReaderDataPrototypes.cpp).
+// (ReaderDataPrototypes.cpp). Its axis set is not read: the calibration access and display format of
+// an axis are no values of the prototype.
 const Impl::ScopeRow kDataDefPropsScope[] = {
+    QZ_ENTER(tags::kSwCalprmAxisSet, dontProcessElement),
     QZ_LEAF(tags::kSwAddrMethodRef, Reference, commonNames::SwAddrMethod::kClass, commonNames::Data::kRoleSwAddrMethod,
             true, "postProcessSwAddrMethodReference"),
     QZ_LEAF(tags::kSwAlignment, Text, valueNames::kString, commonNames::Data::kRoleSwAlignment, true,

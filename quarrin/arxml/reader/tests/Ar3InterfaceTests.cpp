@@ -223,8 +223,8 @@ TEST(Ar3Interfaces, UnknownDirectionEndsTheImport) {
     }
 }
 
-// What the data elements, calibration parameters and mode group prototypes keep (not what an axis of
-// a parameter's axis set says), and the modes of a group read before the interfaces that use it.
+// What the data elements, calibration parameters and mode group prototypes keep, and the modes of a
+// group read before the interfaces that use it.
 TEST(Ar3Interfaces, ElementsOfDataInterfacesAndModeGroups) {
     const std::string file = inPackage3(R"(<MODE-DECLARATION-GROUP><SHORT-NAME>G</SHORT-NAME>
   <INITIAL-MODE-REF DEST="MODE-DECLARATION">/P/G/B</INITIAL-MODE-REF>
@@ -251,10 +251,6 @@ TEST(Ar3Interfaces, ElementsOfDataInterfacesAndModeGroups) {
 <CALPRM-INTERFACE><SHORT-NAME>CP</SHORT-NAME><CALPRM-ELEMENTS>
   <CALPRM-ELEMENT-PROTOTYPE><SHORT-NAME>K</SHORT-NAME><SW-DATA-DEF-PROPS><SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS></SW-DATA-DEF-PROPS>
     <TYPE-TREF DEST="REAL-TYPE">/T/F</TYPE-TREF></CALPRM-ELEMENT-PROTOTYPE>
-  <CALPRM-ELEMENT-PROTOTYPE><SHORT-NAME>Map</SHORT-NAME><SW-DATA-DEF-PROPS>
-    <SW-CALPRM-AXIS-SET><SW-CALPRM-AXIS><SW-AXIS-INDEX>1</SW-AXIS-INDEX>
-      <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS><DISPLAY-FORMAT>%x</DISPLAY-FORMAT></SW-CALPRM-AXIS></SW-CALPRM-AXIS-SET>
-    <DISPLAY-FORMAT>%5.2f</DISPLAY-FORMAT></SW-DATA-DEF-PROPS></CALPRM-ELEMENT-PROTOTYPE>
 </CALPRM-ELEMENTS></CALPRM-INTERFACE>
 <NV-DATA-INTERFACE><SHORT-NAME>NV</SHORT-NAME><IS-SERVICE>false</IS-SERVICE><NV-DATAS>
   <DATA-ELEMENT-PROTOTYPE><SHORT-NAME>N</SHORT-NAME><TYPE-TREF DEST="INTEGER-TYPE">/T/UInt8</TYPE-TREF><IS-QUEUED>false</IS-QUEUED></DATA-ELEMENT-PROTOTYPE>
@@ -290,7 +286,6 @@ TEST(Ar3Interfaces, ElementsOfDataInterfacesAndModeGroups) {
                   "  ModeGroup: arplatform.interface.ModeDeclarationGroupElement \"MG\" ModeGroup->/P/G\n"
                   "packagedElement: arplatform.interface.ParameterInterface \"CP\"\n"
                   "  DataElements: arplatform.interface.ParameterData \"K\" Type->?/T/F SwCalibrationAccess=ReadOnly\n"
-                  "  DataElements: arplatform.interface.ParameterData \"Map\" DisplayFormat=\"%5.2f\"\n"
                   "packagedElement: arplatform.interface.NvDataInterface \"NV\" IsService=false\n"
                   "  DataElements: arplatform.interface.FlowData \"N\" Type->?/T/UInt8\n")),
               std::string::npos)
@@ -299,6 +294,45 @@ TEST(Ar3Interfaces, ElementsOfDataInterfacesAndModeGroups) {
     const auto& reader = dynamic_cast<ArxmlReadTransformer&>(*factory.getTransformers().back()).implementation();
     const std::map<std::u16string, bool> queued = {{u"/P/SR/D1", true}, {u"/P/SR/D2", true}, {u"/P/NV/N", false}};
     EXPECT_EQ(reader.dataElementIsQueued, queued);
+}
+
+// The calibration access and display format of an axis in a parameter's axis set are not the
+// parameter's, in either schema: the axis set is not read.
+TEST(Ar3Interfaces, AxisSetSaysNothingOfItsParameter) {
+    const std::string axisSet = R"(<SW-CALPRM-AXIS-SET><SW-CALPRM-AXIS><SW-AXIS-INDEX>1</SW-AXIS-INDEX>
+  <SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS><DISPLAY-FORMAT>%x</DISPLAY-FORMAT></SW-CALPRM-AXIS></SW-CALPRM-AXIS-SET>
+<DISPLAY-FORMAT>%5.2f</DISPLAY-FORMAT>)";
+    struct Case {
+        const char* schema;
+        std::string file;
+        mmArplatform::ArxmlImporterOptions options;
+        const char* dumpLine;
+    };
+    const Case cases[] = {
+        {"3.1.4",
+         inPackage3("<CALPRM-INTERFACE><SHORT-NAME>I</SHORT-NAME><CALPRM-ELEMENTS><CALPRM-ELEMENT-PROTOTYPE>"
+                    "<SHORT-NAME>Map</SHORT-NAME><SW-DATA-DEF-PROPS>" +
+                    axisSet + "</SW-DATA-DEF-PROPS></CALPRM-ELEMENT-PROTOTYPE></CALPRM-ELEMENTS></CALPRM-INTERFACE>\n"),
+         options3(), "DataElements: arplatform.interface.ParameterData \"Map\" DisplayFormat=\"%5.2f\"\n"},
+        {"4.0",
+         readertest::inPackage("<PARAMETER-INTERFACE><SHORT-NAME>I</SHORT-NAME><PARAMETERS><PARAMETER-DATA-PROTOTYPE>"
+                               "<SHORT-NAME>Map</SHORT-NAME><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS>"
+                               "<SW-DATA-DEF-PROPS-CONDITIONAL>" +
+                               axisSet +
+                               "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
+                               "</PARAMETER-DATA-PROTOTYPE></PARAMETERS></PARAMETER-INTERFACE>\n"),
+         mmArplatform::ArxmlImporterOptions(true, false),
+         "DataElements: arplatform.interface.ParameterData \"Map\" DisplayFormat=\"%5.2f\" Kind=Other\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        const readertest::Import import = readertest::importText(c.file, c.options);
+        EXPECT_NE(import.dump().find(c.dumpLine), std::string::npos) << import.dump();
+        // The axis set is counted as not read, and nothing else.
+        ASSERT_EQ(import.keys(), std::vector<std::string>{"xmlReaderElementsNotRead"});
+        EXPECT_TRUE(readertest::endsWith(import.messages.front().getText().to_string(), ": SW-CALPRM-AXIS-SET \u00D71"))
+            << import.messages.front().getText().to_string();
+    }
 }
 
 // The interfaces of real files: the sender-receiver interfaces of the release-3.0.2 examples, read
