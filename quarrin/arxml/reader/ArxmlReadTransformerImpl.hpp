@@ -46,7 +46,6 @@
 
 
 #include "arxml/reader/ReaderCore.hpp"
-#include "arxml/reader/components/PortContents.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer4p0.hpp"
 
 namespace Velmora {
@@ -85,22 +84,6 @@ public:
     struct PackageReferenceBases {
         std::u16string packagePath;
         std::vector<ReferenceBaseInfo> bases;
-    };
-
-    // The element that declared a port: P-, R- or PR-PORT-PROTOTYPE.
-    enum class PortKind : std::int32_t { ProvidedPort = 0, RequiredPort = 1, ProvidedRequiredPort = 2 };
-
-    // A port waiting for its interface kind: its id (UUID or qualified name), its short name, the
-    // path and DEST of its interface reference (all four the texts read, kept as they are), its
-    // port-info blocks followed by its variation point (kept compact: components/PortContents.hpp),
-    // and the element that declared it.
-    struct PortProxy {
-        Krel::String elementId;
-        Krel::String name;
-        Krel::String interfacePath;
-        Krel::String interfaceDest;
-        PortContents contents;
-        PortKind kind = PortKind::ProvidedPort;
     };
 
     // --- Construction -------------------------------------------------------------------------
@@ -158,25 +141,15 @@ public:
 
     // --- Proxy objects --------------------------------------------------------------------------
 
-    // The location, when given, is where messages about the proxied object point.
-    Context createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
-                                 const Context& parent, const Tamsk::Location& location = Tamsk::Location());
+    // The proxy hook. Ports come from their records through the port bodies of the core; this
+    // reader's ports also take the mode switch and trigger interfaces, and PR ports.
     Krel::Serializer::LinkedElement handleProxyReferences(const Krel::String& text,
                                                          const Krel::Serializer::Reference& ref);
     Krel::ClassObject createPort(const Krel::String& text, const Krel::Serializer::Reference& ref);
-    Krel::ClassObject createFlowPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
-                                     const PortProxy& proxy, const Krel::String& portPath);
-    Krel::ClassObject createClientServerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
-                                             const PortProxy& proxy, const Krel::String& portPath);
     Krel::ClassObject createModePort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
                                      const PortProxy& proxy, const Krel::String& portPath);
     Krel::ClassObject createTriggerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
                                         const PortProxy& proxy, const Krel::String& portPath);
-    ContextSequence addMissingComSpecs(const PortProxy& proxy,
-                                       const Velmora::metamodel::arplatform::interface::PortInterface& iface);
-    ContextSequence addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
-                                       const Velmora::metamodel::arplatform::interface::PortInterface& iface);
-    Krel::ImmutableProperty getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port);
     Krel::ClassObject createPrimitiveImplementationType(const Krel::Serializer::Reference& ref);
     Krel::ClassObject createPrimitiveApplicationType(const Krel::Serializer::Reference& ref);
     // The end of the chain of TYPE-REFERENCE names from a type path (the path itself without an
@@ -193,29 +166,6 @@ public:
     std::vector<PackageReferenceBases> referenceBaseStack;
     // A REFERENCE-BASE is being read (passOverRegionOpen): how deep inside it the input stands.
     int referenceBaseDepth = 0;
-    // The port records by the port's path (the text its proxy reference holds), looked up once per
-    // port when the ports are made after reading.
-    TextKeyedTable<Krel::String, PortProxy> portProxies;
-    // The number of the record after the one made last: the proxies come back in the order their
-    // records were kept, so that record is tried before the table is looked through.
-    std::size_t nextPortProxy = 0;
-    // The port classes getPortOwnerRole tests a port against, in its order, found by name once.
-    std::vector<Krel::ImmutableClass> portOwnerClasses;
-    // The data elements of a sender-receiver interface that have an implementation policy, by the
-    // interface's identity: their paths and whether they are queued, found for the interface's first
-    // port that adds missing com specs. The ports are made after all files are read, when the
-    // interfaces, their data elements and the policies read no longer change.
-    struct PolicyElement {
-        std::u16string path;
-        bool queued = false;
-    };
-    struct InterfacePolicies {
-        std::size_t elementCount = 0;
-        std::vector<PolicyElement> elements;
-    };
-    std::unordered_map<std::uint64_t, InterfacePolicies> interfacePolicies;
-    // The shapes of the Contexts the port records keep (made with the first record).
-    std::shared_ptr<PortContextShapes> portContextShapes;
 
     // ===== Data types (reader/types/) ============================================================
     //

@@ -22,7 +22,7 @@
 //   ReaderLeaves.cpp             the generic leaves of the scope tables, absolute reference paths
 //   ReaderAdminData.cpp          ADMIN-DATA, documentation texts, special data groups
 //   ReaderReferences.cpp         reference resolution and stand-ins
-//   ReaderModelHooks.cpp         the replay of recorded Contexts onto objects made after reading
+//   ReaderModelHooks.cpp         the replay of recorded Contexts (beside the 4.0 reader's hooks)
 //   types/ReaderTypeBuildingSemantics.cpp, DecimalValue.cpp
 //                                what compu scales say: enumeration or fixed-point scaling
 #include <algorithm>
@@ -82,6 +82,11 @@ namespace metamodel {
 namespace types {
 class Integer;
 }
+namespace arplatform {
+namespace interface {
+class PortInterface;
+}
+} // namespace arplatform
 } // namespace metamodel
 } // namespace Velmora
 
@@ -512,8 +517,13 @@ public:
     void fetchAhead(const std::vector<std::size_t>& registrations, std::size_t i) const noexcept;
     void processReferenceElement(Krel::ClassObject object, Krel::ImmutableProperty property, const Context& context);
 
-    // --- Replay of recorded Contexts onto objects made after reading, shared by both schemas -------
-
+    // --- Replay of recorded Contexts, shared by both schemas -------------------------------------
+    //
+    // Objects the reader makes itself after reading (ports from their records, types built later)
+    // get the Contexts recorded for them replayed through the merger (ReaderModelHooks.cpp):
+    // elements become child objects, attributes and value elements property values, references
+    // links. A role the current object's class lacks is reported and its element left out with all
+    // it holds; a sequence whose ends do not match its elements raises the reader's assertion.
     void applyContextSequence(const Krel::ClassObject& object, const ContextSequence& sequence);
     void applyAttributeContext(const Krel::ClassObject& object, const Context& context);
     void processValueObject(const Krel::ClassObject& object, const Context& context);
@@ -522,17 +532,41 @@ public:
     // The property of the context's role; one the object's class lacks is reported
     // (xmlReaderNoSuchProperty, with the context's position) and comes back invalid.
     Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Context& context);
-    // The properties getMetaProperty found, by the class and the address of the role's text: the
-    // Contexts replayed onto ports and types share a few role texts, and a property found by its
-    // name hashed the name each time. Each slot keeps its text, so an address it holds is that
-    // text's; a role the class lacks is not kept.
-    struct MetaPropertySlot {
-        const void* cls = nullptr;
-        Krel::String role;
-        Krel::ImmutableProperty property;
-    };
-    static constexpr unsigned kMetaPropertySlotBits = 7;
-    MetaPropertySlot metaPropertySlots[std::size_t(1) << kMetaPropertySlotBits];
+
+    // --- Ports, shared by both schemas (ReaderProxies.cpp) ------------------------------------------
+    //
+    // A port prototype is read into a record (PortProxy, components/ReaderComponentsState.hpp) and a
+    // proxy reference of kind PortPrototypeProxy; once every file is read, its interface's class
+    // and kind give the port's class, and the port is made, named, typed and given its recorded
+    // contents. Each reader's proxy hook picks the creator by the interface's class.
+
+    // The location, when given, is where messages about the proxied object point.
+    Context createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
+                                 const Context& parent, const Tamsk::Location& location = Tamsk::Location());
+    // The record of the port whose proxy holds `portPath`, null when none was kept.
+    const PortProxy* findPortProxy(const Krel::String& portPath);
+    // The interface the record names, resolved without a stand-in; null, reported at the reference
+    // (xmlReaderCreatePortFailedIntf), when nothing answers its path.
+    Krel::ClassObject portInterfaceOf(const PortProxy& proxy, const Krel::String& portPath,
+                                      const Krel::Serializer::Reference& ref);
+    // A sender-receiver, NV data or parameter port, and a client or server port: the class of the
+    // record's DEST when the interface is of that kind (else xmlReaderCreatePortFailed). A
+    // sender-receiver port gets a default port info and com spec for each data element of
+    // `queuedElements` (path to queued) that its contents describe by none.
+    Krel::ClassObject createFlowPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
+                                     const PortProxy& proxy, const Krel::String& portPath,
+                                     const std::map<std::u16string, bool>& queuedElements);
+    Krel::ClassObject createClientServerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
+                                             const PortProxy& proxy, const Krel::String& portPath);
+    ContextSequence addMissingComSpecs(const PortProxy& proxy,
+                                       const Velmora::metamodel::arplatform::interface::PortInterface& iface,
+                                       const std::map<std::u16string, bool>& queuedElements);
+    ContextSequence addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
+                                       const Velmora::metamodel::arplatform::interface::PortInterface& iface,
+                                       const std::map<std::u16string, bool>& queuedElements);
+    // The property of the owner that holds the port, by the port's class; "invalid_port_kind" (which
+    // no class has) for a port of no known class or none.
+    Krel::ImmutableProperty getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port);
 
     // --- Integer sizes -----------------------------------------------------------------------------
 
@@ -931,6 +965,17 @@ public:
     // the path is not in it.
     Krel::String lastMissedPath;
     std::size_t lastMissedIndexSize = SIZE_MAX;
+    // The properties getMetaProperty found, by the class and the address of the role's text: the
+    // Contexts replayed onto ports and types share a few role texts, and a property found by its
+    // name hashed the name each time. Each slot keeps its text, so an address it holds is that
+    // text's; a role the class lacks is not kept.
+    struct MetaPropertySlot {
+        const void* cls = nullptr;
+        Krel::String role;
+        Krel::ImmutableProperty property;
+    };
+    static constexpr unsigned kMetaPropertySlotBits = 7;
+    MetaPropertySlot metaPropertySlots[std::size_t(1) << kMetaPropertySlotBits];
 
     // getTypeUri without copies, for the makers.
     const Krel::String& typeUriOf(const Krel::String& typeName);

@@ -1,6 +1,6 @@
-// The reader's hooks into the framework's read: the creator hook (integer sizes), the work after all
-// files, and the replay of recorded Contexts onto objects the reader makes itself (ports from port
-// proxies, types built after reading).
+// The reader's hooks into the framework's read: the creator hook (integer sizes) and the work after
+// all files; and the replay of recorded Contexts onto objects a reader makes itself (ports from port
+// proxies, types built after reading), which the readers of both schemas share.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <cstdint>

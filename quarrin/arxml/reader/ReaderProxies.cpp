@@ -1,6 +1,8 @@
 // Objects whose class the reader cannot choose while it reads them: ports (by the kind of their
 // interface), primitive implementation data types and primitive application data types. Their
 // handlers emit proxy references; after reading, the proxy resolver creates the real objects here.
+// The port bodies (the record's look-up, the interface, the flow and client-server ports, default
+// com specs and the owner role) are the reader core's, which the 2.x/3.x reader shares.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <iterator>
@@ -88,17 +90,20 @@ const Krel::String kInvalidPortKind = u"invalid_port_kind";
 const Krel::String kRoleInfoUpper = u"Info";
 const Krel::String kRoleComSpecUpper = u"ComSpec";
 
-[[noreturn]] void unknownPortType() {
-    Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "%s", "Did not recognize port type");
+using PortKind = ReaderCore::PortKind;
+using PortProxy = ReaderCore::PortProxy;
+
+[[noreturn]] void unknownPortType(const ReaderCore& core) {
+    Krel::assertionFailed(core.assertionSource.name, __LINE__, __PRETTY_FUNCTION__, "%s",
+                          "Did not recognize port type");
 }
 
-void checkPortKind(Impl::PortKind kind) {
-    if (kind != Impl::PortKind::ProvidedPort && kind != Impl::PortKind::RequiredPort &&
-        kind != Impl::PortKind::ProvidedRequiredPort)
-        unknownPortType();
+void checkPortKind(const ReaderCore& core, PortKind kind) {
+    if (kind != PortKind::ProvidedPort && kind != PortKind::RequiredPort && kind != PortKind::ProvidedRequiredPort)
+        unknownPortType(core);
 }
 
-void reportInvalidPRPort(const Impl::PortProxy& proxy, const char* word, const Reference& ref) {
+void reportInvalidPRPort(const PortProxy& proxy, const char* word, const Reference& ref) {
     Utils::pushMsg(Krel::UserMessage::Error,
                    qdk::autosar::xmlReaderInvalidPRPortType(std::u16string(proxy.name.view()), word,
                                                             ref.location.getFileName(), ref.location.getLine()));
@@ -106,7 +111,7 @@ void reportInvalidPRPort(const Impl::PortProxy& proxy, const char* word, const R
 
 } // namespace
 
-Context Impl::createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
+Context ReaderCore::createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
                                    const Context& parent, const Tamsk::Location& location) {
     Context context = createReference(kind, roleName, path, parent, location);
     context.detach();
@@ -130,13 +135,27 @@ LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Refere
 
 Krel::ClassObject Impl::createPort(const Krel::String& text, const Reference& ref) {
     const Krel::String& portPath = text;
+    const PortProxy* proxy = findPortProxy(portPath);
+    if (!proxy) return Krel::ClassObject();
+    const Krel::ClassObject iface = portInterfaceOf(*proxy, portPath, ref);
+    if (!iface.isValid()) return Krel::ClassObject();
+    // The creators take the reference for its location, which messages about the port name.
+    if (ifc::DataInterface(iface).isValid())
+        return createFlowPort(ref, iface, *proxy, portPath, swImplPolicyElements);
+    if (ifc::ClientServerInterface(iface).isValid()) return createClientServerPort(ref, iface, *proxy, portPath);
+    if (ifc::ModeSwitchInterface(iface).isValid()) return createModePort(ref, iface, *proxy, portPath);
+    if (ifc::TriggerInterface(iface).isValid()) return createTriggerPort(ref, iface, *proxy, portPath);
+    return Krel::ClassObject();
+}
+
+const PortProxy* ReaderCore::findPortProxy(const Krel::String& portPath) {
     auto found = portProxies.end();
     if (nextPortProxy < portProxies.size()) {
         const auto next = portProxies.begin() + static_cast<std::ptrdiff_t>(nextPortProxy);
         if (next->first == portPath) found = next;
     }
     if (found == portProxies.end()) found = portProxies.find(portPath);
-    if (found == portProxies.end()) return Krel::ClassObject();
+    if (found == portProxies.end()) return nullptr;
     nextPortProxy = static_cast<std::size_t>(found - portProxies.begin()) + 1;
     // The ports come in the order of their proxies: the next ones' contents are fetched meanwhile.
     if (nextPortProxy < portProxies.size()) {
@@ -147,21 +166,18 @@ Krel::ClassObject Impl::createPort(const Krel::String& text, const Reference& re
         next.name.prefetch();
     }
     if (nextPortProxy + 1 < portProxies.size()) (found + 2)->second.contents.prefetchEntries();
-    const PortProxy& proxy = found->second;
+    return &found->second;
+}
+
+Krel::ClassObject ReaderCore::portInterfaceOf(const PortProxy& proxy, const Krel::String& portPath,
+                                              const Reference& ref) {
     const Krel::ClassObject iface = resolveReferenceText(proxy.interfacePath);
-    if (!iface.isValid()) {
+    if (!iface.isValid())
         Utils::pushMsg(Krel::UserMessage::Error,
                        qdk::autosar::xmlReaderCreatePortFailedIntf(std::u16string(portPath.view()),
                                                                    std::u16string(proxy.interfacePath.view()),
                                                                    ref.location.getFileName(), ref.location.getLine()));
-        return Krel::ClassObject();
-    }
-    // The creators take the reference for its location, which messages about the port name.
-    if (ifc::DataInterface(iface).isValid()) return createFlowPort(ref, iface, proxy, portPath);
-    if (ifc::ClientServerInterface(iface).isValid()) return createClientServerPort(ref, iface, proxy, portPath);
-    if (ifc::ModeSwitchInterface(iface).isValid()) return createModePort(ref, iface, proxy, portPath);
-    if (ifc::TriggerInterface(iface).isValid()) return createTriggerPort(ref, iface, proxy, portPath);
-    return Krel::ClassObject();
+    return iface;
 }
 
 namespace {
@@ -169,9 +185,9 @@ namespace {
 // What the four port creators share: make the port of the chosen class, register it, type and name
 // it, and replay its recorded Contexts; report when no port class was chosen.
 struct PortBuilder {
-    Impl& impl;
+    ReaderCore& impl;
     const Reference& ref;
-    const Impl::PortProxy& proxy;
+    const PortProxy& proxy;
     const Krel::String& portPath;
     ContextSequence sequence;
     Krel::ClassObject port;
@@ -186,9 +202,9 @@ struct PortBuilder {
     }
 
     void create(const PortClassRow& row, const Krel::ClassObject& iface) {
-        checkPortKind(proxy.kind);
-        create(proxy.kind == Impl::PortKind::ProvidedPort   ? row.p
-               : proxy.kind == Impl::PortKind::RequiredPort ? row.r
+        checkPortKind(impl, proxy.kind);
+        create(proxy.kind == PortKind::ProvidedPort   ? row.p
+               : proxy.kind == PortKind::RequiredPort ? row.r
                                                             : row.pr,
                iface);
     }
@@ -211,16 +227,18 @@ struct PortBuilder {
 
 } // namespace
 
-Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
-                                       const Krel::String& portPath) {
+Krel::ClassObject ReaderCore::createFlowPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
+                                             const Krel::String& portPath,
+                                             const std::map<std::u16string, bool>& queuedElements) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kSenderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
         builder.create(kSenderReceiverPorts, iface);
-        builder.sequence = addMissingComSpecs(proxy, std::move(builder.sequence), ifc::PortInterface(iface));
+        builder.sequence =
+            addMissingComSpecs(proxy, std::move(builder.sequence), ifc::PortInterface(iface), queuedElements);
     }
     if (proxy.interfaceDest == kNvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
     if (proxy.interfaceDest == kParameter && ifc::ParameterInterface(iface).isValid()) {
-        checkPortKind(proxy.kind);
+        checkPortKind(*this, proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {
             reportInvalidPRPort(proxy, "ParameterInterface", ref);
             return Krel::ClassObject();
@@ -230,11 +248,11 @@ Krel::ClassObject Impl::createFlowPort(const Reference& ref, Krel::ClassObject i
     return builder.finish();
 }
 
-Krel::ClassObject Impl::createClientServerPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
-                                               const Krel::String& portPath) {
+Krel::ClassObject ReaderCore::createClientServerPort(const Reference& ref, Krel::ClassObject iface,
+                                                     const PortProxy& proxy, const Krel::String& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kClientServer) {
-        checkPortKind(proxy.kind);
+        checkPortKind(*this, proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {
             reportInvalidPRPort(proxy, "ClientServerInterface", ref);
             return Krel::ClassObject();
@@ -250,7 +268,7 @@ Krel::ClassObject Impl::createModePort(const Reference& ref, Krel::ClassObject i
                                        const Krel::String& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kModeSwitch) {
-        checkPortKind(proxy.kind);
+        checkPortKind(*this, proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {
             const std::u16string name(proxy.name.view());
             Utils::pushMsg(Krel::UserMessage::Error,
@@ -269,7 +287,7 @@ Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObjec
                                           const Krel::String& portPath) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
     if (proxy.interfaceDest == kTrigger) {
-        checkPortKind(proxy.kind);
+        checkPortKind(*this, proxy.kind);
         // A provided trigger port is valid AUTOSAR that the model has no class for: reported, and
         // the import goes on without it.
         if (proxy.kind != PortKind::RequiredPort) {
@@ -283,12 +301,14 @@ Krel::ClassObject Impl::createTriggerPort(const Reference& ref, Krel::ClassObjec
     return builder.finish();
 }
 
-ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, const ifc::PortInterface& iface) {
-    return addMissingComSpecs(proxy, proxy.contents.contexts(), iface);
+ContextSequence ReaderCore::addMissingComSpecs(const PortProxy& proxy, const ifc::PortInterface& iface,
+                                               const std::map<std::u16string, bool>& queuedElements) {
+    return addMissingComSpecs(proxy, proxy.contents.contexts(), iface, queuedElements);
 }
 
-ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
-                                         const ifc::PortInterface& iface) {
+ContextSequence ReaderCore::addMissingComSpecs(const PortProxy& proxy, ContextSequence contents,
+                                               const ifc::PortInterface& iface,
+                                               const std::map<std::u16string, bool>& queuedElements) {
     // The data elements of the interface that have a policy: most interfaces have none, and their
     // ports keep their contents as they are, unread.
     const Krel::Sequence<ifc::FlowData> elements = ifc::SenderReceiverInterface(iface).DataElements();
@@ -298,8 +318,8 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence
         policies.elementCount = elements.size();
         for (const ifc::FlowData& element : elements) {
             std::u16string path = Utils::getAutosarQualifiedName(element);
-            const auto policy = swImplPolicyElements.find(path);
-            if (policy != swImplPolicyElements.end()) policies.elements.push_back({std::move(path), policy->second});
+            const auto policy = queuedElements.find(path);
+            if (policy != queuedElements.end()) policies.elements.push_back({std::move(path), policy->second});
         }
     }
     if (policies.elements.empty()) return contents;
@@ -352,7 +372,7 @@ ContextSequence Impl::addMissingComSpecs(const PortProxy& proxy, ContextSequence
     return result;
 }
 
-Krel::ImmutableProperty Impl::getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port) {
+Krel::ImmutableProperty ReaderCore::getPortOwnerRole(Krel::ClassObject owner, Krel::ClassObject port) {
     const Krel::String* role = &kInvalidPortKind;
     if (port.isValid()) {
         // The classes are found by their names once; a name not found is looked for again.

@@ -920,7 +920,7 @@ TEST(PortProxiesComSpecs, DefaultComSpecsOnlyForUndescribedElementsWithImplPolic
     proxy.contents.addContext(comSpec);
     proxy.contents.addContext(Impl::endOf(comSpec));
     proxy.contents.addContext(Impl::endOf(info));
-    const ContextSequence result = r.impl.addMissingComSpecs(proxy, mm::arplatform::interface::PortInterface(iface));
+    const ContextSequence result = r.impl.addMissingComSpecs(proxy, mm::arplatform::interface::PortInterface(iface), r.impl.swImplPolicyElements);
     ASSERT_EQ(result.size(), proxy.contents.size() + 5);
     EXPECT_EQ(result[5].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataReceiverPortInfo");
     EXPECT_EQ(result[6].value().to_string(), "/P/I/E");
@@ -931,7 +931,7 @@ TEST(PortProxiesComSpecs, DefaultComSpecsOnlyForUndescribedElementsWithImplPolic
     // the interface's order, each with the com spec of its policy.
     Impl::PortProxy sender;
     sender.kind = Impl::PortKind::ProvidedPort;
-    const ContextSequence added = r.impl.addMissingComSpecs(sender, mm::arplatform::interface::PortInterface(iface));
+    const ContextSequence added = r.impl.addMissingComSpecs(sender, mm::arplatform::interface::PortInterface(iface), r.impl.swImplPolicyElements);
     ASSERT_EQ(added.size(), 10u);
     EXPECT_EQ(added[0].typeName().to_string(), "Velmora.metamodel.arplatform.port.DataSenderPortInfo");
     EXPECT_EQ(added[1].value().to_string(), "/P/I/D");
