@@ -532,6 +532,13 @@ public:
     // The property of the context's role; one the object's class lacks is reported
     // (xmlReaderNoSuchProperty, with the context's position) and comes back invalid.
     Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Context& context);
+    // The same for a role and the position a message names (a proxy reference's).
+    Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Krel::String& role,
+                                            const Tamsk::Location& location);
+    // The property of the role, through metaPropertySlots; invalid, unreported, when the class lacks it.
+    Krel::ImmutableProperty findMetaProperty(const Krel::ClassObject& object, const Krel::String& role);
+    void reportNoSuchProperty(const Krel::ClassObject& object, const Krel::String& role,
+                              const Tamsk::Location& location);
 
     // --- Ports, shared by both schemas (ReaderProxies.cpp) ------------------------------------------
     //
@@ -549,13 +556,19 @@ public:
     // (xmlReaderCreatePortFailedIntf), when nothing answers its path.
     Krel::ClassObject portInterfaceOf(const PortProxy& proxy, const Krel::String& portPath,
                                       const Krel::Serializer::Reference& ref);
+    // The DEST texts of the interfaces a flow port is made for, as the reader's schema spells them.
+    struct FlowPortDests {
+        const Krel::String& senderReceiver;
+        const Krel::String& nvData;
+        const Krel::String& parameter;
+    };
     // A sender-receiver, NV data or parameter port, and a client or server port: the class of the
     // record's DEST when the interface is of that kind (else xmlReaderCreatePortFailed). A
     // sender-receiver port gets a default port info and com spec for each data element of
     // `queuedElements` (path to queued) that its contents describe by none.
     Krel::ClassObject createFlowPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
                                      const PortProxy& proxy, const Krel::String& portPath,
-                                     const std::map<std::u16string, bool>& queuedElements);
+                                     const FlowPortDests& dests, const std::map<std::u16string, bool>& queuedElements);
     Krel::ClassObject createClientServerPort(const Krel::Serializer::Reference& ref, Krel::ClassObject iface,
                                              const PortProxy& proxy, const Krel::String& portPath);
     ContextSequence addMissingComSpecs(const PortProxy& proxy,

@@ -93,8 +93,20 @@ void ReaderCore::applyContextSequence(const Krel::ClassObject& object, const Con
 }
 
 Krel::ImmutableProperty ReaderCore::getMetaProperty(const Krel::ClassObject& object, const Context& context) {
+    const Krel::ImmutableProperty property = findMetaProperty(object, context.roleName());
+    if (!property.isValid()) reportNoSuchProperty(object, context.roleName(), getLocation(context));
+    return property;
+}
+
+Krel::ImmutableProperty ReaderCore::getMetaProperty(const Krel::ClassObject& object, const Krel::String& role,
+                                                    const Tamsk::Location& location) {
+    const Krel::ImmutableProperty property = findMetaProperty(object, role);
+    if (!property.isValid()) reportNoSuchProperty(object, role, location);
+    return property;
+}
+
+Krel::ImmutableProperty ReaderCore::findMetaProperty(const Krel::ClassObject& object, const Krel::String& role) {
     const Krel::ImmutableClass cls = object.getMetaClass();
-    const Krel::String& role = context.roleName();
     const std::u16string_view text = role.view();
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(cls.desc()) ^
                               (reinterpret_cast<std::uintptr_t>(text.data()) * 0xC2B2AE3D27D4EB4Full);
@@ -106,14 +118,14 @@ Krel::ImmutableProperty ReaderCore::getMetaProperty(const Krel::ClassObject& obj
         slot.role = role;
         slot.property = property;
     }
-    if (!property.isValid()) {
-        const Tamsk::Location location = getLocation(context);
-        Utils::pushMsg(Krel::UserMessage::Error,
-                       qdk::autosar::xmlReaderNoSuchProperty(context.roleName().str(),
-                                                             object.getMetaClass().getQualifiedName().str(),
-                                                             location.getFileName(), location.getLine()));
-    }
     return property;
+}
+
+void ReaderCore::reportNoSuchProperty(const Krel::ClassObject& object, const Krel::String& role,
+                                      const Tamsk::Location& location) {
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderNoSuchProperty(role.str(), object.getMetaClass().getQualifiedName().str(),
+                                                         location.getFileName(), location.getLine()));
 }
 
 void ReaderCore::applyAttributeContext(const Krel::ClassObject& object, const Context& context) {

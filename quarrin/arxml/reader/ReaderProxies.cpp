@@ -44,9 +44,8 @@ namespace {
 const Krel::String kPrimitiveImplementationTypeProxy = u"PrimitiveImplementationTypeProxy";
 const Krel::String kPrimitiveApplicationTypeProxy = u"PrimitiveApplicationTypeProxy";
 
-const Krel::String& kSenderReceiver = tags::kSenderReceiverInterface;
-const Krel::String& kNvData = tags::kNvDataInterface;
-const Krel::String& kParameter = tags::kParameterInterface;
+const ReaderCore::FlowPortDests kFlowPortDests = {tags::kSenderReceiverInterface, tags::kNvDataInterface,
+                                                  tags::kParameterInterface};
 const Krel::String& kClientServer = tags::kClientServerInterface;
 const Krel::String& kModeSwitch = tags::kModeSwitchInterface;
 const Krel::String& kTrigger = tags::kTriggerInterface;
@@ -141,7 +140,7 @@ Krel::ClassObject Impl::createPort(const Krel::String& text, const Reference& re
     if (!iface.isValid()) return Krel::ClassObject();
     // The creators take the reference for its location, which messages about the port name.
     if (ifc::DataInterface(iface).isValid())
-        return createFlowPort(ref, iface, *proxy, portPath, swImplPolicyElements);
+        return createFlowPort(ref, iface, *proxy, portPath, kFlowPortDests, swImplPolicyElements);
     if (ifc::ClientServerInterface(iface).isValid()) return createClientServerPort(ref, iface, *proxy, portPath);
     if (ifc::ModeSwitchInterface(iface).isValid()) return createModePort(ref, iface, *proxy, portPath);
     if (ifc::TriggerInterface(iface).isValid()) return createTriggerPort(ref, iface, *proxy, portPath);
@@ -228,16 +227,16 @@ struct PortBuilder {
 } // namespace
 
 Krel::ClassObject ReaderCore::createFlowPort(const Reference& ref, Krel::ClassObject iface, const PortProxy& proxy,
-                                             const Krel::String& portPath,
+                                             const Krel::String& portPath, const FlowPortDests& dests,
                                              const std::map<std::u16string, bool>& queuedElements) {
     PortBuilder builder{*this, ref, proxy, portPath, proxy.contents.contexts(), {}, {}};
-    if (proxy.interfaceDest == kSenderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
+    if (proxy.interfaceDest == dests.senderReceiver && ifc::SenderReceiverInterface(iface).isValid()) {
         builder.create(kSenderReceiverPorts, iface);
         builder.sequence =
             addMissingComSpecs(proxy, std::move(builder.sequence), ifc::PortInterface(iface), queuedElements);
     }
-    if (proxy.interfaceDest == kNvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
-    if (proxy.interfaceDest == kParameter && ifc::ParameterInterface(iface).isValid()) {
+    if (proxy.interfaceDest == dests.nvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
+    if (proxy.interfaceDest == dests.parameter && ifc::ParameterInterface(iface).isValid()) {
         checkPortKind(*this, proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {
             reportInvalidPRPort(proxy, "ParameterInterface", ref);

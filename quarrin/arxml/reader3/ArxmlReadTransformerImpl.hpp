@@ -12,6 +12,7 @@
 //   Reader3Hooks.cpp             composite, reference and proxy hooks, the model post-processor
 //   Reader3Types.cpp             types built from their compu method and base type after reading
 //   Reader3DataTypes.cpp         REAL-, INTEGER-, BOOLEAN-, ARRAY-, RECORD- and OPAQUE-TYPE
+//   Reader3Ports.cpp             ports made from their records, and their invalidation policies
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -21,6 +22,7 @@
 #include "Krel/Serializer/Reference.hpp"
 #include "Tamsk/Location.hpp"
 #include "arxml/core/MessageBuilders.hpp"
+#include "Velmora/metamodel/arplatform/port/Port.hpp"
 #include "arxml/reader/ReaderCore.hpp"
 #include "quarrin/arxml/ArxmlReadTransformer.hpp"
 
@@ -74,10 +76,6 @@ public:
     // From now on, references whose path begins with `prefix` (followed by "/" or nothing) name the
     // path that begins with `replacement` instead.
     void addPackageAlias(const std::u16string& prefix, const std::u16string& replacement);
-    // The property `role` of the object's class; one the class lacks is reported at `location`
-    // (xmlReaderInvalidProperty) and comes back invalid, as for a null object.
-    Krel::ImmutableProperty getMetaProperty(const Krel::ClassObject& object, const Krel::String& role,
-                                            const Tamsk::Location& location);
     void postProcessModel(Krel::Model model);
 
     // --- Types from compu methods and base types (Reader3Types.cpp) ------------------------------
@@ -154,6 +152,17 @@ public:
     void processTypeLength(const Context& context, bool hasBaseType);
     // A text-table SYMBOL that is no C identifier cannot pass this schema's validation.
     bool endsAtBadTextTableSymbol() const override { return true; }
+    // --- Ports (Reader3Ports.cpp) ------------------------------------------------------------------
+
+    // The port of a port proxy's record (the reference's value is the port's path): sender-receiver,
+    // NV data and calibration interfaces give the core's flow ports, client-server interfaces its
+    // client and server ports; any other interface gives no port and no message.
+    Krel::ClassObject createPort(const Krel::String& text, const Krel::Serializer::Reference& ref);
+    // The invalidation policies of the data elements that the port infos of a data sender (receiver)
+    // port name, from the CAN-INVALIDATE (HANDLE-INVALID) texts the com specs recorded for them; a
+    // port of another class is left alone.
+    void addDataElementCanInvalidateAttributes(const Velmora::metamodel::arplatform::port::Port& port);
+    void addDataElementHandleInvalidAttributes(const Velmora::metamodel::arplatform::port::Port& port);
 
     // --- State of the 2.x/3.x reader -------------------------------------------------------------
 

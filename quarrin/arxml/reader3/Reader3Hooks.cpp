@@ -35,6 +35,12 @@ void Impl::handleComposites(const Context&, const Krel::ClassObject& object) {
 
 LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Reference& ref) {
     LinkedElement result(ref.object, ref.property, Krel::ClassObject());
+    if (ref.typeName == proxykinds::kPortPrototypeProxy) {
+        result.target = createPort(text, ref);
+        if (ref.roleName == componentNames::Component::kRoleOwnedPort)
+            result.property = getPortOwnerRole(result.object, result.target);
+        return result;
+    }
     // A type whose class its compu method decides; a base type only completes the records of the
     // type, which its compu method's proxy then builds.
     if (ref.typeName == proxykinds::kCompuMethodProxy)
@@ -43,7 +49,6 @@ LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Refere
         createSemanticInfoFromBaseType(text, ref);
         return result;
     }
-    // Ports are made by their reader's pass; until it exists, their proxies link nothing.
     if (ref.typeName != proxykinds::kReparentProxy) return result;
     // The proxy's owner moves under the property of the object its path names. Nothing stands in
     // for a path that names nothing: the owner then stays where it was read.
@@ -72,19 +77,6 @@ void Impl::addPackageAlias(const std::u16string& prefix, const std::u16string& r
     packageAliases[prefix] = replacement;
     // Any path may now begin with an alias: resolution takes each through updateReference.
     ownAliases = true;
-}
-
-Krel::ImmutableProperty Impl::getMetaProperty(const Krel::ClassObject& object, const Krel::String& role,
-                                              const Tamsk::Location& location) {
-    if (!object.isValid()) return Krel::ImmutableProperty();
-    const Krel::ImmutableClass cls = object.getMetaClass();
-    if (!cls.isValid()) return Krel::ImmutableProperty();
-    const Krel::ImmutableProperty property = cls.getProperty(role.to_string());
-    if (!property.isValid())
-        Utils::pushMsg(Krel::UserMessage::Error,
-                       qdk::autosar::xmlReaderInvalidProperty(Krel::getName(object).str(), cls.getName().str(),
-                                                              role.str(), location.getFileName(), location.getLine()));
-    return property;
 }
 
 void Impl::postProcessModel(Krel::Model) {}

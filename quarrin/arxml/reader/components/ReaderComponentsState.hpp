@@ -16,6 +16,7 @@
 #include "Krel/Serializer/Context.hpp"
 #include "Krel/Serializer/ContextSequence.hpp"
 #include "Krel/String.hpp"
+#include "Velmora/metamodel/arplatform/interface/Enums.hpp"
 #include "arxml/reader/TextKeyedTable.hpp"
 #include "arxml/reader/components/PortContents.hpp"
 
@@ -95,6 +96,16 @@ struct ReaderComponentsState {
     std::unordered_map<std::uint64_t, InterfacePolicies> interfacePolicies;
     // The shapes of the Contexts the port records keep (made with the first record).
     std::shared_ptr<PortContextShapes> portContextShapes;
+    // What the 2.x/3.x com specs record by the qualified path of their data element, for the ports
+    // made from the records: the data element's IS-QUEUED, which chooses the class of a default com
+    // spec, and the CAN-INVALIDATE of a sender and the HANDLE-INVALID of a receiver com spec, which
+    // set the element's invalidation policy when its port is made.
+    std::map<std::u16string, bool> dataElementIsQueued;
+    std::unordered_map<std::u16string, std::u16string> canInvalidateByDataElement;
+    std::unordered_map<std::u16string, std::u16string> handleInvalidByDataElement;
+    // The policy of a HANDLE-INVALID text ("DONT-INVALIDATE", "KEEP", "REPLACE"); false for any other.
+    static bool invalidationPolicyOfText(const std::u16string& text,
+                                         Velmora::metamodel::arplatform::interface::InvalidationPolicyKind& kind);
 };
 
 } // namespace Transforms

@@ -413,24 +413,29 @@ void Impl::tooManyUuidsCheck() {
     }
 }
 
-void Impl::setDataElementFlowDataInvalidationPolicies() {
+bool ReaderComponentsState::invalidationPolicyOfText(const std::u16string& text, mi::InvalidationPolicyKind& kind) {
     static const struct {
         const char16_t* text;
         mi::InvalidationPolicyKind kind;
     } kPolicies[] = {{u"DONT-INVALIDATE", mi::InvalidationPolicyKind::DontInvalidate},
                      {u"KEEP", mi::InvalidationPolicyKind::Keep},
                      {u"REPLACE", mi::InvalidationPolicyKind::Replace}};
+    for (const auto& policy : kPolicies) {
+        if (text != policy.text) continue;
+        kind = policy.kind;
+        return true;
+    }
+    return false;
+}
+
+void Impl::setDataElementFlowDataInvalidationPolicies() {
     for (const auto& entry : invalidationPolicies) {
         const mi::FlowData data(resolveReference(entry.first));
         if (!data.isValid()) continue;
-        bool known = false;
-        for (const auto& policy : kPolicies) {
-            if (entry.second != policy.text) continue;
-            data.setInvalidationPolicy(policy.kind);
-            known = true;
-            break;
-        }
-        if (!known)
+        mi::InvalidationPolicyKind kind;
+        if (invalidationPolicyOfText(entry.second, kind))
+            data.setInvalidationPolicy(kind);
+        else
             Utils::pushMsg(Krel::UserMessage::Error,
                            qdk::autosar::signalInvalidationUnsupportedInvalidationPolicy(entry.second));
     }

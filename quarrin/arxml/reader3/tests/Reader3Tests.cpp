@@ -350,7 +350,7 @@ TEST(Reader3Hooks, ReparentProxyMovesItsOwnerUnderThePathsObject) {
     // A role the new owner lacks is reported at the proxy's position.
     const Krel::Serializer::LinkedElement wrongRole = proxy(u"ReparentProxy", u"Behavior", u"/P");
     EXPECT_FALSE(wrongRole.property.isValid());
-    EXPECT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderInvalidProperty"});
+    EXPECT_EQ(messages.keys(), std::vector<std::string>{"xmlReaderNoSuchProperty"});
     EXPECT_EQ(messages.stream.messages.front().getLine(), 7u);
 }
 
