@@ -25,6 +25,7 @@
 //   ReaderModelHooks.cpp         the replay of recorded Contexts (beside the 4.0 reader's hooks)
 //   types/ReaderTypeBuildingSemantics.cpp, DecimalValue.cpp
 //                                what compu scales say: enumeration or fixed-point scaling
+//   ReaderProxies.cpp            ports from their records (beside the 4.0 reader's proxies)
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -129,6 +129,8 @@ struct PortCase {
     const char* message;    // "" when none
 };
 
+void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
+
 class Reader3PortClasses : public ::testing::TestWithParam<PortCase> {};
 
 TEST_P(Reader3PortClasses, ClassFollowsInterfaceKindAndDeclaration) {
@@ -294,6 +296,8 @@ struct PolicyCase {
     Policy after;
     const char* message;  // "" when none
 };
+
+void PrintTo(const PolicyCase& c, std::ostream* out) { *out << c.name; }
 
 class Reader3InvalidationPolicies : public ::testing::TestWithParam<PolicyCase> {};
 
