@@ -110,8 +110,9 @@ void reportInvalidPRPort(const PortProxy& proxy, const char* word, const Referen
 
 } // namespace
 
-Context ReaderCore::createProxyReference(const Krel::String& kind, const Krel::String& roleName, const Krel::String& path,
-                                   const Context& parent, const Tamsk::Location& location) {
+Context ReaderCore::createProxyReference(const Krel::String& kind, const Krel::String& roleName,
+                                         const Krel::String& path, const Context& parent,
+                                         const Tamsk::Location& location) {
     Context context = createReference(kind, roleName, path, parent, location);
     context.detach();
     context.setIsProxy(true);
@@ -204,7 +205,7 @@ struct PortBuilder {
         checkPortKind(impl, proxy.kind);
         create(proxy.kind == PortKind::ProvidedPort   ? row.p
                : proxy.kind == PortKind::RequiredPort ? row.r
-                                                            : row.pr,
+                                                      : row.pr,
                iface);
     }
 
@@ -235,7 +236,8 @@ Krel::ClassObject ReaderCore::createFlowPort(const Reference& ref, Krel::ClassOb
         builder.sequence =
             addMissingComSpecs(proxy, std::move(builder.sequence), ifc::PortInterface(iface), queuedElements);
     }
-    if (proxy.interfaceDest == dests.nvData && ifc::NvDataInterface(iface).isValid()) builder.create(kNvDataPorts, iface);
+    if (proxy.interfaceDest == dests.nvData && ifc::NvDataInterface(iface).isValid())
+        builder.create(kNvDataPorts, iface);
     if (proxy.interfaceDest == dests.parameter && ifc::ParameterInterface(iface).isValid()) {
         checkPortKind(*this, proxy.kind);
         if (proxy.kind == PortKind::ProvidedRequiredPort) {

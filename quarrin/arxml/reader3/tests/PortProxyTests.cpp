@@ -440,8 +440,8 @@ TEST(Reader3Replay, WhatTheClassCannotHoldIsReportedAndUnbalancedSequencesEndThe
     replay.addContext(at(f.r.impl.createAttribute(u"Krel.String", u"noSuchRole", u"x", Context()), 5));
     replay.addContext(f.r.impl.createAttribute(u"Krel.String", u"Name", u"S", Context()));
     f.r.impl.applyContextSequence(port, replay);
-    EXPECT_EQ(f.messages.keys(),
-              (std::vector<std::string>{"xmlReaderNotValueObject", "xmlReaderNoSuchProperty", "xmlReaderNoSuchProperty"}));
+    EXPECT_EQ(f.messages.keys(), (std::vector<std::string>{"xmlReaderNotValueObject", "xmlReaderNoSuchProperty",
+                                                           "xmlReaderNoSuchProperty"}));
     for (std::size_t i = 0; i < f.messages.stream.messages.size(); ++i) {
         EXPECT_EQ(f.messages.stream.messages[i].getFile(), "port.arxml");
         EXPECT_EQ(f.messages.stream.messages[i].getLine(), static_cast<int>(3 + i));
