@@ -36,9 +36,6 @@ struct ReaderComponentsState {
     bool isServiceFlag = false;
     bool inModeGroup = false;
     bool argumentDirectionSeen = false;
-    // The IS-QUEUED of each data element of a 2.x/3.x interface, by the element's path: a port
-    // without a com spec for the element gets a queued or unqueued one by it.
-    std::map<std::u16string, bool> dataElementIsQueued;
     // The data element or operation reference of the com spec or annotation being read.
     Krel::Serializer::Context portInfoElementRef;
     // The DATA-FILTER-TYPE of the data filter being read.
@@ -96,7 +93,7 @@ struct ReaderComponentsState {
     std::unordered_map<std::uint64_t, InterfacePolicies> interfacePolicies;
     // The shapes of the Contexts the port records keep (made with the first record).
     std::shared_ptr<PortContextShapes> portContextShapes;
-    // What the 2.x/3.x com specs record by the qualified path of their data element, for the ports
+    // What the 2.x/3.x interfaces and com specs record by the qualified path of their data element, for the ports
     // made from the records: the data element's IS-QUEUED, which chooses the class of a default com
     // spec, and the CAN-INVALIDATE of a sender and the HANDLE-INVALID of a receiver com spec, which
     // set the element's invalidation policy when its port is made.
