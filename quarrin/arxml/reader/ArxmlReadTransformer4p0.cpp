@@ -49,6 +49,9 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     : ReaderCore(domain_, resolver_, merger_, owner_, options_, tags::kAutosarNamespace,
                  AssertionSource{kSourceName, 1332, 1351}, kCompuScaleRules) {
     instanceRefKeys.reset(new InstanceRefKeyMap());
+    componentRows = &kComponentRows;
+    portRows = &kPortRows;
+    comSpecRows = &kComSpecRows;
 }
 
 Impl::~ArxmlReadTransformerImpl() {

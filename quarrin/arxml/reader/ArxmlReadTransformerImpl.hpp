@@ -408,13 +408,15 @@ public:
     //
     // The family's state: components/ReaderComponentsState.hpp.
 
+    // The reader's rows of the component types and the ports the core's bodies read
+    // (components/ReaderComponentTypes.cpp, ReaderPorts.cpp, ReaderComSpecs.cpp).
+    static const ComponentRows kComponentRows;
+    static const PortRows kPortRows;
+    static const ComSpecRows kComSpecRows;
+
     // --- Handlers --------------------------------------------------------------------------------
 
-    ContextSequence processSoftwareComponent(const Context& context);
     ContextSequence postProcessSoftwareComponent(const Context& context);
-    ContextSequence processParameterComponent(const Context& context);
-    ContextSequence processCompositionComponent(const Context& context);
-    ContextSequence postProcessCompositionComponent(const Context& context);
     ContextSequence processModeSwitchInterface(const Context& context);
     ContextSequence postProcessModeSwitchInterface(const Context& context);
     ContextSequence postProcessCalPrmInterface(const Context& context);
@@ -445,48 +447,12 @@ public:
     ContextSequence passOverUnmodelledEvent(const Context& context);
 
     // Port prototypes (components/ReaderPorts.cpp).
-    ContextSequence processRPortPrototype(const Context& context);
-    ContextSequence postProcessRPortPrototype(const Context& context);
-    ContextSequence processPPortPrototype(const Context& context);
-    ContextSequence postProcessPPortPrototype(const Context& context);
     ContextSequence processPRPortPrototype(const Context& context);
     ContextSequence postProcessPRPortPrototype(const Context& context);
-    ContextSequence processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
-    ContextSequence postProcessPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
-    // A port-info block of a port: its data element or operation, and where its Contexts stand in
-    // the port's recorded sequence [begin, end).
-    struct PortInfoBlock {
-        Krel::String key;
-        std::size_t begin = 0;
-        std::size_t end = 0;
-    };
-    using PortInfoBlocks = std::vector<PortInfoBlock>;
-    // The blocks' Contexts of `recorded`, in the order the file has their keys (of their first
-    // blocks); the blocks of one key joined in the order read. The sequence has room for `room` more
-    // Contexts.
-    ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
-                                          std::size_t room);
-    void fixPortInfos(ContextSequence& contents, const Context& interfaceRef);
 
     // Com specs, port annotations and data filters (components/ReaderComSpecs.cpp).
-    void registerComSpecs(PortKind kind);
-    ContextSequence processComSpec(const Context& context);
-    ContextSequence postProcessComSpec(const Context& context);
-    ContextSequence postProcessDataElementRef(const Context& context);
-    ContextSequence postProcessOperationRef(const Context& context);
-    ContextSequence postProcessTimeout(const Context& context);
     ContextSequence processInitValue(const Context& context);
-    void registerPortAnnotations();
-    ContextSequence processPortAnnotation(const Context& context);
-    ContextSequence postProcessPortAnnotation(const Context& context);
-    ContextSequence postProcessLimitKind(const Context& context);
-    ContextSequence postProcessProcessingKind(const Context& context);
-    ContextSequence postProcessSignalAge(const Context& context);
-    ContextSequence processDataFilter(const Context& context);
     ContextSequence postProcessDataFilterType(const Context& context);
-    ContextSequence postProcessDataFilter(const Context& context);
-    // The class name without its package, as the ids of port infos and com specs take it.
-    static Krel::String shortClassNameOf(const Krel::String& className);
 
     // Component prototypes and connectors (components/ReaderCompositions.cpp).
     ContextSequence processComponentPrototype(const Context& context);

@@ -724,6 +724,112 @@ public:
     ContextSequence postProcessDataPrototype(const Context& context);
     ContextSequence processSwDataDefProps(const Context& context);
     ContextSequence postProcessSwCalibrationAccess(const Context& context);
+    // --- Components, ports and com specs, shared by both schemas (reader/components/) ---------------
+    //
+    // The bodies are one for both readers; where the schemas differ, each reader gives its rows (its
+    // component kinds and scopes, its port and com-spec rows) through the pointers below, which its
+    // construction sets.
+
+    // The kind of an atomic component by its element.
+    struct AtomicKindRow {
+        const Krel::String& tag;
+        const char* kind;
+    };
+    // What a reader's component types read: the atomic kinds, and the scope of each component type.
+    struct ComponentRows {
+        const AtomicKindRow* atomicKinds;
+        std::size_t atomicKindCount;
+        ScopeTable atomicScope;
+        ScopeTable parameterScope;
+        ScopeTable compositionScope;
+    };
+    // A com spec: its port-info and com-spec classes and roles, and its children.
+    struct ComSpecRow {
+        const Krel::String& tag;
+        const Krel::String& infoClass;
+        const Krel::String& infoRole;
+        const Krel::String& comSpecClass;
+        const Krel::String& comSpecRole;
+        ScopeTable table;
+        // The com spec holds a data filter (registerDataFilters).
+        bool readsDataFilter = false;
+    };
+    // What a reader's ports read and how a port's record is put together.
+    struct PortRows {
+        // The interface reference of each port kind (by PortKind), and the port's further rows
+        // (null for none).
+        ScopeTable interfaceRows[3];
+        const ScopeTable* portScope;
+        // The DEST of a parameter interface, whose receiver com specs and annotations become
+        // parameter ones, and the role of the initial value such a com spec keeps.
+        const Krel::String& parameterInterfaceDest;
+        const Krel::String& keptInitValueRole;
+        // The port-info blocks of one data element or operation become one port info (its last
+        // block's class, the first reference), in the order of their paths, instead of staying
+        // blocks of their own in the order of the file; and a block discarded for want of its
+        // reference is reported with what it held (a com spec or an annotation).
+        bool joinsBlocksOfOneKey;
+        bool namesDiscardedPart;
+    };
+    // The com specs a provided and a required port read, and the rows of each com spec.
+    struct ComSpecRows {
+        ScopeTable providedComSpecs;
+        ScopeTable requiredComSpecs;
+        const ComSpecRow* comSpecs;
+        std::size_t comSpecCount;
+        // The element that holds a data filter's kind, with its parameters inside.
+        ScopeTable dataFilterRows;
+    };
+    const ComponentRows* componentRows = nullptr;
+    const PortRows* portRows = nullptr;
+    const ComSpecRows* comSpecRows = nullptr;
+
+    ContextSequence processSoftwareComponent(const Context& context);
+    ContextSequence processParameterComponent(const Context& context);
+    ContextSequence processCompositionComponent(const Context& context);
+    ContextSequence postProcessCompositionComponent(const Context& context);
+
+    // Port prototypes (components/ReaderPorts.cpp).
+    ContextSequence processRPortPrototype(const Context& context);
+    ContextSequence postProcessRPortPrototype(const Context& context);
+    ContextSequence processPPortPrototype(const Context& context);
+    ContextSequence postProcessPPortPrototype(const Context& context);
+    ContextSequence processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
+    ContextSequence postProcessPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context);
+    // A port-info block of a port: its data element or operation, and where its Contexts stand in
+    // the port's recorded sequence [begin, end).
+    struct PortInfoBlock {
+        Krel::String key;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    using PortInfoBlocks = std::vector<PortInfoBlock>;
+    // The blocks' Contexts of `recorded`, in the order the file has their keys (of their first
+    // blocks); the blocks of one key joined in the order read. The sequence has room for `room` more
+    // Contexts.
+    ContextSequence joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
+                                          std::size_t room);
+    void fixPortInfos(ContextSequence& contents, const Context& interfaceRef);
+
+    // Com specs, port annotations and data filters (components/ReaderComSpecs.cpp).
+    void registerComSpecs(PortKind kind);
+    ContextSequence processComSpec(const Context& context);
+    ContextSequence postProcessComSpec(const Context& context);
+    ContextSequence postProcessDataElementRef(const Context& context);
+    ContextSequence postProcessOperationRef(const Context& context);
+    ContextSequence postProcessTimeout(const Context& context);
+    void registerPortAnnotations();
+    ContextSequence processPortAnnotation(const Context& context);
+    ContextSequence postProcessPortAnnotation(const Context& context);
+    ContextSequence postProcessLimitKind(const Context& context);
+    ContextSequence postProcessProcessingKind(const Context& context);
+    ContextSequence postProcessSignalAge(const Context& context);
+    // The rows of a data filter, in the scope of its com spec.
+    void registerDataFilters();
+    ContextSequence processDataFilter(const Context& context);
+    ContextSequence postProcessDataFilter(const Context& context);
+    // The class name without its package, as the ids of port infos and com specs take it.
+    static Krel::String shortClassNameOf(const Krel::String& className);
 
     // --- State of the core -----------------------------------------------------------------------
 

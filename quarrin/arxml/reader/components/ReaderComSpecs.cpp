@@ -8,12 +8,14 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "Krel/Exception.hpp"
 #include "Velmora/metamodel/arplatform/interface/Names.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "arxml/reader/components/ComSpecRows.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
 namespace mmArplatform {
@@ -32,18 +34,9 @@ const Krel::String kRoleInfoNv = u"Info";
 const Krel::String kRoleComSpecNv = u"ComSpec";
 const Krel::String kRoleAnnotationCapital = u"Annotation";
 
-// The child rows of the com specs, one per child element.
-#define QZ_DATA_ELEMENT_ROW QZ_LEAVE(tags::kDataElementRef, postProcessDataElementRef)
-#define QZ_TIMEOUT_ROW QZ_LEAVE(tags::kTimeout, postProcessTimeout)
+// The child rows of the com specs, one per child element (those both schemas read alike:
+// ComSpecRows.hpp).
 #define QZ_INIT_VALUE_ROW QZ_ENTER(tags::kInitValue, processInitValue)
-#define QZ_END_TO_END_ROW                                                                                        \
-    QZ_LEAF(tags::kUsesEndToEndProtection, Boolean, valueNames::kBoolean,                                    \
-            portNames::DataSenderPortComSpec::kRoleUsesEndToEndProtection, true, "postProcessEndToEndProtection")
-#define QZ_QUEUE_LENGTH_ROW                                                                                      \
-    QZ_LEAF(tags::kQueueLength, Attribute, valueNames::kInteger, portNames::ServerPortComSpec::kRoleQueueLength, \
-            true, "postProcessQueueLength")
-#define QZ_OPERATION_ROW QZ_LEAVE(tags::kOperationRef, postProcessOperationRef)
-#define QZ_PARAMETER_ROW QZ_LEAVE(tags::kParameterRef, postProcessDataElementRef)
 #define QZ_VARIABLE_ROW QZ_LEAVE(tags::kVariableRef, postProcessDataElementRef)
 
 const Impl::ScopeRow kQueuedSenderScope[] = {QZ_DATA_ELEMENT_ROW, QZ_TIMEOUT_ROW, QZ_END_TO_END_ROW};
@@ -51,56 +44,25 @@ const Impl::ScopeRow kNonqueuedSenderScope[] = {QZ_DATA_ELEMENT_ROW, QZ_TIMEOUT_
                                                 QZ_END_TO_END_ROW};
 const Impl::ScopeRow kServerScope[] = {QZ_OPERATION_ROW, QZ_QUEUE_LENGTH_ROW};
 const Impl::ScopeRow kQueuedReceiverScope[] = {QZ_DATA_ELEMENT_ROW, QZ_QUEUE_LENGTH_ROW, QZ_END_TO_END_ROW};
-// The data filter's rows first; none removes itself, so each filter of the com spec is read.
+// After the data filter's rows (registerDataFilters).
 const Impl::ScopeRow kNonqueuedReceiverScope[] = {
-    QZ_LEAF(tags::kMask, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMask, false,
-            "postProcessFilterMask"),
-    QZ_LEAF(tags::kMax, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMax, false,
-            "postProcessFilterMax"),
-    QZ_LEAF(tags::kMin, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMin, false,
-            "postProcessFilterMin"),
-    QZ_LEAF(tags::kOffset, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleOffset, false,
-            "postProcessFilterOffset"),
-    QZ_LEAF(tags::kPeriod, Attribute, valueNames::kInteger, portNames::DataFilter::kRolePeriod, false,
-            "postProcessFilterPeriod"),
-    QZ_LEAF(tags::kX, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleX, false, "postProcessFilterX"),
+    QZ_DATA_ELEMENT_ROW,  QZ_INIT_VALUE_ROW,    QZ_ALIVE_TIMEOUT_ROW,
+    QZ_ENABLE_UPDATE_ROW, QZ_HANDLE_NEVER_RECEIVED_ROW, QZ_END_TO_END_ROW,
+};
+// A FILTER holds its kind as its DATA-FILTER-TYPE.
+const Impl::ScopeRow kDataFilterRows[] = {
     QZ_ENTER(tags::kFilter, processDataFilter),
     QZ_LEAVE(tags::kDataFilterType, postProcessDataFilterType),
     QZ_LEAVE(tags::kFilter, postProcessDataFilter),
-    QZ_DATA_ELEMENT_ROW,
-    QZ_INIT_VALUE_ROW,
-    QZ_LEAF(tags::kAliveTimeout, Attribute, valueNames::kDouble,
-            portNames::DataReceiverNonqueuedPortComSpec::kRoleAliveTimeout, true, "postProcessAliveTimeout"),
-    QZ_LEAF(tags::kEnableUpdate, Boolean, valueNames::kBoolean,
-            portNames::DataReceiverNonqueuedPortComSpec::kRoleEnableUpdate, true, "postProcessEnableUpdate"),
-    QZ_LEAF(tags::kHandleNeverReceived, Boolean, valueNames::kBoolean,
-            portNames::DataReceiverNonqueuedPortComSpec::kRoleHandleNeverReceived, true,
-            "postProcessHandleNeverReceived"),
-    QZ_END_TO_END_ROW,
 };
 const Impl::ScopeRow kClientScope[] = {QZ_OPERATION_ROW};
 const Impl::ScopeRow kParameterScope[] = {QZ_PARAMETER_ROW, QZ_INIT_VALUE_ROW};
 const Impl::ScopeRow kNvProvideScope[] = {QZ_VARIABLE_ROW, QZ_ENTER(tags::kRamBlockInitValue, processInitValue)};
 const Impl::ScopeRow kNvRequireScope[] = {QZ_VARIABLE_ROW, QZ_INIT_VALUE_ROW};
-#undef QZ_DATA_ELEMENT_ROW
-#undef QZ_TIMEOUT_ROW
 #undef QZ_INIT_VALUE_ROW
-#undef QZ_END_TO_END_ROW
-#undef QZ_QUEUE_LENGTH_ROW
-#undef QZ_OPERATION_ROW
-#undef QZ_PARAMETER_ROW
 #undef QZ_VARIABLE_ROW
 
-// Each com spec: its port-info and com-spec classes and roles, and its children.
-struct ComSpecRow {
-    const Krel::String& tag;
-    const Krel::String& infoClass;
-    const Krel::String& infoRole;
-    const Krel::String& comSpecClass;
-    const Krel::String& comSpecRole;
-    Impl::ScopeTable table;
-};
-const ComSpecRow kComSpecs[] = {
+const Impl::ComSpecRow kComSpecs[] = {
     {tags::kQueuedSenderComSpec, portNames::DataSenderPortInfo::kClass, portNames::Port::kRoleInfo,
      portNames::DataSenderQueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kQueuedSenderScope},
     {tags::kNonqueuedSenderComSpec, portNames::DataSenderPortInfo::kClass, portNames::Port::kRoleInfo,
@@ -110,7 +72,8 @@ const ComSpecRow kComSpecs[] = {
     {tags::kQueuedReceiverComSpec, portNames::DataReceiverPortInfo::kClass, portNames::Port::kRoleInfo,
      portNames::DataReceiverQueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kQueuedReceiverScope},
     {tags::kNonqueuedReceiverComSpec, portNames::DataReceiverPortInfo::kClass, portNames::Port::kRoleInfo,
-     portNames::DataReceiverNonqueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kNonqueuedReceiverScope},
+     portNames::DataReceiverNonqueuedPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kNonqueuedReceiverScope,
+     true},
     {tags::kClientComSpec, portNames::ClientPortInfo::kClass, portNames::Port::kRoleInfo,
      portNames::ClientPortComSpec::kClass, portNames::PortInfo::kRoleComSpec, kClientScope},
     {tags::kParameterRequireComSpec, portNames::ParameterReceiverPortInfo::kClass, portNames::Port::kRoleInfo,
@@ -168,23 +131,34 @@ struct LiteralRow {
 };
 const LiteralRow kLimitKinds[] = {{"NONE", "none"}, {"MIN", "min"}, {"MAX", "max"}};
 const LiteralRow kProcessingKinds[] = {{"NONE", "none"}, {"RAW", "raw"}, {"FILTERED", "filtered"}};
-const LiteralRow kDataFilterKinds[] = {
-    {"ALWAYS", "always"},
-    {"NEVER", "never"},
-    {"MASKED-NEW-EQUALS-X", "maskedNewEqualsX"},
-    {"MASKED-NEW-DIFFERS-X", "maskedNewDiffersX"},
-    {"MASKED-NEW-EQUALS-MASKED-OLD", "maskedNewEqualsMaskedOld"},
-    {"MASKED-NEW-DIFFERS-MASKED-OLD", "maskedNewDiffersMaskedOld"},
-    {"NEW-IS-EQUAL", "newIsEqual"},
-    {"NEW-IS-DIFFERENT", "newIsDifferent"},
-    {"NEW-IS-WITHIN", "newIsWithin"},
-    {"NEW-IS-OUTSIDE", "newIsOutside"},
-    {"NEW-IS-GREATER", "newIsGreater"},
-    {"NEW-IS-LESS-OR-EQUAL", "newIsLessOrEqual"},
-    {"NEW-IS-LESS", "newIsLess"},
-    {"NEW-IS-GREATER-OR-EQUAL", "newIsGreaterOrEqual"},
-    {"ONE-EVERY-N", "oneEveryN"},
+// The kinds of a data filter by their text (AUTOSAR 4.0) or tag (AUTOSAR 2.x/3.x).
+struct FilterKindRow {
+    const Krel::String& text;
+    const char* literal;
 };
+const FilterKindRow kDataFilterKinds[] = {
+    {tags::kAlways, "always"},
+    {tags::kNever, "never"},
+    {tags::kMaskedNewEqualsX, "maskedNewEqualsX"},
+    {tags::kMaskedNewDiffersX, "maskedNewDiffersX"},
+    {tags::kMaskedNewEqualsMaskedOld, "maskedNewEqualsMaskedOld"},
+    {tags::kMaskedNewDiffersMaskedOld, "maskedNewDiffersMaskedOld"},
+    {tags::kNewIsEqual, "newIsEqual"},
+    {tags::kNewIsDifferent, "newIsDifferent"},
+    {tags::kNewIsWithin, "newIsWithin"},
+    {tags::kNewIsOutside, "newIsOutside"},
+    {tags::kNewIsGreater, "newIsGreater"},
+    {tags::kNewIsLessOrEqual, "newIsLessOrEqual"},
+    {tags::kNewIsLess, "newIsLess"},
+    {tags::kNewIsGreaterOrEqual, "newIsGreaterOrEqual"},
+    {tags::kOneEveryN, "oneEveryN"},
+};
+
+const char* filterKindOf(std::u16string_view text) {
+    for (const FilterKindRow& row : kDataFilterKinds)
+        if (text == row.text.view()) return row.literal;
+    return nullptr;
+}
 
 template <std::size_t N>
 const char* literalOf(const LiteralRow (&rows)[N], const Krel::String& text) {
@@ -196,7 +170,7 @@ const char* literalOf(const LiteralRow (&rows)[N], const Krel::String& text) {
 // Ends the com spec or annotation open at the end of the pending sequence: every Context without a
 // position gets the element's end, then the end of the inner element, the reference to the data
 // element or operation (an empty Context without one) and the end of the port info follow.
-void closePortInfoBlock(Impl& impl, const Context& context, const Krel::String& innerRole,
+void closePortInfoBlock(ReaderCore& impl, const Context& context, const Krel::String& innerRole,
                         const Krel::String& innerRoleCapital) {
     const Tamsk::Location location = impl.getLocation(context);
     for (Context& c : impl.pendingSequence)
@@ -219,43 +193,54 @@ void closePortInfoBlock(Impl& impl, const Context& context, const Krel::String& 
             innerFound = true;
         }
     }
-    impl.pendingSequence.addContext(Impl::endOf(inner));
+    impl.pendingSequence.addContext(ReaderCore::endOf(inner));
     impl.pendingSequence.addContext(impl.portInfoElementRef);
-    impl.pendingSequence.addContext(Impl::endOf(info));
+    impl.pendingSequence.addContext(ReaderCore::endOf(info));
     impl.portInfoElementRef = Context();
 }
 
 } // namespace
 
-Krel::String Impl::shortClassNameOf(const Krel::String& className) {
+const Impl::ComSpecRows Impl::kComSpecRows = {kProvidedComSpecs, kRequiredComSpecs, kComSpecs, std::size(kComSpecs),
+                                              kDataFilterRows};
+
+// --- Shared by both schemas --------------------------------------------------------------------------
+
+namespace {
+
+// The parameters of a data filter, whatever element holds its kind; none removes itself, so each
+// filter of the com spec is read.
+const Impl::ScopeRow kDataFilterParameters[] = {
+    QZ_LEAF(tags::kMask, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMask, false,
+            "postProcessFilterMask"),
+    QZ_LEAF(tags::kMax, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMax, false,
+            "postProcessFilterMax"),
+    QZ_LEAF(tags::kMin, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleMin, false,
+            "postProcessFilterMin"),
+    QZ_LEAF(tags::kOffset, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleOffset, false,
+            "postProcessFilterOffset"),
+    QZ_LEAF(tags::kPeriod, Attribute, valueNames::kInteger, portNames::DataFilter::kRolePeriod, false,
+            "postProcessFilterPeriod"),
+    QZ_LEAF(tags::kX, Attribute, valueNames::kInteger, portNames::DataFilter::kRoleX, false, "postProcessFilterX"),
+};
+
+} // namespace
+
+void ReaderCore::registerDataFilters() {
+    registerScope(kDataFilterParameters);
+    registerScope(comSpecRows->dataFilterRows);
+}
+
+Krel::String ReaderCore::shortClassNameOf(const Krel::String& className) {
     return Krel::String(className.view().substr(className.view().rfind(u'.') + 1));
 }
 
 namespace {
 
-// The port-info and com-spec or annotation classes of a row without their package, as the ids of
-// the elements made take them: made once per row instead of once per element.
-struct ShortClassNames {
-    Krel::String info;
-    Krel::String inner;
-};
-// The names of each row of `table`, made on first use; `inner` picks a row's inner class.
-template <class Row, std::size_t N, class Inner>
-const ShortClassNames& shortNamesOf(const Row (&table)[N], const Row& row, Inner inner) {
-    static const std::vector<ShortClassNames> names = [&] {
-        std::vector<ShortClassNames> made;
-        for (const Row& r : table)
-            made.push_back({Impl::shortClassNameOf(r.infoClass), Impl::shortClassNameOf(inner(r))});
-        return made;
-    }();
-    return names[static_cast<std::size_t>(&row - table)];
-}
-const ShortClassNames& comSpecShortNames(const ComSpecRow& row) {
-    return shortNamesOf(kComSpecs, row, [](const ComSpecRow& r) -> const Krel::String& { return r.comSpecClass; });
-}
-const ShortClassNames& annotationShortNames(const AnnotationRow& row) {
-    return shortNamesOf(kAnnotations, row,
-                        [](const AnnotationRow& r) -> const Krel::String& { return r.annotationClass; });
+// A class name without its package, as the ids of the elements made take it: a view of the name,
+// so that no text is made per element.
+std::u16string_view shortClassView(const Krel::String& className) {
+    return className.view().substr(className.view().rfind(u'.') + 1);
 }
 
 // The ids of the two elements a com spec or annotation opens, as getUniqueIdentifier(base, name)
@@ -269,13 +254,13 @@ public:
             if (c == u'/') c = u'_';
         fStem = fId.size();
     }
-    Krel::String make(const Krel::String& name) {
+    Krel::String make(std::u16string_view name) {
         fId.resize(fStem);
-        fId += name.view();
+        fId += name;
         for (std::size_t i = fStem; i < fId.size(); ++i)
             if (fId[i] == u'/') fId[i] = u'_';
         char digits[24];
-        const auto written = std::to_chars(digits, digits + sizeof digits, Impl::takeIdNumber());
+        const auto written = std::to_chars(digits, digits + sizeof digits, ReaderCore::takeIdNumber());
         fId.append(digits, written.ptr);
         return Krel::String(fId);
     }
@@ -289,27 +274,34 @@ private:
 
 // --- Com specs ---------------------------------------------------------------------------------------
 
-void Impl::registerComSpecs(PortKind kind) {
-    if (kind == PortKind::ProvidedPort || kind == PortKind::ProvidedRequiredPort) registerScope(kProvidedComSpecs);
-    if (kind == PortKind::RequiredPort || kind == PortKind::ProvidedRequiredPort) registerScope(kRequiredComSpecs);
+void ReaderCore::registerComSpecs(PortKind kind) {
+    if (kind == PortKind::ProvidedPort || kind == PortKind::ProvidedRequiredPort)
+        registerScope(comSpecRows->providedComSpecs);
+    if (kind == PortKind::RequiredPort || kind == PortKind::ProvidedRequiredPort)
+        registerScope(comSpecRows->requiredComSpecs);
 }
 
-ContextSequence Impl::processComSpec(const Context& context) {
+ContextSequence ReaderCore::processComSpec(const Context& context) {
     pushScope();
     inComSpec = true;
     portInfoElementRef = Context();
+    // The invalidation texts of a com spec are its own: one without a data element reference files
+    // none, rather than under the data element of the com spec before.
+    canInvalidateText.clear();
+    handleInvalidText.clear();
     const ComSpecRow* spec = nullptr;
-    for (const ComSpecRow& row : kComSpecs)
-        if (context.roleName() == row.tag) spec = &row;
-    // Registered for the ten tags only.
+    for (std::size_t i = 0; i < comSpecRows->comSpecCount; ++i)
+        if (context.roleName() == comSpecRows->comSpecs[i].tag) spec = &comSpecRows->comSpecs[i];
+    // Registered for the reader's com-spec tags only.
+    if (spec->readsDataFilter) registerDataFilters();
     registerScope(spec->table);
     const std::u16string base = getQualifiedName(std::u16string());
-    const ShortClassNames& shortNames = comSpecShortNames(*spec);
     BlockIds ids(base);
-    const Context info = createElement(spec->infoClass, spec->infoRole, ids.make(shortNames.info), Context());
-    const Context comSpec =
-        createElement(spec->comSpecClass, spec->comSpecRole, ids.make(shortNames.inner), Context());
-    registerPostTransform(context.roleName(), &Impl::postProcessComSpec);
+    const Context info = createElement(spec->infoClass, spec->infoRole, ids.make(shortClassView(spec->infoClass)),
+                                       Context());
+    const Context comSpec = createElement(spec->comSpecClass, spec->comSpecRole,
+                                          ids.make(shortClassView(spec->comSpecClass)), Context());
+    registerPostTransform(context.roleName(), &ReaderCore::postProcessComSpec);
     pendingSequence.addContext(info);
     pendingSequence.addContext(comSpec);
     // A name of its own on the name paths, so that what is made inside (the initial value) lies
@@ -321,8 +313,17 @@ ContextSequence Impl::processComSpec(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessComSpec(const Context& context) {
+ContextSequence ReaderCore::postProcessComSpec(const Context& context) {
     inComSpec = false;
+    // The invalidation texts (AUTOSAR 2.x/3.x) under the com spec's data element; the first text
+    // filed for a data element stays.
+    const bool named = portInfoElementRef.kinds() != 0 && !portInfoElementRef.value().empty();
+    if (!canInvalidateText.empty() && named)
+        canInvalidateByDataElement.emplace(std::u16string(portInfoElementRef.value().view()), canInvalidateText);
+    if (!handleInvalidText.empty() && named)
+        handleInvalidByDataElement.emplace(std::u16string(portInfoElementRef.value().view()), handleInvalidText);
+    canInvalidateText.clear();
+    handleInvalidText.clear();
     closePortInfoBlock(*this, context, portNames::PortInfo::kRoleComSpec, kRoleComSpecNv);
     postProcessElement(context);
     popShortNamePath();
@@ -331,14 +332,14 @@ ContextSequence Impl::postProcessComSpec(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessDataElementRef(const Context& context) {
+ContextSequence ReaderCore::postProcessDataElementRef(const Context& context) {
     portInfoElementRef = createReference(commonNames::Data::kClass, portNames::DataPortInfo::kRoleDataElements,
                                          getAbsoluteReference(context), Context(), Tamsk::Location());
     removeLastPostTransform(context);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessOperationRef(const Context& context) {
+ContextSequence ReaderCore::postProcessOperationRef(const Context& context) {
     portInfoElementRef = createReference(interfaceNames::Operation::kClass,
                                          portNames::ClientServerPortInfo::kRoleOperations,
                                          getAbsoluteReference(context), Context(), Tamsk::Location());
@@ -346,7 +347,7 @@ ContextSequence Impl::postProcessOperationRef(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessTimeout(const Context& context) {
+ContextSequence ReaderCore::postProcessTimeout(const Context& context) {
     const Krel::String text = getValue(context);
     if (inComSpec)
         pendingSequence.addContext(createAttribute(valueNames::kDouble,
@@ -370,9 +371,9 @@ ContextSequence Impl::processInitValue(const Context& context) {
 
 // --- Port annotations --------------------------------------------------------------------------------
 
-void Impl::registerPortAnnotations() { registerScope(kPortAnnotations); }
+void ReaderCore::registerPortAnnotations() { registerScope(kPortAnnotations); }
 
-ContextSequence Impl::processPortAnnotation(const Context& context) {
+ContextSequence ReaderCore::processPortAnnotation(const Context& context) {
     pushScope();
     portInfoElementRef = Context();
     const AnnotationRow* annotation = &kAnnotations[0];
@@ -381,28 +382,27 @@ ContextSequence Impl::processPortAnnotation(const Context& context) {
     registerScope(kAnnotationScope);
     if (annotation == &kAnnotations[1]) registerScope(kReceiverAnnotationScope);
     const std::u16string base = getQualifiedName(std::u16string());
-    const ShortClassNames& shortNames = annotationShortNames(*annotation);
     BlockIds ids(base);
-    const Context info =
-        createElement(annotation->infoClass, portNames::Port::kRoleInfo, ids.make(shortNames.info), Context());
+    const Context info = createElement(annotation->infoClass, portNames::Port::kRoleInfo,
+                                       ids.make(shortClassView(annotation->infoClass)), Context());
     const Context element = createElement(annotation->annotationClass, portNames::PortInfo::kRoleAnnotation,
-                                          ids.make(shortNames.inner), Context());
-    registerPostTransform(context.roleName(), &Impl::postProcessPortAnnotation);
+                                          ids.make(shortClassView(annotation->annotationClass)), Context());
+    registerPostTransform(context.roleName(), &ReaderCore::postProcessPortAnnotation);
     pendingSequence.addContext(info);
     pendingSequence.addContext(element);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessPortAnnotation(const Context& context) {
+ContextSequence ReaderCore::postProcessPortAnnotation(const Context& context) {
     closePortInfoBlock(*this, context, portNames::PortInfo::kRoleAnnotation, kRoleAnnotationCapital);
     postProcessElement(context);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessLimitKind(const Context& context) {
+ContextSequence ReaderCore::postProcessLimitKind(const Context& context) {
     const char* literal = literalOf(kLimitKinds, context.value());
     if (!literal)
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+        Krel::assertionFailed(assertionSource.name, __LINE__, __PRETTY_FUNCTION__,
                               "Invalid LIMIT-KIND value: %s should be NONE, MIN or MAX", context.value().c_str());
     pendingSequence.addContext(createAttribute(portNames::DataLimitKind::kClass,
                                                portNames::SenderReceiverPortAnnotation::kRoleLimitKind,
@@ -411,10 +411,10 @@ ContextSequence Impl::postProcessLimitKind(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessProcessingKind(const Context& context) {
+ContextSequence ReaderCore::postProcessProcessingKind(const Context& context) {
     const char* literal = literalOf(kProcessingKinds, context.value());
     if (!literal)
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
+        Krel::assertionFailed(assertionSource.name, __LINE__, __PRETTY_FUNCTION__,
                               "Invalid PROCESSING-KIND value: %s should be NONE, RAW or FILTERED",
                               context.value().c_str());
     pendingSequence.addContext(createAttribute(portNames::ProcessingKind::kClass,
@@ -426,7 +426,7 @@ ContextSequence Impl::postProcessProcessingKind(const Context& context) {
 
 // SIGNAL-AGE of a receiver annotation, as the export writes it: the age as a number. A text that is
 // no number (the time written as its parts) sets nothing.
-ContextSequence Impl::postProcessSignalAge(const Context& context) {
+ContextSequence ReaderCore::postProcessSignalAge(const Context& context) {
     removeLastPostTransform(context);
     const std::string text = context.value().to_string();
     char* end = nullptr;
@@ -445,11 +445,14 @@ ContextSequence Impl::postProcessSignalAge(const Context& context) {
 
 // --- Data filters ------------------------------------------------------------------------------------
 
-ContextSequence Impl::processDataFilter(const Context&) {
+// FILTER (AUTOSAR 4.0), whose DATA-FILTER-TYPE names its kind, or the element of its kind
+// (AUTOSAR 2.x/3.x).
+ContextSequence ReaderCore::processDataFilter(const Context& context) {
     dataFilterContext = createElement(portNames::DataFilter::kClass,
                                       portNames::DataReceiverNonqueuedPortComSpec::kRoleFilter, Krel::String(),
                                       Context());
     dataFilterType.clear();
+    if (filterKindOf(context.roleName().view())) dataFilterType = std::u16string(context.roleName().view());
     pendingSequence.addContext(dataFilterContext);
     return ContextSequence();
 }
@@ -459,8 +462,8 @@ ContextSequence Impl::postProcessDataFilterType(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessDataFilter(const Context&) {
-    const char* literal = literalOf(kDataFilterKinds, Krel::String(dataFilterType));
+ContextSequence ReaderCore::postProcessDataFilter(const Context&) {
+    const char* literal = filterKindOf(dataFilterType);
     pendingSequence.addContext(createAttribute(portNames::DataFilterKind::kClass,
                                                portNames::DataFilter::kRoleDataFilterKind,
                                                Krel::String(literal ? literal : ""), Context()));

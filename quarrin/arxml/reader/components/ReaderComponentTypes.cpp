@@ -3,6 +3,8 @@
 // atomic or parameter component, which carries the instance references collected while it was read.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include <iterator>
+
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
 #include "Velmora/metamodel/arplatform/behavior/Names.hpp"
@@ -95,12 +97,7 @@ const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_LEAVE(tags::kVariationPointProxy, postProcessVariationPointProxy),
 };
 
-// The kind of an atomic component by its element.
-struct AtomicKindRow {
-    const Krel::String& tag;
-    const char* kind;
-};
-const AtomicKindRow kAtomicKinds[] = {
+const Impl::AtomicKindRow kAtomicKinds[] = {
     {tags::kApplicationSwComponentType, "Application"},
     {tags::kComplexDeviceDriverSwComponentType, "ComplexDeviceDriver"},
     {tags::kEcuAbstractionSwComponentType, "EcuAbstraction"},
@@ -112,34 +109,49 @@ const AtomicKindRow kAtomicKinds[] = {
 
 } // namespace
 
-ContextSequence Impl::processSoftwareComponent(const Context& context) {
+const Impl::ComponentRows Impl::kComponentRows = {kAtomicKinds, std::size(kAtomicKinds), kAtomicComponentScope,
+                                                  kParameterComponentScope, kCompositionScope};
+
+// --- Shared by both schemas --------------------------------------------------------------------------
+
+ContextSequence ReaderCore::processSoftwareComponent(const Context& context) {
     const AtomicKindRow* kind = nullptr;
-    for (const AtomicKindRow& row : kAtomicKinds)
-        if (context.roleName() == row.tag) {
-            kind = &row;
+    for (std::size_t i = 0; i < componentRows->atomicKindCount; ++i)
+        if (context.roleName() == componentRows->atomicKinds[i].tag) {
+            kind = &componentRows->atomicKinds[i];
             break;
         }
     if (!kind)
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__, "Unsupported atomic component type: %s",
-                              context.roleName().c_str());
-    openIdentifiableElement(context, componentNames::AtomicComponent::kClass, kPackagedElement, kAtomicComponentScope);
+        Krel::assertionFailed(assertionSource.name, __LINE__, __PRETTY_FUNCTION__,
+                              "Unsupported atomic component type: %s", context.roleName().c_str());
+    openIdentifiableElement(context, componentNames::AtomicComponent::kClass, kPackagedElement,
+                            componentRows->atomicScope);
     pendingSequence.addContext(createAttribute(componentNames::AtomicComponentKind::kClass,
                                                componentNames::AtomicComponent::kRoleKind, Krel::String(kind->kind),
                                                lookAheadContext));
     return ContextSequence();
 }
 
-ContextSequence Impl::processParameterComponent(const Context& context) {
+ContextSequence ReaderCore::processParameterComponent(const Context& context) {
     openIdentifiableElement(context, componentNames::ParameterComponent::kClass, kPackagedElement,
-                            kParameterComponentScope);
+                            componentRows->parameterScope);
     return ContextSequence();
 }
 
-ContextSequence Impl::processCompositionComponent(const Context& context) {
+ContextSequence ReaderCore::processCompositionComponent(const Context& context) {
     openIdentifiableElement(context, compositionNames::CompositionComponent::kClass, kPackagedElement,
-                            kCompositionScope);
+                            componentRows->compositionScope);
     return ContextSequence();
 }
+
+ContextSequence ReaderCore::postProcessCompositionComponent(const Context& context) {
+    ContextSequence result;
+    if (!isUnnamedIdentifiable()) result.addContext(endContext());
+    postProcessIdentifiableElement(context);
+    return result;
+}
+
+// --- AUTOSAR 4.0 -------------------------------------------------------------------------------------
 
 ContextSequence Impl::postProcessSoftwareComponent(const Context& context) {
     ContextSequence result;
@@ -154,13 +166,6 @@ ContextSequence Impl::postProcessSoftwareComponent(const Context& context) {
         result.addContext(endContext());
     }
     instanceRefKeys.reset(new InstanceRefKeyMap());
-    postProcessIdentifiableElement(context);
-    return result;
-}
-
-ContextSequence Impl::postProcessCompositionComponent(const Context& context) {
-    ContextSequence result;
-    if (!isUnnamedIdentifiable()) result.addContext(endContext());
     postProcessIdentifiableElement(context);
     return result;
 }

@@ -48,6 +48,11 @@ struct ReaderComponentsState {
     std::map<std::u16string, std::u16string> invalidationPolicies;
     std::u16string invalidationDataElementRef;
     std::u16string invalidationHandleInvalid;
+    // AUTOSAR 2.x/3.x: the CAN-INVALIDATE and HANDLE-INVALID texts of the com spec being read, which
+    // wait for its end, where its own data element names their entry in the records below (the first
+    // text read for a path stays).
+    std::u16string canInvalidateText;
+    std::u16string handleInvalidText;
     Krel::Serializer::Context comSpecContext;
     std::u16string sysCondText;
     bool inSysCond = false;

@@ -29,10 +29,12 @@ const Krel::String kRoleVariationPoint = u"variationPoint";
 const Krel::String kRoleType = u"Type";
 const Krel::String kRoleInitValue = u"InitValue";
 const std::u16string kNotSpecified = u"[not specified]";
+const Krel::String kComSpecOrAnnotation = u"comSpec or annotation";
 
 const Impl::ScopeRow kPortScope[] = {
     QZ_ENTER(tags::kVariationPoint, processVariationPoint),
 };
+const Impl::ScopeTable kPortScopeTable(kPortScope);
 
 // The interface reference of each port element.
 const Impl::ScopeRow kProvidedInterfaceRow[] = {QZ_LEAVE(tags::kProvidedInterfaceTref, postProcessTypeReference)};
@@ -57,20 +59,52 @@ const ConversionRow kParameterConversions[] = {
     {portNames::DataReceiverPortInfo::kClass, portNames::ParameterReceiverPortInfo::kClass, nullptr},
 };
 
+// The blocks of each key joined into one port info, the keys in the order of their code units: the
+// info is the last block's (its class wins), holding the content of every block of the key in the
+// order read and the first reference to the data element or operation.
+ContextSequence joinPortInfosByKey(ReaderCore::PortInfoBlocks& blocks, const ContextSequence& recorded,
+                                   std::size_t room) {
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const ReaderCore::PortInfoBlock& a, const ReaderCore::PortInfoBlock& b) {
+                         return a.key.view() < b.key.view();
+                     });
+    std::size_t size = room;
+    for (const ReaderCore::PortInfoBlock& block : blocks) size += block.end - block.begin;
+    ContextSequence result;
+    result.reserve(size);
+    for (std::size_t first = 0; first < blocks.size();) {
+        std::size_t last = first;
+        while (last + 1 < blocks.size() && blocks[last + 1].key.view() == blocks[first].key.view()) ++last;
+        result.addContext(recorded[blocks[last].begin]);
+        bool referenced = false;
+        for (std::size_t b = first; b <= last; ++b)
+            for (std::size_t i = blocks[b].begin + 1; i + 1 < blocks[b].end; ++i) {
+                const Context& c = recorded[i];
+                const Krel::String& role = c.roleName();
+                if (c.isReference() && (role == portNames::DataPortInfo::kRoleDataElements ||
+                                        role == portNames::ClientServerPortInfo::kRoleOperations)) {
+                    if (referenced) continue;
+                    referenced = true;
+                }
+                result.addContext(c);
+            }
+        result.addContext(recorded[blocks[last].end - 1]);
+        first = last + 1;
+    }
+    return result;
+}
+
 } // namespace
 
-ContextSequence Impl::processRPortPrototype(const Context& context) {
-    return processPortPrototype(tags::kRequiredInterfaceTref, PortKind::RequiredPort, context);
-}
-ContextSequence Impl::postProcessRPortPrototype(const Context& context) {
-    return postProcessPortPrototype(tags::kRequiredInterfaceTref, PortKind::RequiredPort, context);
-}
-ContextSequence Impl::processPPortPrototype(const Context& context) {
-    return processPortPrototype(tags::kProvidedInterfaceTref, PortKind::ProvidedPort, context);
-}
-ContextSequence Impl::postProcessPPortPrototype(const Context& context) {
-    return postProcessPortPrototype(tags::kProvidedInterfaceTref, PortKind::ProvidedPort, context);
-}
+const Impl::PortRows Impl::kPortRows = {
+    {kProvidedInterfaceRow, kRequiredInterfaceRow, kProvidedRequiredInterfaceRow},
+    &kPortScopeTable,
+    tags::kParameterInterface,
+    kRoleInitValue,
+    false,
+    false,
+};
+
 ContextSequence Impl::processPRPortPrototype(const Context& context) {
     return processPortPrototype(tags::kProvidedRequiredInterfaceTref, PortKind::ProvidedRequiredPort, context);
 }
@@ -78,22 +112,35 @@ ContextSequence Impl::postProcessPRPortPrototype(const Context& context) {
     return postProcessPortPrototype(tags::kProvidedRequiredInterfaceTref, PortKind::ProvidedRequiredPort, context);
 }
 
-ContextSequence Impl::processPortPrototype(const Krel::String& interfaceTag, PortKind kind, const Context& context) {
+// --- Shared by both schemas --------------------------------------------------------------------------
+
+ContextSequence ReaderCore::processRPortPrototype(const Context& context) {
+    return processPortPrototype(tags::kRequiredInterfaceTref, PortKind::RequiredPort, context);
+}
+ContextSequence ReaderCore::postProcessRPortPrototype(const Context& context) {
+    return postProcessPortPrototype(tags::kRequiredInterfaceTref, PortKind::RequiredPort, context);
+}
+ContextSequence ReaderCore::processPPortPrototype(const Context& context) {
+    return processPortPrototype(tags::kProvidedInterfaceTref, PortKind::ProvidedPort, context);
+}
+ContextSequence ReaderCore::postProcessPPortPrototype(const Context& context) {
+    return postProcessPortPrototype(tags::kProvidedInterfaceTref, PortKind::ProvidedPort, context);
+}
+
+ContextSequence ReaderCore::processPortPrototype(const Krel::String&, PortKind kind, const Context& context) {
     pushScope();
     recording = true;
-    registerIdentifiable(context, &Impl::processShortName);
+    registerIdentifiable(context, &ReaderCore::processShortName);
     registerComSpecs(kind);
     registerPortAnnotations();
-    registerScope(interfaceTag == tags::kProvidedInterfaceTref   ? ScopeTable(kProvidedInterfaceRow)
-                  : interfaceTag == tags::kRequiredInterfaceTref ? ScopeTable(kRequiredInterfaceRow)
-                                                                 : ScopeTable(kProvidedRequiredInterfaceRow));
-    registerScope(kPortScope);
+    registerScope(portRows->interfaceRows[static_cast<std::size_t>(kind)]);
+    if (portRows->portScope) registerScope(*portRows->portScope);
     lookAheadContext = createAutosarContext(kPlaceholderRole, Krel::String(), Krel::String(), Krel::String());
     processUuid(context, lookAheadContext);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kind, const Context& context) {
+ContextSequence ReaderCore::postProcessPortPrototype(const Krel::String&, PortKind kind, const Context& context) {
     ContextSequence result;
     const std::u16string portPath = getQualifiedName(std::u16string());
     // The text of the proxy reference and the key of the record.
@@ -110,6 +157,8 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     PortInfoBlocks blocks;
     std::size_t blockBegin = 0;
     Krel::String blockKey;
+    // What the block being read holds, for the message when it is discarded.
+    const Krel::String* blockPart = &kComSpecOrAnnotation;
     bool inBlock = false;
     bool inVariationPoint = false;
     // The recorded Contexts are completed where they stand: the sequence is dropped below.
@@ -140,17 +189,22 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
         if (c.isReference() &&
             (role == portNames::DataPortInfo::kRoleDataElements || role == portNames::ClientServerPortInfo::kRoleOperations))
             blockKey = c.value();
+        if (portRows->namesDiscardedPart && c.isElement() && !c.isEndElement() &&
+            (role == portNames::PortInfo::kRoleComSpec || role == portNames::PortInfo::kRoleAnnotation))
+            blockPart = role == portNames::PortInfo::kRoleComSpec ? &portNames::PortInfo::kRoleComSpec
+                                                                  : &portNames::PortInfo::kRoleAnnotation;
         inBlock = true;
         if (c.isEndElement() && isInfoRole(role)) {
             if (blockKey.empty()) {
                 const Tamsk::Location location = c.location();
                 Utils::pushMsg(Krel::UserMessage::Warning,
-                               qdk::autosar::xmlReaderDiscardingPortInfo(u"comSpec or annotation", portPath,
+                               qdk::autosar::xmlReaderDiscardingPortInfo(std::u16string(blockPart->view()), portPath,
                                                                          location.getFileName(), location.getLine()));
             } else {
                 blocks.push_back({std::move(blockKey), blockBegin, i + 1});
             }
             blockKey = Krel::String();
+            blockPart = &kComSpecOrAnnotation;
             inBlock = false;
         }
     }
@@ -171,8 +225,9 @@ ContextSequence Impl::postProcessPortPrototype(const Krel::String&, PortKind kin
     return result;
 }
 
-ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
-                                            std::size_t room) {
+ContextSequence ReaderCore::joinPortInfoSequences(PortInfoBlocks& blocks, const ContextSequence& recorded,
+                                                  std::size_t room) {
+    if (portRows->joinsBlocksOfOneKey) return joinPortInfosByKey(blocks, recorded, room);
     // As the file has them, so that the com specs of a port come back in its order; a later block of
     // a key joins the blocks read before of that key. A port has few blocks: each later one is moved
     // back behind the last earlier block of its key, which keeps the order of the rest.
@@ -191,8 +246,8 @@ ContextSequence Impl::joinPortInfoSequences(PortInfoBlocks& blocks, const Contex
     return result;
 }
 
-void Impl::fixPortInfos(ContextSequence& contents, const Context& interfaceRef) {
-    if (!(interfaceRef.typeName() == tags::kParameterInterface) || contents.empty()) return;
+void ReaderCore::fixPortInfos(ContextSequence& contents, const Context& interfaceRef) {
+    if (!(interfaceRef.typeName() == portRows->parameterInterfaceDest) || contents.empty()) return;
     std::u16string dataElement = kNotSpecified;
     const char* comSpecTag = nullptr;
     Context comSpec;
@@ -208,8 +263,10 @@ void Impl::fixPortInfos(ContextSequence& contents, const Context& interfaceRef) 
         if (depth > 0) {
             if (c.isElement()) depth += c.isEndElement() ? -1 : 1;
             if (depth > 0) {
-                if (depth == 2 && c.isElement() && !c.isEndElement() && c.roleName() == kRoleInitValue) keeping = true;
-                if (keeping) output.addContext(c);
+                const bool kept = c.roleName() == portRows->keptInitValueRole;
+                if (depth == 2 && c.isElement() && !c.isEndElement() && kept) keeping = true;
+                // A reference to the initial value stands in the com spec itself.
+                if (keeping || (depth == 1 && !c.isElement() && kept)) output.addContext(c);
                 if (depth == 1) keeping = false;
                 continue;
             }
