@@ -33,7 +33,11 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
                                const ArxmlImporterOptions& options_)
     : ReaderCore(domain_, resolver_, merger_, owner_, options_, tags::kAutosar314Namespace,
                  AssertionSource{kSourceName, 707, 726}, kCompuScaleRules),
-      owner(owner_) {}
+      owner(owner_) {
+    componentRows = &kComponentRows;
+    portRows = &kPortRows;
+    comSpecRows = &kComSpecRows;
+}
 
 Impl::~ArxmlReadTransformerImpl() {
     // The factory destroys the transformer where no exception may pass: a broken invariant is

@@ -13,6 +13,8 @@
 //   Reader3Types.cpp             types built from their compu method and base type after reading
 //   Reader3DataTypes.cpp         REAL-, INTEGER-, BOOLEAN-, ARRAY-, RECORD- and OPAQUE-TYPE
 //   Reader3Ports.cpp             ports made from their records, and their invalidation policies
+//   Reader3Components.cpp        the rows of the component types, ports and com specs
+//   Reader3Behaviour.cpp         INTERNAL-BEHAVIOR, read into a placeholder component
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -62,6 +64,30 @@ public:
     ContextSequence processDataElementPrototype(const Context& context);
     ContextSequence processCalPrmElementPrototype(const Context& context);
     ContextSequence postProcessIsQueued(const Context& context);
+
+    // --- Component types, ports and com specs (Reader3Components.cpp) ----------------------------
+
+    // The rows the core's bodies read (reader/components/).
+    static const ComponentRows kComponentRows;
+    static const PortRows kPortRows;
+    static const ComSpecRows kComSpecRows;
+    // PROVIDED- and REQUIRED-INTERFACE-TREF: the reference to the port's interface, typed by its
+    // DEST, in the port's record.
+    ContextSequence postProcessInterfaceTref(const Context& context);
+    // CAN-INVALIDATE of an unqueued sender com spec, HANDLE-INVALID of an unqueued receiver one.
+    ContextSequence postProcessCanInvalidate(const Context& context);
+    ContextSequence postProcessHandleInvalid(const Context& context);
+
+    // --- Internal behaviours (Reader3Behaviour.cpp) -------------------------------------------
+
+    // An INTERNAL-BEHAVIOR is a package element that names its component (COMPONENT-REF): it is
+    // read into a placeholder component of its name in its package, which holds the behaviour and
+    // its instance mapping until the proxies they carry move them into the component.
+    ContextSequence processInternalBehavior(const Context& context);
+    ContextSequence postProcessInternalBehavior(const Context& context);
+    ContextSequence processInternalBehaviorShortName(const Context& context);
+    ContextSequence postProcessInternalBehaviorShortName(const Context& context);
+    ContextSequence postProcessComponentRef(const Context& context);
 
     // --- Hooks (Reader3Hooks.cpp) -------------------------------------------------------------------
 
@@ -177,6 +203,13 @@ public:
     // deletes those left empty.
     std::vector<Krel::ClassObject> objectsToDelete;
     std::unordered_set<std::uint64_t> objectsToDeleteIds;
+    // The internal behaviour being read: its path, its COMPONENT-REF, and whether its behaviour
+    // object is open (its SHORT-NAME was read).
+    std::u16string internalBehaviorPath;
+    Context componentRefContext;
+    bool behaviorOpen = false;
+    // The entry of its path in internalBehaviorComponents is this behaviour's (the first of the path).
+    bool ownsComponentEntry = false;
 };
 
 } // namespace Transforms

@@ -47,9 +47,14 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
     QUARRIN_REQUIRE_SAMPLES();
     const std::vector<readertest::SampleEntry> samples = autosar3Samples();
     ASSERT_EQ(samples.size(), 73u);
-    // What the packages, their admin data and documentation, the data types and compu methods may
-    // make; the rest is not read yet.
+    // What the packages, their admin data and documentation, the data types and compu methods, the
+    // port interfaces, the component types and internal behaviours may make; the rest is not read yet.
     const std::set<std::string> kRead = {"foundation.Domain",
+                                         "arplatform.component.AtomicComponent",
+                                         "arplatform.component.ParameterComponent",
+                                         "arplatform.composition.CompositionComponent",
+                                         "arplatform.behavior.ApplicationComponentBehavior",
+                                         "arplatform.instance.ComponentInstanceRef",
                                          "arplatform.common.AUTOSAR",
                                          "arplatform.common.Package",
                                          "arplatform.common.AdminData",

@@ -83,9 +83,10 @@ TEST(Reader3Root, TopLevelRulesLiveWhileTheRootIsOpen) {
         r.impl.processAutosar(root);
         EXPECT_EQ(r.impl.workingNamespace, u"http://autosar.org/3.0.2");
         EXPECT_EQ(r.transformer->preTransforms.size() - enterBefore, compositions ? 26u : 25u);
-        // ADMIN-DATA, AR-PACKAGE, the six type kinds, COMPU-METHOD, the four interface kinds and the
-        // mode declaration groups are read to their end; the others are passed over whole.
-        EXPECT_EQ(r.transformer->postTransforms.size() - leaveBefore, 14u);
+        // ADMIN-DATA, AR-PACKAGE, the component types, INTERNAL-BEHAVIOR, the six type kinds,
+        // COMPU-METHOD, the four interface kinds and the mode declaration groups are read to their
+        // end; the others are passed over whole.
+        EXPECT_EQ(r.transformer->postTransforms.size() - leaveBefore, compositions ? 22u : 21u);
         bool composition = false;
         for (std::size_t i = enterBefore; i < r.transformer->preTransforms.size(); ++i) {
             const Context& rule = r.transformer->preTransforms[i].first;
@@ -117,8 +118,8 @@ TEST(Reader3Packages, ElementsNotYetReadLandInNoPackage) {
   <ELEMENTS>
     <ECU-CONFIGURATION><SHORT-NAME>Ecu</SHORT-NAME><LONG-NAME><L-4 L="EN">ecu</L-4></LONG-NAME>
       <ADMIN-DATA><SDGS><SDG GID="g"><SD GID="s">1</SD></SDG></SDGS></ADMIN-DATA></ECU-CONFIGURATION>
-    <APPLICATION-SOFTWARE-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME><CATEGORY>X</CATEGORY>
-      <ADMIN-DATA><LANGUAGE>DE</LANGUAGE></ADMIN-DATA></APPLICATION-SOFTWARE-COMPONENT-TYPE>
+    <SWC-IMPLEMENTATION><SHORT-NAME>C</SHORT-NAME><CATEGORY>X</CATEGORY>
+      <ADMIN-DATA><LANGUAGE>DE</LANGUAGE></ADMIN-DATA></SWC-IMPLEMENTATION>
     <CHAR-TYPE><SHORT-NAME>I</SHORT-NAME><ENCODING>UTF-8</ENCODING></CHAR-TYPE>
   </ELEMENTS>
   <SUB-PACKAGES><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME></AR-PACKAGE></SUB-PACKAGES>
@@ -133,7 +134,7 @@ TEST(Reader3Packages, ElementsNotYetReadLandInNoPackage) {
     ASSERT_FALSE(import.messages.empty());
     EXPECT_EQ(import.messages.front().getText().to_string(),
               "3 elements were not read and will not be exported: ECU-CONFIGURATION \u00D71, "
-              "APPLICATION-SOFTWARE-COMPONENT-TYPE \u00D71, CHAR-TYPE \u00D71");
+              "SWC-IMPLEMENTATION \u00D71, CHAR-TYPE \u00D71");
 }
 
 // What the shared bodies report in a 4.0 file they report in a 2.x/3.x file too.

@@ -1,0 +1,154 @@
+// INTERNAL-BEHAVIOR, which AUTOSAR 2.x/3.x writes as a package element naming its component
+// (COMPONENT-REF), while the model keeps a behaviour inside its component. The behaviour is read into
+// a placeholder component of its name in its package (its id carries kInternalBehaviorDummyComponent,
+// by which the creator hook marks it for deletion after reading); the behaviour object and an
+// instance mapping open inside it, and a move proxy in each takes it into the component once the
+// file is read. Paths into the behaviour as the file writes them (the INTERNAL-BEHAVIOR's own path)
+// lead to the behaviour object through a package alias.
+//
+// The behaviour's events, runnables and other elements are passed over with their content, counted
+// as not read, until their readers are built.
+#include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
+
+#include "Krel/Exception.hpp"
+#include "Velmora/metamodel/arplatform/behavior/Names.hpp"
+#include "Velmora/metamodel/arplatform/instance/Names.hpp"
+#include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/ProxyKinds.hpp"
+#include "arxml/reader/ReaderScopeTable.hpp"
+
+namespace mmArplatform {
+namespace Transforms {
+
+using Impl = ArxmlReadTransformer::ArxmlReadTransformerImpl;
+using Krel::Serializer::Context;
+using Krel::Serializer::ContextSequence;
+namespace behaviorNames = Velmora::metamodel::arplatform::behavior::names;
+namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
+
+namespace {
+
+const Krel::String kRoleType = u"Type";
+const std::u16string kInstanceMappingSuffix = u"/InstanceMapping";
+
+const Impl::ScopeRow kInternalBehaviorScope[] = {
+    QZ_LEAVE(tags::kComponentRef, postProcessComponentRef),
+    QZ_ENTER(tags::kTimingEvent, dontProcessElement),
+    QZ_ENTER(tags::kOperationInvokedEvent, dontProcessElement),
+    QZ_ENTER(tags::kDataReceivedEvent, dontProcessElement),
+    QZ_ENTER(tags::kDataReceiveErrorEvent, dontProcessElement),
+    QZ_ENTER(tags::kDataSendCompletedEvent, dontProcessElement),
+    QZ_ENTER(tags::kModeSwitchEvent, dontProcessElement),
+    QZ_ENTER(tags::kRunnableEntity, dontProcessElement),
+    QZ_ENTER(tags::kLocalParameterInitValueAssignment, dontProcessElement),
+    QZ_ENTER(tags::kInterRunnableVariable, dontProcessElement),
+    QZ_ENTER(tags::kExclusiveArea, dontProcessElement),
+    QZ_ENTER(tags::kCalprmElementPrototype, dontProcessElement),
+    QZ_ENTER(tags::kPerInstanceMemory, dontProcessElement),
+    QZ_ENTER(tags::kPortApiOption, dontProcessElement),
+    QZ_ENTER(tags::kSwcNvBlockNeeds, dontProcessElement),
+    QZ_LEAF(tags::kSupportsMultipleInstantiation, Boolean, valueNames::kBoolean,
+            behaviorNames::ApplicationComponentBehavior::kRoleIsMultiInstantiable, true,
+            "postProcessMultipleInstantiation"),
+};
+
+// The component kinds a COMPONENT-REF may name.
+const Krel::String* const kBehaviourComponentKinds[] = {
+    &tags::kApplicationSoftwareComponentType, &tags::kSensorActuatorSoftwareComponentType,
+    &tags::kCalprmComponentType,              &tags::kComplexDeviceDriverComponentType,
+    &tags::kEcuAbstractionComponentType,      &tags::kServiceComponentType,
+};
+
+} // namespace
+
+ContextSequence Impl::processInternalBehavior(const Context& context) {
+    pushScope();
+    registerIdentifiable(context, asHandler(&Impl::processInternalBehaviorShortName));
+    registerScope(kInternalBehaviorScope);
+    lookAheadContext = createElement(componentNames::AtomicComponent::kClass,
+                                     foundationNames::Package::kRolePackagedElement, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+    nameSuffixPending = true;
+    nameSuffix = std::u16string(kInternalBehaviorDummyComponent.view());
+    componentRefContext = Context();
+    behaviorOpen = false;
+    return ContextSequence();
+}
+
+ContextSequence Impl::processInternalBehaviorShortName(const Context&) {
+    registerPostTransform(tags::kShortName, &Impl::postProcessInternalBehaviorShortName);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessInternalBehaviorShortName(const Context& context) {
+    // The creator hook knows the placeholder by its path (its id has the suffix only with UUIDs):
+    // the path is entered before the placeholder is made, and the first behaviour of the path
+    // gives it its component at its end.
+    ownsComponentEntry =
+        internalBehaviorComponents.emplace(getQualifiedName(std::u16string(context.value().view())), u"").second;
+    // The placeholder, named as the behaviour, with the suffix in its id.
+    ContextSequence result = postProcessShortName(context);
+    // The identifiable's own SHORT-NAME end rule goes too: the behaviour's SHORT-NAME is read once.
+    removeLastPostTransform(context);
+    internalBehaviorPath = getQualifiedName(std::u16string());
+    pushScope();
+    lookAheadContext = createElement(behaviorNames::ApplicationComponentBehavior::kClass,
+                                     componentNames::AtomicComponent::kRoleBehavior, Krel::String(), Context());
+    processUuid(context, lookAheadContext);
+    pushIdentifiableCounters();
+    // The INTERNAL-BEHAVIOR's LONG-NAME, DESC, CATEGORY and ADMIN-DATA are the behaviour's: its
+    // children are those of the element, not of its SHORT-NAME.
+    identifiableDepth = nestingDepth - 1;
+    result.append(postProcessShortName(Context(context)));
+    behaviorOpen = true;
+    if (packageAliases.count(internalBehaviorPath) == 0)
+        addPackageAlias(internalBehaviorPath, getQualifiedName(std::u16string()));
+    return result;
+}
+
+ContextSequence Impl::postProcessComponentRef(const Context& context) {
+    const Krel::String text = getValue(context);
+    const Krel::String& kind = getAttributeText(tags::kAttrDest, context);
+    bool known = false;
+    for (const Krel::String* candidate : kBehaviourComponentKinds) known = known || kind == *candidate;
+    // The schema allows the atomic kinds only.
+    if (!known)
+        Krel::assertionFailed(kSourceName, __LINE__, __PRETTY_FUNCTION__,
+                              "Did not recognize component type %s reference in internal behavior", kind.c_str());
+    componentRefContext = createReference(kind, kRoleType, text, Context(), Tamsk::Location());
+    removeLastPostTransform(context);
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessInternalBehavior(const Context& context) {
+    const std::u16string component(componentRefContext.value().view());
+    componentRefContext = Context();
+    ContextSequence result;
+    // Without a SHORT-NAME nothing was opened: the placeholder has no name to be made under.
+    if (!behaviorOpen) {
+        postProcessIdentifiableElement(context);
+        return result;
+    }
+    behaviorOpen = false;
+    if (ownsComponentEntry) internalBehaviorComponents[internalBehaviorPath] = component;
+    const Krel::String target(component);
+    result.addContext(createProxyReference(proxykinds::kReparentProxy, componentNames::AtomicComponent::kRoleBehavior,
+                                           target, lookAheadContext));
+    result.addContext(endContext());
+    // The behaviour's scope and name; the placeholder's name is the path again.
+    postProcessIdentifiableElement(context);
+    const Context mapping =
+        createElement(instanceNames::ComponentInstanceRef::kClass, componentNames::Component::kRoleInstanceMapping,
+                      Krel::String(getQualifiedName(std::u16string()) + kInstanceMappingSuffix), Context());
+    result.addContext(mapping);
+    result.addContext(createProxyReference(proxykinds::kReparentProxy, componentNames::Component::kRoleInstanceMapping,
+                                           target, Context()));
+    result.addContext(endOf(mapping));
+    // The placeholder's end.
+    result.addContext(endContext());
+    postProcessIdentifiableElement(context);
+    return result;
+}
+
+} // namespace Transforms
+} // namespace mmArplatform
