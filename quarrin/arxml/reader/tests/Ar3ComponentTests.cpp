@@ -12,6 +12,7 @@
 
 #include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
+#include "quarrin/testing/TestSupport.hpp"
 
 namespace {
 
@@ -197,6 +198,15 @@ TEST(Ar3Behaviour, EachBehaviourHasItsOwnComponent) {
     const Krel::ClassObject holder = readertest::findByPath(import.model.getTopObject(), "/P/D");
     ASSERT_TRUE(holder.isValid()) << import.dump();
     EXPECT_NE(arxmlhost::dump(holder).find("ApplicationComponentBehavior \"D\""), std::string::npos) << import.dump();
+}
+
+// A COMPONENT-REF may name the atomic kinds only (the schema's list); another DEST is schema-invalid
+// and ends the import with the DEST in the assertion's text.
+TEST(Ar3Behaviour, AComponentReferenceOfAnotherKindEndsTheImport) {
+    const std::string file = inPackage(R"(<INTERNAL-BEHAVIOR><SHORT-NAME>B</SHORT-NAME>
+  <COMPONENT-REF DEST="COMPOSITION-TYPE %s">/P/C</COMPONENT-REF></INTERNAL-BEHAVIOR>)");
+    EXPECT_EQ(quarrin::testing::assertionMessage([&] { Import3 import(file); }),
+              "Did not recognize component type COMPOSITION-TYPE %s reference in internal behavior");
 }
 
 // --- Ports ------------------------------------------------------------------------------------------
