@@ -528,4 +528,21 @@ TEST(Ar3ComponentSamples, RteSimpleLibraryHasFourApplicationsWithTheirBehaviours
     EXPECT_EQ(readertest::linesWith(import.dump(), "Behavior: arplatform.behavior.ApplicationComponentBehavior"), 4u);
 }
 
+// The library with the extract that composes it: their ports are recorded by side and interface
+// kind, those of the composition among them.
+TEST(Ar3ComponentSamples, RteSimpleRecordsEveryPortBySideAndInterfaceKind) {
+    const Rewritten314 lib("openAUTOSAR-classic-platform/examples/rte_simple/rte_simple_lib.arxml");
+    const Rewritten314 extract("openAUTOSAR-classic-platform/examples/rte_simple/rte_simple_extract.arxml");
+    const Import3 import(std::vector<std::string>{lib.file->path(), extract.file->path()}, true);
+    std::map<std::string, int> ports;
+    for (const auto& entry : import.state().portProxies) {
+        const Impl::PortProxy& proxy = entry.second;
+        ports[(proxy.kind == Impl::PortKind::ProvidedPort ? "P " : "R ") + proxy.interfaceDest.to_string()]++;
+    }
+    EXPECT_EQ(ports, (std::map<std::string, int>{{"P CLIENT-SERVER-INTERFACE", 1},
+                                                 {"R CLIENT-SERVER-INTERFACE", 1},
+                                                 {"P SENDER-RECEIVER-INTERFACE", 4},
+                                                 {"R SENDER-RECEIVER-INTERFACE", 6}}));
+}
+
 } // namespace
