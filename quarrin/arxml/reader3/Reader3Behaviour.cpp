@@ -124,8 +124,12 @@ ContextSequence Impl::postProcessInternalBehavior(const Context& context) {
     const std::u16string component(componentRefContext.value().view());
     componentRefContext = Context();
     ContextSequence result;
-    // Without a SHORT-NAME nothing was opened: the placeholder has no name to be made under.
+    // Without a SHORT-NAME nothing was opened: the placeholder has no name to be made under, and
+    // the suffix of its id must not go to the next identifiable.
     if (!behaviorOpen) {
+        nameSuffixPending = false;
+        nameSuffix.clear();
+        resetLookAhead();
         postProcessIdentifiableElement(context);
         return result;
     }

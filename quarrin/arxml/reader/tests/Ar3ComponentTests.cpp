@@ -200,6 +200,22 @@ TEST(Ar3Behaviour, EachBehaviourHasItsOwnComponent) {
     EXPECT_NE(arxmlhost::dump(holder).find("ApplicationComponentBehavior \"D\""), std::string::npos) << import.dump();
 }
 
+// An INTERNAL-BEHAVIOR without a SHORT-NAME makes nothing, and the next element keeps its own id.
+TEST(Ar3Behaviour, ABehaviourWithoutNameMakesNothing) {
+    const Import3 import(inPackage(R"(<INTERNAL-BEHAVIOR UUID="ib-1">
+  <COMPONENT-REF DEST="APPLICATION-SOFTWARE-COMPONENT-TYPE">/P/C</COMPONENT-REF></INTERNAL-BEHAVIOR>
+<APPLICATION-SOFTWARE-COMPONENT-TYPE UUID="c-1"><SHORT-NAME>C</SHORT-NAME></APPLICATION-SOFTWARE-COMPONENT-TYPE>)"),
+                         true);
+    EXPECT_EQ(import.dump(), "Domain: foundation.Domain \"AUTOSAR\"\n"
+                             "  RootPackage: arplatform.common.AUTOSAR \"AUTOSAR\"\n"
+                             "    packagedElement: arplatform.common.Package \"P\"\n"
+                             "      packagedElement: arplatform.component.AtomicComponent \"C\" Kind=Application\n");
+    const Krel::ClassObject component = readertest::findByPath(import.model.getTopObject(), "/P/C");
+    ASSERT_TRUE(component.isValid());
+    EXPECT_EQ(mmArplatform::ToolInfoHelper::getToolInfo(component, u"").getExternalId(), Krel::String(u"c-1"));
+    EXPECT_TRUE(import.state().objectsToDelete.empty());
+}
+
 // A COMPONENT-REF may name the atomic kinds only (the schema's list); another DEST is schema-invalid
 // and ends the import with the DEST in the assertion's text.
 TEST(Ar3Behaviour, AComponentReferenceOfAnotherKindEndsTheImport) {
