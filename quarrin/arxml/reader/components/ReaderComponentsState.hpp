@@ -103,8 +103,8 @@ struct ReaderComponentsState {
     // spec, and the CAN-INVALIDATE of a sender and the HANDLE-INVALID of a receiver com spec, which
     // set the element's invalidation policy when its port is made.
     std::map<std::u16string, bool> dataElementIsQueued;
-    std::unordered_map<std::u16string, std::u16string> canInvalidateByDataElement;
-    std::unordered_map<std::u16string, std::u16string> handleInvalidByDataElement;
+    std::map<std::u16string, std::u16string> canInvalidateByDataElement;
+    std::map<std::u16string, std::u16string> handleInvalidByDataElement;
     // The policy of a HANDLE-INVALID text ("DONT-INVALIDATE", "KEEP", "REPLACE"); false for any other.
     static bool invalidationPolicyOfText(const std::u16string& text,
                                          Velmora::metamodel::arplatform::interface::InvalidationPolicyKind& kind);

@@ -69,11 +69,13 @@ struct Import3 {
         }
         return lines;
     }
-    // The messages that are not about references left unresolved.
+    // The messages that are not about references left unresolved, nor about the ports made after
+    // reading, whose interfaces these fixtures leave out (their records are what is looked at).
     std::vector<std::string> ownMessages() const {
         std::vector<std::string> own;
         for (const std::string& m : messages)
-            if (m.find("unresolvedReference") == std::string::npos && m.find("xmlReaderElementsNotRead") == std::string::npos)
+            if (m.find("unresolvedReference") == std::string::npos && m.find("xmlReaderElementsNotRead") == std::string::npos &&
+                m.find("xmlReaderCreatePortFailedIntf") == std::string::npos)
                 own.push_back(m);
         return own;
     }

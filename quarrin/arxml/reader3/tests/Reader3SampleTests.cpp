@@ -88,9 +88,10 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
                                          "arplatform.common.ModeDeclarationGroup",
                                          "arplatform.common.ModeDeclaration"};
     // The messages the samples give: the count of what is not read, references to elements not
-    // read (or in another file), and interfaces that do not say whether they are a service.
+    // read (or in another file), interfaces that do not say whether they are a service, and ports
+    // whose interface is in no file read.
     const std::set<std::string> kMessages = {"xmlReaderElementsNotRead", "unresolvedReference",
-                                             "undefinedIsServiceAttribute"};
+                                             "undefinedIsServiceAttribute", "xmlReaderCreatePortFailedIntf"};
     Counts total;
     int valid = 0;
     for (const readertest::SampleEntry& sample : samples) {
