@@ -263,12 +263,8 @@ public:
     ContextSequence postProcessSwRecordLayoutV(const Context& context);
     ContextSequence postProcessVAxisForRecLayout(const Context& context);
     // Post-model passes, in the order postProcessModel calls them.
+    // The shared tool-information pass with the lookup tables, type references and SW base types.
     void SetIdentifiableToolInfo();
-    // Stores texts[i] as the tool information `kind` of objects[i] (each valid one), in order; on a
-    // few threads when no object comes twice.
-    void storeToolInfo(const std::vector<Krel::ClassObject>& objects, const std::vector<Krel::String>& texts,
-                       const Krel::String& kind) const;
-    void tooManyUuidsCheck();
     void setDataElementFlowDataInvalidationPolicies();
     // Lookup tables and type references after reading (types/ReaderLookupTables.cpp). The ids and
     // objects of the types made, in the order they were made: registered in the resolver only by

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -615,6 +616,35 @@ public:
         bool identical = false;
     };
     bool fixedPointScaling(const std::vector<SemanticInfo>& semantics, FixedPointScaling& scaling);
+    // --- Passes after reading, shared by both schemas (types/ReaderPostPasses.cpp) ---------------
+
+    // What a reader adds to the tool-information pass: work of its own run while the objects of the
+    // recorded texts are looked up on other threads (it may read the resolver but register nothing
+    // in it), work run once they are found, work run between the identifiables' texts and the
+    // compu methods' scales, and the fixed-point test that fills in the slope and bias of a compu
+    // method's scales in place (with its messages). Each may be left empty.
+    struct ToolInfoSteps {
+        std::function<void()> whileFinding;
+        std::function<void()> afterFinding;
+        std::function<void()> beforeCompuMethods;
+        std::function<void(std::vector<SemanticInfo>&)> fillSlopes;
+    };
+    // Keeps as tool information what the model has no place for but an export needs: the
+    // per-language texts of identifiables ("IDENTIFIABLE_INFO"), in the order of their paths, and
+    // the scales of compu methods ("CompuMethodInfo"); a compu method read without CATEGORY first
+    // takes the category its types imply.
+    void storeRecordedToolInfo(const ToolInfoSteps& steps);
+    // Stores texts[i] as the tool information `kind` of objects[i] (each valid one), in order; on a
+    // few threads when no object comes twice.
+    void storeToolInfo(const std::vector<Krel::ClassObject>& objects, const std::vector<Krel::String>& texts,
+                       const Krel::String& kind) const;
+    // How often the UUID check reports the conflicts of a path: once, or once for each identifier
+    // recorded under it (the 2.x/3.x reader's walk meets the path once per entry).
+    enum class UuidReports : std::uint8_t { OncePerPath, OncePerRecordedEntry };
+    // Reports the paths read with conflicting UUIDs, in the order of their texts
+    // (xmlReaderTooManyUuids: path, previous UUID, current UUID), and those read with a UUID and
+    // also without one (path, "", the last UUID).
+    void tooManyUuidsCheck(UuidReports reports);
 
     // --- Elements passed over ----------------------------------------------------------------------
 

@@ -39,7 +39,7 @@ void Impl::handleComposites(const Context& context, const Krel::ClassObject& obj
 
 void Impl::postProcessModel(Krel::Model) {
     SetIdentifiableToolInfo();
-    tooManyUuidsCheck();
+    tooManyUuidsCheck(UuidReports::OncePerPath);
     setDataElementFlowDataInvalidationPolicies();
 }
 

@@ -1,10 +1,14 @@
-// The passes after all files of an import, in the order postProcessModel runs them:
-//   SetIdentifiableToolInfo  completes lookup tables and type references (ReaderLookupTables.cpp),
-//                            then keeps as tool information what the model has no place for but an
-//                            export needs: the per-language texts of identifiables, the data of SW
-//                            base types and the scales of compu methods (a compu method read without
-//                            CATEGORY first takes the category its types imply);
-//   tooManyUuidsCheck        reports elements read with conflicting UUIDs;
+// The passes after all files of an import. Shared by the readers of both schemas (ReaderCore):
+//   storeRecordedToolInfo    keeps as tool information what the model has no place for but an
+//                            export needs: the per-language texts of identifiables and the scales
+//                            of compu methods (a compu method read without CATEGORY first takes the
+//                            category its types imply), with steps of the reader's own among them;
+//   tooManyUuidsCheck        reports elements read with conflicting UUIDs.
+// The AUTOSAR 4.0 reader's, in the order its postProcessModel runs them:
+//   SetIdentifiableToolInfo  the shared pass, completing lookup tables and type references
+//                            (ReaderLookupTables.cpp) while it runs, and keeping the data of SW base
+//                            types too;
+//   tooManyUuidsCheck        once per path;
 //   setDataElementFlowDataInvalidationPolicies  sets the invalidation policies read in interfaces
 //                            on their data elements.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
@@ -164,9 +168,62 @@ bool storesCompuMethodInfo(const Krel::String& category) {
 } // namespace
 
 void Impl::SetIdentifiableToolInfo() {
-    // The documents of the recorded texts are built on a thread of their own while the tables, the
-    // type references and the objects of the texts are taken care of here: they depend on the
-    // texts alone. Without a thread they are built when they are stored.
+    // The type references and SW base types are walked in the order of their paths, sorted on a
+    // thread of their own meanwhile (nothing is added to their tables after reading), where the
+    // objects their paths' registrations hold are found too (registeredObjectsOf), while the lookup
+    // tables are made: those add nothing to the resolver until they are all made.
+    struct SortedTypes {
+        TypeNameEntries typeReferences;
+        std::vector<std::pair<const std::u16string, SwBaseTypeInfo>*> baseTypes;
+        std::vector<Krel::ClassObject> typeReferenceObjects, baseTypeObjects;
+    };
+    const auto sortTypes = [this] {
+        SortedTypes sorted;
+        sorted.typeReferences = entriesInKeyOrder(typeNameIds);
+        sorted.baseTypes = entriesInKeyOrder(swBaseTypes);
+        sorted.typeReferenceObjects = registeredObjectsOf(typeReferenceTexts(sorted.typeReferences));
+        sorted.baseTypeObjects = registeredObjectsOf(keysOf(sorted.baseTypes));
+        return sorted;
+    };
+    std::future<SortedTypes> typesSorted;
+    try {
+        typesSorted = std::async(std::launch::async, sortTypes);
+    } catch (const std::system_error&) {
+    }
+    MadeTypes made;
+    SortedTypes sorted;
+    ToolInfoSteps steps;
+    steps.whileFinding = [&] { made = createLookupTableDataTypes(); };
+    steps.afterFinding = [&] {
+        sorted = typesSorted.valid() ? typesSorted.get() : sortTypes();
+        registerMadeTypes(made);
+        setTypeAttribute(sorted.typeReferences, std::move(sorted.typeReferenceObjects));
+    };
+    steps.beforeCompuMethods = [&] {
+        // In the order of the paths: where two lead to one object, the last one's information stays.
+        const auto& baseTypes = sorted.baseTypes;
+        std::vector<Krel::ClassObject> baseTypeObjects =
+            resolveAll(keysOf(baseTypes), std::move(sorted.baseTypeObjects));
+        for (Krel::ClassObject& object : baseTypeObjects)
+            if (!mt::SwBaseType(object).isValid()) object = Krel::ClassObject();
+        std::vector<Krel::String> baseTypeTexts(baseTypes.size());
+        inParts(baseTypes.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                if (!baseTypeObjects[i].isValid()) continue;
+                // What the file held, so that the base type is written back as it was read.
+                baseTypeTexts[i] = ExternalInfo_Generic::textOf(baseTypes[i]->second.read);
+            }
+        });
+        storeToolInfo(baseTypeObjects, baseTypeTexts, kSwBaseTypeInfoKind);
+    };
+    steps.fillSlopes = [this](std::vector<SemanticInfo>& scales) { updateSemanticsForFixedPoint(scales); };
+    storeRecordedToolInfo(steps);
+}
+
+void ReaderCore::storeRecordedToolInfo(const ToolInfoSteps& steps) {
+    // The documents of the recorded texts are built on a thread of their own while the reader's
+    // own steps and the objects of the texts are taken care of here: they depend on the texts
+    // alone. Without a thread they are built when they are stored.
     const std::deque<RecordedTexts>& entries = identifiableInfos.entries();
     const auto buildDocuments = [&entries] {
         std::vector<Krel::String> documents;
@@ -176,26 +233,19 @@ void Impl::SetIdentifiableToolInfo() {
         return documents;
     };
     std::future<std::vector<Krel::String>> documentsBuilt;
-    // The type references, SW base types and compu methods are walked in the order of their paths,
-    // sorted on a thread of their own meanwhile (nothing is added to their tables after reading),
-    // where the objects their paths' registrations hold are found too (registeredObjectsOf), while
-    // the lookup tables are made: those add nothing to the resolver until they are all made.
+    // The compu methods are walked in the order of their paths, sorted on a thread of their own
+    // meanwhile (nothing is added to their table after reading), where the objects their paths'
+    // registrations hold are found too (registeredObjectsOf).
     struct Sorted {
-        TypeNameEntries typeReferences;
-        std::vector<std::pair<const std::u16string, SwBaseTypeInfo>*> baseTypes;
         std::vector<std::pair<const std::u16string, std::vector<SemanticInfo>>*> methods;
-        std::vector<Krel::ClassObject> typeReferenceObjects, baseTypeObjects, methodObjects;
+        std::vector<Krel::ClassObject> methodObjects;
         // The tool information of the compu methods whose scales the pass leaves as they are (a
         // category read, slopes filled); empty for the others.
         std::vector<Krel::String> methodTexts;
     };
     const auto sortTables = [this] {
         Sorted sorted;
-        sorted.typeReferences = entriesInKeyOrder(typeNameIds);
-        sorted.baseTypes = entriesInKeyOrder(swBaseTypes);
         sorted.methods = entriesInKeyOrder(compuMethodSemantics);
-        sorted.typeReferenceObjects = registeredObjectsOf(typeReferenceTexts(sorted.typeReferences));
-        sorted.baseTypeObjects = registeredObjectsOf(keysOf(sorted.baseTypes));
         sorted.methodObjects = registeredObjectsOf(keysOf(sorted.methods));
         sorted.methodTexts.resize(sorted.methods.size());
         inParts(sorted.methods.size(), [&sorted](std::size_t begin, std::size_t end) {
@@ -204,7 +254,7 @@ void Impl::SetIdentifiableToolInfo() {
                 if (scales.empty() || scales.front().category.empty() ||
                     !storesCompuMethodInfo(scales.front().category) ||
                     (scales.front().slope == std::numeric_limits<double>::infinity() &&
-                     std::any_of(scales.begin(), scales.end(), isRationalScale)))
+                     std::any_of(scales.begin(), scales.end(), Impl::isRationalScale)))
                     continue;
                 sorted.methodTexts[m] = compuMethodInfoText(scales);
             }
@@ -214,12 +264,12 @@ void Impl::SetIdentifiableToolInfo() {
     std::future<Sorted> tablesSorted;
     // The objects of the recorded texts, in the order their paths were read. The object of each
     // entry is mostly the one registered under its first UUID: those are found on a thread of their
-    // own while the lookup tables are made, which adds nothing to the resolver until they are all
-    // made (registerMadeTypes). The entries follow the order the elements were read and registered
-    // in, so each UUID is first looked for among the registrations after the previous one's,
-    // instead of in the registry's slots, which are hit at random. The texts of an array element go
-    // to an object this import registered (resolveReadElement), looked up there too. An entry whose
-    // object is not found so (null) is looked up here afterwards, by its path.
+    // own while the reader's own steps run, which add nothing to the resolver meanwhile. The
+    // entries follow the order the elements were read and registered in, so each UUID is first
+    // looked for among the registrations after the previous one's, instead of in the registry's
+    // slots, which are hit at random. The texts of an array element go to an object this import
+    // registered (resolveReadElement), looked up there too. An entry whose object is not found so
+    // (null) is looked up here afterwards, by its path.
     struct Target {
         Krel::ClassObject object;
         std::size_t entry;
@@ -237,7 +287,7 @@ void Impl::SetIdentifiableToolInfo() {
             Krel::ClassObject object;
             const UuidList uuids = paths.uuids(entries[i].node);
             // With aliases, every entry is resolved afterwards, by its path.
-            if (referenceAliases.empty()) {
+            if (!followsAliases()) {
                 if (entries[i].ofArrayElement) {
                     object = resolveReadElement(entries[i].node);
                 } else if (!uuids.empty()) {
@@ -264,11 +314,10 @@ void Impl::SetIdentifiableToolInfo() {
     } catch (const std::system_error&) {
     }
 
-    const MadeTypes made = createLookupTableDataTypes();
+    if (steps.whileFinding) steps.whileFinding();
     Registered registered = registeredFound.valid() ? registeredFound.get() : findRegistered();
     Sorted sorted = tablesSorted.valid() ? tablesSorted.get() : sortTables();
-    registerMadeTypes(made);
-    setTypeAttribute(sorted.typeReferences, std::move(sorted.typeReferenceObjects));
+    if (steps.afterFinding) steps.afterFinding();
 
     // When two paths lead to one object, the texts of the path that comes last by its text are the
     // ones it keeps.
@@ -307,20 +356,7 @@ void Impl::SetIdentifiableToolInfo() {
         [&](std::size_t i) -> const Krel::ClassObject& { return targets[i].object; },
         [&](std::size_t i) -> const Krel::String& { return documents[targets[i].entry]; });
 
-    // In the order of the paths: where two lead to one object, the last one's information stays.
-    const auto& baseTypes = sorted.baseTypes;
-    std::vector<Krel::ClassObject> baseTypeObjects = resolveAll(keysOf(baseTypes), std::move(sorted.baseTypeObjects));
-    for (Krel::ClassObject& object : baseTypeObjects)
-        if (!mt::SwBaseType(object).isValid()) object = Krel::ClassObject();
-    std::vector<Krel::String> baseTypeTexts(baseTypes.size());
-    inParts(baseTypes.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (!baseTypeObjects[i].isValid()) continue;
-            // What the file held, so that the base type is written back as it was read.
-            baseTypeTexts[i] = ExternalInfo_Generic::textOf(baseTypes[i]->second.read);
-        }
-    });
-    storeToolInfo(baseTypeObjects, baseTypeTexts, kSwBaseTypeInfoKind);
+    if (steps.beforeCompuMethods) steps.beforeCompuMethods();
 
     // The compu methods: their categories are derived and their slopes filled first, in order
     // (the slopes' messages keep it); the texts, which depend on the scales alone, are then made on
@@ -332,8 +368,8 @@ void Impl::SetIdentifiableToolInfo() {
     for (std::size_t m = 0; m < methods.size(); ++m) {
         std::vector<SemanticInfo>& scales = methods[m]->second;
         if (scales.empty() || !methodObjects[m].isValid()) continue;
-        const bool hasText = std::any_of(scales.begin(), scales.end(), isTextScale);
-        const bool hasRational = std::any_of(scales.begin(), scales.end(), isRationalScale);
+        const bool hasText = std::any_of(scales.begin(), scales.end(), Impl::isTextScale);
+        const bool hasRational = std::any_of(scales.begin(), scales.end(), Impl::isRationalScale);
         const mt::CompuMethod method(methodObjects[m]);
         if (scales.front().category.empty() && method.isValid() &&
             method.Category() == mt::CompuMethodCategory::Identical) {
@@ -347,8 +383,8 @@ void Impl::SetIdentifiableToolInfo() {
         if (!storesCompuMethodInfo(scales.front().category)) continue;
         stored[m] = 1;
         // The slopes are filled once a fixed-point test has looked at the scales.
-        if (hasRational && scales.front().slope == std::numeric_limits<double>::infinity())
-            updateSemanticsForFixedPoint(scales);
+        if (hasRational && scales.front().slope == std::numeric_limits<double>::infinity() && steps.fillSlopes)
+            steps.fillSlopes(scales);
     }
     std::vector<Krel::String> texts(methods.size());
     inParts(methods.size(), [&](std::size_t begin, std::size_t end) {
@@ -362,8 +398,8 @@ void Impl::SetIdentifiableToolInfo() {
     storeToolInfo(methodObjects, texts, kCompuMethodInfo);
 }
 
-void Impl::storeToolInfo(const std::vector<Krel::ClassObject>& objects, const std::vector<Krel::String>& texts,
-                         const Krel::String& kind) const {
+void ReaderCore::storeToolInfo(const std::vector<Krel::ClassObject>& objects, const std::vector<Krel::String>& texts,
+                               const Krel::String& kind) const {
     const bool distinct = allDistinct(objects.size(), [&](std::size_t i) { return objects[i].identity(); });
     storeTexts(
         objects.size(), distinct && !Krel::Transaction::isOpenOn(domain.getModel()), kind,
@@ -371,7 +407,7 @@ void Impl::storeToolInfo(const std::vector<Krel::ClassObject>& objects, const st
         [&](std::size_t i) -> const Krel::String& { return texts[i]; });
 }
 
-void Impl::tooManyUuidsCheck() {
+void ReaderCore::tooManyUuidsCheck(UuidReports reports) {
     // The paths with more than one UUID, or with a UUID and an element without one, in the order of
     // their texts: only these have their paths made. They are picked out on a few threads; a path
     // with one UUID and no element without one is passed over on its node's own flags, without a
@@ -398,18 +434,22 @@ void Impl::tooManyUuidsCheck() {
         if (conflicting[i]) reported.emplace(paths.path(nodes[i]), nodes[i]);
     for (const auto& entry : reported) {
         const std::u16string& name = entry.first;
-        const Krel::String* previous = nullptr;
-        for (const Krel::String& current : paths.uuids(entry.second)) {
-            if (!current.empty() && current.view().front() == u'/') continue;
-            if (previous && *previous != current)
+        const UuidList uuids = paths.uuids(entry.second);
+        const std::size_t times = reports == UuidReports::OncePerRecordedEntry ? uuids.size() : 1;
+        for (std::size_t time = 0; time < times; ++time) {
+            const Krel::String* previous = nullptr;
+            for (const Krel::String& current : uuids) {
+                if (!current.empty() && current.view().front() == u'/') continue;
+                if (previous && *previous != current)
+                    Utils::pushMsg(Krel::UserMessage::Error,
+                                   qdk::autosar::xmlReaderTooManyUuids(name, std::u16string(previous->view()),
+                                                                       std::u16string(current.view())));
+                previous = &current;
+            }
+            if (previous && paths.withoutUuid(entry.second))
                 Utils::pushMsg(Krel::UserMessage::Error,
-                               qdk::autosar::xmlReaderTooManyUuids(name, std::u16string(previous->view()),
-                                                                   std::u16string(current.view())));
-            previous = &current;
+                               qdk::autosar::xmlReaderTooManyUuids(name, "", std::u16string(previous->view())));
         }
-        if (previous && paths.withoutUuid(entry.second))
-            Utils::pushMsg(Krel::UserMessage::Error,
-                           qdk::autosar::xmlReaderTooManyUuids(name, "", std::u16string(previous->view())));
     }
 }
 
