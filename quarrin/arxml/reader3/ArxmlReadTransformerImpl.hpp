@@ -15,6 +15,7 @@
 //   Reader3Ports.cpp             ports made from their records, and their invalidation policies
 //   Reader3Components.cpp        the rows of the component types, ports and com specs
 //   Reader3Behaviour.cpp         INTERNAL-BEHAVIOR, read into a placeholder component
+//   Reader3Passes.cpp            the passes after reading
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -189,6 +190,18 @@ public:
     // port of another class is left alone.
     void addDataElementCanInvalidateAttributes(const Velmora::metamodel::arplatform::port::Port& port);
     void addDataElementHandleInvalidAttributes(const Velmora::metamodel::arplatform::port::Port& port);
+    // --- Passes after reading (Reader3Passes.cpp) --------------------------------------------------
+
+    // Destroys each component marked for deletion that holds nothing now; one that still holds
+    // objects stays, reported with their count (xmlReaderDestroyIntBhvFailed).
+    void destroyEmptyHolders();
+    // Stores on each internal behaviour the path it was read under ("IB_INFO").
+    void createOrUpdateInternalBehaviorName();
+    // Makes the value the assignment names the parameter's init value; a path that names nothing
+    // of its kind is reported at the assignment (xmlReaderCannotResolve) and the assignment left out.
+    void assignParameterInitValue(const std::u16string& parameterPath, const InitValueAssignment& assignment);
+    // The core's tool-information pass for this reader.
+    void SetIdentifiableToolInfo();
 
     // --- State of the 2.x/3.x reader -------------------------------------------------------------
 

@@ -79,7 +79,15 @@ void Impl::addPackageAlias(const std::u16string& prefix, const std::u16string& r
     ownAliases = true;
 }
 
-void Impl::postProcessModel(Krel::Model) {}
+void Impl::postProcessModel(Krel::Model) {
+    // After all files, in this order (Reader3Passes.cpp): the holders go before the behaviours'
+    // names are kept, and the UUIDs are checked last.
+    destroyEmptyHolders();
+    createOrUpdateInternalBehaviorName();
+    for (const auto& assignment : initValueAssignments) assignParameterInitValue(assignment.first, assignment.second);
+    SetIdentifiableToolInfo();
+    tooManyUuidsCheck(UuidReports::OncePerRecordedEntry);
+}
 
 } // namespace Transforms
 } // namespace mmArplatform

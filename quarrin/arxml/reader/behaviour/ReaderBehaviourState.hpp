@@ -11,6 +11,7 @@
 #include "Krel/Serializer/Context.hpp"
 #include "Krel/Serializer/ContextSequence.hpp"
 #include "Krel/String.hpp"
+#include "Tamsk/Location.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -103,6 +104,17 @@ struct ReaderBehaviourState {
     bool inAxisParameterAccess = false;
     // The reference rules of the open AUTOSAR-VARIABLE that have not fired, one bit each.
     std::uint8_t autosarVariableRulesLeft = 0;
+
+    // One LOCAL-PARAMETER-INIT-VALUE-ASSIGNMENT of a 2.x/3.x internal behaviour: the path of its
+    // INIT-VALUE-REF, and where the assignment was read (the position of a message about it after
+    // reading).
+    struct InitValueAssignment {
+        std::u16string initValuePath;
+        Tamsk::Location location;
+    };
+    // The path of each assignment's PARAMETER-REF to the assignment; the first one for a parameter
+    // stays. After all files, the value the assignment names becomes the parameter's init value.
+    std::map<std::u16string, InitValueAssignment> initValueAssignments;
 };
 
 } // namespace Transforms
