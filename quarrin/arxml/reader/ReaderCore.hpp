@@ -622,12 +622,16 @@ public:
     // recorded texts are looked up on other threads (it may read the resolver but register nothing
     // in it), work run once they are found, work run between the identifiables' texts and the
     // compu methods' scales, and the fixed-point test that fills in the slope and bias of a compu
-    // method's scales in place (with its messages). Each may be left empty.
+    // method's scales in place (with its messages). Each may be left empty. With aliases, whether
+    // the path of a node is one no alias rewrites (several threads may ask at once): such a path's
+    // object is looked up through the first UUID read under it, as without aliases; left empty, every
+    // path is taken through the aliases by its text.
     struct ToolInfoSteps {
         std::function<void()> whileFinding;
         std::function<void()> afterFinding;
         std::function<void()> beforeCompuMethods;
         std::function<void(std::vector<SemanticInfo>&)> fillSlopes;
+        std::function<bool(PathIndex::Node)> keepsPath;
     };
     // Keeps as tool information what the model has no place for but an export needs: the
     // per-language texts of identifiables ("IDENTIFIABLE_INFO"), in the order of their paths, and

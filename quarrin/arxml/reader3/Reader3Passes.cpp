@@ -11,6 +11,8 @@
 //                                       recorded under a path.
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
 
+#include <unordered_set>
+
 #include <boost/pointer_cast.hpp>
 
 #include "Velmora/metamodel/arplatform/component/AtomicComponent.hpp"
@@ -77,6 +79,20 @@ void Impl::SetIdentifiableToolInfo() {
     // The slopes of a compu method's rational scales are filled in by the fixed-point test of the
     // type building (fillSlopes); without it a scale's own slope and bias are kept.
     ToolInfoSteps steps;
+    // A behaviour's alias rewrites the paths that begin with its key, up to a "/" or the end: the
+    // paths of the key's node and of the nodes below it. Any other path is looked up as it is,
+    // while no whole path has an alias of its own.
+    std::unordered_set<PathIndex::Node> aliasedNodes;
+    for (const auto& alias : packageAliases) {
+        const PathIndex::Node node = paths.findQuietly(alias.first);
+        if (node != PathIndex::kNone) aliasedNodes.insert(node);
+    }
+    if (referenceAliases.empty())
+        steps.keepsPath = [this, &aliasedNodes](PathIndex::Node node) {
+            for (; node != 0; node = paths.parentOf(node))
+                if (aliasedNodes.count(node) != 0) return false;
+            return true;
+        };
     storeRecordedToolInfo(steps);
 }
 

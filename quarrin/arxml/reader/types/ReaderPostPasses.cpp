@@ -243,10 +243,33 @@ void ReaderCore::storeRecordedToolInfo(const ToolInfoSteps& steps) {
         // category read, slopes filled); empty for the others.
         std::vector<Krel::String> methodTexts;
     };
-    const auto sortTables = [this] {
+    // The objects registered under the first UUID of each method's path that no alias rewrites, as
+    // registeredObjectsOf finds them without aliases; null for the others, which are resolved by
+    // their text afterwards. The registrations are looked up on a few threads.
+    const auto registeredUnaliased = [this, &steps](const auto& methods) {
+        std::vector<std::size_t> registrations(methods.size(), Krel::Serializer::Resolver::kNoRegistration);
+        inParts(methods.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t m = begin; m < end; ++m) {
+                const PathIndex::Node node = paths.findQuietly(methods[m]->first);
+                if (node == PathIndex::kNone || !steps.keepsPath(node)) continue;
+                const UuidList uuids = paths.uuids(node);
+                if (!uuids.empty()) registrations[m] = resolver->registrationOf(uuids.front());
+            }
+        });
+        std::vector<Krel::ClassObject> objects(methods.size());
+        for (std::size_t m = 0; m < methods.size(); ++m) {
+            fetchAhead(registrations, m);
+            if (registrations[m] == Krel::Serializer::Resolver::kNoRegistration) continue;
+            Krel::ClassObject object = resolver->registeredAt(registrations[m]);
+            if (object.isValid()) objects[m] = std::move(object);
+        }
+        return objects;
+    };
+    const auto sortTables = [this, &steps, &registeredUnaliased] {
         Sorted sorted;
         sorted.methods = entriesInKeyOrder(compuMethodSemantics);
-        sorted.methodObjects = registeredObjectsOf(keysOf(sorted.methods));
+        sorted.methodObjects = followsAliases() && steps.keepsPath ? registeredUnaliased(sorted.methods)
+                                                                   : registeredObjectsOf(keysOf(sorted.methods));
         sorted.methodTexts.resize(sorted.methods.size());
         inParts(sorted.methods.size(), [&sorted](std::size_t begin, std::size_t end) {
             for (std::size_t m = begin; m < end; ++m) {
@@ -279,15 +302,16 @@ void ReaderCore::storeRecordedToolInfo(const ToolInfoSteps& steps) {
         std::vector<std::uint64_t> identities;  // of the objects found, sorted
         bool distinct = true;                 // no object found twice
     };
-    const auto findRegistered = [this, &entries] {
+    const auto findRegistered = [this, &entries, &steps] {
         Registered found;
         found.targets.reserve(entries.size());
         std::size_t cursor = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             Krel::ClassObject object;
             const UuidList uuids = paths.uuids(entries[i].node);
-            // With aliases, every entry is resolved afterwards, by its path.
-            if (!followsAliases()) {
+            // With aliases, every entry whose path they may rewrite is resolved afterwards, by its
+            // path.
+            if (!followsAliases() || (steps.keepsPath && steps.keepsPath(entries[i].node))) {
                 if (entries[i].ofArrayElement) {
                     object = resolveReadElement(entries[i].node);
                 } else if (!uuids.empty()) {

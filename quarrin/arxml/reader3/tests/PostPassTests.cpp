@@ -256,14 +256,17 @@ TEST(Reader3PostPass, ComputationMethodsKeepTheirScalesByCategory) {
     }
 }
 
-// The texts recorded under a path go to the object it names, also one reached through a
-// behaviour's alias (the path as the file wrote it, below the behaviour's read path); a path that
-// names nothing is passed over without a message.
+// The texts recorded under a path go to the object it names: through the UUID read under it, or
+// through a behaviour's alias where one rewrites the path as the file wrote it (even when a UUID was
+// read under that path too); a path that names nothing is passed over without a message.
 TEST(Reader3PostPass, IdentifiableTextsGoToTheObjectTheirPathNames) {
     readertest::Reader3 r;
     readertest::Messages messages;
-    const Krel::ClassObject package = r.make("Velmora.metamodel.arplatform.common.Package", "/P");
+    const Krel::ClassObject package = r.make("Velmora.metamodel.arplatform.common.Package", "u-p");
+    r.impl.pathToUuid.emplace(u"/P", Krel::String(u"u-p"));
     const Krel::ClassObject runnable = r.make("Velmora.metamodel.arplatform.behavior.Runnable", "/P/Holder/B/R");
+    const Krel::ClassObject other = r.make("Velmora.metamodel.arplatform.behavior.Runnable", "u-r");
+    r.impl.pathToUuid.emplace(u"/P/B/R", Krel::String(u"u-r"));
     r.impl.addPackageAlias(u"/P/B", u"/P/Holder/B");
     const auto record = [&](const char16_t* path, const char16_t* text) {
         r.impl.identifiableInfos[path][u"L-4"].push_back({u"EN", text});
@@ -271,11 +274,21 @@ TEST(Reader3PostPass, IdentifiableTextsGoToTheObjectTheirPathNames) {
     record(u"/P", u"Engine");
     record(u"/P/B/R", u"Cyclic");
     record(u"/Q", u"Nowhere");
+    // The same for a compu method's scales.
+    const Krel::ClassObject method = r.make("Velmora.metamodel.types.CompuMethod", "/P/Holder/B/C");
+    const Krel::ClassObject otherMethod = r.make("Velmora.metamodel.types.CompuMethod", "u-c");
+    r.impl.pathToUuid.emplace(u"/P/B/C", Krel::String(u"u-c"));
+    Scale scale = textScale(0, u"Off");
+    scale.category = Krel::String(u"TEXTTABLE");
+    r.impl.compuMethodSemantics[u"/P/B/C"] = {scale};
     r.impl.postProcessModel(r.model);
+    EXPECT_EQ(storedPairs(method), (Pairs{{u"LiteralValue", u"0"}, {u"LiteralText", u"Off"}}));
+    EXPECT_TRUE(storedPairs(otherMethod).empty());
     EXPECT_NE(storedText(package, u"IDENTIFIABLE_INFO").find("<L-4 L=\"EN\">Engine</L-4>"), std::string::npos)
         << storedText(package, u"IDENTIFIABLE_INFO");
     EXPECT_NE(storedText(runnable, u"IDENTIFIABLE_INFO").find("<L-4 L=\"EN\">Cyclic</L-4>"), std::string::npos)
         << storedText(runnable, u"IDENTIFIABLE_INFO");
+    EXPECT_EQ(storedText(other, u"IDENTIFIABLE_INFO"), "");
     EXPECT_TRUE(messages.keys().empty());
 }
 
