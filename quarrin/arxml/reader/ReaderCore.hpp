@@ -510,6 +510,8 @@ public:
     // The first answers of resolveAll: the live objects the registrations of registrationsOf hold,
     // null where none does. Thread-safe as registrationOf.
     std::vector<Krel::ClassObject> registeredObjectsOf(const std::vector<const std::u16string*>& texts) const;
+    // The same for registrations looked up before (Resolver::kNoRegistration: none).
+    std::vector<Krel::ClassObject> registeredObjectsAt(const std::vector<std::size_t>& registrations) const;
     // resolveAll, given its first answers (registeredObjectsOf, with nothing registered since): the
     // paths without one are resolved here.
     std::vector<Krel::ClassObject> resolveAll(const std::vector<const std::u16string*>& texts,

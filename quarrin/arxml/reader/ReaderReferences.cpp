@@ -117,9 +117,12 @@ std::vector<Krel::ClassObject> Impl::resolveAll(const std::vector<const std::u16
 }
 
 std::vector<Krel::ClassObject> Impl::registeredObjectsOf(const std::vector<const std::u16string*>& texts) const {
-    const std::vector<std::size_t> registrations = registrationsOf(texts);
-    std::vector<Krel::ClassObject> objects(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    return registeredObjectsAt(registrationsOf(texts));
+}
+
+std::vector<Krel::ClassObject> Impl::registeredObjectsAt(const std::vector<std::size_t>& registrations) const {
+    std::vector<Krel::ClassObject> objects(registrations.size());
+    for (std::size_t i = 0; i < registrations.size(); ++i) {
         fetchAhead(registrations, i);
         if (registrations[i] == Krel::Serializer::Resolver::kNoRegistration) continue;
         Krel::ClassObject object = resolver->registeredAt(registrations[i]);

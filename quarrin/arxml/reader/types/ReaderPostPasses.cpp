@@ -256,14 +256,7 @@ void ReaderCore::storeRecordedToolInfo(const ToolInfoSteps& steps) {
                 if (!uuids.empty()) registrations[m] = resolver->registrationOf(uuids.front());
             }
         });
-        std::vector<Krel::ClassObject> objects(methods.size());
-        for (std::size_t m = 0; m < methods.size(); ++m) {
-            fetchAhead(registrations, m);
-            if (registrations[m] == Krel::Serializer::Resolver::kNoRegistration) continue;
-            Krel::ClassObject object = resolver->registeredAt(registrations[m]);
-            if (object.isValid()) objects[m] = std::move(object);
-        }
-        return objects;
+        return registeredObjectsAt(registrations);
     };
     const auto sortTables = [this, &steps, &registeredUnaliased] {
         Sorted sorted;
