@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "Krel/Exception.hpp"
 #include "Krel/Log.hpp"
@@ -986,6 +987,31 @@ TEST(TypeTables, PathOrderAndEqualityAreThoseOfTheTexts) {
             EXPECT_EQ(less(a, b), a < b) << Krel::String(a).to_string() << " < " << Krel::String(b).to_string();
             EXPECT_EQ(equal(a, b), a == b) << Krel::String(a).to_string() << " == " << Krel::String(b).to_string();
         }
+}
+
+// A table walked in the order of its keys gives the order of the texts: for keys that share no
+// beginning, keys all sharing a long one (one of them that beginning itself), keys that differ only
+// beyond the units sorted on first, and units whose bytes order otherwise than the units.
+TEST(TypeTables, EntriesInKeyOrderFollowTheTexts) {
+    const std::u16string common = u"/Types/SomeLongPackageName/CM";
+    std::vector<std::vector<std::u16string>> sets = {
+        {u"/B", u"/A", u"", u"/A/B", u"/", u"/A/B/C", u"/AB"},
+        {common, common + u"1", common + u"10", common + u"2", common + u"123456789", common + u"12345678",
+         common + u"123456780", common + u"12345678/X", common + u"\u00FF", common + u"\u0100", common + u"\uFFFF"},
+        {u"/P/abcdefghX", u"/P/abcdefghA", u"/P/abcdefgh", u"/P/abcdefg"},
+    };
+    for (const std::vector<std::u16string>& keys : sets) {
+        Impl::PathTable<int> table;
+        std::set<std::u16string> expected;
+        int value = 0;
+        for (const std::u16string& key : keys) {
+            table[key] = value++;
+            expected.insert(key);
+        }
+        std::vector<std::u16string> walked;
+        for (const auto* entry : Impl::entriesInKeyOrder(table)) walked.push_back(entry->first);
+        EXPECT_EQ(walked, std::vector<std::u16string>(expected.begin(), expected.end()));
+    }
 }
 
 // The DEST table finds the DEST last recorded for each path, whatever the pairs recorded between:

@@ -126,13 +126,50 @@ struct ReaderTypesState {
     using PathTable = TextKeyedTable<std::u16string, T>;
     template <class T>
     using OrderedPathTable = std::map<std::u16string, T, PathLess>;
-    // The entries of a path table in the order of their paths.
+    // The entries of a path table in the order of their paths. The entries and their texts lie at
+    // random in memory, and the paths mostly share a long beginning: each is sorted by the eight
+    // UTF-16 units that follow the beginning all its paths share, kept beside it as two numbers
+    // whose order is that of the units (a text that ends before them counts as continuing with
+    // zeros), and its text is compared only where those are equal.
     template <class T>
     static std::vector<typename PathTable<T>::value_type*> entriesInKeyOrder(PathTable<T>& table) {
-        std::vector<typename PathTable<T>::value_type*> entries;
-        entries.reserve(table.size());
-        for (auto& entry : table) entries.push_back(&entry);
-        std::sort(entries.begin(), entries.end(), [](const auto* x, const auto* y) { return PathLess()(x->first, y->first); });
+        using Entry = typename PathTable<T>::value_type;
+        struct Item {
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            Entry* entry;
+        };
+        std::vector<Item> items;
+        items.reserve(table.size());
+        std::size_t common = 0;
+        for (auto& entry : table) {
+            const std::u16string& key = entry.first;
+            if (items.empty()) {
+                common = key.size();
+            } else {
+                const std::u16string& first = items.front().entry->first;
+                std::size_t i = 0;
+                const std::size_t n = std::min(common, key.size());
+                while (i < n && first[i] == key[i]) ++i;
+                common = i;
+            }
+            items.push_back(Item{0, 0, &entry});
+        }
+        for (Item& item : items) {
+            const std::u16string& key = item.entry->first;
+            for (std::size_t i = 0; i < 8; ++i) {
+                const std::uint64_t unit = common + i < key.size() ? key[common + i] : 0;
+                (i < 4 ? item.high : item.low) |= unit << (16 * (3 - i % 4));
+            }
+        }
+        std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+            if (x.high != y.high) return x.high < y.high;
+            if (x.low != y.low) return x.low < y.low;
+            return PathLess()(x.entry->first, y.entry->first);
+        });
+        std::vector<Entry*> entries;
+        entries.reserve(items.size());
+        for (const Item& item : items) entries.push_back(item.entry);
         return entries;
     }
 
