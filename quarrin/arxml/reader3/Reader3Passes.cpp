@@ -77,8 +77,9 @@ void Impl::assignParameterInitValue(const std::u16string& parameterPath, const I
 
 void Impl::SetIdentifiableToolInfo() {
     // The slopes of a compu method's rational scales are filled in by the fixed-point test of the
-    // type building (fillSlopes); without it a scale's own slope and bias are kept.
+    // type building, as the types that name the method find them.
     ToolInfoSteps steps;
+    steps.fillSlopes = [this](std::vector<SemanticInfo>& scales) { updateSemanticsForFixedPoint(scales); };
     // A behaviour's alias rewrites the paths that begin with its key, up to a "/" or the end: the
     // paths of the key's node and of the nodes below it. Any other path is looked up as it is,
     // while no whole path has an alias of its own.

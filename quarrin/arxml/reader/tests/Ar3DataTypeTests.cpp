@@ -222,7 +222,8 @@ TEST(Ar3DataTypes, RecordsOfAFileForTheTypesBuiltAfterReading) {
     const std::string dump = import.dump();
     EXPECT_EQ(dump.find("types.Integer \"I\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("types.Integer \"O\" size=12"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("packagedElement: types.CompuMethod \"CM\"\n"), std::string::npos) << dump;
+    // Read without CATEGORY, the method takes the one its fixed-point type implies after reading.
+    EXPECT_NE(dump.find("packagedElement: types.CompuMethod \"CM\" Category=Linear\n"), std::string::npos) << dump;
     // Only the first lower limit counts; no width is missing for I, whose limits give it.
     const auto recorded = state.typeContents.find(std::u16string(u"/P/I"));
     ASSERT_NE(recorded, state.typeContents.end());
@@ -432,7 +433,7 @@ TEST(Ar3DataTypeSamples, RecordOfIntegersAndItsArray) {
 }
 
 // The three files of the example together: six compu methods without category, four with a unit,
-// and six integer types waiting for them.
+// and six integer types waiting for them; the methods take the categories their types imply.
 TEST(Ar3DataTypeSamples, ExampleCompuMethodsAndTheIntegerTypesThatNameThem) {
     QUARRIN_REQUIRE_SAMPLES();
     const std::string dir = kSamples + "cogu-autosar-0.4/examples/autosar3/";
@@ -440,7 +441,8 @@ TEST(Ar3DataTypeSamples, ExampleCompuMethodsAndTheIntegerTypesThatNameThem) {
                              dir + "portinterfaces/PortInterfaces.arxml"});
     const std::string dump = import.dump();
     EXPECT_EQ(readertest::linesWith(dump, "types.CompuMethod \""), 6u) << dump;
-    EXPECT_EQ(readertest::linesWith(dump, "Category="), 0u);
+    EXPECT_EQ(readertest::linesWith(dump, "Category=Linear"), 4u) << dump;
+    EXPECT_EQ(readertest::linesWith(dump, "Category=TextTable"), 2u) << dump;
     EXPECT_EQ(readertest::linesWith(dump, " Unit->"), 4u);
     Impl3& state = import.state();
     EXPECT_EQ(state.typeContents.size(), 6u);
