@@ -536,6 +536,47 @@ inline const Krel::String kVariableAccess = Krel::internal::constantText(u"VARIA
 inline const Krel::String kVendorId = Krel::internal::constantText(u"VENDOR-ID");
 inline const Krel::String kWrittenLocalVariables = Krel::internal::constantText(u"WRITTEN-LOCAL-VARIABLES");
 
+// Internal behaviours and instance references (release-3.1.4 writer).
+inline const Krel::String kCalprmAccess = Krel::internal::constantText(u"CALPRM-ACCESS");
+inline const Krel::String kCalprmAccessIref = Krel::internal::constantText(u"CALPRM-ACCESS-IREF");
+inline const Krel::String kCalprmAccesss = Krel::internal::constantText(u"CALPRM-ACCESSS");
+inline const Krel::String kCalprmElementPrototypeRef = Krel::internal::constantText(u"CALPRM-ELEMENT-PROTOTYPE-REF");
+inline const Krel::String kCanEnterExclusiveAreaRefs = Krel::internal::constantText(u"CAN-ENTER-EXCLUSIVE-AREA-REFS");
+inline const Krel::String kCommunicationApproach = Krel::internal::constantText(u"COMMUNICATION-APPROACH");
+inline const Krel::String kComponentRef = Krel::internal::constantText(u"COMPONENT-REF");
+inline const Krel::String kDataElementIref = Krel::internal::constantText(u"DATA-ELEMENT-IREF");
+inline const Krel::String kDataElementPrototypeRef = Krel::internal::constantText(u"DATA-ELEMENT-PROTOTYPE-REF");
+inline const Krel::String kDataReadAccess = Krel::internal::constantText(u"DATA-READ-ACCESS");
+inline const Krel::String kDataReceivePoint = Krel::internal::constantText(u"DATA-RECEIVE-POINT");
+inline const Krel::String kDataReceivePoints = Krel::internal::constantText(u"DATA-RECEIVE-POINTS");
+inline const Krel::String kDataSendPoint = Krel::internal::constantText(u"DATA-SEND-POINT");
+inline const Krel::String kDataWriteAccess = Krel::internal::constantText(u"DATA-WRITE-ACCESS");
+inline const Krel::String kDefaultBlockRef = Krel::internal::constantText(u"DEFAULT-BLOCK-REF");
+inline const Krel::String kDependentOnModeIref = Krel::internal::constantText(u"DEPENDENT-ON-MODE-IREF");
+inline const Krel::String kDependentOnModeIrefs = Krel::internal::constantText(u"DEPENDENT-ON-MODE-IREFS");
+inline const Krel::String kInitValues = Krel::internal::constantText(u"INIT-VALUES");
+inline const Krel::String kInterRunnableVariable = Krel::internal::constantText(u"INTER-RUNNABLE-VARIABLE");
+inline const Krel::String kInterRunnableVariables = Krel::internal::constantText(u"INTER-RUNNABLE-VARIABLES");
+inline const Krel::String kMirrorBlockRef = Krel::internal::constantText(u"MIRROR-BLOCK-REF");
+inline const Krel::String kModeDeclarationGroupPrototypeRef = Krel::internal::constantText(u"MODE-DECLARATION-GROUP-PROTOTYPE-REF");
+inline const Krel::String kModeDeclarationRef = Krel::internal::constantText(u"MODE-DECLARATION-REF");
+inline const Krel::String kModeDependency = Krel::internal::constantText(u"MODE-DEPENDENCY");
+inline const Krel::String kModeSwitchEvent = Krel::internal::constantText(u"MODE-SWITCH-EVENT");
+inline const Krel::String kOperationIrefs = Krel::internal::constantText(u"OPERATION-IREFS");
+inline const Krel::String kOperationPrototypeRef = Krel::internal::constantText(u"OPERATION-PROTOTYPE-REF");
+inline const Krel::String kPerInstanceCalprmAccessRef = Krel::internal::constantText(u"PER-INSTANCE-CALPRM-ACCESS-REF");
+inline const Krel::String kPerInstanceCalprmAccessRefs = Krel::internal::constantText(u"PER-INSTANCE-CALPRM-ACCESS-REFS");
+inline const Krel::String kPerInstanceCalprms = Krel::internal::constantText(u"PER-INSTANCE-CALPRMS");
+inline const Krel::String kReadVariableRef = Krel::internal::constantText(u"READ-VARIABLE-REF");
+inline const Krel::String kReadVariableRefs = Krel::internal::constantText(u"READ-VARIABLE-REFS");
+inline const Krel::String kServiceNeedss = Krel::internal::constantText(u"SERVICE-NEEDSS");
+inline const Krel::String kSharedCalprmAccessRef = Krel::internal::constantText(u"SHARED-CALPRM-ACCESS-REF");
+inline const Krel::String kSharedCalprmAccessRefs = Krel::internal::constantText(u"SHARED-CALPRM-ACCESS-REFS");
+inline const Krel::String kSharedCalprms = Krel::internal::constantText(u"SHARED-CALPRMS");
+inline const Krel::String kSwcNvBlockNeeds = Krel::internal::constantText(u"SWC-NV-BLOCK-NEEDS");
+inline const Krel::String kWrittenVariableRef = Krel::internal::constantText(u"WRITTEN-VARIABLE-REF");
+inline const Krel::String kWrittenVariableRefs = Krel::internal::constantText(u"WRITTEN-VARIABLE-REFS");
+
 // Element tags of the internal behaviour: runnables, their access points and the behaviour's
 // other elements.
 inline const Krel::String kCanEnterExclusiveAreaRef = Krel::internal::constantText(u"CAN-ENTER-EXCLUSIVE-AREA-REF");
@@ -552,6 +593,10 @@ inline const Krel::String kInternalTriggerOccurredEvent = Krel::internal::consta
 inline const Krel::String kModeSwitchedAckEvent = Krel::internal::constantText(u"MODE-SWITCHED-ACK-EVENT");
 
 // Element texts.
+inline const Krel::String kEntry = Krel::internal::constantText(u"ENTRY");
+inline const Krel::String kExit = Krel::internal::constantText(u"EXIT");
+inline const Krel::String kExplicit = Krel::internal::constantText(u"EXPLICIT");
+inline const Krel::String kImplicit = Krel::internal::constantText(u"IMPLICIT");
 inline const Krel::String kQueued = Krel::internal::constantText(u"QUEUED");
 inline const Krel::String kStandard = Krel::internal::constantText(u"STANDARD");
 

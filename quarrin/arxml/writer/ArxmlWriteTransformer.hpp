@@ -7,6 +7,7 @@
 // The exporter creates it, configures it through the setters and split, gives it its output
 // writers (setTransformingWriter, setAdditionalWriter), and the framework then drives it through
 // contextSequenceCreator.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,10 +44,38 @@ class ComponentPrototype;
 class CompositionComponent;
 class DelegationConnector;
 } // namespace composition
+namespace behavior {
+class ApplicationComponentBehavior;
+class DataReceiveErrorEvent;
+class DataReceivedEvent;
+class DataSendCompletedEvent;
+class DataWriteCompletedEvent;
+class Event;
+class ExclusiveArea;
+class FlowDataAccess;
+class IrvData;
+class ModeSwitch;
+class ModeSwitchEvent;
+class OperationAccess;
+class OperationBlockingAccess;
+class OperationInvokedEvent;
+class OperationNonBlockingAccess;
+class PerInstanceMemory;
+class PortAPIOption;
+class PortParameterAccess;
+class Runnable;
+class ServiceDependency;
+class TimingEvent;
+} // namespace behavior
 namespace instance {
 class CompositionPortInstanceRef;
 class CompositionPPortInstanceRef;
 class CompositionRPortInstanceRef;
+class FlowDataPortInstanceRef;
+class InstanceEventInCompositionInstanceRef;
+class ModeDeclarationInstanceRef;
+class OperationPortInstanceRef;
+class ParameterDataPortInstanceRef;
 } // namespace instance
 namespace interface {
 class ArgumentData;
@@ -190,6 +219,37 @@ struct DataPropsRendering {
     std::u16string (*typeDest)(const ArxmlWriteTransformerImpl& impl, const Velmora::metamodel::foundation::Type& type);
     // The source the calibration access assertion names.
     const char* source;
+};
+
+// The element an event class is written as in each schema (null: the schema has none for it).
+struct EventTag {
+    bool (*is)(const Krel::ClassObject& event);
+    const Krel::String* release314;
+    const Krel::String* autosar4;
+};
+
+// What the schemas write differently in the RTE events and server call points they share.
+struct BehaviourRendering {
+    // The schema's column of the event classes' elements (EventTag).
+    const Krel::String* EventTag::*eventTag;
+    // The element the disabled modes of an event sit in (release 3.1.4: MODE-DEPENDENCY; null for
+    // none), the wrapper of their instance references and the tag of each.
+    const Krel::String* modeDependency;
+    const Krel::String* disabledModes;
+    const Krel::String* disabledMode;
+    // The ACTIVATION text of each ModeActivationKind value (OnEntry, OnExit, OnTransition); a null
+    // text writes no event at all.
+    const Krel::String* activation[3];
+    // The wrapper of a mode switch event's mode instance references; null: only the first is
+    // written, without wrapper.
+    const Krel::String* modeIrefs;
+    // The DEST of the EVENT-SOURCE-REF of a data send completed event.
+    const Krel::String* eventSourceDest;
+    // The wrapper of a server call point's operation instance references, each written; null: only
+    // the first, without wrapper, and the call point is named (its qualified name recorded).
+    const Krel::String* operationIrefs;
+    // The text of a PERIOD or TIMEOUT.
+    std::u16string (*timeText)(Krel::Double value);
 };
 
 class ArxmlWriteTransformer : public ArxmlWriteTransformerBase {
@@ -554,6 +614,44 @@ public:
     static const DataPropsRendering kDataPropsWithoutType3;
     // The IS-SERVICE text of an interface: the framework's text of its Boolean.
     static Krel::String isServiceText(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
+
+    // --- Shared behaviour bodies of both schemas (ArxmlWriteTransformerBehaviour.cpp/.hpp) --------------
+    // The kind of port a reference to the port names in its DEST ("P-PORT-PROTOTYPE",
+    // "R-PORT-PROTOTYPE" or "PR-PORT-PROTOTYPE"): the DEST a stand-in kept from a file of this
+    // writer's schema, else the port's class; empty for no port. The side of a port reference follows it.
+    Krel::String getPortKind(const Velmora::metamodel::arplatform::port::Port& port) const;
+    bool isProvidedKind(const Velmora::metamodel::arplatform::port::Port& port) const;
+    // The element an event is written as in this schema; "TIMING-EVENT" for no event or one that is
+    // not written.
+    std::u16string getEventString(const Krel::ClassObject& event) const;
+    // The disabled modes (in the schema's wrappers) and START-ON-EVENT-REF, the children every event shares.
+    void writeRteEvent(const Velmora::metamodel::arplatform::behavior::Event& event, AutosarElement& element);
+    // The named event element with the shared children, then `body`.
+    template <class Schema, class EventT, class Body>
+    void writeEvent(const EventT& event, const Krel::String& tag, const Context& parent, Body body);
+    // The event with its instance reference, which is required: a missing one ends the export
+    // ("Visitation on null object").
+    template <class Schema, class EventT>
+    void writeInstanceRefEvent(const EventT& event, const Krel::String& tag, const Context& parent,
+                               const Krel::String& referenceRole);
+    // DATA-SEND-COMPLETED-EVENT with EVENT-SOURCE-REF to its data send point when it has one.
+    template <class Schema>
+    void writeDataSendCompletedEvent(const Velmora::metamodel::arplatform::behavior::DataSendCompletedEvent& event,
+                                     const Krel::String& tag, const Context& parent);
+    // The mode switch event `tag` with ACTIVATION ("INVALID" outside the kinds) and its mode references.
+    template <class Schema>
+    void writeModeSwitchEvent(const Velmora::metamodel::arplatform::behavior::ModeSwitchEvent& event,
+                              const Krel::String& tag, const Context& parent);
+    // TIMING-EVENT with PERIOD.
+    template <class Schema>
+    void writeTimingEvent(const Velmora::metamodel::arplatform::behavior::TimingEvent& event, const Context& parent);
+    // The server call point `tag` with its operation references and TIMEOUT when it has one.
+    template <class Schema>
+    void writeServerCallPoint(const Velmora::metamodel::arplatform::behavior::OperationAccess& access,
+                              const Krel::String& tag, const Context& parent);
+    // The schema's row of the behaviour bodies (set by the constructor of the schema's writer).
+    static const BehaviourRendering kRelease314Behaviour;
+    const BehaviourRendering* fBehaviour = &kRelease314Behaviour;
 
     // --- Documentation, admin and special data (writer3/ArxmlWriteTransformerDocumentation.cpp) ----
     // The multilanguage texts take the wrapper's tag as role ("LONG-NAME", "DESC", ...); the role of

@@ -338,6 +338,9 @@ public:
     static std::u16string getPortDest(const Velmora::metamodel::arplatform::port::Port& port);
     static std::u16string getBoolString(bool value);
     static std::u16string getRealStringCompact(Krel::Double value);
+    // The compact text of a number the release-3.1.4 schema types xs:double (PERIOD, TIMEOUT), whose
+    // infinities are "INF" and "-INF".
+    static std::u16string getDoubleStringCompact(Krel::Double value);
     static std::u16string getRealStringCompact(Krel::Double value, const Velmora::metamodel::types::FixedPoint& type);
     static std::u16string getIntegerString(const Krel::Real& value);
     static std::u16string getIntegerString(const Krel::Integer& value);

@@ -256,6 +256,12 @@ std::u16string ArxmlWriteTransformerImpl::getBoolString(bool value) { return val
 
 std::u16string ArxmlWriteTransformerImpl::getRealStringCompact(Krel::Double value) { return realText(value); }
 
+std::u16string ArxmlWriteTransformerImpl::getDoubleStringCompact(Krel::Double value) {
+    if (isPositiveInfinity(value)) return u"INF";
+    if (isNegativeInfinity(value)) return u"-INF";
+    return realText(value);
+}
+
 std::u16string ArxmlWriteTransformerImpl::getRealStringCompact(Krel::Double value, const types::FixedPoint& type) {
     const double x = value;
     if (!YVFEAT_TrennickBase10.isOn()) return utils::String::getRealStringCompact(x);

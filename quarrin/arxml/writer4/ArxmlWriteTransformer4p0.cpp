@@ -20,6 +20,7 @@ ArxmlWriteTransformer4p0::ArxmlWriteTransformer4p0() {
     setSchema4Tables();
     fDocumentation = &kAutosar4Documentation;
     fPorts = &kAutosar4Ports;
+    fBehaviour = &kAutosar4Behaviour;
     fKeptDestKind = kReferenceDestKind;
 }
 

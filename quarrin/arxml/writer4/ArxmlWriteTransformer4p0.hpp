@@ -97,33 +97,12 @@ class VoidPointer;
 } // namespace types
 namespace arplatform {
 namespace behavior {
-class ApplicationComponentBehavior;
 class ComponentParameterAccess;
-class DataReceiveErrorEvent;
-class DataReceivedEvent;
-class DataSendCompletedEvent;
-class DataWriteCompletedEvent;
-class Event;
-class ExclusiveArea;
 class ExternalTriggerOccurredEvent;
-class FlowDataAccess;
 class IncludedDataTypeSet;
 class InitEvent;
 class IrvAccess;
-class IrvData;
 class ModeAccess;
-class ModeSwitch;
-class ModeSwitchEvent;
-class OperationAccess;
-class OperationBlockingAccess;
-class OperationInvokedEvent;
-class OperationNonBlockingAccess;
-class PerInstanceMemory;
-class PortAPIOption;
-class PortParameterAccess;
-class Runnable;
-class ServiceDependency;
-class TimingEvent;
 } // namespace behavior
 namespace common {
 class AdminData;
@@ -176,17 +155,9 @@ class CompositionComponent;
 class DelegationConnector;
 } // namespace composition
 namespace instance {
-class CompositionPPortInstanceRef;
-class CompositionPortInstanceRef;
-class CompositionRPortInstanceRef;
 class DataInstanceRef;
 class FlowDataCompInstanceRef;
-class FlowDataPortInstanceRef;
-class InstanceEventInCompositionInstanceRef;
-class ModeDeclarationInstanceRef;
-class OperationPortInstanceRef;
 class ParameterDataCompInstanceRef;
-class ParameterDataPortInstanceRef;
 class TriggerInstanceRef;
 class VariableDataCompInstanceRef;
 } // namespace instance
@@ -410,10 +381,9 @@ public:
 
     // --- RTE events (behaviour/ArxmlWriteTransformer4p0Events.cpp) --------------------------------
 
-    // The element an event is written as; "TIMING-EVENT" for no event or one that is not written.
-    static std::u16string getEventString(const Krel::ClassObject& event);
-    // DISABLED-MODE-IREFS and START-ON-EVENT-REF, the children every event shares.
-    void writeRteEvent(const Velmora::metamodel::arplatform::behavior::Event& event, AutosarElement& element);
+    // The events' shared bodies are the writer core's (writeRteEvent, writeEvent, ...), with this
+    // schema's row: DISABLED-MODE-IREFS, SWC-MODE-SWITCH-EVENT with ON-ENTRY ... and MODE-IREFS.
+    static const BehaviourRendering kAutosar4Behaviour;
     // The events write the same for every role; DataWriteCompletedEvent writes nothing.
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataReceiveErrorEvent& event, const Context& parent, const Krel::String& role);
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataReceivedEvent& event, const Context& parent, const Krel::String& role);
@@ -426,11 +396,6 @@ public:
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ExternalTriggerOccurredEvent& event, const Context& parent,
                          const Krel::String& role);
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::InitEvent& event, const Context& parent, const Krel::String& role);
-    template <class EventT, class Body>
-    void writeEvent(const EventT& event, const Krel::String& tag, const Context& parent, Body body);
-    template <class EventT>
-    void writeInstanceRefEvent(const EventT& event, const Krel::String& tag, const Context& parent,
-                               const Krel::String& referenceRole);
 
     // --- Runnables (behaviour/ArxmlWriteTransformer4p0Runnables.cpp) -------------------------------
 
@@ -454,7 +419,6 @@ public:
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationBlockingAccess& access, const Context& parent, const Krel::String& role);
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationNonBlockingAccess& access, const Context& parent,
                          const Krel::String& role);
-    void writeServerCallPoint(const Velmora::metamodel::arplatform::behavior::OperationAccess& access, const Krel::String& tag, const Context& parent);
 
     // --- Parameter accesses (behaviour/ArxmlWriteTransformer4p0ParameterAccesses.cpp) ---------------
 
@@ -488,11 +452,7 @@ public:
     // --- Instance references (irefs/ArxmlWriteTransformer4p0InstanceRefs.cpp) ---------------------
     // Each opens one plain element whose tag is the role and writes its references into it.
 
-    // The kind of port a reference to the port names in its DEST ("P-PORT-PROTOTYPE",
-    // "R-PORT-PROTOTYPE" or "PR-PORT-PROTOTYPE"): the DEST a stand-in kept from the file, else the
-    // port's class; empty for no port. The side of a context port or target operation follows it.
-    static Krel::String getPortKind(const Velmora::metamodel::arplatform::port::Port& port);
-    static bool isProvidedKind(const Velmora::metamodel::arplatform::port::Port& port);
+    // The side of a context port or target operation follows the port's kind (getPortKind).
 
     // Under "DATA-IREF" the context port by kind and TARGET-DATA-ELEMENT-REF; under any other role
     // PORT-PROTOTYPE-REF and TARGET-DATA-PROTOTYPE-REF.

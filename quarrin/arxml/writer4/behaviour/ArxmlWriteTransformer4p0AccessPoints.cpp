@@ -13,6 +13,7 @@
 #include "Velmora/metamodel/arplatform/port/Port.hpp"
 #include "Velmora/metamodel/arplatform/variant/VariationPoint.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/writer/ArxmlWriteTransformerBehaviour.hpp"
 #include "arxml/writer4/ArxmlWriteTransformer4p0Elements.hpp"
 
 namespace mmArplatform {
@@ -71,28 +72,14 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ModeSwitch& point
     });
 }
 
-void ArxmlWriteTransformer4p0::writeServerCallPoint(const behavior::OperationAccess& access, const Krel::String& tag,
-                                                    const Context& parent) {
-    writeOwnedElement(access, tag, parent, [&](AutosarElement& element) {
-        // Only the first operation reference is written; without one the export ends ("Visitation on
-        // null object"), as for every other missing instance reference.
-        const Krel::Sequence<instance::OperationPortInstanceRef> references = access.instanceRef();
-        const bool none = !references.isValid() || references.empty();
-        writeAutosarIRefVisit(none ? instance::OperationPortInstanceRef() : references[0], element.getTop(),
-                              tags::kOperationIref);
-        if (access.hasTimeout())
-            element.addElement(tags::kTimeout, ArxmlWriteTransformerImpl::getRealStringCompact(access.Timeout()));
-    });
-}
-
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::OperationBlockingAccess& access, const Context& parent,
                                                const Krel::String&) {
-    writeServerCallPoint(access, tags::kSynchronousServerCallPoint, parent);
+    writeServerCallPoint<ArxmlWriteTransformer4p0>(access, tags::kSynchronousServerCallPoint, parent);
 }
 
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::OperationNonBlockingAccess& access,
                                                const Context& parent, const Krel::String&) {
-    writeServerCallPoint(access, tags::kAsynchronousServerCallPoint, parent);
+    writeServerCallPoint<ArxmlWriteTransformer4p0>(access, tags::kAsynchronousServerCallPoint, parent);
 }
 
 } // namespace Transforms

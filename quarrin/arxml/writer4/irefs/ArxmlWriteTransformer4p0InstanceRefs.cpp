@@ -42,8 +42,9 @@ using Impl = ArxmlWriteTransformerImpl;
 namespace {
 
 // The context reference of the port by its kind.
-void addContextPort(ArxmlWriteTransformerBase::AutosarElement& element, const port::Port& target) {
-    const Krel::String kind = ArxmlWriteTransformer4p0::getPortKind(target);
+void addContextPort(const ArxmlWriteTransformer& writer, ArxmlWriteTransformerBase::AutosarElement& element,
+                    const port::Port& target) {
+    const Krel::String kind = writer.getPortKind(target);
     const Krel::String& tag = kind == tags::kPPortPrototype    ? tags::kContextPPortRef
                               : kind == tags::kPrPortPrototype ? tags::kContextPrPortRef
                                                                : tags::kContextRPortRef;
@@ -51,9 +52,10 @@ void addContextPort(ArxmlWriteTransformerBase::AutosarElement& element, const po
 }
 
 // The context reference of the port by its kind; a missing one is said as a required one.
-void addContextPortOrRequired(ArxmlWriteTransformerBase::AutosarElement& element, const port::Port& target) {
+void addContextPortOrRequired(const ArxmlWriteTransformer& writer, ArxmlWriteTransformerBase::AutosarElement& element,
+                               const port::Port& target) {
     if (target.isValid())
-        addContextPort(element, target);
+        addContextPort(writer, element, target);
     else
         element.addReference(tags::kContextRPortRef, tags::kRPortPrototype, mm::foundation::NamedElement(target));
 }
@@ -71,17 +73,6 @@ const Krel::String& modeGroupContextTag(const Krel::String& role) {
 }
 
 } // namespace
-
-Krel::String ArxmlWriteTransformer4p0::getPortKind(const port::Port& port) {
-    if (!port.isValid()) return Krel::String();
-    const Krel::String kept = ToolInfoHelper::getToolInfo(port, kReferenceDestKind).getExternalId();
-    if (kept == tags::kPPortPrototype || kept == tags::kRPortPrototype || kept == tags::kPrPortPrototype) return kept;
-    return Krel::String(Impl::getPortString(port));
-}
-
-bool ArxmlWriteTransformer4p0::isProvidedKind(const port::Port& port) {
-    return getPortKind(port) == tags::kPPortPrototype;
-}
 
 void ArxmlWriteTransformer4p0::writePortDataIRef(const port::Port& target, const mm::arplatform::common::Data& data,
                                                  const Context& parent, const Krel::String& role,
@@ -108,7 +99,7 @@ void ArxmlWriteTransformer4p0::writeAutosarIRef(const instance::FlowDataPortInst
     }
     AutosarElement element = addElement(parent, role, Krel::String(), Krel::String());
     const port::Port target = reference.Port();
-    if (target.isValid()) addContextPort(element, target);
+    if (target.isValid()) addContextPort(*this, element, target);
     const mm::arplatform::common::Data data = reference.DataElements();
     if (data.isValid()) element.addReference(tags::kTargetDataElementRef, tags::kVariableDataPrototype, NamedElement(data));
 }
@@ -158,7 +149,7 @@ void ArxmlWriteTransformer4p0::writeAutosarIRef(const instance::OperationPortIns
     // operation, a server call point a required one.
     const bool provided = target.isValid() ? isProvidedKind(target) : parent.roleName() == tags::kOperationInvokedEvent;
     if (target.isValid())
-        addContextPort(element, target);
+        addContextPort(*this, element, target);
     else
         reportIncomplete(provided ? tags::kContextPPortRef : tags::kContextRPortRef);
     element.addReference(provided ? tags::kTargetProvidedOperationRef : tags::kTargetRequiredOperationRef,
@@ -168,7 +159,7 @@ void ArxmlWriteTransformer4p0::writeAutosarIRef(const instance::OperationPortIns
 void ArxmlWriteTransformer4p0::writeAutosarIRef(const instance::TriggerInstanceRef& reference, const Context& parent,
                                                 const Krel::String& role) {
     AutosarElement element = addElement(parent, role, Krel::String(), Krel::String());
-    addContextPortOrRequired(element, reference.Port());
+    addContextPortOrRequired(*this, element, reference.Port());
     element.addReference(tags::kTargetTriggerRef, tags::kTrigger, NamedElement(reference.Trigger()));
 }
 
