@@ -250,6 +250,9 @@ struct BehaviourRendering {
     const Krel::String* operationIrefs;
     // The text of a PERIOD or TIMEOUT.
     std::u16string (*timeText)(Krel::Double value);
+    // The DEST kind kept from files of the other schema whose P- and R- port values also give the
+    // side of a port no file defined (the port tags are spelled alike in both); null for none.
+    const char16_t* portSideKind;
 };
 
 class ArxmlWriteTransformer : public ArxmlWriteTransformerBase {
@@ -621,6 +624,8 @@ public:
     // writer's schema, else the port's class; empty for no port. The side of a port reference follows it.
     Krel::String getPortKind(const Velmora::metamodel::arplatform::port::Port& port) const;
     bool isProvidedKind(const Velmora::metamodel::arplatform::port::Port& port) const;
+    // A mode switch point without a name was read from a mode access point in the provided form.
+    static bool isNamedModeSwitch(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point);
     // The element an event is written as in this schema; "TIMING-EVENT" for no event or one that is
     // not written.
     std::u16string getEventString(const Krel::ClassObject& event) const;

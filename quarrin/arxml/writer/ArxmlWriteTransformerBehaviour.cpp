@@ -6,6 +6,7 @@
 #include "Velmora/metamodel/arplatform/behavior/Event.hpp"
 #include "Velmora/metamodel/arplatform/behavior/ExternalTriggerOccurredEvent.hpp"
 #include "Velmora/metamodel/arplatform/behavior/InitEvent.hpp"
+#include "Velmora/metamodel/arplatform/behavior/ModeSwitch.hpp"
 #include "Velmora/metamodel/arplatform/behavior/ModeSwitchEvent.hpp"
 #include "Velmora/metamodel/arplatform/behavior/OperationInvokedEvent.hpp"
 #include "Velmora/metamodel/arplatform/behavior/TimingEvent.hpp"
@@ -30,7 +31,16 @@ Krel::String ArxmlWriteTransformer::getPortKind(const port::Port& port) const {
         if (kept == tags::kPPortPrototype || kept == tags::kRPortPrototype || kept == tags::kPrPortPrototype)
             return kept;
     }
+    if (const char16_t* kind = fBehaviour->portSideKind) {
+        const Krel::String kept = ToolInfoHelper::getToolInfo(port, kind).getExternalId();
+        if (kept == tags::kPPortPrototype || kept == tags::kRPortPrototype) return kept;
+    }
     return Krel::String(ArxmlWriteTransformerImpl::getPortString(port));
+}
+
+bool ArxmlWriteTransformer::isNamedModeSwitch(const behavior::ModeSwitch& point) {
+    const NamedElement named(point);
+    return named.isValid() && named.hasName() && !named.Name().empty();
 }
 
 bool ArxmlWriteTransformer::isProvidedKind(const port::Port& port) const {

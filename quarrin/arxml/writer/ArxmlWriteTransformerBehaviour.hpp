@@ -8,6 +8,7 @@
 #include "Velmora/metamodel/arplatform/behavior/ModeSwitchEvent.hpp"
 #include "Velmora/metamodel/arplatform/behavior/OperationAccess.hpp"
 #include "Velmora/metamodel/arplatform/behavior/TimingEvent.hpp"
+#include "Velmora/metamodel/arplatform/instance/FlowDataPortInstanceRef.hpp"
 #include "Velmora/metamodel/arplatform/instance/ModeDeclarationInstanceRef.hpp"
 #include "Velmora/metamodel/arplatform/instance/OperationPortInstanceRef.hpp"
 #include "arxml/writer/ArxmlWriteTransformerElements.hpp"

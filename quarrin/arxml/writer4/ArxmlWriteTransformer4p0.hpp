@@ -412,7 +412,6 @@ public:
     // MODE-SWITCH-POINT with its mode group; one without a name as the MODE-ACCESS-POINT it was read
     // from.
     void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point, const Context& parent, const Krel::String& role);
-    static bool isNamedModeSwitch(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point);
     // MODE-ACCESS-POINT with the mode group in `form` (the provided or the required one).
     void writeModeAccessPoint(const Velmora::metamodel::arplatform::instance::ModeDeclarationInstanceRef& reference,
                               const Context& parent, const Krel::String& form);

@@ -9,6 +9,7 @@
 #include "Velmora/metamodel/arplatform/behavior/OperationInvokedEvent.hpp"
 #include "Velmora/metamodel/arplatform/behavior/TimingEvent.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/core/ToolInfoHelper.hpp"
 #include "arxml/writer/ArxmlWriteTransformerBehaviour.hpp"
 
 namespace mmArplatform {
@@ -20,7 +21,7 @@ using Krel::Serializer::Context;
 const BehaviourRendering ArxmlWriteTransformer::kRelease314Behaviour{
     &EventTag::release314, &tags::kModeDependency, &tags::kDependentOnModeIrefs,
     &tags::kDependentOnModeIref, {&tags::kEntry, &tags::kExit, nullptr}, nullptr, &tags::kDataSendPoint,
-    &tags::kOperationIrefs, ArxmlWriteTransformerImpl::getDoubleStringCompact};
+    &tags::kOperationIrefs, ArxmlWriteTransformerImpl::getDoubleStringCompact, kReferenceDestKind};
 
 } // namespace Transforms
 } // namespace mmArplatform

@@ -50,11 +50,6 @@ void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ModeAccess& acces
                          parent, tags::kRModeGroupInAtomicSwcInstanceRef);
 }
 
-bool ArxmlWriteTransformer4p0::isNamedModeSwitch(const behavior::ModeSwitch& point) {
-    const NamedElement named(point);
-    return named.isValid() && named.hasName() && !named.Name().empty();
-}
-
 // A mode switch point names its mode group whatever the side of its port, so that the group is not
 // lost when the port is a required one.
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::ModeSwitch& point, const Context& parent,

@@ -37,7 +37,7 @@ std::u16string realText(Krel::Double value) { return ArxmlWriteTransformerImpl::
 
 const BehaviourRendering ArxmlWriteTransformer4p0::kAutosar4Behaviour{
     &EventTag::autosar4, nullptr, &tags::kDisabledModeIrefs, &tags::kDisabledModeIref,
-    {&kOnEntry, &kOnExit, &kOnTransition}, &tags::kModeIrefs, &tags::kVariableAccess, nullptr, realText};
+    {&kOnEntry, &kOnExit, &kOnTransition}, &tags::kModeIrefs, &tags::kVariableAccess, nullptr, realText, nullptr};
 
 void ArxmlWriteTransformer4p0::writeAutosarBhv(const behavior::DataReceiveErrorEvent& event, const Context& parent,
                                                const Krel::String&) {
