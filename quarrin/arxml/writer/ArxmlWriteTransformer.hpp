@@ -618,6 +618,73 @@ public:
     // The IS-SERVICE text of an interface: the framework's text of its Boolean.
     static Krel::String isServiceText(const Velmora::metamodel::arplatform::interface::PortInterface& portInterface);
 
+    // --- Internal behaviours (release 3.1.4, writer3/behaviour/) ------------------------------------
+    // INTERNAL-BEHAVIOR, an element of the behaviour package: COMPONENT-REF to the nearest atomic
+    // component among its containers (DEST by its kind), the ten wrappers of its members and
+    // SUPPORTS-MULTIPLE-INSTANTIATION; every role writes the same once it is placed here.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ApplicationComponentBehavior& behaviour,
+                         const Context& parent, const Krel::String& role);
+    // The events, written the same for every role (writer3/behaviour/ArxmlWriteTransformerEvents.cpp): the
+    // data and operation events with their instance reference, the mode switch event (nothing for
+    // the activation OnTransition) and the timing event; a data write completed event writes nothing.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataReceiveErrorEvent& event,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataReceivedEvent& event,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataSendCompletedEvent& event,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::DataWriteCompletedEvent& event,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeSwitchEvent& event,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationInvokedEvent& event,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::TimingEvent& event, const Context& parent,
+                         const Krel::String& role);
+    // EXCLUSIVE-AREA, INTER-RUNNABLE-VARIABLE (with SW-DATA-DEF-PROPS, TYPE-TREF, COMMUNICATION-APPROACH
+    // and INIT-VALUE-REF to its default value), PER-INSTANCE-MEMORY, an empty PORT-API-OPTION and
+    // SWC-NV-BLOCK-NEEDS (writer3/behaviour/ArxmlWriteTransformerBehaviourElements.cpp).
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ExclusiveArea& area, const Context& parent,
+                         const Krel::String& role);
+    void writeAutosar(const Velmora::metamodel::arplatform::behavior::IrvData& variable, const Context& parent,
+                      const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::PerInstanceMemory& memory,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::PortAPIOption& option, const Context& parent,
+                         const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ServiceDependency& dependency,
+                         const Context& parent, const Krel::String& role);
+    // RUNNABLE-ENTITY with its fifteen children in the schema's order (writer3/behaviour/ArxmlWriteTransformerRunnables.cpp).
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::Runnable& runnable, const Context& parent,
+                         const Krel::String& role);
+    // The access points of a runnable (writer3/behaviour/ArxmlWriteTransformerAccessPoints.cpp): CALPRM-ACCESS,
+    // the data access or point of the access's kind (nothing for an explicit read by value), the
+    // MODE-SWITCH-POINT (its mode group only on a provided port) and the server call points with
+    // every operation reference; the calibration access and the call points are not named.
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::PortParameterAccess& access,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::FlowDataAccess& access, const Context& parent,
+                         const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::ModeSwitch& point, const Context& parent,
+                         const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationBlockingAccess& access,
+                         const Context& parent, const Krel::String& role);
+    void writeAutosarBhv(const Velmora::metamodel::arplatform::behavior::OperationNonBlockingAccess& access,
+                         const Context& parent, const Krel::String& role);
+    // The instance references of behaviours (writer3/irefs/): the element the role names, with the
+    // port (P- or R- by the side its kept DEST or class gives), the data element, calibration
+    // element, mode group and mode, or operation; RTE-EVENT-REF with the element of its event.
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::FlowDataPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::ParameterDataPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::ModeDeclarationInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::OperationPortInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+    void writeAutosarIRef(const Velmora::metamodel::arplatform::instance::InstanceEventInCompositionInstanceRef& reference,
+                          const Context& parent, const Krel::String& role);
+
     // --- Shared behaviour bodies of both schemas (ArxmlWriteTransformerBehaviour.cpp/.hpp) --------------
     // The kind of port a reference to the port names in its DEST ("P-PORT-PROTOTYPE",
     // "R-PORT-PROTOTYPE" or "PR-PORT-PROTOTYPE"): the DEST a stand-in kept from a file of this

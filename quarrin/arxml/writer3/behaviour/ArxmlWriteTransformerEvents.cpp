@@ -23,5 +23,40 @@ const BehaviourRendering ArxmlWriteTransformer::kRelease314Behaviour{
     &tags::kDependentOnModeIref, {&tags::kEntry, &tags::kExit, nullptr}, nullptr, &tags::kDataSendPoint,
     &tags::kOperationIrefs, ArxmlWriteTransformerImpl::getDoubleStringCompact, kReferenceDestKind};
 
+void ArxmlWriteTransformer::writeAutosarBhv(const behavior::DataReceiveErrorEvent& event, const Context& parent,
+                                            const Krel::String&) {
+    writeInstanceRefEvent<ArxmlWriteTransformer>(event, tags::kDataReceiveErrorEvent, parent, tags::kDataIref);
+}
+
+void ArxmlWriteTransformer::writeAutosarBhv(const behavior::DataReceivedEvent& event, const Context& parent,
+                                            const Krel::String&) {
+    writeInstanceRefEvent<ArxmlWriteTransformer>(event, tags::kDataReceivedEvent, parent, tags::kDataIref);
+}
+
+void ArxmlWriteTransformer::writeAutosarBhv(const behavior::OperationInvokedEvent& event, const Context& parent,
+                                            const Krel::String&) {
+    writeInstanceRefEvent<ArxmlWriteTransformer>(event, tags::kOperationInvokedEvent, parent, tags::kOperationIref);
+}
+
+void ArxmlWriteTransformer::writeAutosarBhv(const behavior::DataSendCompletedEvent& event, const Context& parent,
+                                            const Krel::String&) {
+    writeDataSendCompletedEvent<ArxmlWriteTransformer>(event, tags::kDataSendCompletedEvent, parent);
+}
+
+void ArxmlWriteTransformer::writeAutosarBhv(const behavior::DataWriteCompletedEvent&, const Context&,
+                                            const Krel::String&) {
+    // This release has no element for it; listed, so that it is left out without a log line.
+}
+
+void ArxmlWriteTransformer::writeAutosarBhv(const behavior::ModeSwitchEvent& event, const Context& parent,
+                                            const Krel::String&) {
+    writeModeSwitchEvent<ArxmlWriteTransformer>(event, tags::kModeSwitchEvent, parent);
+}
+
+void ArxmlWriteTransformer::writeAutosarBhv(const behavior::TimingEvent& event, const Context& parent,
+                                            const Krel::String&) {
+    writeTimingEvent<ArxmlWriteTransformer>(event, parent);
+}
+
 } // namespace Transforms
 } // namespace mmArplatform
