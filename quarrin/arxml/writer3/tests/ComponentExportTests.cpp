@@ -17,8 +17,6 @@ namespace {
 
 namespace component = mm::arplatform::component;
 
-const std::string kSamples = QUARRIN_SHARED_DIR "/samples/";
-
 // /A/B/C, an atomic component of the kind.
 struct ComponentModel : ArModel {
     Krel::ClassObject a = package(root, "A");
@@ -31,40 +29,13 @@ struct ComponentModel : ArModel {
 std::string exportWith(const ArModel& m, const std::function<void(ArxmlWriteTransformer&)>& configure) {
     FixedHost host;
     fixUuids(m);
-    Krel::testing::LogCapture log;  // the queued behaviour has no writer of this release yet
+    Krel::testing::LogCapture log;
     TempDir dir;
     auto* writer = new ArxmlWriteTransformer;
     Harness harness(writer);
     configure(*writer);
     harness.write(m.model, dir.path("out.arxml"));
     return readFile(dir.path("out.arxml"));
-}
-
-// The AUTOSAR 4.0 files imported together and exported as release 3.1.4: the text, or the
-// message of the assertion that ended the export.
-std::string exportSamples(const std::vector<std::string>& files, std::string* assertion = nullptr) {
-    FixedHost host;
-    Krel::testing::LogCapture log;
-    TempDir dir;
-    const Krel::ClassObject domain = arxmlhost::createDomain();
-    arxmlhost::MessageCollector messages;
-    std::vector<std::string> paths;
-    for (const std::string& file : files) paths.push_back(kSamples + file);
-    arxmlhost::importFiles(paths, domain, true);
-    mmArplatform::ArxmlExporter exporter(false);
-    Krel::Serializer::XmiWriterFactory factory;
-    const std::string out = dir.path("out.arxml");
-    const std::string message = assertionMessage([&] { exporter.write(domain.getModel(), bx::i18n::to_ustring(out), factory); });
-    if (assertion) *assertion = message;
-    return readFile(out);
-}
-
-// Whether the release-3.1.4 text is valid against the 3.2.1 schema once its differences are replaced.
-bool valid321(const std::string& text) {
-    TempDir dir;
-    const std::string file = dir.path("v.arxml");
-    writeFile(file, asRelease321(text));
-    return xmllint({file}, kSchema321, dir).begin()->second;
 }
 
 TEST(ComponentTypes314, EachKindItsTagAndAKindWithoutOneEndsTheExport) {
