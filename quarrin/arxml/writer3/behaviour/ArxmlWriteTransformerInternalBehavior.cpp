@@ -1,6 +1,6 @@
 // Release-3.1.4 INTERNAL-BEHAVIOR: an element of its own in the behaviour package (the component
 // queues it there), naming its component by COMPONENT-REF, with the wrappers of its members as rows
-// (tag, view of the behaviour, member role, family) read by one loop, in the schema's order.
+// (tag, view of the behaviour, member role) read by one loop, in the schema's order.
 #include "Velmora/metamodel/arplatform/behavior/ApplicationComponentBehavior.hpp"
 #include "Velmora/metamodel/arplatform/behavior/Event.hpp"
 #include "Velmora/metamodel/arplatform/behavior/IncludedDataTypeSet.hpp"
@@ -28,45 +28,42 @@ using Members = Krel::Sequence<Krel::ClassObject>;
 namespace {
 const Krel::String kNoRole;
 
-// One wrapper of the behaviour: its members, the role they are written with, and whether only the
-// behaviour family writes them (else the general dispatch, for the parameters and variables of the
-// Autosar table).
+// One wrapper of the behaviour: its members and the role they are written with. Each member goes
+// through the general dispatch, whose fallback finds the family that writes it (or logs one no
+// family writes, such as an event of a kind this release has no element for) without a throw.
 struct Wrapper {
     const Krel::String& tag;
     Members (*members)(const behavior::ApplicationComponentBehavior&);
     const Krel::String& role;
-    bool behaviourFamily;
 };
-
-constexpr bool kBhv = true;
 
 // Each calibration parameter is written twice: its assignment (role INIT-VALUE) among the
 // INIT-VALUES, per-instance ones first, and itself among the per-instance or shared parameters;
 // the implicit variables come before the explicit ones.
 const Wrapper kWrappers[] = {
-    {tags::kEvents, [](const behavior::ApplicationComponentBehavior& b) { return Members(b.Events()); }, kNoRole, kBhv},
+    {tags::kEvents, [](const behavior::ApplicationComponentBehavior& b) { return Members(b.Events()); }, kNoRole},
     {tags::kExclusiveAreas,
-     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.exclusiveArea()); }, kNoRole, kBhv},
+     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.exclusiveArea()); }, kNoRole},
     {tags::kInitValues,
      [](const behavior::ApplicationComponentBehavior& b) {
          return Members(concatSequences(b.ParametersPim(), b.ParametersShared()));
      },
-     tags::kInitValue, false},
+     tags::kInitValue},
     {tags::kInterRunnableVariables,
      [](const behavior::ApplicationComponentBehavior& b) { return Members(concatSequences(b.IRVImplicit(), b.IRVExplicit())); },
-     kNoRole, false},
+     kNoRole},
     {tags::kPerInstanceCalprms,
-     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.ParametersPim()); }, kNoRole, false},
+     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.ParametersPim()); }, kNoRole},
     {tags::kPerInstanceMemorys, [](const behavior::ApplicationComponentBehavior& b) { return Members(b.PIM()); },
-     kNoRole, kBhv},
+     kNoRole},
     {tags::kPortApiOptions,
-     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.PortAPIOptions()); }, kNoRole, kBhv},
+     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.PortAPIOptions()); }, kNoRole},
     {tags::kRunnables, [](const behavior::ApplicationComponentBehavior& b) { return Members(b.Runnables()); },
-     kNoRole, kBhv},
+     kNoRole},
     {tags::kServiceNeedss,
-     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.ServiceDependency()); }, kNoRole, kBhv},
+     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.ServiceDependency()); }, kNoRole},
     {tags::kSharedCalprms,
-     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.ParametersShared()); }, kNoRole, false},
+     [](const behavior::ApplicationComponentBehavior& b) { return Members(b.ParametersShared()); }, kNoRole},
 };
 
 // The nearest atomic component among the behaviour's containers; null when there is none.
@@ -82,20 +79,14 @@ component::AtomicComponent componentOf(const behavior::ApplicationComponentBehav
 
 void ArxmlWriteTransformer::writeAutosarBhv(const behavior::ApplicationComponentBehavior& behaviour,
                                             const Context& parent, const Krel::String& role) {
-    const FamilyVisit bhv = &ArxmlWriteTransformerBase::writeAutosarBhvVisit;
     writePackageElement<ArxmlWriteTransformer>(behaviour, tags::kInternalBehavior, parent, role,
                                                [&](AutosarElement& element) {
         // Without a component, or of a kind this release has no element for, the export ends here
         // ("Cannot access NULL ref ...", "Invalid component type").
         const component::AtomicComponent atomic = componentOf(behaviour);
         element.addReference(tags::kComponentRef, Krel::String(getAtomicComponentString(atomic)), NamedElement(atomic));
-        for (const Wrapper& wrapper : kWrappers) {
-            const Members members = wrapper.members(behaviour);
-            if (wrapper.behaviourFamily)
-                element.addSequence(wrapper.tag, members, wrapper.role, bhv);
-            else
-                element.addSequence(wrapper.tag, members, wrapper.role);
-        }
+        for (const Wrapper& wrapper : kWrappers)
+            element.addSequence(wrapper.tag, wrapper.members(behaviour), wrapper.role);
         // The members this release has no form for are logged as the fallback logs what no family
         // writes, not dropped unsaid.
         for (const Members& unwritten : {Members(behaviour.StaticMemory()), Members(behaviour.ArTypedPIM()),
