@@ -8,6 +8,8 @@
 #include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/components/InstanceRefKeyMap.hpp"
+#include "arxml/reader/types/ReaderTypeDefinitionRows.hpp"
+#include "arxml/reader/values/ReaderValueRows.hpp"
 #include "yv/YvFeature.hpp"
 
 namespace mmArplatform {
@@ -52,6 +54,8 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     componentRows = &kComponentRows;
     portRows = &kPortRows;
     comSpecRows = &kComSpecRows;
+    valueRows = &kAutosar4ValueRows;
+    typeDefinitionRows = &kAutosar4TypeDefinitionRows;
 }
 
 Impl::~ArxmlReadTransformerImpl() {

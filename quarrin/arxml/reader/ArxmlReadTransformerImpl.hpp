@@ -126,13 +126,6 @@ public:
     // --- Decimal values and shared helpers ------------------------------------------------------
 
     static bool stringIsNumerical(const std::u16string& text);
-    // The value attribute of the LiteralReal `literal` (not yet in a sequence) for the value text of
-    // the element `tag`: integer notations become their exact decimal number; an infinity word or
-    // "NaN" marks `literal` for the creator hook instead and gives an empty Context, as does a text
-    // that is no number or beyond the real range (reported at the current position).
-    Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
-                               const Krel::String& tag);
-    void addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag);
 
     // --- Aliases ---------------------------------------------------------------------------------
 
@@ -234,12 +227,6 @@ public:
     ContextSequence postProcessSwBaseType(const Context& context);
     ContextSequence processDataConstr(const Context& context);
     ContextSequence postProcessDataConstr(const Context& context);
-    ContextSequence processSwAddrMethod(const Context& context);
-    ContextSequence postProcessSwAddrMethod(const Context& context);
-    ContextSequence processUnit(const Context& context);
-    ContextSequence postProcessUnit(const Context& context);
-    ContextSequence processPhysicalDimension(const Context& context);
-    ContextSequence postProcessPhysicalDimension(const Context& context);
     ContextSequence processSwRecordLayout(const Context& context);
     ContextSequence postProcessSwRecordLayout(const Context& context);
     ContextSequence postProcessSwBaseTypeCategory(const Context& context);
@@ -247,8 +234,6 @@ public:
     ContextSequence postProcessSwBaseTypeEncoding(const Context& context);
     ContextSequence postProcessSwBaseTypeNativeDeclaration(const Context& context);
     ContextSequence postProcessSwBaseTypeLayout(const Context& context);
-    ContextSequence postProcessDisplayName(const Context& context);
-    ContextSequence postProcessBaseExponent(const Context& context);
     ContextSequence preProcessInternalConstr(const Context& context);
     ContextSequence preProcessPhysConstr(const Context& context);
     ContextSequence postProcessDataConstrLowerLimit(const Context& context);
@@ -339,28 +324,12 @@ public:
     // ===== Values (reader/values/) ===============================================================
     //
     // values/ReaderValueSpecs.cpp: constants, the value-specification frame and the literal,
-    // constant-reference, array and record values; values/ReaderApplicationValues.cpp: application
-    // values.
+    // constant-reference, array and record values, which both schemas share (ReaderCore.hpp), with
+    // this reader's rows; values/ReaderApplicationValues.cpp: application values.
     // The family's records and state: values/ReaderValuesState.hpp.
 
     // --- Handlers --------------------------------------------------------------------------------
 
-    ContextSequence processConstantSpecification(const Context& context);
-    ContextSequence postProcessConstantSpecification(const Context& context);
-    // The entry of an element that holds one value specification (VALUE-SPEC, ELEMENTS, FIELDS,
-    // INIT-VALUE, INVALID-VALUE); its values are created in role valueSpecRole.
-    ContextSequence processValueSpecification(const Context& context);
-    ContextSequence postProcessValueSpecification(const Context& context);
-    ContextSequence postProcessShortLabel(const Context& context);
-    ContextSequence processLiteral(const Context& context);
-    ContextSequence postProcessValue(const Context& context);
-    ContextSequence postProcessLiteral(const Context& context);
-    ContextSequence processConstantReference(const Context& context);
-    ContextSequence postProcessConstantReference(const Context& context);
-    ContextSequence processArraySpecification(const Context& context);
-    ContextSequence postProcessArraySpecification(const Context& context);
-    ContextSequence processRecordSpecification(const Context& context);
-    ContextSequence postProcessRecordSpecification(const Context& context);
     ContextSequence processApplicationSpecification(const Context& context);
     ContextSequence postProcessApplicationSpecification(const Context& context);
     ContextSequence postProcessApplicationValueSpecificationCategory(const Context& context);
@@ -374,31 +343,6 @@ public:
     void postProcessSwValueContValue(const Context& context, bool isText);
     void processNdArrayApplicationValueSpec(const Context& element, std::uint64_t dimensionIndex,
                                             std::uint64_t& valueIndex);
-
-    // --- The value-specification frame -----------------------------------------------------------
-    //
-    // Every value kind opens with openValueSpecification and closes with closeValueSpecification:
-    // a scope, the Cell or Slot around an array element or record field, the saved mode of the
-    // value around it, its default name and, at its end, its name, its aliases and the hand-over of
-    // what it made to the pending sequence of the element around it.
-
-    // Opens the frame with the kind's rules after SHORT-LABEL; with a class, also creates the
-    // value's element as the look-ahead in role valueSpecRole.
-    void openValueSpecification(const Context& context, ScopeTable table, const Krel::String* className);
-    // Closes the frame; withName false when the value's "Name" has already been handed over.
-    void closeValueSpecification(const Context& context, bool withName);
-    void pushConstantSpecMode();
-    void popConstantSpecMode();
-    // A value holder that starts a value of its own (a constant, an INIT-VALUE, an INVALID-VALUE)
-    // while a value is open around it stands where it does not belong: it is reported at its
-    // position and passed over with its content, so that the open value keeps its saved modes.
-    bool valueHolderMisplaced(const Context& context);
-    void encapsulateValueSpec();
-    void endEncapsulateValueSpec();
-    // The path of the second short-name path stack; a suffix replaces its last part.
-    // The name of the value being read: its SHORT-LABEL, else the identifier generated (once, when
-    // first asked for) from the innermost short name at its start.
-    const std::u16string& valueSpecName();
 
     // ===== Components (reader/components/) =======================================================
     //

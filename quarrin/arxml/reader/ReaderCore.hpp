@@ -669,12 +669,6 @@ public:
 
     // ===== Data types, shared by both schemas (reader/types/) ======================================
 
-    // The recorded package-element pattern (types/ReaderTypeDefinitions.cpp): the element is held
-    // back as the look-ahead, with what its children give, until its end emits it whole. The
-    // model-identifiable form keeps LONG-NAME, DESC and CATEGORY in the model.
-    void openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
-                            bool modelIdentifiable = false);
-    ContextSequence closePackageElement(const Context& context);
     // The CATEGORY of the type or element being read (empty without one).
     const std::u16string& currentTypeCategory();
     // Type references (types/ReaderTypeReferences.cpp).
@@ -866,6 +860,99 @@ public:
     ContextSequence postProcessDataFilter(const Context& context);
     // The class name without its package, as the ids of port infos and com specs take it.
     static Krel::String shortClassNameOf(const Krel::String& className);
+    // ===== Element families shared by both schemas ==============================================
+    //
+    // The bodies stay in the family's folder; what the schemas do differently is a table of rows
+    // each reader gives at construction.
+
+    // --- Values, shared by both schemas (values/ReaderValueSpecs.cpp) ---------------------------
+
+    // The schema's holders, value kinds and naming of values (values/ReaderValueRows.hpp).
+    struct ValueRows;
+    const ValueRows* valueRows = nullptr;
+
+    ContextSequence processConstantSpecification(const Context& context);
+    ContextSequence postProcessConstantSpecification(const Context& context);
+    // The entry of an element that holds value specifications (VALUE-SPEC, ELEMENTS, FIELDS,
+    // INIT-VALUE, INVALID-VALUE; VALUE, PORT-ARG-VALUES); its values are created in role valueSpecRole.
+    ContextSequence processValueSpecification(const Context& context);
+    ContextSequence postProcessValueSpecification(const Context& context);
+    ContextSequence postProcessShortLabel(const Context& context);
+    ContextSequence processLiteral(const Context& context);
+    ContextSequence postProcessValue(const Context& context);
+    ContextSequence postProcessLiteral(const Context& context);
+    ContextSequence processConstantReference(const Context& context);
+    ContextSequence postProcessConstantReference(const Context& context);
+    ContextSequence processArraySpecification(const Context& context);
+    ContextSequence postProcessArraySpecification(const Context& context);
+    ContextSequence processRecordSpecification(const Context& context);
+    ContextSequence postProcessRecordSpecification(const Context& context);
+
+    // The value-specification frame. Every value kind opens with openValueSpecification and closes
+    // with closeValueSpecification: a scope, the Cell or Slot around an array element or record
+    // field, the saved mode of the value around it, its default name and, at its end, its name, its
+    // aliases and the hand-over of what it made to the pending sequence of the element around it.
+
+    // Opens the frame with the kind's rules (after the value's name rules); with a class, also
+    // creates the value's element as the look-ahead in role valueSpecRole.
+    void openValueSpecification(const Context& context, ScopeTable table, const Krel::String* className);
+    // Closes the frame; withName false when the value's "Name" has already been handed over.
+    void closeValueSpecification(const Context& context, bool withName);
+    void pushConstantSpecMode();
+    void popConstantSpecMode();
+    // A value holder that starts a value of its own (a constant, an INIT-VALUE, an INVALID-VALUE)
+    // while a value is open around it stands where it does not belong: it is reported at its
+    // position and passed over with its content, so that the open value keeps its saved modes.
+    bool valueHolderMisplaced(const Context& context);
+    void encapsulateValueSpec();
+    void endEncapsulateValueSpec();
+    // The "Name" of a Cell or Slot, whose name is part of its values' paths in the model.
+    Context addWrapperName(Context& wrapper, const std::u16string& name);
+    // The name of the value being read: its SHORT-LABEL, else the identifier generated (once, when
+    // first asked for) from the innermost short name at its start.
+    const std::u16string& valueSpecName();
+    // The path of the second short-name path stack (the path as the file writes it, without the
+    // Cells and Slots of values), followed by "/" and the name when it is not empty.
+    std::u16string getQualifiedNameAr(const std::u16string& name) const;
+    // The value attribute of the LiteralReal `literal` (not yet in a sequence) for the value text of
+    // the element `tag`: integer notations become their exact decimal number; an infinity word or
+    // "NaN" marks `literal` for the creator hook instead and gives an empty Context, as does a text
+    // that is no number or beyond the real range (reported at the current position).
+    Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
+                               const Krel::String& tag);
+    void addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag);
+
+    // --- Package elements recorded whole, shared by both schemas (types/ReaderTypeDefinitions.cpp)
+
+    // The recorded package-element pattern: the element is held back as the look-ahead, with what
+    // its children give, until its end emits it whole. The model-identifiable form keeps LONG-NAME,
+    // DESC and CATEGORY in the model.
+    void openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
+                            bool modelIdentifiable = false);
+    // The same with the element's rows, none when null.
+    void openPackageElement(const Context& context, const Krel::String& className, const ScopeTable* table,
+                            bool modelIdentifiable = false);
+    ContextSequence closePackageElement(const Context& context);
+
+    // --- Units, physical dimensions and address methods, shared by both schemas
+    // (types/ReaderTypeDefinitions.cpp)
+
+    // The schema's rows of a UNIT's content, and of a SW-ADDR-METHOD's (null: it has none but its
+    // identifiable content); each reader gives its own.
+    struct TypeDefinitionRows {
+        ScopeTable unit;
+        const ScopeTable* swAddrMethod;
+    };
+    const TypeDefinitionRows* typeDefinitionRows = nullptr;
+
+    ContextSequence processUnit(const Context& context);
+    ContextSequence postProcessUnit(const Context& context);
+    ContextSequence postProcessDisplayName(const Context& context);
+    ContextSequence processPhysicalDimension(const Context& context);
+    ContextSequence postProcessPhysicalDimension(const Context& context);
+    ContextSequence postProcessBaseExponent(const Context& context);
+    ContextSequence processSwAddrMethod(const Context& context);
+    ContextSequence postProcessSwAddrMethod(const Context& context);
 
     // --- State of the core -----------------------------------------------------------------------
 

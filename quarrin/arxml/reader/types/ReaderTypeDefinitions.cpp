@@ -14,6 +14,7 @@
 #include "arxml/core/SwBaseTypeInfo.hpp"
 #include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "arxml/reader/types/ReaderTypeDefinitionRows.hpp"
 #include "arxml/reader/types/ReaderTypeNames.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -84,19 +85,29 @@ const Impl::ScopeRow kSwAddrMethodScope[] = {
     QZ_LEAF(tags::kSectionType, Attribute, valueNames::kString, kRoleSectionType, true, "postProcessSectionType"),
 };
 
+const ReaderCore::ScopeTable kSwAddrMethodTable = kSwAddrMethodScope;
+
 } // namespace
+
+// The AUTOSAR 4.0 reader's units and address methods.
+const ReaderCore::TypeDefinitionRows kAutosar4TypeDefinitionRows = {kUnitScope, &kSwAddrMethodTable};
 
 // --- The recorded package-element pattern -----------------------------------------------------
 
 void ReaderCore::openPackageElement(const Context& context, const Krel::String& className, ScopeTable table,
                                     bool modelIdentifiable) {
+    openPackageElement(context, className, &table, modelIdentifiable);
+}
+
+void ReaderCore::openPackageElement(const Context& context, const Krel::String& className, const ScopeTable* table,
+                                    bool modelIdentifiable) {
     pushScope();
     recording = true;
     if (modelIdentifiable)
-        registerIdentifiable(context, &Impl::processShortName);
+        registerIdentifiable(context, &ReaderCore::processShortName);
     else
-        registerIdentifiable2(context, &Impl::processShortName);
-    registerScope(table);
+        registerIdentifiable2(context, &ReaderCore::processShortName);
+    if (table) registerScope(*table);
     lookAheadContext = createElement(className, foundationNames::Package::kRolePackagedElement, Krel::String(), Context());
     processUuid(context, lookAheadContext);
 }
@@ -236,14 +247,14 @@ ContextSequence Impl::postProcessUnitRef(const Context& context) {
 
 // --- UNIT and PHYSICAL-DIMENSION ------------------------------------------------------------
 
-ContextSequence Impl::processUnit(const Context& context) {
-    openPackageElement(context, kUnit, kUnitScope);
+ContextSequence ReaderCore::processUnit(const Context& context) {
+    openPackageElement(context, kUnit, typeDefinitionRows->unit);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessUnit(const Context& context) { return closePackageElement(context); }
+ContextSequence ReaderCore::postProcessUnit(const Context& context) { return closePackageElement(context); }
 
-ContextSequence Impl::postProcessDisplayName(const Context& context) {
+ContextSequence ReaderCore::postProcessDisplayName(const Context& context) {
     // An empty DISPLAY-NAME makes no symbol and leaves the rule for the next one.
     if (!context.value().empty()) {
         pendingSequence.addContext(createAttribute(valueNames::kString, kRoleSymbol, context.value(), Context()));
@@ -252,14 +263,14 @@ ContextSequence Impl::postProcessDisplayName(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::processPhysicalDimension(const Context& context) {
+ContextSequence ReaderCore::processPhysicalDimension(const Context& context) {
     openPackageElement(context, kDimension, kPhysicalDimensionScope);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessPhysicalDimension(const Context& context) { return closePackageElement(context); }
+ContextSequence ReaderCore::postProcessPhysicalDimension(const Context& context) { return closePackageElement(context); }
 
-ContextSequence Impl::postProcessBaseExponent(const Context& context) {
+ContextSequence ReaderCore::postProcessBaseExponent(const Context& context) {
     Krel::String symbol;
     for (const tags::ExponentLetter& entry : tags::kExponentLetters)
         if (entry.tag == context.roleName()) {
@@ -282,12 +293,12 @@ ContextSequence Impl::postProcessBaseExponent(const Context& context) {
 
 // --- SW-ADDR-METHOD -------------------------------------------------------------------------
 
-ContextSequence Impl::processSwAddrMethod(const Context& context) {
-    openPackageElement(context, kSwAddrMethod, kSwAddrMethodScope, true);
+ContextSequence ReaderCore::processSwAddrMethod(const Context& context) {
+    openPackageElement(context, kSwAddrMethod, typeDefinitionRows->swAddrMethod, true);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessSwAddrMethod(const Context& context) { return closePackageElement(context); }
+ContextSequence ReaderCore::postProcessSwAddrMethod(const Context& context) { return closePackageElement(context); }
 
 } // namespace Transforms
 } // namespace mmArplatform

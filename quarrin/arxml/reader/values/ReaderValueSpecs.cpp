@@ -21,6 +21,7 @@
 #include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "Velmora/metamodel/types/Names.hpp"
+#include "arxml/reader/values/ReaderValueRows.hpp"
 #include "arxml/reader/values/ReaderValueText.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -30,6 +31,8 @@ namespace Transforms {
 // The short name given to value specifications that have none.
 extern const std::u16string valueSpecDummyShortName;
 
+// The bodies are the core's; the rows below are the AUTOSAR 4.0 reader's.
+using Core = ReaderCore;
 using Impl = ArxmlReadTransformer4p0::ArxmlReadTransformerImpl;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
@@ -117,11 +120,7 @@ const Impl::ScopeRow kInvalidValueHolderScope[] = {QZ_VALUE_HOLDER_ROWS(tags::kI
 #undef QZ_VALUE_HOLDER_ROWS
 
 // The holder tables by the holder's tag.
-struct HolderScope {
-    const Krel::String& tag;
-    Impl::ScopeTable table;
-};
-const HolderScope kHolderScopes[] = {
+const Core::ValueRows::Holder kHolderScopes[] = {
     {tags::kValueSpec, kValueSpecHolderScope},     {tags::kElements, kElementsHolderScope},
     {tags::kFields, kFieldsHolderScope},           {tags::kInitValue, kInitValueHolderScope},
     {tags::kInvalidValue, kInvalidValueHolderScope},
@@ -164,6 +163,11 @@ const Impl::ScopeRow kRecordScope[] = {
 };
 #undef QZ_VALUE_NAME_ROW
 
+const Core::ValueRows::Literal kLiterals[] = {
+    {tags::kNumericalValueSpecification, kNumericalScope, typesNames::LiteralReal::kClass},
+    {tags::kTextValueSpecification, kTextScope, typesNames::EnumerationLiteralReference::kClass},
+};
+
 // Whether the sequence holds a "Name" attribute: the one ELEMENTS or FIELDS handed over for the
 // array or record (the Cells' and Slots' names come after it).
 bool holdsName(const ContextSequence& sequence) {
@@ -174,11 +178,16 @@ bool holdsName(const ContextSequence& sequence) {
 
 } // namespace
 
+const Core::ValueRows kAutosar4ValueRows = {
+    kConstantSpecificationScope, "VALUE-SPEC", kHolderScopes, kElementsHolderScope, kLiterals,
+    kConstantReferenceScope,     kArrayScope,  kRecordScope,  false,
+};
+
 // --- CONSTANT-SPECIFICATION ------------------------------------------------------------------
 
-ContextSequence Impl::processConstantSpecification(const Context& context) {
+ContextSequence Core::processConstantSpecification(const Context& context) {
     if (valueHolderMisplaced(context)) return ContextSequence();
-    openPackageElement(context, Constant::kClass, kConstantSpecificationScope);
+    openPackageElement(context, Constant::kClass, valueRows->constant);
     inArray = false;
     inRecord = false;
     constantSpecModeStack.clear();
@@ -187,12 +196,13 @@ ContextSequence Impl::processConstantSpecification(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessConstantSpecification(const Context& context) {
-    if (!inConstantSpecification) {
+ContextSequence Core::postProcessConstantSpecification(const Context& context) {
+    if (!inConstantSpecification && valueRows->requiredHolder) {
         const Tamsk::Location location = getLocation(context);
         Utils::pushMsg(Krel::UserMessage::Error, qdk::autosar::xmlReaderIncompleteDefinition(
                                                      context.roleName().str(), getQualifiedName(std::u16string()),
-                                                     "VALUE-SPEC", location.getFileName(), location.getLine()));
+                                                     valueRows->requiredHolder, location.getFileName(),
+                                                     location.getLine()));
     }
     inConstantSpecification = false;
     return closePackageElement(context);
@@ -200,30 +210,30 @@ ContextSequence Impl::postProcessConstantSpecification(const Context& context) {
 
 // --- Value-specification holders -----------------------------------------------------------
 
-ContextSequence Impl::processValueSpecification(const Context& context) {
+ContextSequence Core::processValueSpecification(const Context& context) {
     // ELEMENTS or FIELDS: the array's or record's SHORT-LABEL, if any, has been read, so its name
-    // is known and goes first.
-    if (inArray || inRecord) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
+    // is known and goes first (a SHORT-NAME has given it already).
+    if ((inArray || inRecord) && !valueRows->namedByShortName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
     inConstantSpecification = true;
     pushScope();
-    for (const HolderScope& holder : kHolderScopes) {
+    for (const ValueRows::Holder& holder : valueRows->holders) {
         if (holder.tag == context.roleName()) {
             registerScope(holder.table);
             return ContextSequence();
         }
     }
     // A holder without a table of its own: the value kinds, and its own end.
-    registerScope(kElementsHolderScope);
-    registerPostTransform(context.roleName(), &Impl::postProcessValueSpecification);
+    registerScope(valueRows->otherHolder);
+    registerPostTransform(context.roleName(), &Core::postProcessValueSpecification);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessValueSpecification(const Context& context) {
+ContextSequence Core::postProcessValueSpecification(const Context& context) {
     postProcessElement(context);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessShortLabel(const Context& context) {
+ContextSequence Core::postProcessShortLabel(const Context& context) {
     valueSpecLabel = std::u16string(getValue(context).view());
     valueSpecLabelPending = false;
     removeLastPostTransform(context);
@@ -232,13 +242,14 @@ ContextSequence Impl::postProcessShortLabel(const Context& context) {
 
 // --- The frame -------------------------------------------------------------------------------
 
-void Impl::openValueSpecification(const Context& context, ScopeTable table, const Krel::String* className) {
+void Core::openValueSpecification(const Context& context, ScopeTable table, const Krel::String* className) {
     pushScope();
     encapsulateValueSpec();
     pushConstantSpecMode();
     // The default name is made only when the value has no SHORT-LABEL and its name is asked for.
     valueSpecLabel = shortNamePath.empty() ? std::u16string() : shortNamePath.back();
     valueSpecLabelPending = true;
+    if (valueRows->namedByShortName) registerIdentifiable2(context, &Core::processShortName);
     registerScope(table);
     if (className) {
         lookAheadContext = createElement(*className, valueSpecRole, Krel::String(), Context());
@@ -246,7 +257,11 @@ void Impl::openValueSpecification(const Context& context, ScopeTable table, cons
     }
 }
 
-void Impl::closeValueSpecification(const Context& context, bool withName) {
+void Core::closeValueSpecification(const Context& context, bool withName) {
+    // A value named by its SHORT-NAME has its "Name" from there; one without takes the generated
+    // name, so that its path and id are its own.
+    const bool byShortName = valueRows->namedByShortName;
+    if (byShortName) withName = isUnnamedIdentifiable();
     if (withName) pendingSequence.addContext(addShortName(lookAheadContext, valueSpecName()));
     // The value's qualified name is the path its element's id stands for (addShortName set it, here
     // or when its ELEMENTS or FIELDS began).
@@ -258,20 +273,27 @@ void Impl::closeValueSpecification(const Context& context, bool withName) {
     // a value below a com spec holds the com spec's made-up name, which no reference can name: no
     // alias is kept for it (an import's init values had about 1 KB of aliases each). The paths are
     // found part by part, without a text as long as the path per value.
+    // A value named by its SHORT-NAME has the one alias of its path in the file, where it differs
+    // from its path in the model.
     if (openComSpecNames == 0) {
         PathIndex::Node path = paths.top();
         for (const std::u16string& part : shortNamePath2) path = paths.add(path, part);
-        referenceAliases.assign(path, target);
-        referenceAliases.assign(paths.add(paths.parentOf(path), valueSpecDummyShortName), target);
+        if (!byShortName) {
+            referenceAliases.assign(path, target);
+            referenceAliases.assign(paths.add(paths.parentOf(path), valueSpecDummyShortName), target);
+        } else if (path != target) {
+            referenceAliases.assign(path, target);
+        }
     }
     postProcessElement(context);
+    if (byShortName) popIdentifiableCounters();
     popConstantSpecMode();
     popShortNamePath();
     popShortNamePath2();
     endEncapsulateValueSpec();
 }
 
-void Impl::pushConstantSpecMode() {
+void Core::pushConstantSpecMode() {
     ConstantSpecMode mode;
     mode.arrayIndex = arrayIndex;
     mode.recordIndex = recordIndex;
@@ -284,15 +306,15 @@ void Impl::pushConstantSpecMode() {
     inRecord = false;
 }
 
-bool Impl::valueHolderMisplaced(const Context& context) {
+bool Core::valueHolderMisplaced(const Context& context) {
     if (constantSpecModeStack.empty()) return false;
     skipMisplacedElement(context);
     return true;
 }
 
-void Impl::popConstantSpecMode() {
+void Core::popConstantSpecMode() {
     if (constantSpecModeStack.empty())
-        Krel::assertionFailed(kSourceName, 0, __PRETTY_FUNCTION__, "%s",
+        Krel::assertionFailed(assertionSource.name, 0, __PRETTY_FUNCTION__, "%s",
                               "Invalid popConstantSpecMode() on an empty stack");
     ConstantSpecMode& mode = constantSpecModeStack.back();
     arrayIndex = mode.arrayIndex;
@@ -304,28 +326,28 @@ void Impl::popConstantSpecMode() {
     constantSpecModeStack.pop_back();
 }
 
-void Impl::encapsulateValueSpec() {
+void Core::encapsulateValueSpec() {
     if (inArray) {
         const std::u16string index = decimal(arrayIndex++);
         Context cell = createElement(Cell::kClass, typesNames::MatrixValueSpecification::kRoleOwnedCell, Krel::String(),
                                      Context());
         const Context indexAttribute =
             createAttribute(valueNames::kInteger, Cell::kRoleIndex, Krel::String(index), Context());
-        const Context name = addShortName(cell, u"Cell" + index);
+        const Context name = addWrapperName(cell, u"Cell" + index);
         pendingSequence.addContext(std::move(cell));
         pendingSequence.addContext(name);
         pendingSequence.addContext(indexAttribute);
     } else if (inRecord) {
         Context slot = createElement(Slot::kClass, typesNames::StructureValueSpecification::kRoleOwnedSlot,
                                      Krel::String(), Context());
-        const Context name = addShortName(slot, u"Slot" + decimal(recordIndex++));
+        const Context name = addWrapperName(slot, u"Slot" + decimal(recordIndex++));
         pendingSequence.addContext(std::move(slot));
         pendingSequence.addContext(name);
     }
     pushContextInfo();
 }
 
-void Impl::endEncapsulateValueSpec() {
+void Core::endEncapsulateValueSpec() {
     // The finished value: its element (none when it made no object), attributes, nested objects
     // and end, handed to the pending sequence of the element around it.
     Context element = std::move(lookAheadContext);
@@ -341,11 +363,25 @@ void Impl::endEncapsulateValueSpec() {
                                     Krel::String(), Context());
         pendingSequence.addContext(endOf(holder));
         popShortNamePath();
-        popShortNamePath2();
+        if (!valueRows->namedByShortName) popShortNamePath2();
     }
 }
 
-const std::u16string& Impl::valueSpecName() {
+Krel::Serializer::Context Core::addWrapperName(Context& wrapper, const std::u16string& name) {
+    Context attribute = addShortName(wrapper, name);
+    // The paths the file writes know no Cells and Slots where values are named by their SHORT-NAME.
+    if (valueRows->namedByShortName) popShortNamePath2();
+    return attribute;
+}
+
+std::u16string Core::getQualifiedNameAr(const std::u16string& name) const {
+    std::u16string path;
+    for (const std::u16string& part : shortNamePath2) path.append(1, u'/').append(part);
+    if (!name.empty()) path.append(1, u'/').append(name);
+    return path;
+}
+
+const std::u16string& Core::valueSpecName() {
     if (valueSpecLabelPending) {
         valueSpecLabel = Utils::createArIdentifier(valueSpecLabel, 32, true);
         valueSpecLabelPending = false;
@@ -355,18 +391,23 @@ const std::u16string& Impl::valueSpecName() {
 
 // --- NUMERICAL-VALUE-SPECIFICATION, TEXT-VALUE-SPECIFICATION ---------------------------------
 
-ContextSequence Impl::processLiteral(const Context& context) {
-    const bool isText = context.roleName() == tags::kTextValueSpecification;
-    openValueSpecification(context, isText ? ScopeTable(kTextScope) : ScopeTable(kNumericalScope),
-                           isText ? &typesNames::EnumerationLiteralReference::kClass
-                                  : &typesNames::LiteralReal::kClass);
+ContextSequence Core::processLiteral(const Context& context) {
+    const ValueRows::Literal* kind = valueRows->literals.begin();
+    for (const ValueRows::Literal& literal : valueRows->literals)
+        if (literal.tag == context.roleName()) kind = &literal;
+    openValueSpecification(context, kind->table, &kind->className);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessValue(const Context& context) {
+ContextSequence Core::postProcessValue(const Context& context) {
     const Krel::String text = getValue(context);
     const bool numerical = context.parentRoleName() == tags::kNumericalValueSpecification;
-    if (numerical && equalsWordIgnoringCase(text, u"false"))
+    if (context.parentRoleName() == tags::kBooleanLiteral) {
+        // A boolean is 0 for its schema's false texts, "false" (in any case) and "0", else 1.
+        const Krel::String word(numbertext::collapsed(text.view()));
+        const bool isFalse = equalsWordIgnoringCase(word, u"false") || word == "0";
+        addRealValue(lookAheadContext, Krel::String(isFalse ? u"0" : u"1"), Context(), context.roleName());
+    } else if (numerical && equalsWordIgnoringCase(text, u"false"))
         addRealValue(lookAheadContext, Krel::String(u"0"), Context(), context.roleName());
     else if (numerical && equalsWordIgnoringCase(text, u"true"))
         addRealValue(lookAheadContext, Krel::String(u"1"), Context(), context.roleName());
@@ -379,7 +420,7 @@ ContextSequence Impl::postProcessValue(const Context& context) {
     return ContextSequence();
 }
 
-Context Impl::realValueAttribute(Context& literal, const Krel::String& given, const Context& parent,
+Context Core::realValueAttribute(Context& literal, const Krel::String& given, const Context& parent,
                                  const Krel::String& tag) {
     // The number without the white space the schema drops around it.
     const std::u16string_view collapsed = numbertext::collapsed(given.view());
@@ -407,24 +448,24 @@ Context Impl::realValueAttribute(Context& literal, const Krel::String& given, co
     return createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, decimalText, parent);
 }
 
-void Impl::addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag) {
+void Core::addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag) {
     Context attribute = realValueAttribute(literal, text, parent, tag);
     if (!attribute.isEmpty()) pendingSequence.addContext(std::move(attribute));
 }
 
-ContextSequence Impl::postProcessLiteral(const Context& context) {
+ContextSequence Core::postProcessLiteral(const Context& context) {
     closeValueSpecification(context, true);
     return ContextSequence();
 }
 
 // --- CONSTANT-REFERENCE ----------------------------------------------------------------------
 
-ContextSequence Impl::processConstantReference(const Context& context) {
-    openValueSpecification(context, kConstantReferenceScope, &typesNames::ConstantReference::kClass);
+ContextSequence Core::processConstantReference(const Context& context) {
+    openValueSpecification(context, valueRows->constantReference, &typesNames::ConstantReference::kClass);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessConstantReference(const Context& context) {
+ContextSequence Core::postProcessConstantReference(const Context& context) {
     closeValueSpecification(context, true);
     return ContextSequence();
 }
@@ -435,7 +476,7 @@ namespace {
 
 // An array or record: its elements or fields are wrapped in Cells or Slots counted from 0 and
 // created in role "Value"; its end restores the role around it.
-void openCompositeValue(Impl& impl, const Context& context, Impl::ScopeTable table, const Krel::String& className,
+void openCompositeValue(Core& impl, const Context& context, Core::ScopeTable table, const Krel::String& className,
                         bool array) {
     impl.openValueSpecification(context, table, &className);
     (array ? impl.inArray : impl.inRecord) = true;
@@ -444,28 +485,28 @@ void openCompositeValue(Impl& impl, const Context& context, Impl::ScopeTable tab
 }
 
 // The "Name" came with ELEMENTS or FIELDS; without them it comes now.
-void closeCompositeValue(Impl& impl, const Context& context) {
+void closeCompositeValue(Core& impl, const Context& context) {
     impl.closeValueSpecification(context, !holdsName(impl.pendingSequence));
 }
 
 } // namespace
 
-ContextSequence Impl::processArraySpecification(const Context& context) {
-    openCompositeValue(*this, context, kArrayScope, typesNames::MatrixValueSpecification::kClass, true);
+ContextSequence Core::processArraySpecification(const Context& context) {
+    openCompositeValue(*this, context, valueRows->array, typesNames::MatrixValueSpecification::kClass, true);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessArraySpecification(const Context& context) {
+ContextSequence Core::postProcessArraySpecification(const Context& context) {
     closeCompositeValue(*this, context);
     return ContextSequence();
 }
 
-ContextSequence Impl::processRecordSpecification(const Context& context) {
-    openCompositeValue(*this, context, kRecordScope, typesNames::StructureValueSpecification::kClass, false);
+ContextSequence Core::processRecordSpecification(const Context& context) {
+    openCompositeValue(*this, context, valueRows->record, typesNames::StructureValueSpecification::kClass, false);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessRecordSpecification(const Context& context) {
+ContextSequence Core::postProcessRecordSpecification(const Context& context) {
     closeCompositeValue(*this, context);
     return ContextSequence();
 }
