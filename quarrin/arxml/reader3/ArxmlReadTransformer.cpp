@@ -6,6 +6,8 @@
 
 #include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/types/ReaderTypeDefinitionRows.hpp"
+#include "arxml/reader/values/ReaderValueRows.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -37,6 +39,8 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     componentRows = &kComponentRows;
     portRows = &kPortRows;
     comSpecRows = &kComSpecRows;
+    valueRows = &kAutosar3ValueRows;
+    typeDefinitionRows = &kAutosar3TypeDefinitionRows;
 }
 
 Impl::~ArxmlReadTransformerImpl() {

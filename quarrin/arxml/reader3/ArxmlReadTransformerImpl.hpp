@@ -16,6 +16,8 @@
 //   Reader3Components.cpp        the rows of the component types, ports and com specs
 //   Reader3Behaviour.cpp         INTERNAL-BEHAVIOR, read into a placeholder component
 //   Reader3Passes.cpp            the passes after reading
+//   Reader3Values.cpp            the rows of constants and values, whose handlers are the core's
+//   Reader3Units.cpp             the rows of units and address methods, whose handlers are the core's
 #include <map>
 #include <string>
 #include <unordered_set>

@@ -59,7 +59,8 @@ const TopLevelRule kTopLevelRules[] = {
      false},
     {tags::kOpaqueType, ReaderCore::asHandler(&Impl::processOpaqueType),
      ReaderCore::asHandler(&Impl::postProcessOpaqueType), false},
-    {tags::kConstantSpecification, kPassedOver, nullptr, false},
+    {tags::kConstantSpecification, &ReaderCore::processConstantSpecification,
+     &ReaderCore::postProcessConstantSpecification, false},
     {tags::kClientServerInterface, &ReaderCore::processClientServerInterface,
      &ReaderCore::postProcessClientServerInterface, false},
     {tags::kSenderReceiverInterface, &ReaderCore::processSenderReceiverInterface,
@@ -71,9 +72,9 @@ const TopLevelRule kTopLevelRules[] = {
     {tags::kModeDeclarationGroup, &ReaderCore::processModeDeclarationGroup,
      &ReaderCore::postProcessModeDeclarationGroup, false},
     {tags::kCompuMethod, &ReaderCore::processCompuMethod, &ReaderCore::postProcessCompuMethod, false},
-    {tags::kUnit, kPassedOver, nullptr, false},
-    {tags::kPhysicalDimension, kPassedOver, nullptr, false},
-    {tags::kSwAddrMethod, kPassedOver, nullptr, false},
+    {tags::kUnit, &ReaderCore::processUnit, &ReaderCore::postProcessUnit, false},
+    {tags::kPhysicalDimension, &ReaderCore::processPhysicalDimension, &ReaderCore::postProcessPhysicalDimension, false},
+    {tags::kSwAddrMethod, &ReaderCore::processSwAddrMethod, &ReaderCore::postProcessSwAddrMethod, false},
 };
 
 // A package's own content besides its identifiable texts: none, its elements and sub-packages are

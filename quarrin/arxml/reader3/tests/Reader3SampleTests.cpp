@@ -86,7 +86,17 @@ TEST(Reader3Samples, EverySampleImportsWithItsPackagesAndAdminData) {
                                          "arplatform.interface.ParameterData",
                                          "arplatform.interface.ModeDeclarationGroupElement",
                                          "arplatform.common.ModeDeclarationGroup",
-                                         "arplatform.common.ModeDeclaration"};
+                                         "arplatform.common.ModeDeclaration",
+                                         "types.ConstantSpecification",
+                                         "types.ConstantReference",
+                                         "types.LiteralReal",
+                                         "types.MatrixValueSpecification",
+                                         "types.StructureValueSpecification",
+                                         "types.Cell",
+                                         "types.Slot",
+                                         "types.Unit",
+                                         "types.Dimension",
+                                         "arplatform.common.SwAddrMethod"};
     // The messages the samples give: the count of what is not read, references to elements not
     // read (or in another file), interfaces that do not say whether they are a service, and ports
     // whose interface is in no file read.

@@ -83,10 +83,8 @@ TEST(Reader3Root, TopLevelRulesLiveWhileTheRootIsOpen) {
         r.impl.processAutosar(root);
         EXPECT_EQ(r.impl.workingNamespace, u"http://autosar.org/3.0.2");
         EXPECT_EQ(r.transformer->preTransforms.size() - enterBefore, compositions ? 26u : 25u);
-        // ADMIN-DATA, AR-PACKAGE, the component types, INTERNAL-BEHAVIOR, the six type kinds,
-        // COMPU-METHOD, the four interface kinds and the mode declaration groups are read to their
-        // end; the others are passed over whole.
-        EXPECT_EQ(r.transformer->postTransforms.size() - leaveBefore, compositions ? 22u : 21u);
+        // Every top-level rule reads its element to its end.
+        EXPECT_EQ(r.transformer->postTransforms.size() - leaveBefore, compositions ? 26u : 25u);
         bool composition = false;
         for (std::size_t i = enterBefore; i < r.transformer->preTransforms.size(); ++i) {
             const Context& rule = r.transformer->preTransforms[i].first;
