@@ -31,9 +31,12 @@ std::string scriptNameOf(const Krel::ImmutableClass& cls) {
     return name;
 }
 
-// A namespace the 2.x/3.x reader reads.
+// A namespace the 2.x/3.x reader reads, or one of a release it knows but does not read, which it
+// reports itself.
 bool isAutosar3Namespace(const std::string& uri) {
     for (const Krel::String& ns : mmArplatform::tags::kAutosar3Namespaces)
+        if (uri == ns.to_string()) return true;
+    for (const Krel::String& ns : mmArplatform::tags::kAutosar3UnreadNamespaces)
         if (uri == ns.to_string()) return true;
     return false;
 }

@@ -39,6 +39,12 @@ inline const Krel::String kAutosar3Namespaces[] = {
 };
 // Release 3.1.4, the namespace of the rules the 2.x/3.x reader makes before it reads a root.
 inline const Krel::String& kAutosar314Namespace = kAutosar3Namespaces[14];
+// Releases 3.1.5 and 3.2.3, which the 2.x/3.x reader does not read: a root in either is reported
+// with the releases it reads, and nothing of the file is read.
+inline const Krel::String kAutosar3UnreadNamespaces[] = {
+    Krel::internal::constantText(u"http://autosar.org/3.1.5"),
+    Krel::internal::constantText(u"http://autosar.org/3.2.3"),
+};
 
 // Element tags.
 inline const Krel::String kAdminData = Krel::internal::constantText(u"ADMIN-DATA");

@@ -70,7 +70,8 @@ Impl::ReaderCore(Velmora::metamodel::foundation::Domain domain_, Krel::Serialize
 
 Impl::~ReaderCore() = default;
 
-void Impl::registerRootRules(const Krel::String* namespaces, std::size_t count) {
+void Impl::registerRootRules(const Krel::String* namespaces, std::size_t count, const Krel::String* unread,
+                             std::size_t unreadCount) {
     owner.addPreTransform(Context(), RootRule{this, &Impl::enterContext});
     owner.addPostTransform(Context(), RootRule{this, &Impl::leaveContext});
     // Over a whole element and its content they count up and down again (the open tags of the
@@ -84,6 +85,17 @@ void Impl::registerRootRules(const Krel::String* namespaces, std::size_t count) 
         const Context root = createAutosarContext(tags::kAutosar, namespaces[i], Krel::String(), Krel::String());
         owner.addPreTransform(root, RootRule{this, &Impl::processAutosar});
         owner.addPostTransform(root, RootRule{this, &Impl::postProcessAutosar});
+        // A release by its number; the unversioned namespace as it is.
+        constexpr std::u16string_view kReleasePrefix = u"http://autosar.org/";
+        std::u16string_view release = namespaces[i].view();
+        if (release.substr(0, kReleasePrefix.size()) == kReleasePrefix) release.remove_prefix(kReleasePrefix.size());
+        if (!readReleases.empty()) readReleases += u", ";
+        readReleases += release;
+    }
+    for (std::size_t i = 0; i < unreadCount; ++i) {
+        const Context root = createAutosarContext(tags::kAutosar, unread[i], Krel::String(), Krel::String());
+        owner.addPreTransform(root, RootRule{this, &Impl::processUnreadRoot});
+        owner.addPostTransform(root, RootRule{this, &Impl::postProcessUnreadRoot});
     }
     currentScope = ScopeContexts{owner.preTransforms.size(), owner.postTransforms.size()};
 }
@@ -145,6 +157,20 @@ ContextSequence Impl::processAutosar(const Context& context) {
 
     registerPackageLevelRules();
     return result;
+}
+
+ContextSequence Impl::processUnreadRoot(const Context& context) {
+    const Tamsk::Location location = getLocation(context);
+    Utils::pushMsg(Krel::UserMessage::Error,
+                   qdk::autosar::xmlReaderUnsupportedRelease(std::u16string(context.uri().view()), readReleases,
+                                                             location.getFileName(), location.getLine()));
+    return ContextSequence();
+}
+
+ContextSequence Impl::postProcessUnreadRoot(const Context&) {
+    // The root's content reached no rule: the message said that none of it is read.
+    notRead = NotReadTally();
+    return ContextSequence();
 }
 
 ContextSequence Impl::postProcessAutosar(const Context& context) {

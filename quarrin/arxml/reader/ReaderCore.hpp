@@ -190,7 +190,16 @@ public:
     // after them.
     template <std::size_t N>
     void registerRootRules(const Krel::String (&namespaces)[N]) { registerRootRules(namespaces, N); }
-    void registerRootRules(const Krel::String* namespaces, std::size_t count);
+    // The same, with the namespaces of releases the reader knows but does not read: a root in one
+    // of them is reported (processUnreadRoot) and nothing of its file is read.
+    template <std::size_t N, std::size_t M>
+    void registerRootRules(const Krel::String (&namespaces)[N], const Krel::String (&unread)[M]) {
+        registerRootRules(namespaces, N, unread, M);
+    }
+    void registerRootRules(const Krel::String* namespaces, std::size_t count, const Krel::String* unread = nullptr,
+                           std::size_t unreadCount = 0);
+    ContextSequence processUnreadRoot(const Context& context);
+    ContextSequence postProcessUnreadRoot(const Context& context);
 
     // --- Construction -------------------------------------------------------------------------
 
@@ -965,6 +974,8 @@ public:
     Krel::String typesUri;
     Krel::String krelUri;
     Krel::String workingNamespace;
+    // The releases of the namespaces the reader reads, as a message names them.
+    std::u16string readReleases;
     Krel::Serializer::Resolver* resolver;
     Krel::Merger* merger;
     bool recording = false;

@@ -21,8 +21,9 @@ ArxmlReadTransformer::ArxmlReadTransformer(Velmora::metamodel::foundation::Domai
                                            const ArxmlImporterOptions& options) {
     impl.reset(new ArxmlReadTransformerImpl(domain, resolver, merger, *this, options));
     Impl::bindHooks(*this, impl.get());
-    // A root in any of the accepted namespaces; its content is read with rules in its own.
-    impl->registerRootRules(tags::kAutosar3Namespaces);
+    // A root in any of the accepted namespaces; its content is read with rules in its own. A root
+    // of a release it does not read is reported.
+    impl->registerRootRules(tags::kAutosar3Namespaces, tags::kAutosar3UnreadNamespaces);
 }
 
 ArxmlReadTransformer::~ArxmlReadTransformer() {

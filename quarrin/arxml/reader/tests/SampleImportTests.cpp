@@ -153,7 +153,8 @@ TEST(Host, EachFileGoesToTheReaderItsRootNamesAndBothReadIntoOneDomain) {
     QUARRIN_REQUIRE_SAMPLES();
     readertest::TempFile autosar4(readertest::arxml("<AR-PACKAGE><SHORT-NAME>Four</SHORT-NAME></AR-PACKAGE>\n"
                                                     "<AR-PACKAGE><SHORT-NAME></SHORT-NAME></AR-PACKAGE>\n"));
-    readertest::TempFile unknown("<AUTOSAR xmlns=\"http://autosar.org/3.1.5\"><TOP-LEVEL-PACKAGES/></AUTOSAR>\n");
+    readertest::TempFile unknown("<AUTOSAR xmlns=\"http://autosar.org/3.9.9\"><TOP-LEVEL-PACKAGES/></AUTOSAR>\n");
+    readertest::TempFile unread("<AUTOSAR xmlns=\"http://autosar.org/3.1.5\"><TOP-LEVEL-PACKAGES/></AUTOSAR>\n");
     const std::string autosar3 = kSamples + "cogu-autosar-0.4/examples/autosar3/datatypes/DataTypes.arxml";
     std::string output;
     // The AUTOSAR 4.0 file by the 4.0 reader (its message is printed), the 3.0.2 file by the
@@ -165,7 +166,15 @@ TEST(Host, EachFileGoesToTheReaderItsRootNamesAndBothReadIntoOneDomain) {
     EXPECT_NE(output.find("\n  /DataType\n"), std::string::npos) << output;
     // A namespace outside the accepted ones is named; nothing is read.
     EXPECT_EQ(runHost("dump " + autosar4.path() + " " + unknown.path(), output), 1);
-    EXPECT_EQ(output, unknown.path() + ": error: not an AUTOSAR file (unknown namespace \"http://autosar.org/3.1.5\")\n");
+    EXPECT_EQ(output, unknown.path() + ": error: not an AUTOSAR file (unknown namespace \"http://autosar.org/3.9.9\")\n");
+    // A release the 2.x/3.x reader knows but does not read goes to that reader, which says so.
+    EXPECT_EQ(runHost("dump " + unread.path() + " " + autosar3, output), 0);
+    EXPECT_NE(output.find(unread.path() + ":1: error: QDK:autosar:xmlReaderUnsupportedRelease: The namespace "
+                                          "'http://autosar.org/3.1.5' is of an AUTOSAR release"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("not an AUTOSAR file"), std::string::npos) << output;
+    EXPECT_NE(output.find("packagedElement: arplatform.common.Package \"DataType\""), std::string::npos) << output;
 }
 
 TEST(Host, AttributesAndDumpPrintTheReportAndTheTree) {

@@ -60,11 +60,46 @@ TEST(Reader3Root, EveryAcceptedNamespaceIsReadInItsOwnNamespace) {
             import3(arxml3("<AR-PACKAGE xmlns=\"" + other + "\"><SHORT-NAME>A</SHORT-NAME></AR-PACKAGE>\n", ns.to_string()));
         EXPECT_EQ(foreign.dump().find("arplatform.common.Package"), std::string::npos) << foreign.dump();
     }
-    // Releases outside the table, and the 4.0 namespace, open no root.
+    // Releases outside the table, and the 4.0 namespace, open no root; the releases this reader knows
+    // but does not read are reported at the root, naming the releases it reads, and nothing inside
+    // them is counted as not read.
     for (const char* ns : {"http://autosar.org/3.1.5", "http://autosar.org/3.2.3", "http://autosar.org/schema/r4.0"}) {
         SCOPED_TRACE(ns);
-        EXPECT_EQ(import3(arxml3(package, ns)).dump(), "Domain: foundation.Domain\n");
+        const std::string file = arxml3(package, ns);
+        const readertest::Import import = import3(file);
+        EXPECT_EQ(import.dump(), "Domain: foundation.Domain\n");
+        if (std::string(ns).find("schema") != std::string::npos) {
+            EXPECT_TRUE(import.keys().empty());
+            continue;
+        }
+        ASSERT_EQ(import.keys(), std::vector<std::string>{"xmlReaderUnsupportedRelease"});
+        const std::string text = arxmlhost::formatMessage(import.messages.front());
+        EXPECT_NE(text.find(":2: error: "), std::string::npos) << text;
+        EXPECT_NE(text.find("'" + std::string(ns) + "'"), std::string::npos) << text;
+        EXPECT_NE(text.find("are http://autosar.org, 2.1.0, 2.1.1,"), std::string::npos) << text;
+        EXPECT_NE(text.find(", 3.1.4, 3.2.1, 3.2.2"), std::string::npos) << text;
     }
+}
+
+TEST(Reader3Root, AFileAfterAnUnreadReleaseIsReadWhole) {
+    readertest::TempFile unread(arxml3("<AR-PACKAGE><SHORT-NAME>Gone</SHORT-NAME></AR-PACKAGE>\n", "http://autosar.org/3.2.3"));
+    readertest::TempFile read(arxml3("<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS><PHYSICAL-DIMENSION>"
+                                     "<SHORT-NAME>D</SHORT-NAME><MASS-EXP>1</MASS-EXP><MASS-EXP>2</MASS-EXP>"
+                                     "</PHYSICAL-DIMENSION></ELEMENTS></AR-PACKAGE>\n"));
+    readertest::Import import;
+    import.domain = arxmlhost::createDomain();
+    {
+        arxmlhost::MessageCollector messages;
+        arxmlhost::importFiles({unread.path(), read.path()}, import.domain, options3());
+        import.messages = messages.messages();
+    }
+    EXPECT_NE(import.dump().find(kPackageLine), std::string::npos) << import.dump();
+    EXPECT_EQ(import.dump().find("Gone"), std::string::npos) << import.dump();
+    // Only what the second file does not read is counted, at its own position.
+    ASSERT_EQ(import.keys(), (std::vector<std::string>{"xmlReaderUnsupportedRelease", "xmlReaderElementsNotRead"}));
+    const std::string notRead = arxmlhost::formatMessage(import.messages.back());
+    EXPECT_NE(notRead.find(read.path() + ":4: "), std::string::npos) << notRead;
+    EXPECT_NE(notRead.find(": 1 elements were not read"), std::string::npos) << notRead;
 }
 
 TEST(Reader3Root, TopLevelRulesLiveWhileTheRootIsOpen) {
@@ -75,9 +110,9 @@ TEST(Reader3Root, TopLevelRulesLiveWhileTheRootIsOpen) {
         Reader3 r(options);
         const std::size_t enterBefore = r.transformer->preTransforms.size();
         const std::size_t leaveBefore = r.transformer->postTransforms.size();
-        // The catch-alls, then the enter and leave rule of the root in each namespace.
-        EXPECT_EQ(enterBefore, 18u);
-        EXPECT_EQ(leaveBefore, 18u);
+        // The catch-alls, then the enter and leave rule of the root in each namespace, read or not.
+        EXPECT_EQ(enterBefore, 20u);
+        EXPECT_EQ(leaveBefore, 20u);
         Context root = r.impl.createAutosarContext(mmArplatform::tags::kAutosar, u"http://autosar.org/3.0.2",
                                                    Krel::String(), Krel::String());
         r.impl.processAutosar(root);
