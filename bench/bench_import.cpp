@@ -1,4 +1,4 @@
-// Import speed: the AUTOSAR 4.0 import of each file into a fresh domain, against the plain expat
+// Import speed: the import of each file into a fresh domain (by the reader its root names), against the plain expat
 // parse of the same file (the baseline). Each import runs in a child process of its own, so that its
 // peak resident set size is the import's alone.
 //
@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
         const ImportRun run = importInChild(path, repeats);
         // Objects built against the elements of the file: far fewer means the import skipped them.
         std::printf("  %-28s %9.1f MB/s  %8.3f s  peak RSS %7.1f MiB (%.2fx file)  %lld objects built from %lld elements\n",
-                    "import (AUTOSAR 4.0)", bench::mbPerSecond(bytes, run.seconds), run.seconds, run.peakRssMiB,
+                    bench::isAutosar4File(path) ? "import (AUTOSAR 4.0)" : "import (AUTOSAR 2.x/3.x)",
+                    bench::mbPerSecond(bytes, run.seconds), run.seconds, run.peakRssMiB,
                     run.peakRssMiB * 1024.0 * 1024.0 / static_cast<double>(bytes), run.objects,
                     bench::elementCount(path));
         std::printf("  %-28s %9.2fx the baseline's time\n", "ratio", run.seconds / baseline);

@@ -11,10 +11,10 @@ endif()
 if(NOT EXISTS "${XSD3}")
   message(FATAL_ERROR "schema missing: ${XSD3}")
 endif()
-# The modes and the schema each writes: AUTOSAR 4.0.3, and 3.2.1 for the AUTOSAR 3 packages.
-foreach(mode synthetic packages package-units data-types variants components events accesses packages3)
+# The modes and the schema each writes: AUTOSAR 4.0.3, and 3.2.1 for the AUTOSAR 3 packages and types.
+foreach(mode synthetic packages package-units data-types variants components events accesses packages3 ar3-types)
   set(schema ${XSD})
-  if(mode STREQUAL "packages3")
+  if(mode STREQUAL "packages3" OR mode STREQUAL "ar3-types")
     set(schema ${XSD3})
   endif()
   execute_process(COMMAND ${GEN} ${mode} ${OUT} 0.1 RESULT_VARIABLE rc ERROR_QUIET)

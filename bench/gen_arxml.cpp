@@ -34,6 +34,12 @@
 //       and a parameter component with ports of every interface kind and the com specs, data
 //       filters and annotations of those ports, and a composition of them with assembly and
 //       delegation connectors. Deterministic.
+//   gen_arxml ar3-types <out.arxml> [megabytes]
+//       An AUTOSAR 3.2.1 file (schema AUTOSAR_3-2-1.xsd) of about that size (default 100) for the
+//       2.x/3.x reader: per top package units and physical dimensions, rational and text-table
+//       compu methods, every 3.x type kind (half of the integer types naming a compu method) and
+//       constants of scalars, arrays of records and constant references, each element with UUID,
+//       LONG-NAME and DESC. Deterministic.
 //   gen_arxml variants <out.arxml> [megabytes]
 //       An AUTOSAR 4.0 file (schema AUTOSAR_4-0-3.xsd) of about that size (default 100) of variant
 //       handling: per top package system constants, value sets of numbers and formulas, predefined
@@ -56,10 +62,11 @@
 //   gen_arxml accesses-one <out.arxml> <count>
 //       One component whose runnables hold <count> access points. Deterministic.
 //   gen_arxml repeat <in.arxml> <out.arxml> <count>
-//       The AR-PACKAGES of <in> repeated <count> times under one root. Each copy's top-level
+//       The AR-PACKAGES (or, of a 2.x/3.x file, TOP-LEVEL-PACKAGES) of <in> repeated <count> times
+//       under one root. Each copy's top-level
 //       packages get the suffix _001, _002, ..., the absolute references into them are renamed
 //       alike, and UUIDs are altered per copy, so the result stays one consistent model. At most
-//       4095 copies (the copy number takes the first three hex digits of a UUID).
+//       4095 copies of a file with UUIDs (the copy number takes the first three hex digits of a UUID).
 #include <expat.h>
 
 #include <algorithm>
@@ -505,6 +512,171 @@ private:
     const Schema& fSchema;
     Random fRnd;
     std::uint64_t fPackages = 0;
+};
+
+// ---- ar3-types -----------------------------------------------------------------------------
+
+// Data types in the AUTOSAR 3.2.1 schema, for the 2.x/3.x reader: per top package (TOP-LEVEL-PACKAGES,
+// then SUB-PACKAGES) units with their physical dimensions, text-table and rational compu methods,
+// every type kind (integer types, half of them naming a compu method, real, boolean, opaque, array
+// and record types) and constants of records and arrays of literals of every kind, each element
+// with UUID, LONG-NAME and DESC.
+class Ar3Types {
+public:
+    Ar3Types(Output& out, std::uint64_t targetBytes) : fOut(out), fTarget(targetBytes) {}
+
+    void run() {
+        prologue(fOut, "  ", kSchema3);
+        for (std::uint64_t top = 0; top == 0 || fOut.written() < fTarget; ++top) {
+            fTop = "/Types3_" + std::to_string(top);
+            open(2, "AR-PACKAGE", fTop.substr(1));
+            fOut << indent(3) << "<SUB-PACKAGES>\n";
+            family("Units", &Ar3Types::units);
+            family("CompuMethods", &Ar3Types::compuMethods);
+            family("DataTypes", &Ar3Types::dataTypes);
+            family("Constants", &Ar3Types::constants);
+            fOut << indent(3) << "</SUB-PACKAGES>\n" << indent(2) << "</AR-PACKAGE>\n";
+        }
+        fOut << "  </TOP-LEVEL-PACKAGES>\n</AUTOSAR>\n";
+    }
+
+private:
+    static constexpr int kPerPackage = 40;
+
+    void family(const char* name, void (Ar3Types::*elements)()) {
+        open(4, "AR-PACKAGE", name);
+        fOut << indent(5) << "<ELEMENTS>\n";
+        (this->*elements)();
+        fOut << indent(5) << "</ELEMENTS>\n" << indent(4) << "</AR-PACKAGE>\n";
+    }
+
+    // The start of an identifiable with its documentation.
+    void open(int level, const char* tag, const std::string& name) {
+        fOut << indent(level) << "<" << tag << " UUID=\"" << uuid(fRnd) << "\"><SHORT-NAME>" << name
+             << "</SHORT-NAME><LONG-NAME><L-4 L=\"EN\">" << name << " long name</L-4></LONG-NAME>"
+             << "<DESC><L-2 L=\"EN\">The " << name << " of " << fTop << ", for the benchmark.</L-2></DESC>\n";
+    }
+    void close(int level, const char* tag) { fOut << indent(level) << "</" << tag << ">\n"; }
+    std::string path(const char* family, const std::string& name) const { return fTop + "/" + family + "/" + name; }
+
+    void units() {
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            open(6, "PHYSICAL-DIMENSION", "Dim_" + n);
+            fOut << indent(7) << "<LENGTH-EXP>" << std::to_string(i % 3) << "</LENGTH-EXP><MASS-EXP>" << std::to_string(i % 2)
+                 << "</MASS-EXP><TIME-EXP>-" << std::to_string(1 + i % 2) << "</TIME-EXP>\n";
+            close(6, "PHYSICAL-DIMENSION");
+            open(6, "UNIT", "Unit_" + n);
+            fOut << indent(7) << "<DISPLAY-NAME>u" << n << "</DISPLAY-NAME><FACTOR-SI-TO-UNIT>" << std::to_string(1 + i % 7)
+                 << "</FACTOR-SI-TO-UNIT><OFFSET-SI-TO-UNIT>" << std::to_string(i % 5) << "</OFFSET-SI-TO-UNIT>"
+                 << "<PHYSICAL-DIMENSION-REF DEST=\"PHYSICAL-DIMENSION\">" << path("Units", "Dim_" + n)
+                 << "</PHYSICAL-DIMENSION-REF>\n";
+            close(6, "UNIT");
+        }
+    }
+
+    void compuMethods() {
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            open(6, "COMPU-METHOD", "Linear_" + n);
+            fOut << indent(7) << "<UNIT-REF DEST=\"UNIT\">" << path("Units", "Unit_" + n) << "</UNIT-REF>\n"
+                 << indent(7) << "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES><COMPU-SCALE><COMPU-RATIONAL-COEFFS>"
+                 << "<COMPU-NUMERATOR><V>" << std::to_string(i % 9) << "</V><V>0." << std::to_string(1 + i % 9) << "</V></COMPU-NUMERATOR>"
+                 << "<COMPU-DENOMINATOR><V>1</V></COMPU-DENOMINATOR></COMPU-RATIONAL-COEFFS></COMPU-SCALE>"
+                 << "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>\n";
+            close(6, "COMPU-METHOD");
+            open(6, "COMPU-METHOD", "Table_" + n);
+            fOut << indent(7) << "<COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>\n";
+            for (int v = 0; v < 4; ++v)
+                fOut << indent(8) << "<COMPU-SCALE><LOWER-LIMIT>" << std::to_string(v) << "</LOWER-LIMIT><UPPER-LIMIT>" << std::to_string(v)
+                     << "</UPPER-LIMIT><COMPU-CONST><VT>Table_" << n << "_" << std::to_string(v) << "</VT></COMPU-CONST></COMPU-SCALE>\n";
+            fOut << indent(7) << "</COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>\n";
+            close(6, "COMPU-METHOD");
+        }
+    }
+
+    void dataTypes() {
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            // Half the integer types name a compu method, alternately rational and text-table.
+            open(6, "INTEGER-TYPE", "Int_" + n);
+            if (i % 2 == 0)
+                fOut << indent(7) << "<SW-DATA-DEF-PROPS><COMPU-METHOD-REF DEST=\"COMPU-METHOD\">"
+                     << path("CompuMethods", (i % 4 == 0 ? "Linear_" : "Table_") + n)
+                     << "</COMPU-METHOD-REF></SW-DATA-DEF-PROPS>\n";
+            fOut << indent(7) << "<LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << (i % 3 == 0 ? "-128" : "0")
+                 << "</LOWER-LIMIT><UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">" << (i % 3 == 0 ? "127" : "65535")
+                 << "</UPPER-LIMIT>\n";
+            close(6, "INTEGER-TYPE");
+            open(6, "REAL-TYPE", "Real_" + n);
+            fOut << indent(7) << "<LOWER-LIMIT INTERVAL-TYPE=\"CLOSED\">-1000.5</LOWER-LIMIT>"
+                 << "<UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">1000.5</UPPER-LIMIT>"
+                 << "<ALLOW-NAN>false</ALLOW-NAN><ENCODING>DOUBLE</ENCODING>\n";
+            close(6, "REAL-TYPE");
+            open(6, "BOOLEAN-TYPE", "Bool_" + n);
+            close(6, "BOOLEAN-TYPE");
+            open(6, "OPAQUE-TYPE", "Opaque_" + n);
+            fOut << indent(7) << "<NUMBER-OF-BITS>" << std::to_string(8 * (1 + i % 4)) << "</NUMBER-OF-BITS>\n";
+            close(6, "OPAQUE-TYPE");
+            open(6, "RECORD-TYPE", "Record_" + n);
+            fOut << indent(7) << "<ELEMENTS>\n";
+            for (const char* field : {"A", "B", "C"})
+                fOut << indent(8) << "<RECORD-ELEMENT UUID=\"" << uuid(fRnd) << "\"><SHORT-NAME>" << field
+                     << "</SHORT-NAME><TYPE-TREF DEST=\"INTEGER-TYPE\">" << path("DataTypes", "Int_" + n)
+                     << "</TYPE-TREF></RECORD-ELEMENT>\n";
+            fOut << indent(7) << "</ELEMENTS>\n";
+            close(6, "RECORD-TYPE");
+            open(6, "ARRAY-TYPE", "Array_" + n);
+            fOut << indent(7) << "<ELEMENT UUID=\"" << uuid(fRnd) << "\"><SHORT-NAME>Element</SHORT-NAME>"
+                 << "<TYPE-TREF DEST=\"RECORD-TYPE\">" << path("DataTypes", "Record_" + n) << "</TYPE-TREF>"
+                 << "<MAX-NUMBER-OF-ELEMENTS>3</MAX-NUMBER-OF-ELEMENTS></ELEMENT>\n";
+            close(6, "ARRAY-TYPE");
+        }
+    }
+
+    void literal(int level, const char* tag, const std::string& name, const char* type, const std::string& typeName,
+                 const std::string& value) {
+        fOut << indent(level) << "<" << tag << "><SHORT-NAME>" << name << "</SHORT-NAME><TYPE-TREF DEST=\"" << type
+             << "\">" << path("DataTypes", typeName) << "</TYPE-TREF><VALUE>" << value << "</VALUE></" << tag << ">\n";
+    }
+
+    void constants() {
+        for (int i = 0; i < kPerPackage; ++i) {
+            const std::string n = std::to_string(i);
+            open(6, "CONSTANT-SPECIFICATION", "Scalar_" + n);
+            fOut << indent(7) << "<VALUE>\n";
+            literal(8, i % 2 ? "REAL-LITERAL" : "BOOLEAN-LITERAL", "Scalar_" + n, i % 2 ? "REAL-TYPE" : "BOOLEAN-TYPE",
+                    (i % 2 ? "Real_" : "Bool_") + n, i % 2 ? "12.5" : "true");
+            fOut << indent(7) << "</VALUE>\n";
+            close(6, "CONSTANT-SPECIFICATION");
+            // An array of three records of three integer literals.
+            open(6, "CONSTANT-SPECIFICATION", "Records_" + n);
+            fOut << indent(7) << "<VALUE><ARRAY-SPECIFICATION><SHORT-NAME>Records_" << n
+                 << "</SHORT-NAME><TYPE-TREF DEST=\"ARRAY-TYPE\">" << path("DataTypes", "Array_" + n)
+                 << "</TYPE-TREF><ELEMENTS>\n";
+            for (int r = 0; r < 3; ++r) {
+                fOut << indent(8) << "<RECORD-SPECIFICATION><SHORT-NAME>Record_" << std::to_string(r)
+                     << "</SHORT-NAME><TYPE-TREF DEST=\"RECORD-TYPE\">" << path("DataTypes", "Record_" + n)
+                     << "</TYPE-TREF><ELEMENTS>\n";
+                for (const char* field : {"A", "B", "C"})
+                    literal(9, "INTEGER-LITERAL", field, "INTEGER-TYPE", "Int_" + n, std::to_string((i + r) % 100));
+                fOut << indent(8) << "</ELEMENTS></RECORD-SPECIFICATION>\n";
+            }
+            fOut << indent(7) << "</ELEMENTS></ARRAY-SPECIFICATION></VALUE>\n";
+            close(6, "CONSTANT-SPECIFICATION");
+            // The constant named by a reference.
+            open(6, "CONSTANT-SPECIFICATION", "Reference_" + n);
+            fOut << indent(7) << "<VALUE><CONSTANT-REFERENCE><SHORT-NAME>Reference_" << n
+                 << "</SHORT-NAME><CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">" << path("Constants", "Scalar_" + n)
+                 << "</CONSTANT-REF></CONSTANT-REFERENCE></VALUE>\n";
+            close(6, "CONSTANT-SPECIFICATION");
+        }
+    }
+
+    Output& fOut;
+    std::uint64_t fTarget;
+    std::string fTop;
+    Random fRnd;
 };
 
 // ---- variants ------------------------------------------------------------------------------
@@ -980,12 +1152,15 @@ struct Scan {
     std::vector<Name> topNames;
 };
 
+// The root's wrapper of the top-level packages: AR-PACKAGES (4.0) or TOP-LEVEL-PACKAGES (2.x/3.x).
+bool isTopPackages(const std::string& tag) { return tag == "AR-PACKAGES" || tag == "TOP-LEVEL-PACKAGES"; }
+
 void XMLCALL scanStart(void* data, const XML_Char* name, const XML_Char**) {
     Scan* s = static_cast<Scan*>(data);
     s->stack.emplace_back(name);
-    if (s->stack.size() == 2 && s->stack[1] == "AR-PACKAGES")
+    if (s->stack.size() == 2 && isTopPackages(s->stack[1]))
         s->innerBegin = static_cast<std::size_t>(XML_GetCurrentByteIndex(s->parser) + XML_GetCurrentByteCount(s->parser));
-    s->inTopShortName = s->stack.size() == 4 && s->stack[1] == "AR-PACKAGES" && s->stack[2] == "AR-PACKAGE" &&
+    s->inTopShortName = s->stack.size() == 4 && isTopPackages(s->stack[1]) && s->stack[2] == "AR-PACKAGE" &&
                         s->stack[3] == "SHORT-NAME";
     if (s->inTopShortName)
         s->topNames.push_back(
@@ -994,7 +1169,7 @@ void XMLCALL scanStart(void* data, const XML_Char* name, const XML_Char**) {
 
 void XMLCALL scanEnd(void* data, const XML_Char*) {
     Scan* s = static_cast<Scan*>(data);
-    if (s->stack.size() == 2 && s->stack[1] == "AR-PACKAGES")
+    if (s->stack.size() == 2 && isTopPackages(s->stack[1]))
         s->innerEnd = static_cast<std::size_t>(XML_GetCurrentByteIndex(s->parser));
     if (s->inTopShortName) {
         Scan::Name& n = s->topNames.back();
@@ -1033,7 +1208,7 @@ int repeat(const std::string& in, const std::string& outPath, int count) {
     }
     XML_ParserFree(scan.parser);
     if (scan.innerEnd <= scan.innerBegin || scan.topNames.empty()) {
-        std::cerr << in << ": no top-level AR-PACKAGES found\n";
+        std::cerr << in << ": no top-level AR-PACKAGES or TOP-LEVEL-PACKAGES found\n";
         return 1;
     }
 
@@ -1061,6 +1236,12 @@ int repeat(const std::string& in, const std::string& outPath, int count) {
         edits.push_back({v, e - v, 2});
     }
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.off < b.off; });
+    // A UUID's copy number takes three hex digits; a file without UUIDs repeats any number of times.
+    const bool hasUuids = std::any_of(edits.begin(), edits.end(), [](const Edit& e) { return e.kind == 2; });
+    if (hasUuids && count > 0xfff) {
+        std::cerr << in << ": at most 4095 copies of a file with UUIDs\n";
+        return 1;
+    }
 
     Output out(outPath);
     out.write(src.data(), scan.innerBegin);
@@ -1772,6 +1953,7 @@ int usage() {
                  "       gen_arxml packages3 <out.arxml> [megabytes]\n"
                  "       gen_arxml package-units <out.arxml> [megabytes]\n"
                  "       gen_arxml data-types <out.arxml> [megabytes]\n"
+                 "       gen_arxml ar3-types <out.arxml> [megabytes]\n"
                  "       gen_arxml variants <out.arxml> [megabytes]\n"
                  "       gen_arxml proxies <out.arxml> <count>\n"
                  "       gen_arxml events <out.arxml> [megabytes]\n"
@@ -1818,6 +2000,13 @@ int main(int argc, char** argv) {
             .run();
         return 0;
     }
+    if (mode == "ar3-types") {
+        const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
+        if (!(mb > 0)) return usage();
+        Output out(argv[2]);
+        Ar3Types(out, static_cast<std::uint64_t>(mb * 1e6)).run();
+        return 0;
+    }
     if (mode == "variants") {
         const double mb = argc > 3 ? std::atof(argv[3]) : 100.0;
         if (!(mb > 0)) return usage();
@@ -1862,7 +2051,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "repeat" && argc == 5) {
         const int count = std::atoi(argv[4]);
-        if (count < 1 || count > 0xfff) return usage();
+        if (count < 1) return usage();
         return repeat(argv[2], argv[3], count);
     }
     return usage();

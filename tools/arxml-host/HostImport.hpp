@@ -25,7 +25,8 @@ struct RootInfo {
 };
 
 // Chooses by the namespace of the file's root element: the AUTOSAR 4.0 namespace, one of the
-// seventeen 2.x/3.x namespaces, or neither (also when the root is not named AUTOSAR). Throws what
+// seventeen 2.x/3.x namespaces or of releases 3.1.5 and 3.2.3 (which the 2.x/3.x reader reports
+// itself), or neither (also when the root is not named AUTOSAR). Throws what
 // the XML reader throws for a missing or malformed file.
 RootInfo inspectRoot(const std::string& file);
 Schema chooseSchema(const std::string& file);

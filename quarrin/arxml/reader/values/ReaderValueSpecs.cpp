@@ -7,7 +7,9 @@
 // the constant, which hands everything over at its end). Array elements and record fields are
 // wrapped in Cells ("Cell0", "Cell1", ..., with their index) and Slots ("Slot0", ...). Every value
 // gets a name (its SHORT-LABEL, else a generated identifier from the innermost short name) and two
-// reference aliases, so that references to its path find it.
+// reference aliases, so that references to its path find it. The bodies are the reader core's: the
+// 2.x/3.x reader runs them with rows of its own (values/ReaderValueRows.hpp), in which a value is an
+// identifiable named by its SHORT-NAME and has one alias, from its path in the file.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <string>
