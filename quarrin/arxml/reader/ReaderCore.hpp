@@ -930,6 +930,9 @@ public:
     Context realValueAttribute(Context& literal, const Krel::String& text, const Context& parent,
                                const Krel::String& tag);
     void addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag);
+    // The creator hook's part for a LiteralReal whose value is no finite number: its element
+    // Context carries the word (realValueAttribute), which gives the object its value here.
+    void setNonFiniteValue(const Context& context, const Krel::ClassObject& object);
 
     // --- Package elements recorded whole, shared by both schemas (types/ReaderTypeDefinitions.cpp)
 

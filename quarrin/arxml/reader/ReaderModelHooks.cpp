@@ -11,7 +11,6 @@
 #include "Krel/internal/SlotHash.hpp"
 #include "Velmora/metamodel/arplatform/behavior/TimingEvent.hpp"
 #include "Velmora/metamodel/types/Integer.hpp"
-#include "Velmora/metamodel/types/LiteralReal.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/values/ReaderValueText.hpp"
 #include "quarrin/arxml/Utils.hpp"
@@ -28,10 +27,9 @@ void Impl::handleComposites(const Context& context, const Krel::ClassObject& obj
     if (integer.isValid()) processInteger(integer);
     // A value that is no finite number has no decimal text: its literal's element carries the word.
     if (context.attributes().empty()) return;
+    setNonFiniteValue(context, object);
     const Krel::String word = context.attribute(valuetext::kNonFiniteValueMark);
     double value = 0;
-    Velmora::metamodel::types::LiteralReal literal(object);
-    if (literal.isValid() && valuetext::nonFiniteValue(word, value)) literal.setValue(Krel::Real(value));
     // The same for a timing event's period (behaviour/ReaderEvents.cpp).
     Velmora::metamodel::arplatform::behavior::TimingEvent timing(object);
     if (timing.isValid() && valuetext::nonFiniteValue(word, value)) timing.setPeriod(Krel::Double(value));

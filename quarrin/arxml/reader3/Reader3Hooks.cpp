@@ -19,7 +19,7 @@ using Krel::Serializer::Context;
 using Krel::Serializer::LinkedElement;
 using Krel::Serializer::Reference;
 
-void Impl::handleComposites(const Context&, const Krel::ClassObject& object) {
+void Impl::handleComposites(const Context& context, const Krel::ClassObject& object) {
     if (Velmora::metamodel::arplatform::component::Component(object).isValid()) {
         // The placeholder of an internal behaviour read at package level, or a component where
         // such a behaviour's component stands: deleted after reading when it is left empty.
@@ -31,6 +31,7 @@ void Impl::handleComposites(const Context&, const Krel::ClassObject& object) {
     }
     Velmora::metamodel::types::Integer integer(object);
     if (integer.isValid()) processInteger(integer, true);
+    setNonFiniteValue(context, object);
 }
 
 LinkedElement Impl::handleProxyReferences(const Krel::String& text, const Reference& ref) {

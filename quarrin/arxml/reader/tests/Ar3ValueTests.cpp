@@ -111,6 +111,9 @@ TEST(Ar3Literals, EveryKindIsALiteralRealOfItsValue) {
         {"INTEGER-LITERAL", "4294967295", "4294967295", ""},
         {"REAL-LITERAL", "1.5", "1.5", ""},
         {"REAL-LITERAL", "-2.5e3", "-2500", ""},
+        // No finite number: the creator hook gives the value.
+        {"REAL-LITERAL", "-INF", "-inf", ""},
+        {"REAL-LITERAL", "NaN", "nan", ""},
         {"CHAR-LITERAL", "65", "65", ""},
         {"OPAQUE-LITERAL", "0b101", "5", ""},
         {"STRING-LITERAL", "3", "3", ""},

@@ -22,6 +22,7 @@
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/NumberText.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "Velmora/metamodel/types/LiteralReal.hpp"
 #include "Velmora/metamodel/types/Names.hpp"
 #include "arxml/reader/values/ReaderValueRows.hpp"
 #include "arxml/reader/values/ReaderValueText.hpp"
@@ -448,6 +449,14 @@ Context Core::realValueAttribute(Context& literal, const Krel::String& given, co
         return Context();
     }
     return createAttribute(valueNames::kReal, typesNames::LiteralReal::kRoleValue, decimalText, parent);
+}
+
+void Core::setNonFiniteValue(const Context& context, const Krel::ClassObject& object) {
+    if (context.attributes().empty()) return;
+    const Krel::String word = context.attribute(valuetext::kNonFiniteValueMark);
+    double value = 0;
+    Velmora::metamodel::types::LiteralReal literal(object);
+    if (literal.isValid() && valuetext::nonFiniteValue(word, value)) literal.setValue(Krel::Real(value));
 }
 
 void Core::addRealValue(Context& literal, const Krel::String& text, const Context& parent, const Krel::String& tag) {
