@@ -49,15 +49,20 @@ const Impl::ValueRows::Holder kHolders[] = {
     {tags::kPortArgValues, kPortArgValuesHolderScope},
 };
 
+// A value's TYPE-TREF: a reference to its type, whose target in no file read keeps its path.
+#define QZ_TYPE_ROW                                                                                     \
+    QZ_LEAF(tags::kTypeTref, Reference, foundationNames::Type::kClass, foundationNames::ValueSpecification::kRoleType, \
+            true, "postProcessTypeReference")
+
 // The VALUE of a literal is its text: its start and end, which the holder's rules of a constant's
 // VALUE would take for a holder's, are read without output, after the first VALUE's end has given the
-// value. The TYPE-TREF is read without output until type references are read.
+// value.
 #define QZ_LITERAL_SCOPE(name, ownTag)                                        \
     const Impl::ScopeRow name[] = {                                           \
         QZ_CONSUME(tags::kValue, Enter, "ignoreElement"),                     \
         QZ_CONSUME(tags::kValue, Leave, "ignoreElement"),                     \
         QZ_LEAVE(tags::kValue, postProcessValue),                             \
-        QZ_CONSUME(tags::kTypeTref, Leave, "postProcessTypeReference"),       \
+        QZ_TYPE_ROW,                                                          \
         QZ_LEAVE(ownTag, postProcessLiteral),                                 \
     }
 QZ_LITERAL_SCOPE(kBooleanScope, tags::kBooleanLiteral);
@@ -78,7 +83,7 @@ const Impl::ValueRows::Literal kLiterals[] = {
 };
 
 const Impl::ScopeRow kConstantReferenceScope[] = {
-    QZ_CONSUME(tags::kTypeTref, Leave, "postProcessTypeReference"),
+    QZ_TYPE_ROW,
     QZ_LEAF(tags::kConstantRef, Reference, typesNames::ConstantSpecification::kClass,
             typesNames::ConstantReference::kRoleValue, true, "postProcessConstantRef"),
     QZ_LEAVE(tags::kConstantReference, postProcessConstantReference),
@@ -86,15 +91,17 @@ const Impl::ScopeRow kConstantReferenceScope[] = {
 
 const Impl::ScopeRow kArrayScope[] = {
     QZ_ENTER(tags::kElements, processValueSpecification),
-    QZ_CONSUME(tags::kTypeTref, Leave, "postProcessTypeReference"),
+    QZ_TYPE_ROW,
     QZ_LEAVE(tags::kArraySpecification, postProcessArraySpecification),
 };
 
 const Impl::ScopeRow kRecordScope[] = {
     QZ_ENTER(tags::kElements, processValueSpecification),
-    QZ_CONSUME(tags::kTypeTref, Leave, "postProcessTypeReference"),
+    QZ_TYPE_ROW,
     QZ_LEAVE(tags::kRecordSpecification, postProcessRecordSpecification),
 };
+
+#undef QZ_TYPE_ROW
 
 } // namespace
 

@@ -27,9 +27,12 @@ std::string constant(const std::string& name, const std::string& value, const st
            "><SHORT-NAME>" + name + "</SHORT-NAME><VALUE>" + value + "</VALUE></CONSTANT-SPECIFICATION>\n";
 }
 
-std::string literal(const std::string& tag, const std::string& name, const std::string& value) {
-    return "<" + tag + "><SHORT-NAME>" + name + "</SHORT-NAME><TYPE-TREF DEST=\"INTEGER-TYPE\">/T/U8</TYPE-TREF>"
-           "<VALUE>" + value + "</VALUE></" + tag + ">\n";
+// A literal, with a TYPE-TREF when a type path is given.
+std::string literal(const std::string& tag, const std::string& name, const std::string& value,
+                    const std::string& type = "") {
+    return "<" + tag + "><SHORT-NAME>" + name + "</SHORT-NAME>" +
+           (type.empty() ? std::string() : "<TYPE-TREF DEST=\"INTEGER-TYPE\">" + type + "</TYPE-TREF>") + "<VALUE>" +
+           value + "</VALUE></" + tag + ">\n";
 }
 
 readertest::Import importText(const std::string& text, bool useUuid = true) {
@@ -124,22 +127,24 @@ TEST(Ar3Literals, EveryKindIsALiteralRealOfItsValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " '" + c.text + "'");
-        const std::string file = arxml3(constant("C", literal(c.tag, "L", c.text)));
+        // The type named by TYPE-TREF is in no file read: the reference keeps its path.
+        const std::string file = arxml3(constant("C", literal(c.tag, "L", c.text, "/Types/U8")));
         const readertest::Import import = importText(file);
         const std::string expected = std::string("packagedElement: types.ConstantSpecification \"C\"\n"
-                                                 "  ConstantValue: types.LiteralReal \"L\"") +
+                                                 "  ConstantValue: types.LiteralReal \"L\" Type->?/Types/U8") +
                                      (*c.value ? std::string(" Value=") + c.value : "") + "\n";
         EXPECT_EQ(below(import), expected);
         if (*c.key)
             EXPECT_EQ(messageLines(import), std::vector<std::string>{at(file, "<VALUE>" + std::string(c.text), c.key)});
         else
-            EXPECT_TRUE(import.messages.empty()) << messageLines(import).front();
+            EXPECT_TRUE(messageLines(import).empty()) << messageLines(import).front();
     }
 }
 
 // An array of a literal, a record of two literals, an array of two literals and a literal.
 const std::string kNested = arxml3(constant(
-    "C", "<ARRAY-SPECIFICATION><SHORT-NAME>A</SHORT-NAME><ELEMENTS>\n" + literal("INTEGER-LITERAL", "L0", "1") +
+    "C", "<ARRAY-SPECIFICATION><SHORT-NAME>A</SHORT-NAME><TYPE-TREF DEST=\"ARRAY-TYPE\">/Types/Arr</TYPE-TREF>"
+         "<ELEMENTS>\n" + literal("INTEGER-LITERAL", "L0", "1") +
              "<RECORD-SPECIFICATION><SHORT-NAME>R</SHORT-NAME><ELEMENTS>\n" + literal("REAL-LITERAL", "F0", "2") +
              literal("BOOLEAN-LITERAL", "F1", "true") +
              "</ELEMENTS></RECORD-SPECIFICATION>\n<ARRAY-SPECIFICATION><SHORT-NAME>In</SHORT-NAME><ELEMENTS>\n" +
@@ -151,8 +156,9 @@ const std::string kNested = arxml3(constant(
 
 TEST(Ar3Values, CellsAndSlotsAreNumberedPerValueAroundValuesNamedByShortName) {
     const readertest::Import import = importText(kNested);
-    EXPECT_EQ(below(import), "packagedElement: types.ConstantSpecification \"C\"\n"
-                             "  ConstantValue: types.MatrixValueSpecification \"A\"\n"
+    const std::string values = below(import);
+    EXPECT_EQ(values, "packagedElement: types.ConstantSpecification \"C\"\n"
+                             "  ConstantValue: types.MatrixValueSpecification \"A\" Type->?/Types/Arr\n"
                              "    ownedCell: types.Cell \"Cell0\" index=0\n"
                              "      Value: types.LiteralReal \"L0\" Value=1\n"
                              "    ownedCell: types.Cell \"Cell1\" index=1\n"
@@ -171,7 +177,7 @@ TEST(Ar3Values, CellsAndSlotsAreNumberedPerValueAroundValuesNamedByShortName) {
                              "      Value: types.LiteralReal \"L3\" Value=5\n"
                              "packagedElement: types.ConstantSpecification \"D\"\n"
                              "  ConstantValue: types.ConstantReference \"Ref\" Value->/P/C\n");
-    EXPECT_TRUE(import.messages.empty()) << messageLines(import).front();
+    EXPECT_TRUE(messageLines(import).empty()) << messageLines(import).front();
 }
 
 TEST(Ar3Values, EachPathInTheFileLeadsToItsPathInTheModel) {
