@@ -232,6 +232,7 @@ TEST(Ar3Units, UnitsDimensionsAndAddressMethods) {
         "<PHYSICAL-DIMENSION><SHORT-NAME>Speed</SHORT-NAME><TIME-EXP>-1</TIME-EXP><LENGTH-EXP>1</LENGTH-EXP>"
         "</PHYSICAL-DIMENSION>\n"
         "<PHYSICAL-DIMENSION><SHORT-NAME>None</SHORT-NAME></PHYSICAL-DIMENSION>\n"
+        "<PHYSICAL-DIMENSION><SHORT-NAME>Bad</SHORT-NAME><MASS-EXP></MASS-EXP></PHYSICAL-DIMENSION>\n"
         "<SW-ADDR-METHOD><SHORT-NAME>Fast</SHORT-NAME><DESC><L-2 L=\"EN\">fast</L-2></DESC><CATEGORY>RAM</CATEGORY>"
         "</SW-ADDR-METHOD>\n");
     const readertest::Import import = importText(file);
@@ -241,12 +242,15 @@ TEST(Ar3Units, UnitsDimensionsAndAddressMethods) {
               "packagedElement: types.Unit \"NoFactor\" Dimension->?/Other/Dim\n"
               "packagedElement: types.Dimension \"Speed\" BaseExponent=-1 BaseExponent=1 Symbol=\"tl\"\n"
               "packagedElement: types.Dimension \"None\"\n"
+              // An empty exponent is reported; its letter still counts, as in AUTOSAR 4.0.
+              "packagedElement: types.Dimension \"Bad\" Symbol=\"m\"\n"
               "packagedElement: arplatform.common.SwAddrMethod \"Fast\" category=\"RAM\"\n"
               "  desc: arplatform.documentation.MultiLanguageOverviewParagraph\n"
               "    L2: arplatform.documentation.LOverviewParagraph language=\"EN\" body=\"fast\"\n");
     // The second FACTOR-SI-TO-UNIT and DISPLAY-NAME with a text are not read, and counted so.
     EXPECT_EQ(messageLines(import),
               (std::vector<std::string>{at(file, "<SHORT-NAME>NoFactor", "xmlReaderEmptyValueElement"),
+                                        at(file, "<SHORT-NAME>Bad", "xmlReaderEmptyValueElement"),
                                         at(file, "<SHORT-NAME>Kmh", "xmlReaderElementsNotRead")}));
 }
 
