@@ -26,6 +26,10 @@
 //   types/ReaderTypeBuildingSemantics.cpp, DecimalValue.cpp
 //                                what compu scales say: enumeration or fixed-point scaling
 //   ReaderProxies.cpp            ports from their records (beside the 4.0 reader's proxies)
+// and, of the element families, the bodies both schemas share with rows of each (the banners
+// "shared by both schemas" below): values/ReaderValueSpecs.cpp (constants and values),
+// types/ReaderTypeDefinitions.cpp (package elements recorded whole, units, dimensions, address
+// methods).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

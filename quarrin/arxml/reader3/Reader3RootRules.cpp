@@ -27,8 +27,8 @@ struct TopLevelRule {
 
 constexpr ReaderCore::Handler kPassedOver = &ReaderCore::dontProcessElement;
 
-// In the order of registration. An element kind whose reader is not built yet is passed over with
-// its content, counted as not read.
+// In the order of registration. Each kind is read by the core's handlers with this reader's rows
+// or by handlers of its own (Reader3*.cpp).
 const TopLevelRule kTopLevelRules[] = {
     {tags::kAdminData, &ReaderCore::processAdminData, &ReaderCore::postProcessAdminData, false},
     {tags::kArPackage, ReaderCore::asHandler(&Impl::processArPackage), &ReaderCore::postProcessIdentifiableElement,
