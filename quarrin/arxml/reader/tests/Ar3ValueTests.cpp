@@ -194,6 +194,9 @@ TEST(Ar3Values, EachPathInTheFileLeadsToItsPathInTheModel) {
         {u"/P/C/A/L3", u"/P/C/A/Cell3/L3"},
     };
     EXPECT_EQ(import.state().referenceAliases.entries(), expected);
+    // A reference by the path the file writes goes to the value's path in the model.
+    for (const auto& [filePath, modelPath] : expected) EXPECT_EQ(import.state().updateReference(filePath), modelPath);
+    EXPECT_EQ(import.state().updateReference(u"/P/C/A"), u"/P/C/A");
     EXPECT_TRUE(import.state().constantSpecModeStack.empty());
     EXPECT_TRUE(import.state().contextInfoStack.empty());
     EXPECT_TRUE(import.state().shortNamePath.empty());
