@@ -2,12 +2,14 @@
 // 2.x/3.x import: what each literal kind becomes, how array elements and record fields are wrapped,
 // numbered and named by their SHORT-NAME, the aliases from the paths the file writes, the messages
 // with their positions, and the samples.
+#include "ReaderReplaySupport.hpp"
 #include "ReaderTestSupport.hpp"
 
 #include <map>
 #include <regex>
 #include <sstream>
 
+#include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
 
 namespace {
@@ -201,6 +203,33 @@ TEST(Ar3Values, EachPathInTheFileLeadsToItsPathInTheModel) {
     EXPECT_TRUE(import.state().contextInfoStack.empty());
     EXPECT_TRUE(import.state().shortNamePath.empty());
     EXPECT_TRUE(import.state().shortNamePath2.empty());
+}
+
+TEST(Ar3Values, InvalidValueAndPortArgValuesHoldLiteralsOnly) {
+    for (const char* holder : {"INVALID-VALUE", "PORT-ARG-VALUES"}) {
+        SCOPED_TRACE(holder);
+        readertest::Reader3 r;
+        // The holder's start, as the element around it registers it, in the role the values take.
+        r.impl.registerPreTransform(Krel::String::fromUtf8(holder), &mmArplatform::Transforms::ReaderCore::processValueSpecification);
+        r.impl.recording = true;
+        r.impl.valueSpecRole = u"InvalidValue";
+        const std::string text = arxml3(std::string("<") + holder + ">" + literal("INTEGER-LITERAL", "I", "7") +
+                                        "<CONSTANT-REFERENCE><SHORT-NAME>R</SHORT-NAME><CONSTANT-REF "
+                                        "DEST=\"CONSTANT-SPECIFICATION\">/P/K</CONSTANT-REF></CONSTANT-REFERENCE>" +
+                                        literal("BOOLEAN-LITERAL", "B", "0") + "</" + holder + ">\n");
+        readertest::replay(r, text, u"http://autosar.org/3.1.4");
+        // The literals, each with its name and value, after the package's name; the constant
+        // reference is none of them and is not read.
+        std::vector<std::string> lines = readertest::contextLines(r.impl.pendingSequence);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "attr Name=P");
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"start InvalidValue", "attr Name=I", "attr Value=7", "end InvalidValue",
+                                            "start InvalidValue", "attr Name=B", "attr Value=0", "end InvalidValue"}));
+        EXPECT_TRUE(r.impl.constantSpecModeStack.empty());
+        EXPECT_TRUE(r.impl.contextInfoStack.empty());
+    }
 }
 
 TEST(Ar3Values, ValueMessagesPointAtTheirElementAndReadingGoesOn) {

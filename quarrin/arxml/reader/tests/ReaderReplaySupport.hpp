@@ -19,7 +19,10 @@ struct Emitted {
     Krel::Serializer::ContextSequence contexts;
 };
 
-inline std::vector<Emitted> replay(readertest::Reader& r, const std::string& text) {
+// The elements are in the namespace given (AUTOSAR 4.0 by default); any reader of the harness.
+template <class Reader>
+std::vector<Emitted> replay(Reader& r, const std::string& text,
+                            const char16_t* ns = u"http://autosar.org/schema/r4.0") {
     using Krel::Serializer::Context;
     using Krel::Serializer::Transformer;
     readertest::TempFile file(text);
@@ -38,9 +41,9 @@ inline std::vector<Emitted> replay(readertest::Reader& r, const std::string& tex
         case Tamsk::XmlReader::StartElement: {
             Context c;
             c.setRoleName(Krel::String(xml.getLocalName().toString()));
-            c.setUri(Krel::String(u"http://autosar.org/schema/r4.0"));
+            c.setUri(Krel::String(ns));
             c.setParentRoleName(open.empty() ? Krel::String() : open.back().roleName());
-            c.setParentUri(open.empty() ? Krel::String() : Krel::String(u"http://autosar.org/schema/r4.0"));
+            c.setParentUri(open.empty() ? Krel::String() : Krel::String(ns));
             c.setIsElement(true);
             open.push_back(c);
             texts.emplace_back();
