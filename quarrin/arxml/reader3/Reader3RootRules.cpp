@@ -25,8 +25,6 @@ struct TopLevelRule {
     bool compositionOnly;
 };
 
-constexpr ReaderCore::Handler kPassedOver = &ReaderCore::dontProcessElement;
-
 // In the order of registration. Each kind is read by the core's handlers with this reader's rows
 // or by handlers of its own (Reader3*.cpp).
 const TopLevelRule kTopLevelRules[] = {
