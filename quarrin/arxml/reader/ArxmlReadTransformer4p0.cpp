@@ -52,6 +52,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
                  AssertionSource{kSourceName, 1332, 1351}, kCompuScaleRules) {
     instanceRefKeys.reset(new InstanceRefKeyMap());
     componentRows = &kComponentRows;
+    eventRows = &kEventRows;
     portRows = &kPortRows;
     comSpecRows = &kComSpecRows;
     valueRows = &kAutosar4ValueRows;

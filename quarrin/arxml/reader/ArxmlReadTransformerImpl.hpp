@@ -485,19 +485,14 @@ public:
     ContextSequence processServiceDependency(const Context& context);
     ContextSequence processInstantiationDataDefPropses(const Context& context);
     ContextSequence postProcessInstantiationDataDefPropses(const Context& context);
-    // Opens / closes an element that holds its Contexts back until its end, saving and restoring
-    // the recording state of the element around it; the close hands the block on, or records it
-    // for the element around it when that one records.
+    // Opens an element that holds its Contexts back until its end, saving and restoring the
+    // recording state of the element around it (closeRecordingElement); an identifiable one is
+    // opened by openRecordingIdentifiable, whose end is postProcessRecordedIdentifiable (or a
+    // handler that calls closeRecordingElement).
     void openRecordingElement(ScopeTable table);
-    // The same for an identifiable element of the class and role, with its identifiable rules
-    // before the table's; its end is postProcessRecordedIdentifiable (or a handler that calls
-    // closeRecordingElement).
-    void openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
-                                   ScopeTable table);
     ContextSequence postProcessRecordedIdentifiable(const Context& context);
     // Forgets the accesses recorded since the innermost open runnable (or wrapper) began.
     void dropRecordedAccesses();
-    ContextSequence closeRecordingElement(const Context& context, ContextSequence block, bool identifiable);
 
     // Runnables (behaviour/ReaderRunnables.cpp).
     ContextSequence processRunnableEntity(const Context& context);
@@ -506,8 +501,7 @@ public:
     ContextSequence postProcessSymbol(const Context& context);
 
     // Access points (behaviour/ReaderAccessPoints.cpp): the record of one access, its mode
-    // references, the axes and variables of parameter accesses, and the reference handlers that
-    // access points and instance references share.
+    // references, the axes and variables of parameter accesses.
     ContextSequence processAccess(const Context& context);
     ContextSequence postProcessAccess(const Context& context);
     ContextSequence postProcessTargetModeGroupRef(const Context& context);
@@ -520,16 +514,6 @@ public:
     ContextSequence postProcessPortPrototypeRefForInputVariable(const Context& context);
     ContextSequence postProcessElementPrototypeRefForSwComparisonVariable(const Context& context);
     ContextSequence postProcessPortPrototypeRefForSwComparisonVariable(const Context& context);
-    ContextSequence postProcessPortPrototypeRef(const Context& context);
-    ContextSequence postProcessOperationPrototypeRef(const Context& context);
-    ContextSequence postProcessElementPrototypeRef(const Context& context);
-    ContextSequence postProcessModeDeclGroupProtoRef(const Context& context);
-    ContextSequence postProcessModeDeclRef(const Context& context);
-    // A Context with the reference element's kinds and position and its absolute path as value
-    // (all that is read of it), so that an access names its target as every other reference does.
-    // An empty path stays empty: the element is there, but it makes no reference.
-    Context accessReference(const Context& context);
-    Context accessReference(const Context& context, const Krel::String& path);
 
     // Access creation (behaviour/ReaderAccessCreation.cpp): the objects of the recorded accesses
     // and their pooled instance references, appended to `out`; the Contexts they take at most, so
@@ -545,62 +529,19 @@ public:
                                 ContextSequence& out);
     ContextSequence createInstantiationDataDefPropses(const Context& context);
 
-    // RTE events (behaviour/ReaderEvents.cpp): the eight event kinds, each recorded from its start
-    // to its end and handed on there as one block (Period first among what it recorded), with its
-    // own instance reference pooled in the component; processRteEvent opens every kind.
-    ContextSequence processRteEvent(const Context& context);
-    // The end of a timing, init, data-send-completed or external-trigger event.
-    ContextSequence postProcessRteEvent(const Context& context);
-    // The end of an operation-invoked, data-received or data-receive-error event: its operation or
-    // data instance reference right after the event's element.
-    ContextSequence postProcessInstanceRefEvent(const Context& context);
-    ContextSequence postProcessModeSwitchEvent(const Context& context);
-    ContextSequence postProcessPeriod(const Context& context);
-    ContextSequence postProcessActivation(const Context& context);
-
-    // Instance references of events (behaviour/ReaderEventInstanceRefs.cpp): disabled modes of
-    // every event, the mode instance reference of a mode switch event and the trigger instance
-    // reference of an external trigger event. Each saves the event's recording state while it is
-    // read and records the link to its pooled object for the event.
-    ContextSequence processDisabledMode(const Context& context);
-    ContextSequence postprocessDisabledMode(const Context& context);
+    // The rows of this reader's RTE events (behaviour/ReaderEvents.cpp).
+    static const EventRows kEventRows;
+    // Its disabled modes' references and texts (behaviour/ReaderEventInstanceRefs.cpp).
+    static const ScopeTable kDisabledModeRows;
+    static const ModeInstanceRefTexts kDisabledModeTexts;
+    // Mode and trigger instance references of events (behaviour/ReaderEventInstanceRefs.cpp): the
+    // mode instance reference of a mode switch event and the trigger instance reference of an
+    // external trigger event, each recorded for the event as its disabled modes are.
     ContextSequence processModeIref(const Context& context);
     ContextSequence postProcessModeIref(const Context& context);
     ContextSequence processTriggerIref(const Context& context);
     ContextSequence postProcessTriggerIref(const Context& context);
     ContextSequence postProcessTriggerRef(const Context& context);
-    // The mode instance reference of the port, mode group and mode references read (each missing one
-    // reported with the owner's tag and the part's text), pooled, and its link in the role for the
-    // event; nothing without any of the three. The references are emptied.
-    void recordModeInstanceRef(const Context& context, const Krel::String& owner, const Krel::String& idWord,
-                               const Krel::String& linkRole);
-    // Appends the link to a pooled instance reference, what was recorded inside the instance
-    // reference and the link's end to the event's recording, restored from the saved state.
-    void recordEventLink(const Context& link);
-    // Forgets the references an event gathered.
-    void clearEventReferences();
-
-    // The instance-reference pool of the component being read (components/ReaderInstanceRefPool.cpp):
-    // the id under which an equal block is kept, or the given one, with the block kept under it.
-    // The pool keeps each id as one text that every reference to its block shares.
-    Krel::String uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);
-    static std::u16string instanceRefPoolKey(const ContextSequence& sequence);
-    // The same for a block whose first Context and its end (the block's last) have no id yet: a
-    // new block gets the id of `path`, `idWord` and `number`, the one an equal block was kept under
-    // is returned without making one.
-    Krel::String uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
-                                   const Krel::String& idWord, std::uint64_t number);
-    // A reference of an instance-reference block by its role and value, as the pool's key reads it.
-    struct InstanceRefPart {
-        const Krel::String* role;
-        const Krel::String* value;
-    };
-    // The id the pool keeps for a block whose first Context has the type `typeName` and whose
-    // references are `parts` (in block order), null when it keeps none: a block pooled already is
-    // found without being made. Null also when a role is not one of the key's, so that the caller
-    // makes the block and the pool judges it.
-    const Krel::String* pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
-                                          std::size_t count) const;
 
 };
 

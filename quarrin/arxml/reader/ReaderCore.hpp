@@ -970,6 +970,138 @@ public:
     ContextSequence processSwAddrMethod(const Context& context);
     ContextSequence postProcessSwAddrMethod(const Context& context);
 
+    // --- Behaviour, shared by both schemas (reader/behaviour/) ------------------------------------
+    //
+    // Where the schemas differ in the RTE events, each reader gives its rows (eventRows, set by its
+    // construction).
+
+    // An event kind: element, class, child rules, and whether the operation flag marks it (the data
+    // and mode flag marks the others).
+    struct EventRow {
+        const Krel::String& tag;
+        const Krel::String& className;
+        ScopeTable table;
+        bool operationInvoked;
+    };
+    // An event that names its operation or data element through an instance reference of its own:
+    // the id word and class of that instance reference, the reference slot of its target and the
+    // target's text in the message about an event without it.
+    struct InstanceRefEventRow {
+        const Krel::String& tag;
+        const Krel::String idWord;
+        const Krel::String& instanceClass;
+        Context ReaderBehaviourState::*target;
+        const char* targetTag;
+    };
+    // An ACTIVATION text and its ModeActivationKind literal.
+    struct ActivationRow {
+        const char16_t* text;
+        const char16_t* literal;
+    };
+    // The texts of a mode instance reference: the id word, the owner its messages name (null: the
+    // element around it), and the text of each missing part (port, mode group, mode) in its
+    // message; a null text leaves the part out without a message.
+    struct ModeInstanceRefTexts {
+        const Krel::String& idWord;
+        const Krel::String* owner;
+        const char* missing[3];
+    };
+    struct EventRows {
+        const EventRow* events;
+        std::size_t eventCount;
+        const InstanceRefEventRow* instanceRefEvents;
+        std::size_t instanceRefEventCount;
+        const ActivationRow* activations;
+        std::size_t activationCount;
+        // The assertion's text for an ACTIVATION outside the table, with %s for the text.
+        const char* badActivation;
+        // The references a disabled mode reads, and the texts of its instance reference.
+        const ScopeTable* disabledModeScope;
+        const ModeInstanceRefTexts& disabledModeTexts;
+        // The texts of the mode instance reference a mode switch event makes at its end from the
+        // references it read; null where its MODE-IREF makes its own.
+        const ModeInstanceRefTexts* modeSwitchTexts;
+    };
+    const EventRows* eventRows = nullptr;
+
+    // RTE events (behaviour/ReaderEvents.cpp): each recorded from its start to its end and handed
+    // on there as one block (Period first among what it recorded), with its own instance reference
+    // pooled in the component; processRteEvent opens every kind.
+    ContextSequence processRteEvent(const Context& context);
+    // The end of an event without instance reference of its own.
+    ContextSequence postProcessRteEvent(const Context& context);
+    // The end of an operation-invoked, data-received or data-receive-error event: its operation or
+    // data instance reference right after the event's element.
+    ContextSequence postProcessInstanceRefEvent(const Context& context);
+    ContextSequence postProcessModeSwitchEvent(const Context& context);
+    ContextSequence postProcessPeriod(const Context& context);
+    ContextSequence postProcessActivation(const Context& context);
+    // The event's block: its element, the Contexts given (its instance reference or activation,
+    // each when set), what it recorded and its end; nothing for an event whose element was never
+    // made.
+    ContextSequence eventBlock(const Context& first, const Context& second = Context()) const;
+    // Forgets the references an event gathered.
+    void clearEventReferences();
+
+    // Disabled modes of events (behaviour/ReaderEventInstanceRefs.cpp): each saves the event's
+    // recording state while it is read and records the link to its pooled object for the event.
+    ContextSequence processDisabledMode(const Context& context);
+    ContextSequence postprocessDisabledMode(const Context& context);
+    // The mode instance reference of the port, mode group and mode references read (each missing one
+    // reported with the owner's tag and the part's text of `texts`), pooled, and its link in the
+    // role; the references are emptied.
+    Context modeInstanceRefLink(const Context& context, const Krel::String& owner, const ModeInstanceRefTexts& texts,
+                                const Krel::String& linkRole);
+    // The same link recorded for the event (recordEventLink).
+    void recordModeInstanceRef(const Context& context, const Krel::String& owner, const ModeInstanceRefTexts& texts,
+                               const Krel::String& linkRole);
+    // Appends the link to a pooled instance reference, what was recorded inside the instance
+    // reference and the link's end to the event's recording, restored from the saved state.
+    void recordEventLink(const Context& link);
+
+    // Elements recorded from their start to their end (behaviour/ReaderBehaviourElements.cpp): an
+    // identifiable element of the class and role, with its identifiable rules before the table's,
+    // saving the recording state of the element around it; the close hands the block on, or
+    // records it for the element around it when that one records.
+    void openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
+                                   ScopeTable table);
+    ContextSequence closeRecordingElement(const Context& context, ContextSequence block, bool identifiable);
+
+    // The reference handlers that events, disabled modes and access points share
+    // (behaviour/ReaderAccessPoints.cpp).
+    ContextSequence postProcessPortPrototypeRef(const Context& context);
+    ContextSequence postProcessOperationPrototypeRef(const Context& context);
+    ContextSequence postProcessElementPrototypeRef(const Context& context);
+    ContextSequence postProcessModeDeclGroupProtoRef(const Context& context);
+    ContextSequence postProcessModeDeclRef(const Context& context);
+    // A Context with the reference element's kinds and position and its absolute path as value
+    // (all that is read of it), so that an access names its target as every other reference does.
+    // An empty path stays empty: the element is there, but it makes no reference.
+    Context accessReference(const Context& context);
+    Context accessReference(const Context& context, const Krel::String& path);
+
+    // The instance-reference pool of the component being read (components/ReaderInstanceRefPool.cpp):
+    // the id under which an equal block is kept, or the given one, with the block kept under it.
+    // The pool keeps each id as one text that every reference to its block shares.
+    Krel::String uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id);
+    static std::u16string instanceRefPoolKey(const ContextSequence& sequence);
+    // The same for a block whose first Context and its end (the block's last) have no id yet: a
+    // new block gets the id of `path`, `idWord` and `number`, the one an equal block was kept under
+    // is returned without making one.
+    Krel::String uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
+                                   const Krel::String& idWord, std::uint64_t number);
+    // A reference of an instance-reference block by its role and value, as the pool's key reads it.
+    struct InstanceRefPart {
+        const Krel::String* role;
+        const Krel::String* value;
+    };
+    // The id the pool keeps for a block whose first Context has the type `typeName` and whose
+    // references are `parts` (in block order), null when it keeps none: a block pooled already is
+    // found without being made. Null also when a role is not one of the key's, so that the caller
+    // makes the block and the pool judges it.
+    const Krel::String* pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
+                                          std::size_t count) const;
+
     // --- State of the core -----------------------------------------------------------------------
 
     ArxmlReadTransformerBase& owner;

@@ -365,18 +365,18 @@ ContextSequence Impl::postProcessPortPrototypeRefForSwComparisonVariable(const C
 
 // --- Shared reference handlers -------------------------------------------------------------------
 
-Context Impl::accessReference(const Context& context) { return accessReference(context, getAbsoluteReference(context)); }
+Context ReaderCore::accessReference(const Context& context) { return accessReference(context, getAbsoluteReference(context)); }
 
 // What is read of a recorded reference is its kinds (whether it is set), its path and its
 // position: a new Context of these alone, instead of a copy of the reader's whole record (role,
 // parent fields, XML attributes) made only to change its value and freed with the access.
-Context Impl::accessReference(const Context& context, const Krel::String& path) {
+Context ReaderCore::accessReference(const Context& context, const Krel::String& path) {
     Context reference = Context::make(context.kinds(), Krel::String(), Krel::String(), Krel::String(), path, Context());
     reference.setLocation(context.location());
     return reference;
 }
 
-ContextSequence Impl::postProcessPortPrototypeRef(const Context& context) {
+ContextSequence ReaderCore::postProcessPortPrototypeRef(const Context& context) {
     if (inAxisParameterAccess)
         axisAccessPortContext = accessReference(context);
     else if (inEvent || inOperationInvokedEvent)
@@ -388,7 +388,7 @@ ContextSequence Impl::postProcessPortPrototypeRef(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessOperationPrototypeRef(const Context& context) {
+ContextSequence ReaderCore::postProcessOperationPrototypeRef(const Context& context) {
     if (inOperationInvokedEvent)
         operationRefContext =
             createReference(interfaceNames::Operation::kClass, instanceNames::OperationPortInstanceRef::kRoleOperations,
@@ -399,7 +399,7 @@ ContextSequence Impl::postProcessOperationPrototypeRef(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessElementPrototypeRef(const Context& context) {
+ContextSequence ReaderCore::postProcessElementPrototypeRef(const Context& context) {
     if (inAxisParameterAccess) {
         axisAccessElementContext = accessReference(context);
         removeLastPostTransform(context);
@@ -428,7 +428,7 @@ ContextSequence Impl::postProcessElementPrototypeRef(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessModeDeclGroupProtoRef(const Context& context) {
+ContextSequence ReaderCore::postProcessModeDeclGroupProtoRef(const Context& context) {
     modeGroupRefContext = createReference(interfaceNames::ModeDeclarationGroupElement::kClass,
                                           instanceNames::ModeDeclarationInstanceRef::kRoleGroupElement,
                                           getAbsoluteReference(context), Context(), Tamsk::Location());
@@ -436,7 +436,7 @@ ContextSequence Impl::postProcessModeDeclGroupProtoRef(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessModeDeclRef(const Context& context) {
+ContextSequence ReaderCore::postProcessModeDeclRef(const Context& context) {
     modeRefContext = createReference(commonNames::ModeDeclaration::kClass,
                                      instanceNames::ModeDeclarationInstanceRef::kRoleMode,
                                      getAbsoluteReference(context), Context(), Tamsk::Location());

@@ -109,7 +109,7 @@ void Impl::openRecordingElement(ScopeTable table) {
     registerScope(table);
 }
 
-ContextSequence Impl::closeRecordingElement(const Context& context, ContextSequence block, bool identifiable) {
+ContextSequence ReaderCore::closeRecordingElement(const Context& context, ContextSequence block, bool identifiable) {
     // An identifiable without SHORT-NAME has no id: its object is not made.
     if (identifiable && isUnnamedIdentifiable()) block.clear();
     popContextInfo();
@@ -124,7 +124,7 @@ ContextSequence Impl::closeRecordingElement(const Context& context, ContextSeque
     return block;
 }
 
-void Impl::openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
+void ReaderCore::openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
                                      ScopeTable table) {
     pushContextInfo();
     pushScope();

@@ -43,16 +43,19 @@ const Impl::ScopeRow kTriggerIrefRows[] = {
 
 const Krel::String kDisabledModeIdWord = u"DisabledModeInstanceRef";
 const Krel::String kModeIrefIdWord = u"ModeIrefInstanceRef";
+// The missing parts of a mode instance reference, as the messages name them.
+#define QZ_MODE_IREF_MISSING {"CONTEXT-PORT", "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE", "TARGET-MODE-DECLARATION"}
+const Impl::ModeInstanceRefTexts kModeIrefTexts = {kModeIrefIdWord, nullptr, QZ_MODE_IREF_MISSING};
 const Krel::String kTriggerIdWord = u"TriggerInstanceRef";
 
 bool isSet(const Context& context) { return context.kinds() != 0; }
 
 // A mode instance reference (MODE-IREF or DISABLED-MODE-IREF) that gathered none of its references.
-bool noModeReference(const Impl& impl) {
+bool noModeReference(const ReaderCore& impl) {
     return !isSet(impl.portRefContext) && !isSet(impl.modeGroupRefContext) && !isSet(impl.modeRefContext);
 }
 
-void warnMissing(Impl& impl, const Krel::String& owner, const char* missing, const Context& at) {
+void warnMissing(ReaderCore& impl, const Krel::String& owner, const char* missing, const Context& at) {
     const Tamsk::Location location = impl.getLocation(at);
     Utils::pushMsg(Krel::UserMessage::Warning, qdk::autosar::xmlReaderMissingRef(owner.str(), missing,
                                                                                   location.getFileName(),
@@ -61,7 +64,11 @@ void warnMissing(Impl& impl, const Krel::String& owner, const char* missing, con
 
 } // namespace
 
-void Impl::recordEventLink(const Context& link) {
+const Impl::ScopeTable Impl::kDisabledModeRows = kDisabledModeScope;
+const Impl::ModeInstanceRefTexts Impl::kDisabledModeTexts = {kDisabledModeIdWord, nullptr, QZ_MODE_IREF_MISSING};
+#undef QZ_MODE_IREF_MISSING
+
+void ReaderCore::recordEventLink(const Context& link) {
     ContextSequence inner = std::move(pendingSequence);
     pendingSequence.clear();
     popContextInfo();
@@ -70,19 +77,17 @@ void Impl::recordEventLink(const Context& link) {
     pendingSequence.addContext(endOf(link));
 }
 
-void Impl::recordModeInstanceRef(const Context& context, const Krel::String& owner, const Krel::String& idWord,
-                                 const Krel::String& linkRole) {
+Context ReaderCore::modeInstanceRefLink(const Context& context, const Krel::String& owner,
+                                        const ModeInstanceRefTexts& texts, const Krel::String& linkRole) {
     const std::uint64_t number = takeIdNumber();
     Context* const references[] = {&portRefContext, &modeGroupRefContext, &modeRefContext};
-    const char* const missing[] = {"CONTEXT-PORT", "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE",
-                                   "TARGET-MODE-DECLARATION"};
     InstanceRefPart parts[3];
     std::size_t count = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         if (isSet(*references[i]))
             parts[count++] = InstanceRefPart{&references[i]->roleName(), &references[i]->value()};
-        else
-            warnMissing(*this, owner, missing[i], context);
+        else if (texts.missing[i])
+            warnMissing(*this, owner, texts.missing[i], context);
     }
     // A block the component pooled already is not made again.
     const Krel::String* const found =
@@ -102,31 +107,38 @@ void Impl::recordModeInstanceRef(const Context& context, const Krel::String& own
         for (Context* reference : references)
             if (isSet(*reference)) block.addContext(std::move(*reference));
         block.addContext(std::move(end));
-        pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), idWord, number);
+        pooled = uniqueInstanceRef(block, getQualifiedName(std::u16string()), texts.idWord, number);
     }
-    recordEventLink(createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, pooled,
-                                    lookAheadContext, Tamsk::Location()));
     portRefContext = Context();
     modeGroupRefContext = Context();
     modeRefContext = Context();
+    return createReference(instanceNames::ModeDeclarationInstanceRef::kClass, linkRole, pooled, lookAheadContext,
+                           Tamsk::Location());
+}
+
+void ReaderCore::recordModeInstanceRef(const Context& context, const Krel::String& owner,
+                                       const ModeInstanceRefTexts& texts, const Krel::String& linkRole) {
+    recordEventLink(modeInstanceRefLink(context, owner, texts, linkRole));
 }
 
 // --- Disabled modes ----------------------------------------------------------------------------------
 
-ContextSequence Impl::processDisabledMode(const Context&) {
+ContextSequence ReaderCore::processDisabledMode(const Context&) {
     pushContextInfo();
-    openScope(kDisabledModeScope);
+    openScope(*eventRows->disabledModeScope);
     return ContextSequence();
 }
 
-// Owned by the element around it (DISABLED-MODE-IREFS in valid input), which the messages name.
-ContextSequence Impl::postprocessDisabledMode(const Context& context) {
+// Owned by the element around it (DISABLED-MODE-IREFS in valid input), which the messages name
+// unless the reader names an owner of its own.
+ContextSequence ReaderCore::postprocessDisabledMode(const Context& context) {
     if (noModeReference(*this)) {
         popContextInfo();
         postProcessElement(context);
         return ContextSequence();
     }
-    recordModeInstanceRef(context, context.parentRoleName(), kDisabledModeIdWord,
+    const ModeInstanceRefTexts& texts = eventRows->disabledModeTexts;
+    recordModeInstanceRef(context, texts.owner ? *texts.owner : context.parentRoleName(), texts,
                           behaviorNames::Event::kRoleDisabledMode);
     postProcessElement(context);
     return ContextSequence();
@@ -145,7 +157,7 @@ ContextSequence Impl::postProcessModeIref(const Context& context) {
         popContextInfo();
         return ContextSequence();
     }
-    recordModeInstanceRef(context, tags::kSwcModeSwitchEvent, kModeIrefIdWord,
+    recordModeInstanceRef(context, tags::kSwcModeSwitchEvent, kModeIrefTexts,
                           behaviorNames::ModeSwitchEvent::kRoleInstanceRef);
     return ContextSequence();
 }

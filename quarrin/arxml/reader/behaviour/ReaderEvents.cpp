@@ -20,6 +20,8 @@
 #include "arxml/reader/values/ReaderValueText.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
+#include <iterator>
+
 namespace mmArplatform {
 namespace Transforms {
 
@@ -88,15 +90,7 @@ const Impl::ScopeRow kExternalTriggerOccurredEventScope[] = {
 };
 #undef QZ_EVENT_ROWS
 
-// The event kinds: element, class, child rules, and whether the operation flag marks it (the data
-// and mode flag marks the others).
-struct EventRow {
-    const Krel::String& tag;
-    const Krel::String& className;
-    Impl::ScopeTable table;
-    bool operationInvoked;
-};
-const EventRow kEvents[] = {
+const Impl::EventRow kEvents[] = {
     {tags::kTimingEvent, behaviorNames::TimingEvent::kClass, kTimingEventScope, false},
     {tags::kInitEvent, behaviorNames::InitEvent::kClass, kInitEventScope, false},
     {tags::kOperationInvokedEvent, behaviorNames::OperationInvokedEvent::kClass, kOperationInvokedEventScope, true},
@@ -109,15 +103,7 @@ const EventRow kEvents[] = {
      kExternalTriggerOccurredEventScope, false},
 };
 
-// The events that name their operation or data element through an instance reference of their own.
-struct InstanceRefEventRow {
-    const Krel::String& tag;
-    const Krel::String idWord;
-    const Krel::String& instanceClass;
-    Context Impl::*target;
-    const char* targetTag;
-};
-const InstanceRefEventRow kInstanceRefEvents[] = {
+const Impl::InstanceRefEventRow kInstanceRefEvents[] = {
     {tags::kOperationInvokedEvent, u"OpInstanceRef", instanceNames::OperationPortInstanceRef::kClass,
      &Impl::operationRefContext, "TARGET-PROVIDED-OPERATION-REF"},
     {tags::kDataReceivedEvent, u"DataReceivedInstanceRef", instanceNames::FlowDataPortInstanceRef::kClass,
@@ -127,11 +113,7 @@ const InstanceRefEventRow kInstanceRefEvents[] = {
 };
 
 // ACTIVATION texts and their ModeActivationKind literals.
-struct ActivationRow {
-    const char16_t* text;
-    const char16_t* literal;
-};
-const ActivationRow kActivations[] = {
+const Impl::ActivationRow kActivations[] = {
     {u"ON-ENTRY", u"OnEntry"},
     {u"ON-EXIT", u"OnExit"},
     {u"ON-TRANSITION", u"OnTransition"},
@@ -142,22 +124,34 @@ const char* const kPortTarget = "PORT-PROTOTYPE";
 
 bool isSet(const Context& context) { return context.kinds() != 0; }
 
-// The event's block: its element, the Contexts given (its instance reference or activation), what it
-// recorded and its end. An event without element Context (none was made) gives nothing.
-ContextSequence eventBlock(const Impl& impl, const Context& first) {
+} // namespace
+
+const Impl::EventRows Impl::kEventRows = {
+    kEvents,
+    std::size(kEvents),
+    kInstanceRefEvents,
+    std::size(kInstanceRefEvents),
+    kActivations,
+    std::size(kActivations),
+    "Invalid ACTIVATION value: %s should be ON-ENTRY or ON-EXIT or ON-TRANSITION",
+    &Impl::kDisabledModeRows,
+    Impl::kDisabledModeTexts,
+    nullptr,
+};
+
+ContextSequence ReaderCore::eventBlock(const Context& first, const Context& second) const {
     ContextSequence block;
-    if (!isSet(impl.lookAheadContext)) return block;
-    block.reserve(impl.pendingSequence.size() + 3);
-    block.addContext(impl.lookAheadContext);
+    if (!isSet(lookAheadContext)) return block;
+    block.reserve(pendingSequence.size() + 4);
+    block.addContext(lookAheadContext);
     if (isSet(first)) block.addContext(first);
-    block.append(impl.pendingSequence);
-    block.addContext(Impl::endOf(impl.lookAheadContext));
+    if (isSet(second)) block.addContext(second);
+    block.append(pendingSequence);
+    block.addContext(endOf(lookAheadContext));
     return block;
 }
 
-} // namespace
-
-void Impl::clearEventReferences() {
+void ReaderCore::clearEventReferences() {
     portRefContext = Context();
     operationRefContext = Context();
     elementRefContext = Context();
@@ -167,11 +161,11 @@ void Impl::clearEventReferences() {
     triggerRefContext = Context();
 }
 
-ContextSequence Impl::processRteEvent(const Context& context) {
+ContextSequence ReaderCore::processRteEvent(const Context& context) {
     const EventRow* event = nullptr;
-    for (const EventRow& row : kEvents)
-        if (context.roleName() == row.tag) event = &row;
-    // Registered for the eight event tags only; an event inside another has no place.
+    for (std::size_t i = 0; i < eventRows->eventCount; ++i)
+        if (context.roleName() == eventRows->events[i].tag) event = &eventRows->events[i];
+    // Registered for the reader's event tags only; an event inside another has no place.
     if (!event || inEvent || inOperationInvokedEvent) {
         skipMisplacedElement(context);
         return ContextSequence();
@@ -187,7 +181,7 @@ ContextSequence Impl::processRteEvent(const Context& context) {
 // negative one, is reported and becomes 1. NaN is no negative number and passes, as does INF: the
 // framework converts strict decimals only, so the event's element carries such a word for the
 // creator hook, which sets the period.
-ContextSequence Impl::postProcessPeriod(const Context& context) {
+ContextSequence ReaderCore::postProcessPeriod(const Context& context) {
     Krel::String text = getValue(context);
     double value = -1.0;
     if (valuetext::nonFiniteValue(text, value) && !(value < 0)) {
@@ -215,14 +209,13 @@ ContextSequence Impl::postProcessPeriod(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessActivation(const Context& context) {
+ContextSequence ReaderCore::postProcessActivation(const Context& context) {
     const Krel::String text = getValue(context);
     const ActivationRow* activation = nullptr;
-    for (const ActivationRow& row : kActivations)
-        if (text == row.text) activation = &row;
+    for (std::size_t i = 0; i < eventRows->activationCount; ++i)
+        if (text == eventRows->activations[i].text) activation = &eventRows->activations[i];
     if (!activation)
-        Krel::assertionFailed(Impl::kSourceName, __LINE__, __PRETTY_FUNCTION__,
-                              "Invalid ACTIVATION value: %s should be ON-ENTRY or ON-EXIT or ON-TRANSITION",
+        Krel::assertionFailed(assertionSource.name, __LINE__, __PRETTY_FUNCTION__, eventRows->badActivation,
                               text.c_str());
     activationContext = createAttribute(behaviorNames::ModeActivationKind::kClass,
                                         behaviorNames::ModeSwitchEvent::kRoleActivation,
@@ -231,15 +224,20 @@ ContextSequence Impl::postProcessActivation(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessRteEvent(const Context& context) {
-    ContextSequence block = eventBlock(*this, Context());
+ContextSequence ReaderCore::postProcessRteEvent(const Context& context) {
+    ContextSequence block = eventBlock(Context());
     inEvent = false;
     clearEventReferences();
     return closeRecordingElement(context, std::move(block), true);
 }
 
-ContextSequence Impl::postProcessModeSwitchEvent(const Context& context) {
-    ContextSequence block = eventBlock(*this, activationContext);
+// The activation first, then the mode instance reference where the event makes it at its end.
+ContextSequence ReaderCore::postProcessModeSwitchEvent(const Context& context) {
+    Context link;
+    if (eventRows->modeSwitchTexts)
+        link = modeInstanceRefLink(context, context.roleName(), *eventRows->modeSwitchTexts,
+                                   behaviorNames::ModeSwitchEvent::kRoleInstanceRef);
+    ContextSequence block = eventBlock(activationContext, link);
     inEvent = false;
     clearEventReferences();
     return closeRecordingElement(context, std::move(block), true);
@@ -248,10 +246,10 @@ ContextSequence Impl::postProcessModeSwitchEvent(const Context& context) {
 // The event's instance reference holds its operation or data element and the port it is reached
 // through. Without the operation or data element the event is reported and left out; without the
 // port the instance reference is kept with a warning.
-ContextSequence Impl::postProcessInstanceRefEvent(const Context& context) {
+ContextSequence ReaderCore::postProcessInstanceRefEvent(const Context& context) {
     const InstanceRefEventRow* event = nullptr;
-    for (const InstanceRefEventRow& row : kInstanceRefEvents)
-        if (context.roleName() == row.tag) event = &row;
+    for (std::size_t i = 0; i < eventRows->instanceRefEventCount; ++i)
+        if (context.roleName() == eventRows->instanceRefEvents[i].tag) event = &eventRows->instanceRefEvents[i];
     ContextSequence block;
     if (event) {
         const Tamsk::Location location = getLocation(context);
@@ -277,9 +275,9 @@ ContextSequence Impl::postProcessInstanceRefEvent(const Context& context) {
                                                                  location.getFileName(), location.getLine()));
             instance.addContext(endOf(element));
             const Krel::String pooled = uniqueInstanceRef(instance, id);
-            block = eventBlock(*this, createReference(event->instanceClass,
-                                                      behaviorNames::OperationInvokedEvent::kRoleInstanceRef,
-                                                      pooled, lookAheadContext, Tamsk::Location()));
+            block = eventBlock(createReference(event->instanceClass,
+                                               behaviorNames::OperationInvokedEvent::kRoleInstanceRef, pooled,
+                                               lookAheadContext, Tamsk::Location()));
         }
     }
     inEvent = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
+#include "arxml/reader/ReaderCore.hpp"
 
 namespace mmArplatform {
 namespace Transforms {

@@ -2,6 +2,7 @@
 // accesses, events and instantiation data def props are one object, kept under the id of the first
 // and emitted in the component's instance mapping at its end.
 #include "arxml/reader/components/InstanceRefKeyMap.hpp"
+#include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
 #include <algorithm>
 
@@ -150,7 +151,7 @@ std::string InstanceRefCtxSeqCompare::getInstanceRefKey(const ContextSequence& s
 
 // The pool looks blocks up by the key in code units: two blocks have one key exactly when they
 // have one getInstanceRefKey.
-std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) {
+std::u16string ReaderCore::instanceRefPoolKey(const ContextSequence& sequence) {
     const Krel::String* slots[kKeySlotCount] = {};
     fillKeySlots(sequence, slots);
     std::u16string key;
@@ -158,7 +159,7 @@ std::u16string Impl::instanceRefPoolKey(const ContextSequence& sequence) {
     return key;
 }
 
-const Krel::String* Impl::pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
+const Krel::String* ReaderCore::pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
                                             std::size_t count) const {
     // The same type, roles and values as the last look-up that found a block make the same key:
     // its id is answered without the key being made and hashed. The texts are mostly the very
@@ -207,7 +208,7 @@ std::pair<Impl::InstanceRefKeyMap::Ids::iterator, bool> idEntry(Impl::InstanceRe
 
 } // namespace
 
-Krel::String Impl::uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
+Krel::String ReaderCore::uniqueInstanceRef(ContextSequence& sequence, const std::u16string& path,
                                      const Krel::String& idWord, std::uint64_t number) {
     const auto entry = idEntry(*instanceRefKeys, instanceRefPoolKey(sequence));
     if (!entry.second) return entry.first->second;
@@ -229,7 +230,7 @@ Krel::String Impl::uniqueInstanceRef(ContextSequence& sequence, const std::u16st
     return value;
 }
 
-Krel::String Impl::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
+Krel::String ReaderCore::uniqueInstanceRef(const ContextSequence& sequence, const std::u16string& id) {
     const auto entry = idEntry(*instanceRefKeys, instanceRefPoolKey(sequence));
     if (!entry.second) return entry.first->second;
     const Krel::String value(id);
