@@ -6,6 +6,7 @@
 
 #include "Krel/Exception.hpp"
 #include "arxml/core/ArxmlTags.hpp"
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
 #include "arxml/reader/types/ReaderTypeDefinitionRows.hpp"
 #include "arxml/reader/values/ReaderValueRows.hpp"
 
@@ -37,7 +38,9 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     : ReaderCore(domain_, resolver_, merger_, owner_, options_, tags::kAutosar314Namespace,
                  AssertionSource{kSourceName, 707, 726}, kCompuScaleRules),
       owner(owner_) {
+    instanceRefKeys.reset(new InstanceRefKeyMap());
     componentRows = &kComponentRows;
+    eventRows = &kEventRows;
     portRows = &kPortRows;
     comSpecRows = &kComSpecRows;
     valueRows = &kAutosar3ValueRows;

@@ -15,6 +15,7 @@
 //   Reader3Ports.cpp             ports made from their records, and their invalidation policies
 //   Reader3Components.cpp        the rows of the component types, ports and com specs
 //   Reader3Behaviour.cpp         INTERNAL-BEHAVIOR, read into a placeholder component
+//   Reader3Events.cpp            the rows of the RTE events and their disabled modes
 //   Reader3Passes.cpp            the passes after reading
 //   Reader3Values.cpp            the rows of constants and values, whose handlers are the core's
 //   Reader3Units.cpp             the rows of units and address methods, whose handlers are the core's
@@ -91,6 +92,13 @@ public:
     ContextSequence processInternalBehaviorShortName(const Context& context);
     ContextSequence postProcessInternalBehaviorShortName(const Context& context);
     ContextSequence postProcessComponentRef(const Context& context);
+
+    // --- RTE events (Reader3Events.cpp) ---------------------------------------------------------
+
+    // The rows the core's event bodies read (reader/behaviour/).
+    static const EventRows kEventRows;
+    // MODE-IREF: its references, read into the event's reference slots.
+    ContextSequence processModeIref(const Context& context);
 
     // --- Hooks (Reader3Hooks.cpp) -------------------------------------------------------------------
 

@@ -6,8 +6,10 @@
 // file is read. Paths into the behaviour as the file writes them (the INTERNAL-BEHAVIOR's own path)
 // lead to the behaviour object through a package alias.
 //
-// The behaviour's events, runnables and other elements are passed over with their content, counted
-// as not read, until their readers are built.
+// The behaviour's RTE events are read by the core's bodies (Reader3Events.cpp); the instance
+// references they make are pooled per behaviour and emitted in its instance mapping, in the order
+// of their ids, at its end. Its runnables and other elements are passed over with their content,
+// counted as not read, until their readers are built.
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
 
 #include "Krel/Exception.hpp"
@@ -16,6 +18,7 @@
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ProxyKinds.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "arxml/reader/components/InstanceRefKeyMap.hpp"
 
 namespace mmArplatform {
 namespace Transforms {
@@ -33,12 +36,13 @@ const std::u16string kInstanceMappingSuffix = u"/InstanceMapping";
 
 const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_LEAVE(tags::kComponentRef, postProcessComponentRef),
-    QZ_ENTER(tags::kTimingEvent, dontProcessElement),
-    QZ_ENTER(tags::kOperationInvokedEvent, dontProcessElement),
-    QZ_ENTER(tags::kDataReceivedEvent, dontProcessElement),
-    QZ_ENTER(tags::kDataReceiveErrorEvent, dontProcessElement),
-    QZ_ENTER(tags::kDataSendCompletedEvent, dontProcessElement),
-    QZ_ENTER(tags::kModeSwitchEvent, dontProcessElement),
+    // RTE events.
+    QZ_ENTER(tags::kTimingEvent, processRteEvent),
+    QZ_ENTER(tags::kOperationInvokedEvent, processRteEvent),
+    QZ_ENTER(tags::kDataReceivedEvent, processRteEvent),
+    QZ_ENTER(tags::kDataReceiveErrorEvent, processRteEvent),
+    QZ_ENTER(tags::kDataSendCompletedEvent, processRteEvent),
+    QZ_ENTER(tags::kModeSwitchEvent, processRteEvent),
     QZ_ENTER(tags::kRunnableEntity, dontProcessElement),
     QZ_ENTER(tags::kLocalParameterInitValueAssignment, dontProcessElement),
     QZ_ENTER(tags::kInterRunnableVariable, dontProcessElement),
@@ -72,6 +76,8 @@ ContextSequence Impl::processInternalBehavior(const Context& context) {
     nameSuffix = std::u16string(kInternalBehaviorDummyComponent.view());
     componentRefContext = Context();
     behaviorOpen = false;
+    // The instance references of this behaviour's events and accesses, pooled apart from others'.
+    instanceRefKeys.reset(new InstanceRefKeyMap());
     return ContextSequence();
 }
 
@@ -145,6 +151,8 @@ ContextSequence Impl::postProcessInternalBehavior(const Context& context) {
         createElement(instanceNames::ComponentInstanceRef::kClass, componentNames::Component::kRoleInstanceMapping,
                       Krel::String(getQualifiedName(std::u16string()) + kInstanceMappingSuffix), Context());
     result.addContext(mapping);
+    for (const auto& entry : instanceRefKeys->blocks) result.append(entry.second);
+    instanceRefKeys.reset(new InstanceRefKeyMap());
     result.addContext(createProxyReference(proxykinds::kReparentProxy, componentNames::Component::kRoleInstanceMapping,
                                            target, Context()));
     result.addContext(endOf(mapping));

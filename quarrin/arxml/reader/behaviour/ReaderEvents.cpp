@@ -17,6 +17,7 @@
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/core/MessageBuilders.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
+#include "arxml/reader/behaviour/EventScopeRows.hpp"
 #include "arxml/reader/values/ReaderValueText.hpp"
 #include "quarrin/arxml/Utils.hpp"
 
@@ -33,14 +34,12 @@ namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
 
 namespace {
 
-using Event = behaviorNames::Event;
 
 // What every event reads besides its identifiable content: its disabled modes and the runnable it
 // starts (the first START-ON-EVENT-REF).
 #define QZ_EVENT_ROWS                                                                                            \
     QZ_ENTER(tags::kDisabledModeIref, processDisabledMode), QZ_LEAVE(tags::kDisabledModeIref, postprocessDisabledMode), \
-        QZ_LEAF(tags::kStartOnEventRef, Reference, behaviorNames::Runnable::kClass, Event::kRoleStartOnEvent, true,  \
-                "postProcessStartOnEventRef")
+        QZ_START_ON_EVENT_ROW
 
 const Impl::ScopeRow kTimingEventScope[] = {
     QZ_EVENT_ROWS,
@@ -71,8 +70,7 @@ const Impl::ScopeRow kDataReceiveErrorEventScope[] = {
 };
 const Impl::ScopeRow kDataSendCompletedEventScope[] = {
     QZ_EVENT_ROWS,
-    QZ_LEAF(tags::kEventSourceRef, Reference, behaviorNames::FlowDataAccess::kClass,
-            behaviorNames::DataSendCompletedEvent::kRoleDataAccess, true, "postProcessEventSourceRef"),
+    QZ_EVENT_SOURCE_ROW,
     QZ_LEAVE(tags::kDataSendCompletedEvent, postProcessRteEvent),
 };
 const Impl::ScopeRow kModeSwitchEventScope[] = {
