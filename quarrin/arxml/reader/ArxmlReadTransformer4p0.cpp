@@ -57,6 +57,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     comSpecRows = &kComSpecRows;
     valueRows = &kAutosar4ValueRows;
     typeDefinitionRows = &kAutosar4TypeDefinitionRows;
+    behaviourElementRows = &kBehaviourElementRows;
 }
 
 Impl::~ArxmlReadTransformerImpl() {

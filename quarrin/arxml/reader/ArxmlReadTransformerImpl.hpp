@@ -469,30 +469,15 @@ public:
 
     // --- Handlers --------------------------------------------------------------------------------
 
-    // Behaviour elements (behaviour/ReaderBehaviourElements.cpp): exclusive areas, per-instance
-    // memories, port API options with their argument values, included data type sets, service
-    // dependencies and the wrapper of the instantiation data def props.
-    ContextSequence processExclusiveArea(const Context& context);
-    ContextSequence processPerInstanceMemory(const Context& context);
-    ContextSequence processPortApiOption(const Context& context);
-    ContextSequence postProcessPortApiOption(const Context& context);
-    ContextSequence processPortDefinedArgument(const Context& context);
-    ContextSequence postProcessPortDefinedArgumentType(const Context& context);
-    ContextSequence postProcessPortDefinedArgument(const Context& context);
+    // Behaviour elements of AUTOSAR 4.0 (behaviour/ReaderBehaviourElements.cpp), beside those both
+    // schemas share (ReaderCore.hpp): included data type sets and the wrapper of the instantiation
+    // data def props.
     ContextSequence processIncludedDataTypeSet(const Context& context);
     ContextSequence postProcessDataTypeRef(const Context& context);
     ContextSequence postProcessIncludedDataTypeSet(const Context& context);
-    ContextSequence processServiceDependency(const Context& context);
     ContextSequence processInstantiationDataDefPropses(const Context& context);
     ContextSequence postProcessInstantiationDataDefPropses(const Context& context);
-    // Opens an element that holds its Contexts back until its end, saving and restoring the
-    // recording state of the element around it (closeRecordingElement); an identifiable one is
-    // opened by openRecordingIdentifiable, whose end is postProcessRecordedIdentifiable (or a
-    // handler that calls closeRecordingElement).
-    void openRecordingElement(ScopeTable table);
-    ContextSequence postProcessRecordedIdentifiable(const Context& context);
-    // Forgets the accesses recorded since the innermost open runnable (or wrapper) began.
-    void dropRecordedAccesses();
+    static const BehaviourElementRows kBehaviourElementRows;
 
     // Runnables (behaviour/ReaderRunnables.cpp).
     ContextSequence processRunnableEntity(const Context& context);

@@ -1102,6 +1102,61 @@ public:
     const Krel::String* pooledInstanceRef(const Krel::String& typeName, const InstanceRefPart* parts,
                                           std::size_t count) const;
 
+    // --- Behaviour elements, shared by both schemas (behaviour/ReaderBehaviourElements.cpp) ------
+
+    // What a reader's behaviour elements read where the schemas name them apart (exclusive areas
+    // and per-instance memories read alike), each reader's rows.
+    struct BehaviourElementRows {
+        ScopeTable serviceDependency;
+        // A port API option's rows besides its PORT-REF, without (null for none) and with the
+        // import option portApiOptionContents, and those of one of its argument values.
+        const ScopeTable* portApiOptionWithoutArguments;
+        ScopeTable portApiOptionArguments;
+        ScopeTable portDefinedArgument;
+        // Without portApiOptionContents the option is read and then dropped with a log warning
+        // (the model has no place for its contents), instead of kept with its port only.
+        bool dropsPortApiOptionWithoutContents;
+    };
+    const BehaviourElementRows* behaviourElementRows = nullptr;
+
+    ContextSequence processExclusiveArea(const Context& context);
+    ContextSequence processPerInstanceMemory(const Context& context);
+    ContextSequence processServiceDependency(const Context& context);
+    ContextSequence processPortApiOption(const Context& context);
+    ContextSequence postProcessPortApiOption(const Context& context);
+    ContextSequence processPortDefinedArgument(const Context& context);
+    ContextSequence postProcessPortDefinedArgumentType(const Context& context);
+    ContextSequence postProcessPortDefinedArgument(const Context& context);
+    // Opens / closes an element that holds its Contexts back until its end, saving and restoring
+    // the recording state of the element around it; the close hands the block on, or records it
+    // for the element around it when that one records.
+    void openRecordingElement(ScopeTable table);
+    // The same for an identifiable element of the class and role, with its identifiable rules
+    // before the table's; its end is postProcessRecordedIdentifiable (or a handler that calls
+    // closeRecordingElement).
+    void openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
+                                   ScopeTable table);
+    ContextSequence postProcessRecordedIdentifiable(const Context& context);
+    // The block of the recorded element: its element, what its content recorded and its end; an
+    // element Context that was never made (an unnamed element's) gives no element and no end.
+    ContextSequence recordedBlock() const;
+    // Forgets the accesses recorded since the innermost open runnable (or wrapper) began.
+    void dropRecordedAccesses();
+    ContextSequence closeRecordingElement(const Context& context, ContextSequence block, bool identifiable);
+
+    // A data prototype by the element that holds it: its class and role, a "Kind" attribute where
+    // the row names one, and its rows. The parent is tested before any scope opens: a prototype
+    // of an unlisted holder is passed over with its content (components/ReaderDataPrototypes.cpp).
+    struct PrototypeRow {
+        const Krel::String& parentTag;
+        const Krel::String& className;
+        const Krel::String& role;
+        const Krel::String* kindType;
+        const char* kind;
+        ScopeTable table;
+    };
+    ContextSequence openDataPrototype(const Context& context, const PrototypeRow* rows, std::size_t count);
+
     // --- State of the core -----------------------------------------------------------------------
 
     ArxmlReadTransformerBase& owner;

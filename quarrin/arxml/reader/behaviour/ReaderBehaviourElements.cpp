@@ -9,6 +9,7 @@
 // framework's open object.
 #include "arxml/reader/ArxmlReadTransformerImpl.hpp"
 
+#include "Krel/Log.hpp"
 #include "Velmora/metamodel/arplatform/behavior/Names.hpp"
 #include "Velmora/metamodel/arplatform/interface/Names.hpp"
 #include "arxml/core/ArxmlTags.hpp"
@@ -39,17 +40,16 @@ const Impl::ScopeRow kPerInstanceMemoryScope[] = {
     QZ_LEAVE(tags::kPerInstanceMemory, postProcessRecordedIdentifiable),
 };
 
-#define QZ_PORT_API_OPTION_ROWS                                                                                   \
-    QZ_LEAF(tags::kPortRef, Reference, portNames::Port::kClass, behaviorNames::PortAPIOption::kRolePort, true,   \
-            "postProcessPortRef"),                                                                                \
-        QZ_LEAVE(tags::kPortApiOption, postProcessPortApiOption)
-const Impl::ScopeRow kPortApiOptionScope[] = {QZ_PORT_API_OPTION_ROWS};
-// With the import option portApiOptionContents: the argument values too.
-const Impl::ScopeRow kPortApiOptionWithArgumentsScope[] = {
-    QZ_ENTER(tags::kPortDefinedArgumentValue, processPortDefinedArgument),
-    QZ_PORT_API_OPTION_ROWS,
+// Both schemas' port API options; each reader's rows (BehaviourElementRows) add their arguments.
+const Impl::ScopeRow kPortApiOptionScope[] = {
+    QZ_LEAF(tags::kPortRef, Reference, portNames::Port::kClass, behaviorNames::PortAPIOption::kRolePort, true,
+            "postProcessPortRef"),
+    QZ_LEAVE(tags::kPortApiOption, postProcessPortApiOption),
 };
-#undef QZ_PORT_API_OPTION_ROWS
+// With the import option portApiOptionContents: the argument values too.
+const Impl::ScopeRow kPortApiOptionArgumentsScope[] = {
+    QZ_ENTER(tags::kPortDefinedArgumentValue, processPortDefinedArgument),
+};
 
 // The VALUE of an argument value is not read.
 const Impl::ScopeRow kPortDefinedArgumentScope[] = {
@@ -82,27 +82,29 @@ const Impl::ScopeRow kInstantiationDataDefPropsesScope[] = {
 };
 
 // A reference typed by the DEST of its element, recorded for the element being read.
-ContextSequence recordDestTypedReference(Impl& impl, const Context& context, const Krel::String& role) {
+ContextSequence recordDestTypedReference(ReaderCore& impl, const Context& context, const Krel::String& role) {
     impl.pendingSequence.addContext(impl.createReference(impl.getAttributeText(tags::kAttrDest, context),
                                                          role, impl.getAbsoluteReference(context),
                                                          impl.lookAheadContext, impl.getLocation(context)));
     return ContextSequence();
 }
 
-// The block of a recorded element: its element, what its content recorded and its end. An element
-// Context that was never made (an unnamed element's) gives no element and no end.
-ContextSequence recordedBlock(const Impl& impl) {
+} // namespace
+
+const Impl::BehaviourElementRows Impl::kBehaviourElementRows = {
+    kServiceDependencyScope, nullptr, kPortApiOptionArgumentsScope, kPortDefinedArgumentScope, false,
+};
+
+ContextSequence ReaderCore::recordedBlock() const {
     ContextSequence block;
-    block.reserve(impl.pendingSequence.size() + 2);
-    if (impl.lookAheadContext.kinds() != 0) block.addContext(impl.lookAheadContext);
-    block.append(impl.pendingSequence);
-    if (impl.lookAheadContext.kinds() != 0) block.addContext(Impl::endOf(impl.lookAheadContext));
+    block.reserve(pendingSequence.size() + 2);
+    if (lookAheadContext.kinds() != 0) block.addContext(lookAheadContext);
+    block.append(pendingSequence);
+    if (lookAheadContext.kinds() != 0) block.addContext(endOf(lookAheadContext));
     return block;
 }
 
-} // namespace
-
-void Impl::openRecordingElement(ScopeTable table) {
+void ReaderCore::openRecordingElement(ScopeTable table) {
     pushContextInfo();
     pushScope();
     recording = true;
@@ -129,70 +131,76 @@ void ReaderCore::openRecordingIdentifiable(const Context& context, const Krel::S
     pushContextInfo();
     pushScope();
     recording = true;
-    registerIdentifiable(context, &Impl::processShortName);
+    registerIdentifiable(context, &ReaderCore::processShortName);
     registerScope(table);
     lookAheadContext = createElement(className, role, Krel::String(), Context());
     processUuid(context, lookAheadContext);
 }
 
-ContextSequence Impl::postProcessRecordedIdentifiable(const Context& context) {
-    return closeRecordingElement(context, recordedBlock(*this), true);
+ContextSequence ReaderCore::postProcessRecordedIdentifiable(const Context& context) {
+    return closeRecordingElement(context, recordedBlock(), true);
 }
 
-void Impl::dropRecordedAccesses() {
+void ReaderCore::dropRecordedAccesses() {
     if (portAccessStarts.empty()) return;
     portAccesses.resize(portAccessStarts.back());
     portAccessStarts.pop_back();
 }
 
-ContextSequence Impl::processExclusiveArea(const Context& context) {
+ContextSequence ReaderCore::processExclusiveArea(const Context& context) {
     openRecordingIdentifiable(context, behaviorNames::ExclusiveArea::kClass, Behavior::kRoleExclusiveArea,
                               kExclusiveAreaScope);
     return ContextSequence();
 }
 
-ContextSequence Impl::processPerInstanceMemory(const Context& context) {
+ContextSequence ReaderCore::processPerInstanceMemory(const Context& context) {
     openRecordingIdentifiable(context, behaviorNames::PerInstanceMemory::kClass, Behavior::kRolePIM,
                               kPerInstanceMemoryScope);
     return ContextSequence();
 }
 
-ContextSequence Impl::processServiceDependency(const Context& context) {
+ContextSequence ReaderCore::processServiceDependency(const Context& context) {
     openRecordingIdentifiable(context, behaviorNames::ServiceDependency::kClass, Behavior::kRoleServiceDependency,
-                              kServiceDependencyScope);
+                              behaviourElementRows->serviceDependency);
     return ContextSequence();
 }
 
 // Not identifiable: no SHORT-NAME, no UUID.
-ContextSequence Impl::processPortApiOption(const Context&) {
+ContextSequence ReaderCore::processPortApiOption(const Context&) {
+    openRecordingElement(kPortApiOptionScope);
     if (options.portApiOptionContents)
-        openRecordingElement(kPortApiOptionWithArgumentsScope);
-    else
-        openRecordingElement(kPortApiOptionScope);
+        registerScope(behaviourElementRows->portApiOptionArguments);
+    else if (behaviourElementRows->portApiOptionWithoutArguments)
+        registerScope(*behaviourElementRows->portApiOptionWithoutArguments);
     lookAheadContext =
         createElement(behaviorNames::PortAPIOption::kClass, Behavior::kRolePortAPIOptions, Krel::String(), Context());
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessPortApiOption(const Context& context) {
-    return closeRecordingElement(context, recordedBlock(*this), false);
+ContextSequence ReaderCore::postProcessPortApiOption(const Context& context) {
+    ContextSequence block = recordedBlock();
+    if (!options.portApiOptionContents && behaviourElementRows->dropsPortApiOptionWithoutContents) {
+        krelLogWarning("PortApiOptions are parsed but the metamodel does not have a place for their contents yet.");
+        block.clear();
+    }
+    return closeRecordingElement(context, std::move(block), false);
 }
 
 // An argument value nests its block in the port API option's.
-ContextSequence Impl::processPortDefinedArgument(const Context& context) {
-    openRecordingElement(kPortDefinedArgumentScope);
+ContextSequence ReaderCore::processPortDefinedArgument(const Context& context) {
+    openRecordingElement(behaviourElementRows->portDefinedArgument);
     lookAheadContext = createElement(behaviorNames::PortDefinedArgumentValue::kClass,
                                      behaviorNames::PortAPIOption::kRolePortArgValue, Krel::String(), Context());
     processUuid(context, lookAheadContext);
     return ContextSequence();
 }
 
-ContextSequence Impl::postProcessPortDefinedArgumentType(const Context& context) {
+ContextSequence ReaderCore::postProcessPortDefinedArgumentType(const Context& context) {
     return recordDestTypedReference(*this, context, behaviorNames::PortDefinedArgumentValue::kRoleType);
 }
 
-ContextSequence Impl::postProcessPortDefinedArgument(const Context& context) {
-    return closeRecordingElement(context, recordedBlock(*this), false);
+ContextSequence ReaderCore::postProcessPortDefinedArgument(const Context& context) {
+    return closeRecordingElement(context, recordedBlock(), false);
 }
 
 // The set's element is its block's first Context; it has no look-ahead of its own.

@@ -44,14 +44,7 @@ const Impl::ScopeRow kInterfaceParameterScope[] = {
 
 // What a data prototype becomes by the element that holds it; a "Kind" attribute opens its content
 // where the row names one.
-struct PrototypeRow {
-    const Krel::String& parentTag;
-    const Krel::String& className;
-    const Krel::String& role;
-    const Krel::String* kindType;
-    const char* kind;
-    Impl::ScopeTable table;
-};
+using PrototypeRow = Impl::PrototypeRow;
 const PrototypeRow kVariablePrototypes[] = {
     {tags::kStaticMemorys, interfaceNames::VariableData::kClass,
      behaviorNames::ApplicationComponentBehavior::kRoleStaticMemory, nullptr, nullptr, kVariableScope},
@@ -82,13 +75,6 @@ const PrototypeRow kParameterPrototypes[] = {
      &behaviorNames::ParameterKind::kClass, "Other", kInterfaceParameterScope},
 };
 
-template <std::size_t N>
-const PrototypeRow* prototypeRow(const PrototypeRow (&rows)[N], const Context& context) {
-    for (const PrototypeRow& row : rows)
-        if (context.parentRoleName() == row.parentTag) return &row;
-    return nullptr;
-}
-
 struct CalibrationAccessRow {
     const char* text;
     const char* literal;
@@ -98,31 +84,30 @@ const CalibrationAccessRow kCalibrationAccess[] = {
 
 } // namespace
 
-namespace {
-
-ContextSequence openPrototype(Impl& impl, const PrototypeRow* row, const Context& context) {
+ContextSequence ReaderCore::openDataPrototype(const Context& context, const PrototypeRow* rows, std::size_t count) {
+    const PrototypeRow* row = nullptr;
+    for (std::size_t i = 0; i < count && !row; ++i)
+        if (context.parentRoleName() == rows[i].parentTag) row = &rows[i];
     // An unlisted holder: the prototype and everything in it are passed over, and the elements
     // around it keep their state.
     if (!row) {
-        impl.passOverNotRead(context);
+        passOverNotRead(context);
         return ContextSequence();
     }
-    impl.openIdentifiableElement(context, row->className, row->role, row->table);
-    impl.recording = true;
+    openIdentifiableElement(context, row->className, row->role, row->table);
+    recording = true;
     if (row->kindType)
-        impl.pendingSequence.addContext(impl.createAttribute(*row->kindType, behaviorNames::IrvData::kRoleKind,
-                                                             Krel::String(row->kind), impl.lookAheadContext));
+        pendingSequence.addContext(createAttribute(*row->kindType, behaviorNames::IrvData::kRoleKind,
+                                                   Krel::String(row->kind), lookAheadContext));
     return ContextSequence();
 }
 
-} // namespace
-
 ContextSequence Impl::processVariableDataPrototype(const Context& context) {
-    return openPrototype(*this, prototypeRow(kVariablePrototypes, context), context);
+    return openDataPrototype(context, kVariablePrototypes, std::size(kVariablePrototypes));
 }
 
 ContextSequence Impl::processParameterDataPrototype(const Context& context) {
-    return openPrototype(*this, prototypeRow(kParameterPrototypes, context), context);
+    return openDataPrototype(context, kParameterPrototypes, std::size(kParameterPrototypes));
 }
 
 ContextSequence ReaderCore::postProcessDataPrototype(const Context& context) {
