@@ -45,6 +45,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     comSpecRows = &kComSpecRows;
     valueRows = &kAutosar3ValueRows;
     typeDefinitionRows = &kAutosar3TypeDefinitionRows;
+    behaviourElementRows = &kBehaviourElementRows;
 }
 
 Impl::~ArxmlReadTransformerImpl() {

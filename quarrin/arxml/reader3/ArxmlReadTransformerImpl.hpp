@@ -100,6 +100,26 @@ public:
     // MODE-IREF: its references, read into the event's reference slots.
     ContextSequence processModeIref(const Context& context);
 
+    // --- Behaviour elements (Reader3BehaviourElements.cpp) ----------------------------------------
+
+    // The rows the core's bodies read exclusive areas, per-instance memories, NV block needs and
+    // port API options with (reader/behaviour/ReaderBehaviourElements.cpp).
+    static const BehaviourElementRows kBehaviourElementRows;
+    ContextSequence processInterRunnableVariable(const Context& context);
+    // CALPRM-ELEMENT-PROTOTYPE of PER-INSTANCE-CALPRMS or SHARED-CALPRMS.
+    ContextSequence processParameterDataPrototype(const Context& context);
+    ContextSequence postProcessCommunicationApproach(const Context& context);
+    // LOCAL-PARAMETER-INIT-VALUE-ASSIGNMENT: its PARAMETER-REF and INIT-VALUE-REF paths go into
+    // initValueAssignments with the assignment's location.
+    ContextSequence processInitValueAssignment(const Context& context);
+    ContextSequence postProcessAssignmentParameterRef(const Context& context);
+    ContextSequence postProcessAssignmentInitValueRef(const Context& context);
+    ContextSequence postProcessInitValueAssignment(const Context& context);
+    ContextSequence keepAssignmentPath(std::u16string& path, const Context& context);
+    std::u16string assignmentParameterPath;
+    std::u16string assignmentInitValuePath;
+    Tamsk::Location assignmentLocation;
+
     // --- Hooks (Reader3Hooks.cpp) -------------------------------------------------------------------
 
     // The creator hook: marks a placeholder component (or one that stands where an internal

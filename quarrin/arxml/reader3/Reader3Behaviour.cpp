@@ -8,8 +8,9 @@
 //
 // The behaviour's RTE events are read by the core's bodies (Reader3Events.cpp); the instance
 // references they make are pooled per behaviour and emitted in its instance mapping, in the order
-// of their ids, at its end. Its runnables and other elements are passed over with their content,
-// counted as not read, until their readers are built.
+// of their ids, at its end. Its other elements but the runnables are read in
+// Reader3BehaviourElements.cpp; the runnables are passed over with their content, counted as not
+// read, until their reader is built.
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
 
 #include "Krel/Exception.hpp"
@@ -44,13 +45,14 @@ const Impl::ScopeRow kInternalBehaviorScope[] = {
     QZ_ENTER(tags::kDataSendCompletedEvent, processRteEvent),
     QZ_ENTER(tags::kModeSwitchEvent, processRteEvent),
     QZ_ENTER(tags::kRunnableEntity, dontProcessElement),
-    QZ_ENTER(tags::kLocalParameterInitValueAssignment, dontProcessElement),
-    QZ_ENTER(tags::kInterRunnableVariable, dontProcessElement),
-    QZ_ENTER(tags::kExclusiveArea, dontProcessElement),
-    QZ_ENTER(tags::kCalprmElementPrototype, dontProcessElement),
-    QZ_ENTER(tags::kPerInstanceMemory, dontProcessElement),
-    QZ_ENTER(tags::kPortApiOption, dontProcessElement),
-    QZ_ENTER(tags::kSwcNvBlockNeeds, dontProcessElement),
+    // The behaviour's other elements (Reader3BehaviourElements.cpp).
+    QZ_ENTER(tags::kLocalParameterInitValueAssignment, processInitValueAssignment),
+    QZ_ENTER(tags::kInterRunnableVariable, processInterRunnableVariable),
+    QZ_ENTER(tags::kExclusiveArea, processExclusiveArea),
+    QZ_ENTER(tags::kCalprmElementPrototype, processParameterDataPrototype),
+    QZ_ENTER(tags::kPerInstanceMemory, processPerInstanceMemory),
+    QZ_ENTER(tags::kPortApiOption, processPortApiOption),
+    QZ_ENTER(tags::kSwcNvBlockNeeds, processServiceDependency),
     QZ_LEAF(tags::kSupportsMultipleInstantiation, Boolean, valueNames::kBoolean,
             behaviorNames::ApplicationComponentBehavior::kRoleIsMultiInstantiable, true,
             "postProcessMultipleInstantiation"),
