@@ -591,15 +591,8 @@ inline const Krel::String kPortRef = Krel::internal::constantText(u"PORT-REF");
 inline const Krel::String kValueTypeTref = Krel::internal::constantText(u"VALUE-TYPE-TREF");
 
 // Element tags of the behaviour elements of AUTOSAR 2.x/3.x.
-inline const Krel::String kCommunicationApproach = Krel::internal::constantText(u"COMMUNICATION-APPROACH");
-inline const Krel::String kDefaultBlockRef = Krel::internal::constantText(u"DEFAULT-BLOCK-REF");
 inline const Krel::String kEnableTakeAddress = Krel::internal::constantText(u"ENABLE-TAKE-ADDRESS");
 inline const Krel::String kIndirectApi = Krel::internal::constantText(u"INDIRECT-API");
-inline const Krel::String kInterRunnableVariables = Krel::internal::constantText(u"INTER-RUNNABLE-VARIABLES");
-inline const Krel::String kMirrorBlockRef = Krel::internal::constantText(u"MIRROR-BLOCK-REF");
-inline const Krel::String kPerInstanceCalprms = Krel::internal::constantText(u"PER-INSTANCE-CALPRMS");
-inline const Krel::String kPortArgValues = Krel::internal::constantText(u"PORT-ARG-VALUES");
-inline const Krel::String kSharedCalprms = Krel::internal::constantText(u"SHARED-CALPRMS");
 
 // Element tags of the RTE events the AUTOSAR 4.0 reader passes over.
 inline const Krel::String kAsynchronousServerCallReturnsEvent = Krel::internal::constantText(u"ASYNCHRONOUS-SERVER-CALL-RETURNS-EVENT");

@@ -1059,14 +1059,6 @@ public:
     // reference and the link's end to the event's recording, restored from the saved state.
     void recordEventLink(const Context& link);
 
-    // Elements recorded from their start to their end (behaviour/ReaderBehaviourElements.cpp): an
-    // identifiable element of the class and role, with its identifiable rules before the table's,
-    // saving the recording state of the element around it; the close hands the block on, or
-    // records it for the element around it when that one records.
-    void openRecordingIdentifiable(const Context& context, const Krel::String& className, const Krel::String& role,
-                                   ScopeTable table);
-    ContextSequence closeRecordingElement(const Context& context, ContextSequence block, bool identifiable);
-
     // The reference handlers that events, disabled modes and access points share
     // (behaviour/ReaderAccessPoints.cpp).
     ContextSequence postProcessPortPrototypeRef(const Context& context);
