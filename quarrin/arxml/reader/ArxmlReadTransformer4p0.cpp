@@ -58,6 +58,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     valueRows = &kAutosar4ValueRows;
     typeDefinitionRows = &kAutosar4TypeDefinitionRows;
     behaviourElementRows = &kBehaviourElementRows;
+    compositionRows = &kCompositionRows;
 }
 
 Impl::~ArxmlReadTransformerImpl() {

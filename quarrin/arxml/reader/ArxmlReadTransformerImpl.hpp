@@ -353,6 +353,7 @@ public:
     static const ComponentRows kComponentRows;
     static const PortRows kPortRows;
     static const ComSpecRows kComSpecRows;
+    static const CompositionRows kCompositionRows;
 
     // --- Handlers --------------------------------------------------------------------------------
 
@@ -394,23 +395,9 @@ public:
     ContextSequence processInitValue(const Context& context);
     ContextSequence postProcessDataFilterType(const Context& context);
 
-    // Component prototypes and connectors (components/ReaderCompositions.cpp).
-    ContextSequence processComponentPrototype(const Context& context);
-    ContextSequence postProcessComponentPrototype(const Context& context);
-    ContextSequence processAssemblyConnector(const Context& context);
-    ContextSequence postProcessAssemblyConnector(const Context& context);
-    ContextSequence processDelegationConnector(const Context& context);
-    ContextSequence postProcessDelegationConnector(const Context& context);
+    // Pass-through connectors (components/ReaderCompositions.cpp).
     ContextSequence processPassThroughConnector(const Context& context);
     ContextSequence postProcessPassThroughConnector(const Context& context);
-    ContextSequence processPPortInConnectorIref(const Context& context);
-    ContextSequence postProcessPPortInConnectorIref(const Context& context);
-    ContextSequence processRPortInConnectorIref(const Context& context);
-    ContextSequence postProcessRPortInConnectorIref(const Context& context);
-    ContextSequence postProcessPPortInConnectorRef(const Context& context);
-    ContextSequence postProcessRPortInConnectorRef(const Context& context);
-    ContextSequence postProcessContextComponentRef(const Context& context);
-    ContextSequence postProcessOuterPortInConnectorRef(const Context& context);
     ContextSequence postProcessProvidedOuterPortInConnectorRef(const Context& context);
     ContextSequence postProcessRequiredOuterPortInConnectorRef(const Context& context);
 

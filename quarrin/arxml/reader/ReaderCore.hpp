@@ -36,6 +36,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
@@ -1148,6 +1149,54 @@ public:
         ScopeTable table;
     };
     ContextSequence openDataPrototype(const Context& context, const PrototypeRow* rows, std::size_t count);
+
+    // Component prototypes and connectors (components/ReaderCompositions.cpp). A connector's port
+    // instance reference is of its provided or its required port, or (an inner port that the DEST
+    // of its one port reference names) of either.
+    enum class ConnectorIrefKind : std::int32_t { Provided = 0, Required = 1, Inner = 2 };
+    // Where an instance reference of a kind may stand (the connector's or an element's tag), the
+    // role it takes there, and the texts that name its port or component reference when missing.
+    struct ConnectorIrefPlacement {
+        ConnectorIrefKind kind;
+        const Krel::String& parentTag;
+        const Krel::String& role;
+        const char* missingPort;
+        const char* missingComponent;
+    };
+    // What a reader's component prototypes and connectors read.
+    struct CompositionRows {
+        ScopeTable componentPrototypeScope;
+        ScopeTable assemblyConnectorScope;
+        ScopeTable delegationConnectorScope;
+        // The two references of an instance reference of each kind (by ConnectorIrefKind), in the
+        // connector's scope; a kind the reader has not points at any table (it is never used).
+        ScopeTable irefScopes[3];
+        // The element a port reference of each kind must stand in; null where any will do.
+        const Krel::String* portRefParents[3];
+        const ConnectorIrefPlacement* placements;
+        std::size_t placementCount;
+    };
+    const CompositionRows* compositionRows = nullptr;
+
+    ContextSequence processComponentPrototype(const Context& context);
+    ContextSequence postProcessComponentPrototype(const Context& context);
+    ContextSequence processAssemblyConnector(const Context& context);
+    ContextSequence postProcessAssemblyConnector(const Context& context);
+    ContextSequence processDelegationConnector(const Context& context);
+    ContextSequence postProcessDelegationConnector(const Context& context);
+    ContextSequence processPPortInConnectorIref(const Context& context);
+    ContextSequence postProcessPPortInConnectorIref(const Context& context);
+    ContextSequence processRPortInConnectorIref(const Context& context);
+    ContextSequence postProcessRPortInConnectorIref(const Context& context);
+    ContextSequence postProcessPPortInConnectorRef(const Context& context);
+    ContextSequence postProcessRPortInConnectorRef(const Context& context);
+    ContextSequence postProcessContextComponentRef(const Context& context);
+    ContextSequence postProcessOuterPortInConnectorRef(const Context& context);
+    // What a connector emits at its end: what it held back, the outer-port references given, its end.
+    ContextSequence closeConnector(const Context& context, std::initializer_list<Context*> references);
+    // The slot of an outer-port reference, once per registration.
+    void storeConnectorReference(const Context& context, const Krel::String& className, const Krel::String& role,
+                                 Context& slot);
 
     // --- State of the core -----------------------------------------------------------------------
 

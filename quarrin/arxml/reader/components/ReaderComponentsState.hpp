@@ -40,6 +40,8 @@ struct ReaderComponentsState {
     Krel::Serializer::Context portInfoElementRef;
     // The DATA-FILTER-TYPE of the data filter being read.
     std::u16string dataFilterType;
+    // The port and component references of a connector's instance reference being read.
+    Krel::Serializer::Context irefPortRef;
     Krel::Serializer::Context connectorPortContext;
     Krel::Serializer::Context outerPortContext;
     Krel::Serializer::Context requiredOuterPortContext;
@@ -54,6 +56,9 @@ struct ReaderComponentsState {
     std::u16string canInvalidateText;
     std::u16string handleInvalidText;
     Krel::Serializer::Context comSpecContext;
+    // AUTOSAR 2.x/3.x: the kind of the inner port reference read last (by its DEST), which one
+    // without a DEST of either port kind keeps.
+    bool innerPortIsRequired = false;
     std::u16string sysCondText;
     bool inSysCond = false;
 
