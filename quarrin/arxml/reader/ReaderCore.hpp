@@ -1163,10 +1163,9 @@ public:
         const char* missingPort;
         const char* missingComponent;
     };
-    // What a reader's component prototypes and connectors read.
+    // What a reader's connectors read (a component prototype's type and an assembly connector's two
+    // instance references are alike in both schemas).
     struct CompositionRows {
-        ScopeTable componentPrototypeScope;
-        ScopeTable assemblyConnectorScope;
         ScopeTable delegationConnectorScope;
         // The two references of an instance reference of each kind (by ConnectorIrefKind), in the
         // connector's scope; a kind the reader has not points at any table (it is never used).
@@ -1192,6 +1191,10 @@ public:
     ContextSequence postProcessRPortInConnectorRef(const Context& context);
     ContextSequence postProcessContextComponentRef(const Context& context);
     ContextSequence postProcessOuterPortInConnectorRef(const Context& context);
+    // An inner port's instance reference whose one port reference is of the kind its DEST names.
+    ContextSequence processInnerPortInConnectorIref(const Context& context);
+    ContextSequence postProcessInnerPortInConnectorIref(const Context& context);
+    ContextSequence postProcessInnerPortInConnectorRef(const Context& context);
     // What a connector emits at its end: what it held back, the outer-port references given, its end.
     ContextSequence closeConnector(const Context& context, std::initializer_list<Context*> references);
     // The slot of an outer-port reference, once per registration.

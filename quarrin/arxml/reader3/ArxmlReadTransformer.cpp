@@ -46,6 +46,7 @@ Impl::ArxmlReadTransformerImpl(Velmora::metamodel::foundation::Domain domain_, K
     valueRows = &kAutosar3ValueRows;
     typeDefinitionRows = &kAutosar3TypeDefinitionRows;
     behaviourElementRows = &kBehaviourElementRows;
+    compositionRows = &kCompositionRows;
 }
 
 Impl::~ArxmlReadTransformerImpl() {

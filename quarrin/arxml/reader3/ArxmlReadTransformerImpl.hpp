@@ -75,6 +75,7 @@ public:
     static const ComponentRows kComponentRows;
     static const PortRows kPortRows;
     static const ComSpecRows kComSpecRows;
+    static const CompositionRows kCompositionRows;
     // PROVIDED- and REQUIRED-INTERFACE-TREF: the reference to the port's interface, typed by its
     // DEST, in the port's record.
     ContextSequence postProcessInterfaceTref(const Context& context);

@@ -3,11 +3,13 @@
 // the P- and R-PORT-PROTOTYPE with their interface reference, and the eight com specs with their
 // children. A com spec names its initial value by reference (INIT-VALUE-REF), an unqueued receiver's
 // filter is the element of its kind, and the invalidation texts of the data element stand in the
-// com spec, which files them under its data element at its end.
+// com spec, which files them under its data element at its end. A composition reads its component
+// prototypes and its assembly and delegation connectors.
 #include "arxml/reader3/ArxmlReadTransformerImpl.hpp"
 
 #include <iterator>
 
+#include "Velmora/metamodel/arplatform/composition/Names.hpp"
 #include "arxml/core/ArxmlTags.hpp"
 #include "arxml/reader/ReaderScopeTable.hpp"
 #include "arxml/reader/components/ComSpecRows.hpp"
@@ -18,6 +20,7 @@ namespace Transforms {
 using Impl = ArxmlReadTransformer::ArxmlReadTransformerImpl;
 using Krel::Serializer::Context;
 using Krel::Serializer::ContextSequence;
+namespace compositionNames = Velmora::metamodel::arplatform::composition::names;
 
 namespace {
 
@@ -38,15 +41,46 @@ const Impl::AtomicKindRow kAtomicKinds[] = {
         QZ_LEAVE(tags::kPPortPrototype, postProcessPPortPrototype)
 
 const Impl::ScopeRow kComponentScope[] = {QZ_PORT_ROWS};
-// A composition's prototypes and connectors are passed over with their content, counted as not
-// read, until their reader is built.
 const Impl::ScopeRow kCompositionScope[] = {
     QZ_PORT_ROWS,
-    QZ_ENTER(tags::kComponentPrototype, dontProcessElement),
-    QZ_ENTER(tags::kAssemblyConnectorPrototype, dontProcessElement),
-    QZ_ENTER(tags::kDelegationConnectorPrototype, dontProcessElement),
+    QZ_ENTER(tags::kComponentPrototype, processComponentPrototype),
+    QZ_LEAVE(tags::kComponentPrototype, postProcessComponentPrototype),
+    QZ_ENTER(tags::kAssemblyConnectorPrototype, processAssemblyConnector),
+    QZ_LEAVE(tags::kAssemblyConnectorPrototype, postProcessAssemblyConnector),
+    QZ_ENTER(tags::kDelegationConnectorPrototype, processDelegationConnector),
+    QZ_LEAVE(tags::kDelegationConnectorPrototype, postProcessDelegationConnector),
 };
 #undef QZ_PORT_ROWS
+
+// A composition's component prototypes and its assembly and delegation connectors (no
+// pass-through ones). An instance reference names its component by COMPONENT-PROTOTYPE-REF; the
+// one port reference of a delegation connector's INNER-PORT-IREF is of the kind its DEST names.
+const Impl::ScopeRow kDelegationConnectorScope[] = {
+    QZ_LEAVE(tags::kOuterPortRef, postProcessOuterPortInConnectorRef),
+    QZ_ENTER(tags::kInnerPortIref, processInnerPortInConnectorIref),
+    QZ_LEAVE(tags::kInnerPortIref, postProcessInnerPortInConnectorIref),
+};
+const Impl::ScopeRow kProviderIrefScope[] = {
+    QZ_LEAVE(tags::kComponentPrototypeRef, postProcessContextComponentRef),
+    QZ_LEAVE(tags::kPPortPrototypeRef, postProcessPPortInConnectorRef),
+};
+const Impl::ScopeRow kRequesterIrefScope[] = {
+    QZ_LEAVE(tags::kComponentPrototypeRef, postProcessContextComponentRef),
+    QZ_LEAVE(tags::kRPortPrototypeRef, postProcessRPortInConnectorRef),
+};
+const Impl::ScopeRow kInnerPortIrefScope[] = {
+    QZ_LEAVE(tags::kComponentPrototypeRef, postProcessContextComponentRef),
+    QZ_LEAVE(tags::kPortPrototypeRef, postProcessInnerPortInConnectorRef),
+};
+using IrefKind = Impl::ConnectorIrefKind;
+const Impl::ConnectorIrefPlacement kIrefPlacements[] = {
+    {IrefKind::Provided, tags::kAssemblyConnectorPrototype, compositionNames::AssemblyConnector::kRoleProvider,
+     "P-PORT-PROTOTYPE-REF", "CONTEXT-COMPONENT"},
+    {IrefKind::Required, tags::kAssemblyConnectorPrototype, compositionNames::AssemblyConnector::kRoleRequester,
+     "R-PORT-PROTOTYPE-REF", "COMPONENT-PROTOTYPE-REF"},
+    {IrefKind::Inner, tags::kDelegationConnectorPrototype, compositionNames::DelegationConnector::kRoleInnerPort,
+     "PORT-PROTOTYPE-REF", "COMPONENT-PROTOTYPE-REF"},
+};
 
 const Impl::ScopeRow kProvidedInterfaceRow[] = {QZ_LEAVE(tags::kProvidedInterfaceTref, postProcessInterfaceTref)};
 const Impl::ScopeRow kRequiredInterfaceRow[] = {QZ_LEAVE(tags::kRequiredInterfaceTref, postProcessInterfaceTref)};
@@ -146,6 +180,14 @@ const Impl::PortRows Impl::kPortRows = {
     portNames::ParameterReceiverPortComSpec::kRoleInitialValue,
     true,
     true,
+};
+
+const Impl::CompositionRows Impl::kCompositionRows = {
+    kDelegationConnectorScope,
+    {kProviderIrefScope, kRequesterIrefScope, kInnerPortIrefScope},
+    {&tags::kProviderIref, &tags::kRequesterIref, &tags::kInnerPortIref},
+    kIrefPlacements,
+    std::size(kIrefPlacements),
 };
 
 const Impl::ComSpecRows Impl::kComSpecRows = {kProvidedComSpecs, kRequiredComSpecs, kComSpecs, std::size(kComSpecs),

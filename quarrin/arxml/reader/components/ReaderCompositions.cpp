@@ -26,15 +26,6 @@ namespace instanceNames = Velmora::metamodel::arplatform::instance::names;
 
 namespace {
 
-const Impl::ScopeRow kComponentPrototypeScope[] = {
-    QZ_LEAVE(tags::kTypeTref, postProcessTypeReference),
-};
-const Impl::ScopeRow kAssemblyConnectorScope[] = {
-    QZ_ENTER(tags::kProviderIref, processPPortInConnectorIref),
-    QZ_LEAVE(tags::kProviderIref, postProcessPPortInConnectorIref),
-    QZ_ENTER(tags::kRequesterIref, processRPortInConnectorIref),
-    QZ_LEAVE(tags::kRequesterIref, postProcessRPortInConnectorIref),
-};
 const Impl::ScopeRow kDelegationConnectorScope[] = {
     QZ_LEAVE(tags::kOuterPortRef, postProcessOuterPortInConnectorRef),
     QZ_ENTER(tags::kPPortInCompositionInstanceRef, processPPortInConnectorIref),
@@ -74,8 +65,6 @@ const Impl::ConnectorIrefPlacement kIrefPlacements[] = {
 } // namespace
 
 const Impl::CompositionRows Impl::kCompositionRows = {
-    kComponentPrototypeScope,
-    kAssemblyConnectorScope,
     kDelegationConnectorScope,
     {kPPortIrefScope, kRPortIrefScope, kPPortIrefScope},
     {nullptr, nullptr, nullptr},
@@ -108,6 +97,18 @@ ContextSequence Impl::postProcessRequiredOuterPortInConnectorRef(const Context& 
 // --- Shared by both schemas --------------------------------------------------------------------------
 
 namespace {
+
+// A component prototype's type, and an assembly connector's two instance references: alike in both
+// schemas.
+const Impl::ScopeRow kComponentPrototypeScope[] = {
+    QZ_LEAVE(tags::kTypeTref, postProcessTypeReference),
+};
+const Impl::ScopeRow kAssemblyConnectorScope[] = {
+    QZ_ENTER(tags::kProviderIref, processPPortInConnectorIref),
+    QZ_LEAVE(tags::kProviderIref, postProcessPPortInConnectorIref),
+    QZ_ENTER(tags::kRequesterIref, processRPortInConnectorIref),
+    QZ_LEAVE(tags::kRequesterIref, postProcessRPortInConnectorIref),
+};
 
 // The class of an instance reference by its port's side.
 const Krel::String& irefClassOf(bool required) {
@@ -224,7 +225,7 @@ void ReaderCore::storeConnectorReference(const Context& context, const Krel::Str
 ContextSequence ReaderCore::processComponentPrototype(const Context& context) {
     openIdentifiableElement(context, compositionNames::ComponentPrototype::kClass,
                             compositionNames::CompositionComponent::kRoleComponents,
-                            compositionRows->componentPrototypeScope);
+                            kComponentPrototypeScope);
     return ContextSequence();
 }
 
@@ -239,7 +240,7 @@ ContextSequence ReaderCore::postProcessComponentPrototype(const Context& context
 ContextSequence ReaderCore::processAssemblyConnector(const Context& context) {
     openIdentifiableElement(context, compositionNames::AssemblyConnector::kClass,
                             compositionNames::CompositionComponent::kRoleConnectors,
-                            compositionRows->assemblyConnectorScope);
+                            kAssemblyConnectorScope);
     return ContextSequence();
 }
 
@@ -299,6 +300,27 @@ ContextSequence ReaderCore::postProcessContextComponentRef(const Context& contex
 ContextSequence ReaderCore::postProcessOuterPortInConnectorRef(const Context& context) {
     storeConnectorReference(context, portNames::Port::kClass, compositionNames::DelegationConnector::kRoleOuterPort,
                             outerPortContext);
+    return ContextSequence();
+}
+
+ContextSequence ReaderCore::processInnerPortInConnectorIref(const Context& context) {
+    openConnectorIref(*this, context, ConnectorIrefKind::Inner);
+    return ContextSequence();
+}
+
+ContextSequence ReaderCore::postProcessInnerPortInConnectorIref(const Context& context) {
+    closeConnectorIref(*this, context, ConnectorIrefKind::Inner, innerPortIsRequired);
+    return ContextSequence();
+}
+
+// A DEST of neither port kind keeps the kind of the inner port read before (provided at first).
+ContextSequence ReaderCore::postProcessInnerPortInConnectorRef(const Context& context) {
+    const Krel::String& dest = getAttributeText(tags::kAttrDest, context);
+    if (dest == tags::kRPortPrototype)
+        innerPortIsRequired = true;
+    else if (dest == tags::kPPortPrototype)
+        innerPortIsRequired = false;
+    storePortReference(*this, context, ConnectorIrefKind::Inner, innerPortIsRequired);
     return ContextSequence();
 }
 
