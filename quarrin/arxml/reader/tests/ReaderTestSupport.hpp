@@ -260,4 +260,16 @@ inline void expectMessages(const std::string& file, const ExpectedMessages& expe
     }
 }
 
+// The text of a release-3.1.5 file rewritten to release 3.1.4, which the 2.x/3.x reader reads.
+inline std::string rewrittenTo314(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string content = text.str();
+    const std::string from = "autosar.org/3.1.5";
+    for (std::size_t at = content.find(from); at != std::string::npos; at = content.find(from, at))
+        content.replace(at, from.size(), "autosar.org/3.1.4");
+    return content;
+}
+
 } // namespace readertest
