@@ -153,6 +153,37 @@ TEST(Ar3Compositions, TheInnerPortIsOfTheKindItsReferenceNames) {
         << import.dump();
 }
 
+// An instance reference inside another is reported and passed over, and the one around it keeps
+// what it read; a port reference inside one of its instance reference's references ends the import,
+// with the element it stands in as the assertion's argument.
+TEST(Ar3Compositions, MisplacedInstanceReferencesAndPortReferences) {
+    const std::string rPort = "<R-PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">/P/A/r</R-PORT-PROTOTYPE-REF>";
+    const auto requester = [](const std::string& content) {
+        return "<ASSEMBLY-CONNECTOR-PROTOTYPE><SHORT-NAME>c</SHORT-NAME>\n<REQUESTER-IREF>" + content +
+               "</REQUESTER-IREF>\n</ASSEMBLY-CONNECTOR-PROTOTYPE>\n";
+    };
+    const std::string file = inComposition(
+        kPrototype, requester(kComponentRef + "\n<PROVIDER-IREF>" + kComponentRef + "</PROVIDER-IREF><!-- inner -->\n" +
+                              rPort));
+    const readertest::TempFile temp(file);
+    const readertest::Import import = import3({temp.path()});
+    const std::vector<std::string> messages = readertest::formattedMessages(import);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_NE(messages[0].find(".arxml:" + std::to_string(readertest::lineOfMarker(file, "<!-- inner -->")) +
+                               ": error: QDK:autosar:xmlReaderMisplacedElement: Element 'PROVIDER-IREF'"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(linesOf(dumpOf(import), "InstanceRef"),
+              (std::vector<std::string>{"Requester: arplatform.instance.CompositionRPortInstanceRef "
+                                        "ComponentPrototype->/P/Top/a RequiredPort->/P/A/r"}))
+        << import.dump();
+
+    const readertest::TempFile nested(inComposition(
+        kPrototype, requester("<COMPONENT-PROTOTYPE-REF DEST=\"COMPONENT-PROTOTYPE\">" + rPort + "</COMPONENT-PROTOTYPE-REF>")));
+    EXPECT_EQ(quarrin::testing::assertionMessage([&] { import3({nested.path()}); }),
+              "Unexpected parentRoleName value: COMPONENT-PROTOTYPE-REF");
+}
+
 // The simple RTE library with the extract that composes it, rewritten to release 3.1.4: the
 // composition's prototypes and connectors, and the sender-receiver ports of the composition.
 TEST(Ar3CompositionSamples, RteSimpleComposesItsFourApplications) {
