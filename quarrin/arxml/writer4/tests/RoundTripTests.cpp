@@ -303,27 +303,19 @@ std::map<std::string, KindLosses> leavesLost(const std::vector<std::pair<std::st
                                              const TempDir& dir) {
     std::map<std::string, KindLosses> result;
     if (std::system("python3 --version >/dev/null 2>&1") != 0) return result;
-    const std::string list = dir.path("pairs.tsv"), out = dir.path("leaves.tsv");
-    std::string pairText;
-    for (const auto& pair : pairs) pairText += pair.first + "\t" + pair.second + "\n";
-    writeFile(list, pairText);
-    const std::string command = "python3 '" LEAF_LOSSES_SCRIPT "' '" QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" +
-                                list + "' > '" + out + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::istringstream lines(readFile(out));
     KindLosses* current = nullptr;
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    for (const std::vector<std::string>& fields : leafLossLines(pairs, LEAF_LOSSES_SCRIPT, dir)) {
         if (fields.size() == 4 && fields[0] == "S")
             current = &result[fields[3]];
         else if (current && fields.size() == 3 && fields[0] == "T")
             current->hold(fields[1], std::stoul(fields[2]));
         else if (current && fields.size() == 4 && fields[0] == "L")
             current->lose(fields[1], fields[2], std::stoul(fields[3]));
-        else
+        else {
+            std::string line;
+            for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + field;
             ADD_FAILURE() << "unexpected line from " << LEAF_LOSSES_SCRIPT << ": " << line;
+        }
     }
     EXPECT_EQ(result.size(), pairs.size());
     return result;

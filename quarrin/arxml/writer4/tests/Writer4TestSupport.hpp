@@ -316,6 +316,28 @@ inline std::vector<Sample> autosar4Samples() {
     return samples;
 }
 
+// The lines of round_trip_leaves.py (`script`) on the pairs "input TAB output", run in one process
+// with the fidelity tool, each line split at its tabs; none when python3 is not there.
+inline std::vector<std::vector<std::string>> leafLossLines(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                                           const std::string& script, const TempDir& dir) {
+    std::vector<std::vector<std::string>> result;
+    if (std::system("python3 --version >/dev/null 2>&1") != 0) return result;
+    const std::string list = dir.path("pairs.tsv"), out = dir.path("leaves.tsv");
+    std::string pairText;
+    for (const auto& pair : pairs) pairText += pair.first + "\t" + pair.second + "\n";
+    writeFile(list, pairText);
+    const std::string command =
+        "python3 '" + script + "' '" QUARRIN_SHARED_DIR "/tools/arxml-fidelity.py' '" + list + "' > '" + out + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::istringstream lines(readFile(out));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string>& fields = result.emplace_back();
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    }
+    return result;
+}
+
 inline bool haveXmllint() { return std::system("xmllint --version >/dev/null 2>&1") == 0; }
 // Why a schema check did not run; scripts/setup.sh installs xmllint (libxml2-utils).
 const char kNoXmllint[] = "xmllint not found (install libxml2-utils): the well-formedness and schema checks did not run";
