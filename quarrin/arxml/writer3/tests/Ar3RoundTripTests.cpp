@@ -123,20 +123,23 @@ std::vector<Case> cases() {
                    {{enumerationLimits("/DataTypes/Boolean"), enumerationLimits("/DataTypes/OffOn_T"),
                      emptyPackage("/DataTypes/DataConstrs"), emptyPackage("/DataTypes/Units")}},
                    {{"arplatform.common.Package", -2}}});
-    // The component types, and the leaves of their implementations (the second with its code file).
+    // The component types under their kind's tag, without ports, and the leaves of their
+    // implementations (the second with its code file).
     const struct {
         const char* name;
         const char* component;
+        const char* tag;
         std::size_t implementationLeaves;
-    } kComponents[] = {{"ar3_application_component", "MyApplication", 3},
-                       {"ar3_application_swc", "MyApplication", 5},
-                       {"ar3_cdd_swc", "MyComplexDeviceDriver", 3},
-                       {"ar3_service_swc", "MyService", 3}};
+    } kComponents[] = {{"ar3_application_component", "MyApplication", "<APPLICATION-SOFTWARE-COMPONENT-TYPE ", 3},
+                       {"ar3_application_swc", "MyApplication", "<APPLICATION-SOFTWARE-COMPONENT-TYPE ", 5},
+                       {"ar3_cdd_swc", "MyComplexDeviceDriver", "<COMPLEX-DEVICE-DRIVER-COMPONENT-TYPE ", 3},
+                       {"ar3_service_swc", "MyService", "<SERVICE-COMPONENT-TYPE ", 3}};
     for (const auto& component : kComponents)
         all.push_back({component.name,
                        {kGen + "component/" + component.name + ".arxml"},
                        {componentLosses(component.component, component.implementationLeaves)},
-                       kBehaviourLost});
+                       kBehaviourLost,
+                       {{component.tag, 1}, {"<PORTS>", 0}}});
     {
         // An ECU configuration: of it the packages, the package's admin data and the integer types arrive.
         const Why nobody = Why::ReadByNobody;
