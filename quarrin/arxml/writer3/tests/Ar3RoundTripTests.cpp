@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "HostImport.hpp"
 #include "Krel/Log.hpp"
 #include "Writer3TestSupport.hpp"
+#include "arxml/core/ArxmlTags.hpp"
 #include "quarrin/arxml/ArxmlExporter.hpp"
 #include "quarrin/testing/TestSupport.hpp"
 
@@ -323,6 +326,57 @@ TEST_F(Ar3RoundTrip, SamplesLoseOnlyTheirKnownLossesAndAreValid) {
     for (const auto& [file, valid] : xmllint(outputs, kSchema321, dir))
         if (!valid) invalid.push_back(file.substr(file.rfind('/') + 1));
     EXPECT_EQ(invalid, std::vector<std::string>());
+}
+
+// The samples the manifest lists in a namespace the 2.x/3.x reader accepts.
+std::vector<std::string> autosar3Samples() {
+    std::set<std::string> accepted;
+    for (const Krel::String& ns : mmArplatform::tags::kAutosar3Namespaces) accepted.insert(ns.to_string());
+    std::vector<std::string> samples;
+    std::ifstream manifest(kSamples + "MANIFEST.tsv");
+    for (std::string line; std::getline(manifest, line);) {
+        std::istringstream fields(line);
+        std::string file, size, ns;
+        std::getline(fields, file, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, ns, '\t');
+        if (accepted.count(ns)) samples.push_back(kSamples + file);
+    }
+    return samples;
+}
+
+// Every sample the 2.x/3.x reader accepts exports as release 3.1.4, valid against the 3.2.1 schema
+// but for the elements 3.2.1 lacks; read back, its export is the same file.
+TEST(Ar3RoundTripSamples, EveryAutosar3SampleExportsValidAndReadsBackToTheSameFile) {
+    QUARRIN_REQUIRE_SAMPLES();
+    FixedHost host;
+    Krel::testing::LogCapture log;
+    TempDir dir;
+    const std::vector<std::string> samples = autosar3Samples();
+    ASSERT_EQ(samples.size(), 73u);
+    std::vector<std::string> outputs;
+    std::map<std::string, std::string> sampleOf;  // output file -> sample file name
+    std::map<std::string, bool> beyond321;        // output file -> holds an element 3.2.1 lacks
+    for (const std::string& sample : samples) {
+        SCOPED_TRACE(sample);
+        const std::string out = dir.path("out" + std::to_string(outputs.size()) + ".arxml");
+        ASSERT_TRUE(export314(importAutosar3({sample}), out));
+        const std::string again = dir.path("again.arxml");
+        ASSERT_TRUE(export314(importAutosar3({out}), again));
+        const std::string text = readFile(out);
+        EXPECT_EQ(withoutArrayElementUuids(readFile(again)), withoutArrayElementUuids(text));
+        std::remove(again.c_str());
+        writeFile(out, asRelease321(text));
+        outputs.push_back(out);
+        sampleOf[out] = sample.substr(sample.rfind('/') + 1);
+        beyond321[out] = beyondRelease321(text) != nullptr;
+    }
+    if (!haveXmllint()) GTEST_SKIP() << kNoXmllint;
+    std::vector<std::string> invalid, apart;
+    for (const auto& [file, valid] : xmllint(outputs, kSchema321, dir))
+        if (!valid) (beyond321[file] ? apart : invalid).push_back(sampleOf[file]);
+    EXPECT_EQ(invalid, std::vector<std::string>());
+    EXPECT_EQ(apart, std::vector<std::string>());
 }
 
 } // namespace
