@@ -247,9 +247,10 @@ public:
     // deletes those left empty.
     std::vector<Krel::ClassObject> objectsToDelete;
     std::unordered_set<std::uint64_t> objectsToDeleteIds;
-    // The internal behaviour being read: its path, its COMPONENT-REF, and whether its behaviour
+    // The internal behaviour being read: its path, its UUID, its COMPONENT-REF, and whether its behaviour
     // object is open (its SHORT-NAME was read).
     std::u16string internalBehaviorPath;
+    Krel::String internalBehaviorUuid;
     Context componentRefContext;
     bool behaviorOpen = false;
     // The entry of its path in internalBehaviorComponents is this behaviour's (the first of the path).

@@ -73,7 +73,9 @@ ContextSequence Impl::processInternalBehavior(const Context& context) {
     registerScope(kInternalBehaviorScope);
     lookAheadContext = createElement(componentNames::AtomicComponent::kClass,
                                      foundationNames::Package::kRolePackagedElement, Krel::String(), Context());
-    processUuid(context, lookAheadContext);
+    // The element's UUID is the behaviour's, taken once its SHORT-NAME opens it: the placeholder,
+    // deleted after reading, is known by its path.
+    internalBehaviorUuid = getAttributeText(tags::kAttrUuid, context);
     nameSuffixPending = true;
     nameSuffix = std::u16string(kInternalBehaviorDummyComponent.view());
     componentRefContext = Context();
@@ -89,7 +91,7 @@ ContextSequence Impl::processInternalBehaviorShortName(const Context&) {
 }
 
 ContextSequence Impl::postProcessInternalBehaviorShortName(const Context& context) {
-    // The creator hook knows the placeholder by its path (its id has the suffix only with UUIDs):
+    // The creator hook knows the placeholder by its path (and by the suffix of its id):
     // the path is entered before the placeholder is made, and the first behaviour of the path
     // gives it its component at its end.
     ownsComponentEntry =
@@ -102,7 +104,11 @@ ContextSequence Impl::postProcessInternalBehaviorShortName(const Context& contex
     pushScope();
     lookAheadContext = createElement(behaviorNames::ApplicationComponentBehavior::kClass,
                                      componentNames::AtomicComponent::kRoleBehavior, Krel::String(), Context());
-    processUuid(context, lookAheadContext);
+    if (options.useUuid && !internalBehaviorUuid.empty()) {
+        uuidSeen = true;
+        lookAheadContext.setElement(internalBehaviorUuid);
+    }
+    internalBehaviorUuid = Krel::String();
     pushIdentifiableCounters();
     // The INTERNAL-BEHAVIOR's LONG-NAME, DESC, CATEGORY and ADMIN-DATA are the behaviour's: its
     // children are those of the element, not of its SHORT-NAME.

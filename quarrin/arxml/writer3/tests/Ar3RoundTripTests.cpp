@@ -27,6 +27,7 @@ enum class Why {
     ReadByNobody,     // no reader of this library reads the element
     NotWrittenYet,    // the release-3.1.4 writer skips it (being built)
     ByDesign,         // the round trip is meant to lose it
+    Fault,            // a fault of the reader or the writer, listed with its cause until it is mended
 };
 
 // Leaves of the input the output lost: those of the identifiable at `path` (and, with `below`, of
@@ -54,14 +55,12 @@ const std::string kCogu = "cogu-autosar-0.4/";
 const std::string kGen = kCogu + "tests/arxml/expected_gen/";
 
 // The reasons as a failure names them, in the order of Why.
-const char* const kWhyTexts[] = {"not read yet", "read by nobody", "not written yet", "lost by design"};
+const char* const kWhyTexts[] = {"not read yet", "read by nobody", "not written yet", "lost by design",
+                                 "a fault not mended yet"};
 
 // The losses every sample of one kind shares.
 Loss emptyPackage(const char* path) {
     return {path, false, "SHORT-NAME", 1, Why::ByDesign, "a package without elements is not exported"};
-}
-Loss units(const char* path, std::size_t count) {
-    return {path, true, "", count, Why::NotReadYet, "units are not read yet"};
 }
 Loss enumerationLimits(const char* path) {
     return {path, false, "", 2, Why::ByDesign,
@@ -76,20 +75,24 @@ Loss normalisedScale(const char* path) {
             Why::ByDesign, "the scale 0 + 0.4 x / 1 is written normalised as 0 + x / 2.5"};
 }
 // A component type whose port's interface is in no file read, with its internal behaviour and
-// implementation.
+// implementation. The behaviour keeps all but its port API option; one whose name is longer than a
+// short name's 32 characters is written under a shortened name, so that all its leaves are lost at
+// the path of the input.
 std::vector<Loss> componentLosses(const std::string& component, std::size_t implementationLeaves) {
     const std::string port = "/ComponentTypes/" + component + "/VehicleSpeed",
                       behaviour = "/ComponentTypes/" + component + "_InternalBehavior",
                       implementation = "/ComponentTypes/" + component + "_Implementation";
+    const Loss behaviourLoss =
+        behaviour.size() - behaviour.rfind('/') - 1 > 32
+            ? Loss{behaviour, false, "", 8, Why::ByDesign,
+                   "a name longer than 32 characters is written shortened, with a checksum"}
+            : Loss{behaviour, false, "PORT-API-OPTIONS/", 4, Why::ByDesign,
+                   "a port API option is dropped without the import option portApiOptionContents"};
     return {{port, false, "", 8, Why::ByDesign, "the import makes no port whose interface no file defines"},
-            {behaviour, false, "", 8, Why::NotWrittenYet, "the internal behaviour is not written yet"},
+            behaviourLoss,
             {implementation, true, "", implementationLeaves, Why::ReadByNobody,
              "an SWC implementation is not read; the writer makes one for a component mapped to code only"}};
 }
-
-// What a component type's round trip loses of the first import: its behaviour, not written yet.
-const std::map<std::string, int> kBehaviourLost = {{"arplatform.behavior.ApplicationComponentBehavior", -1},
-                                                   {"arplatform.instance.ComponentInstanceRef", -1}};
 
 std::vector<Case> cases() {
     std::vector<Case> all;
@@ -98,21 +101,21 @@ std::vector<Case> cases() {
          {kCogu + "examples/autosar3/datatypes/DataTypes.arxml", kCogu + "examples/autosar3/constants/Constants.arxml",
           kCogu + "examples/autosar3/portinterfaces/PortInterfaces.arxml"},
          {{enumerationLimits("/DataType/InactiveActive_T"), enumerationLimits("/DataType/OnOff_T"),
-           normalisedScale("/DataType/DataTypeSemantics/Percent_T"), units("/DataType/DataTypeUnits", 9)},
-          {{"/Constant", true, "", 31, Why::NotReadYet, "constants are not read yet"}},
+           normalisedScale("/DataType/DataTypeSemantics/Percent_T")},
+          {},
           {}},
-         {{"arplatform.common.Package", -2}},  // DataTypeUnits, Constant
+         {},
          {{"<INTEGER-TYPE ", 6}, {"<COMPU-METHOD ", 6}, {"<IS-QUEUED>false</IS-QUEUED>", 6}}});
     all.push_back({"ar3_enumeration_types",
                    {kGen + "datatype/ar3_enumeration_types.arxml"},
-                   {{enumerationLimits("/DataType/InactiveActive_T"), units("/DataType/Units", 1)}},
+                   {{enumerationLimits("/DataType/InactiveActive_T"), emptyPackage("/DataType/Units")}},
                    {{"arplatform.common.Package", -1}}});
     all.push_back({"ar3_integer_types_with_unit",
                    {kGen + "datatype/ar3_integer_types_with_unit.arxml"},
                    {{normalisedScale("/DataType/CompuMethod/Percent_T"),
                      linearScaleLimits("/DataType/CompuMethod/Percent_T"),
-                     linearScaleLimits("/DataType/CompuMethod/VehicleSpeed_T"), units("/DataType/Units", 5)}},
-                   {{"arplatform.common.Package", -1}}});
+                     linearScaleLimits("/DataType/CompuMethod/VehicleSpeed_T")}},
+                   {}});
     for (const char* name : {"ar3_platform_integer_types", "ar3_record_type_array", "ar3_record_type_simple"})
         all.push_back({name,
                        {kGen + "datatype/" + name + ".arxml"},
@@ -141,7 +144,7 @@ std::vector<Case> cases() {
         all.push_back({component.name,
                        {kGen + "component/" + component.name + ".arxml"},
                        {componentLosses(component.component, component.implementationLeaves)},
-                       kBehaviourLost,
+                       {},
                        {{component.tag, 1}, {"<PORTS>", 0}}});
     {
         // An ECU configuration: of it the packages, the package's admin data and the integer types arrive.
@@ -166,9 +169,17 @@ std::vector<Case> cases() {
                 "the ECU SW composition is not read"},
                {"/switch_node_mpc551x/SwComposition_switch_node_mpc551x", true, "", 1, nobody,
                 "the ECU SW composition is not read"},
-               {"/switch_node_mpc551x/GeneratedSystemSignals", true, "", 13, Why::NotReadYet,
-                "system signals are not read, the init value constant not yet"}}},
-             {{"arplatform.common.Package", -1}},  // GeneratedSystemSignals
+               {"/switch_node_mpc551x/GeneratedSystemSignals", false, "ELEMENTS/SYSTEM-SIGNAL @UUID=", 1, nobody,
+                "system signals are not read"},
+               {"/switch_node_mpc551x/GeneratedSystemSignals/SetLedLevelTx", true, "", 7, nobody,
+                "system signals are not read"},
+               // The INTEGER-LITERAL of the signal's init value constant has no TYPE-TREF: it is
+               // read as a number of no type and written as a REAL-LITERAL, so that its kind (the
+               // leaf lost is its UUID under the tag it had) does not survive the round trip.
+               {"/switch_node_mpc551x/GeneratedSystemSignals/Data/IntegerLiterals/SetLedLevelTxInitValue", false,
+                "VALUE/INTEGER-LITERAL @UUID=", 1, Why::Fault,
+                "an INTEGER-LITERAL without TYPE-TREF is written as a REAL-LITERAL"}}},
+             {},
              {{"<CATEGORY>EcuConfiguration</CATEGORY>", 1}, {"<DOC-REVISION>", 1}, {"<ISSUED-BY/>", 1},
               {"<INTEGER-TYPE ", 6}}});
     }
@@ -259,7 +270,7 @@ protected:
     }
 
     FixedHost host;
-    Krel::testing::LogCapture log;  // the internal behaviours are logged as skipped
+    Krel::testing::LogCapture log;  // the port API options are logged as dropped
     TempDir dir;
     const std::vector<Case> all = cases();
     std::vector<Exported> exported;
@@ -277,8 +288,9 @@ TEST_F(Ar3RoundTrip, SamplesReadBackToTheObjectsOfTheFirstImport) {
             for (auto it = counts->begin(); it != counts->end();) it = it->second == 0 ? counts->erase(it) : ++it;
         EXPECT_EQ(backCounts, expected);
 
-        // Its export gives the same file: the first round trip is a fixed point. The UUID of an
-        // array type's ELEMENT is not read, and the writer makes a new one.
+        // Its export gives the same file: the first round trip is a fixed point, the UUIDs the first
+        // export made kept (an INTERNAL-BEHAVIOR's by its behaviour). The UUID of an array type's
+        // ELEMENT is not read, and the writer makes a new one.
         const std::string again = dir.path(std::string(all[i].name) + ".again.arxml");
         ASSERT_TRUE(export314(back, again));
         EXPECT_EQ(withoutArrayElementUuids(readFile(again)), withoutArrayElementUuids(readFile(exported[i].out)));
