@@ -199,7 +199,6 @@ public:
     ContextSequence postProcessDataConstrRef(const Context& context);
     ContextSequence postProcessSwRecordLayoutRef(const Context& context);
     ContextSequence postProcessSwImplPolicy(const Context& context);
-    ContextSequence processInvalidValue(const Context& context);
     ContextSequence postProcessSwMaxAxisPoints(const Context& context);
     ContextSequence processSwPointerTargetProps(const Context& context);
     ContextSequence postProcessSwPointerTargetProps(const Context& context);

@@ -685,6 +685,9 @@ public:
 
     // The CATEGORY of the type or element being read (empty without one).
     const std::u16string& currentTypeCategory();
+    // The INVALID-VALUE of a type's data properties: its literal becomes a value in role
+    // "InvalidValue" of the type (types/ReaderSwDataDefProps.cpp).
+    ContextSequence processInvalidValue(const Context& context);
     // Type references (types/ReaderTypeReferences.cpp).
     ContextSequence postProcessTypeReference(const Context& context);
     // Computation methods (types/ReaderCompuMethods.cpp).

@@ -138,7 +138,7 @@ ContextSequence Impl::postProcessSwImplPolicy(const Context& context) {
     return ContextSequence();
 }
 
-ContextSequence Impl::processInvalidValue(const Context& context) {
+ContextSequence ReaderCore::processInvalidValue(const Context& context) {
     // A referring element takes its type's value; its own is not read.
     if ((inRecordElement || inArrayElement) && currentTypeCategory() == u"TYPE_REFERENCE") return ContextSequence();
     if (valueHolderMisplaced(context)) return ContextSequence();
