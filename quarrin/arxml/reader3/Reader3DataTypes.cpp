@@ -69,19 +69,19 @@ const Impl::ScopeRow kOpaqueTypeScope[] = {
 };
 
 // SW-DATA-DEF-PROPS of an integer type: its compu method and base type make the proxies that build it, its
-// width is kept for its id. The value of INVALID-VALUE is not read yet.
+// width is kept for its id; the literal of INVALID-VALUE is the type's invalid value.
 const Impl::ScopeRow kIntegerDataDefPropsScope[] = {
     QZ_LEAVE(tags::kCompuMethodRef, postProcessCompuMethodRef),
     QZ_LEAVE(tags::kBaseTypeRef, postProcessBaseTypeRef),
     QZ_LEAVE(tags::kNumberOfBits, postProcessNumberOfBits),
-    QZ_ENTER(tags::kInvalidValue, dontProcessElement),
+    QZ_ENTER(tags::kInvalidValue, processInvalidValue),
 };
 
 // SW-DATA-DEF-PROPS of a real type: its compu method is a plain reference (through a proxy it would build a
 // fixed-point type).
 const Impl::ScopeRow kRealDataDefPropsScope[] = {
     QZ_LEAF(tags::kCompuMethodRef, Reference, kCompuMethod, kRoleCompuMethod, true, "postProcessCompuMethodRef"),
-    QZ_ENTER(tags::kInvalidValue, dontProcessElement),
+    QZ_ENTER(tags::kInvalidValue, processInvalidValue),
 };
 
 // The ELEMENT of an array type, in the array type's scope. Its SHORT-NAME names no object.

@@ -124,6 +124,21 @@ TEST(Ar3DataTypes, TypeKindsWithTheirLimitsAndWidths) {
          "<ENCODING>DOUBLE</ENCODING></REAL-TYPE>",
          "packagedElement: types.FloatingPoint \"R\" isMinOpen=false isMaxOpen=false Kind=IEEE_Double",
          {"xmlReaderBadRealNumber", "xmlReaderBadRealNumber"}},
+        {"an integer type's INVALID-VALUE is its invalid value",
+         "<INTEGER-TYPE><SHORT-NAME>I</SHORT-NAME><LOWER-LIMIT>0</LOWER-LIMIT><UPPER-LIMIT>255</UPPER-LIMIT>"
+         "<SW-DATA-DEF-PROPS><INVALID-VALUE><INTEGER-LITERAL><SHORT-NAME>Invalid</SHORT-NAME><VALUE>255</VALUE>"
+         "</INTEGER-LITERAL></INVALID-VALUE></SW-DATA-DEF-PROPS></INTEGER-TYPE>",
+         "packagedElement: types.Integer \"I\" minValue=0 maxValue=255 isMinOpen=false isMaxOpen=false size=8 "
+         "IsSigned=false\n"
+         "  InvalidValue: types.LiteralReal \"Invalid\" Value=255",
+         {}},
+        {"a real type's INVALID-VALUE is its invalid value",
+         "<REAL-TYPE><SHORT-NAME>R</SHORT-NAME><ENCODING>DOUBLE</ENCODING><SW-DATA-DEF-PROPS><INVALID-VALUE>"
+         "<REAL-LITERAL><SHORT-NAME>NaN</SHORT-NAME><VALUE>-1.5</VALUE></REAL-LITERAL></INVALID-VALUE>"
+         "</SW-DATA-DEF-PROPS></REAL-TYPE>",
+         "packagedElement: types.FloatingPoint \"R\" Kind=IEEE_Double\n"
+         "  InvalidValue: types.LiteralReal \"NaN\" Value=-1.5",
+         {}},
         {"a boolean type", "<BOOLEAN-TYPE><SHORT-NAME>B</SHORT-NAME></BOOLEAN-TYPE>",
          "packagedElement: types.Boolean \"B\"", {}},
         {"a record type of two elements",
