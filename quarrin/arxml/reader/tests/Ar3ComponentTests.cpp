@@ -515,16 +515,8 @@ TEST(Ar3ComponentSamples, EachComponentRecordsItsReceiverPort) {
 
 // A copy of the sample whose namespace is rewritten to 3.1.4, in a temporary file.
 struct Rewritten314 {
-    explicit Rewritten314(const std::string& sample) {
-        std::ifstream in(kSamples + sample, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string content = text.str();
-        for (std::size_t at = content.find("autosar.org/3.1.5"); at != std::string::npos;
-             at = content.find("autosar.org/3.1.5", at))
-            content.replace(at, 17, "autosar.org/3.1.4");
-        file = std::make_unique<readertest::TempFile>(content);
-    }
+    explicit Rewritten314(const std::string& sample)
+        : file(std::make_unique<readertest::TempFile>(readertest::rewrittenTo314(kSamples + sample))) {}
     std::unique_ptr<readertest::TempFile> file;
 };
 

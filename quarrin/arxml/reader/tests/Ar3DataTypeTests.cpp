@@ -477,13 +477,8 @@ TEST(Ar3DataTypeSamples, ExampleCompuMethodsAndTheIntegerTypesThatNameThem) {
 // A release-3.1.5 file, read from a copy in release 3.1.4: its real type's limits are empty.
 TEST(Ar3DataTypeSamples, EmptyRealLimitsAreReportedAtTheirLines) {
     QUARRIN_REQUIRE_SAMPLES();
-    std::ifstream in(kSamples + "openAUTOSAR-classic-platform/examples/rte_simple/rte_simple_lib.arxml",
-                     std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string file = text.str();
-    for (std::size_t at = file.find("autosar.org/3.1.5"); at != std::string::npos; at = file.find("autosar.org/3.1.5"))
-        file.replace(at, 17, "autosar.org/3.1.4");
+    const std::string file =
+        readertest::rewrittenTo314(kSamples + "openAUTOSAR-classic-platform/examples/rte_simple/rte_simple_lib.arxml");
     const readertest::TempFile copy(file);
     const Inspected3 import({copy.path()});
     const std::string dump = import.dump();

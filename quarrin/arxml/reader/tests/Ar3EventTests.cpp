@@ -259,16 +259,7 @@ TEST(Ar3Events, MissingPartsAreReportedWithTheirPositions) {
 }
 
 // The text of a sample with its namespace rewritten to release 3.1.4.
-std::string rewritten314(const std::string& sample) {
-    std::ifstream in(kSamples + sample, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string content = text.str();
-    for (std::size_t at = content.find("autosar.org/3.1.5"); at != std::string::npos;
-         at = content.find("autosar.org/3.1.5", at))
-        content.replace(at, 17, "autosar.org/3.1.4");
-    return content;
-}
+std::string rewritten314(const std::string& sample) { return readertest::rewrittenTo314(kSamples + sample); }
 
 // The simple RTE library: its timing, operation and data events, with the runnables they start
 // (passed over here) as paths, and the LED system's timing event.

@@ -362,11 +362,8 @@ TEST(Ar3Interfaces, InterfacesOfSamples) {
         EXPECT_EQ(keysAndLines(import), std::vector<std::string>{});
     }
     {
-        std::ifstream in(kSamples + "openAUTOSAR-classic-platform/examples/rte_simple/rte_simple_lib.arxml",
-                         std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        readertest::TempFile copy(std::regex_replace(text.str(), std::regex("autosar\\.org/3\\.1\\.5"), "autosar.org/3.1.4"));
+        readertest::TempFile copy(readertest::rewrittenTo314(
+            kSamples + "openAUTOSAR-classic-platform/examples/rte_simple/rte_simple_lib.arxml"));
         const readertest::Import import = importFiles3({copy.path()});
         const std::string dump = import.dump();
         // The arguments of Multiply, in order, with their directions (their types are read by the
